@@ -1,0 +1,103 @@
+#pragma once
+
+#include "api_exception.h"
+#include "app_config.h"
+#include "json.h"
+#include "path.h"
+#include "provider_container.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+class SecureStorageService;
+
+// What went wrong on the wire, before it becomes the user's message.
+struct HttpFailure {
+  enum Kind { ConnectionTimeout, SendTimeout, ReceiveTimeout, BadCertificate, BadResponse, Cancelled, ConnectionError, Unknown };
+  Kind kind = Unknown;
+  QString path;
+  std::optional<int> status;  // when the server answered
+  Json body;                  // decoded JSON, or the text as a JSON string
+};
+
+struct MultipartFile {
+  QString field;
+  QString filePath;  // sent under its own file name
+};
+
+struct Multipart {
+  std::vector<std::pair<QString, QString>> fields;
+  std::vector<MultipartFile> files;
+};
+
+// The single gateway to the backend's API.
+class ApiClient : public QObject {
+  Q_OBJECT
+public:
+  enum class Method { Get, Post, Put, Patch, Delete };
+
+  ApiClient(SecureStorageService &storage, AppConfig config, QObject *parent = nullptr);
+
+  QCoro::Task<Json> get(Path path, Query query = {});
+  // No body: zero bytes, not "{}".
+  QCoro::Task<Json> post(Path path, std::optional<Json> body = std::nullopt);
+  QCoro::Task<Json> put(Path path, std::optional<Json> body = std::nullopt);
+  QCoro::Task<Json> patch(Path path, std::optional<Json> body = std::nullopt);
+  QCoro::Task<Json> del(Path path, std::optional<Json> body = std::nullopt);
+  QCoro::Task<Json> upload(Method method, Path path, Multipart form);
+
+  // Called (not awaited) when the server answers 401 to anything but a sign-in request.
+  std::function<void()> onUnauthorized;
+
+  const AppConfig &config() const { return m_config; }
+  void setTimeout(std::chrono::milliseconds t) { m_timeout = t; }
+
+  // The reply's data, or an ApiException when the server said success false.
+  template <class F> static auto unwrap(const Json &reply, F &&reader) -> std::invoke_result_t<F, const Json &> {
+    if (reply.is_object()) {
+      auto s = reply.find("success");
+      if (s != reply.end() && s->is_boolean() && !s->get<bool>()) throw refusal(reply);
+      auto d = reply.find("data");
+      if (d != reply.end()) return reader(*d);
+    }
+    return reader(reply);
+  }
+  static ApiException refusal(const Json &reply);
+  static ApiException toApiException(const HttpFailure &failure);
+
+private:
+  QCoro::Task<Json> send(Method method, Path path, Query query, std::optional<Json> body, std::optional<Multipart> form);
+
+  SecureStorageService &m_storage;
+  AppConfig m_config;
+  QNetworkAccessManager m_nam;
+  std::chrono::milliseconds m_timeout;
+};
+
+// Ignores the reply (operations that return nothing still raise on success false).
+inline void ignoreReply(const Json &) {}
+
+extern const Provider<ApiClient> apiClientProvider;
+
+// Downloads uploaded files (logos, photos) without the session token.
+class PlainHttpClient : public QObject {
+  Q_OBJECT
+public:
+  explicit PlainHttpClient(QObject *parent = nullptr);
+  // Raises ApiException on any failure, a time-out included.
+  QCoro::Task<QByteArray> fetchBytes(QUrl url, std::chrono::milliseconds timeout);
+
+private:
+  QNetworkAccessManager m_nam;
+};
+
+extern const Provider<PlainHttpClient> plainHttpClientProvider;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <string>
+
+// The one failure a screen shows: its message is the text for the user.
+struct ApiException : std::exception {
+  explicit ApiException(QString msg) : message(std::move(msg)), m_what(message.toStdString()) {}
+  const char *what() const noexcept override { return m_what.c_str(); }
+
+  QString message;
+
+private:
+  std::string m_what;
+};

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "key_store.h"
+#include "provider_container.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// Everything the client keeps on the machine, each value under its one fixed key.
+class SecureStorageService {
+public:
+  explicit SecureStorageService(std::unique_ptr<KeyStore> store) : m_store(std::move(store)) {}
+
+  static constexpr const char *tokenKey = "kelda_token";
+  static constexpr const char *userCacheKey = "kelda_user_cache";
+  static constexpr const char *biometricKey = "kelda_biometric_enabled";
+  static constexpr const char *themeModeKey = "kelda_theme_mode";
+  static constexpr const char *deviceIdKey = "kelda_device_id";
+  static constexpr const char *savedPrinterKey = "kelda_saved_printer";
+  static QString transactionPinKey(const QString &userId) { return QStringLiteral("kelda_txn_pin_") + userId; }
+  static QString recentSendKey(const QString &userId) { return QStringLiteral("kelda_recent_send_") + userId; }
+  static QString guideSeenKey(const QString &userId) { return QStringLiteral("kelda_guide_seen_") + userId; }
+
+  QCoro::Task<std::optional<QString>> readToken();
+  QCoro::Task<> writeToken(QString token);
+  // Removes the session: token, user cache, biometric switch; and that user's PIN when given.
+  QCoro::Task<> clear(std::optional<QString> userId = std::nullopt);
+
+  QCoro::Task<> clearTransactionPin(QString userId);
+  QCoro::Task<std::optional<QString>> readTransactionPin(QString userId);
+  QCoro::Task<> writeTransactionPin(QString userId, QString pin);
+
+  QCoro::Task<bool> readBiometricEnabled();
+  QCoro::Task<> writeBiometricEnabled(bool enabled);
+
+  QCoro::Task<std::optional<QString>> readThemeMode();
+  QCoro::Task<> writeThemeMode(QString mode);
+
+  QCoro::Task<QString> readOrCreateDeviceId();
+
+  QCoro::Task<std::optional<QString>> readSavedPrinterJson();
+  QCoro::Task<> writeSavedPrinterJson(QString json);
+
+  using Recipient = QMap<QString, QString>;
+  // Never fails on bad content: anything but an array of text-to-text objects reads as empty.
+  QCoro::Task<QList<Recipient>> readRecentSendRecipients(QString userId);
+  QCoro::Task<> writeRecentSendRecipients(QString userId, QList<Recipient> recipients);
+  static QList<Recipient> parseRecipients(const QString &stored);
+
+  QCoro::Task<bool> readGuideSeen(QString userId);
+  QCoro::Task<> writeGuideSeen(QString userId);
+
+  KeyStore &store() { return *m_store; }
+
+private:
+  std::unique_ptr<KeyStore> m_store;
+};
+
+extern const Provider<SecureStorageService> secureStorageProvider;

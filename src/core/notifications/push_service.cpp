@@ -1,0 +1,4 @@
+#include "push_service.h"
+
+const Provider<PushService> pushServiceProvider{"pushServiceProvider",
+                                                [](ProviderContainer &) { return std::make_unique<PushService>(); }};

@@ -1,0 +1,53 @@
+#include "app_config.h"
+
+#include "path.h"
+
+#include <QHostAddress>
+#include <QStringList>
+
+namespace {
+QUrl underUploads(const QString &base, const char *folder, const QString &name) {
+  Path p = path(QStringLiteral("uploads"));
+  if (folder) p.append(QString::fromLatin1(folder));
+  for (const QString &seg : name.split(QLatin1Char('/'), Qt::SkipEmptyParts)) p.append(seg);
+  return QUrl::fromEncoded(base.toUtf8() + p.encoded(), QUrl::StrictMode);
+}
+} // namespace
+
+QUrl AppConfig::logoUrl(const QString &fileName) const {
+  Path p = path(QStringLiteral("uploads"), QStringLiteral("logos"), fileName);
+  return QUrl::fromEncoded(serverBase.toUtf8() + p.encoded(), QUrl::StrictMode);
+}
+
+QUrl AppConfig::kycPhotoUrl(const QString &fileName) const {
+  Path p = path(QStringLiteral("uploads"), QStringLiteral("kyc"), fileName);
+  return QUrl::fromEncoded(serverBase.toUtf8() + p.encoded(), QUrl::StrictMode);
+}
+
+QUrl AppConfig::uploadUrl(const QString &storedPath) const { return underUploads(serverBase, nullptr, storedPath); }
+
+bool AppConfig::acceptableServerBase(const QString &base) {
+  const QUrl u(base, QUrl::StrictMode);
+  if (!u.isValid() || u.host().isEmpty() || u.hasQuery() || u.hasFragment() || base.endsWith(QLatin1Char('/')))
+    return false;
+  if (u.scheme() == QLatin1String("https")) return true;
+  if (u.scheme() != QLatin1String("http")) return false;
+  if (u.host() == QLatin1String("localhost")) return true;
+  const QHostAddress a(u.host());
+  return !a.isNull() && a.isLoopback();
+}
+
+AppConfig AppConfig::fromEnvironment() {
+  AppConfig c;
+  c.serverBase = QStringLiteral(KELDA_SERVER_BASE_URL);
+  const QString env = qEnvironmentVariable("KELDA_SERVER_URL");
+  if (!env.isEmpty()) {
+    QString base = env;
+    while (base.endsWith(QLatin1Char('/'))) base.chop(1);
+    if (acceptableServerBase(base))
+      c.serverBase = base;
+    else
+      qWarning("KELDA_SERVER_URL ignored: use https, or http to this machine only");
+  }
+  return c;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <chrono>
+
+// Fixed settings of the program. Tests shorten the intervals; the product never changes them.
+struct Timing {
+  using ms = std::chrono::milliseconds;
+  ms requestTimeout{30000};
+  ms splashDelay{1400};
+  ms arrivalPoll{30000};
+  ms unreadPoll{20000};
+  ms silentReload{20000};
+  ms idleStaff{3600 * 1000};
+  ms idleStrict{300 * 1000};
+  ms backgroundLimit{180 * 1000};
+  ms resendCooldown{60000};
+  ms countdownTick{1000};
+  ms printerConnect{10000};
+  ms logoDownload{15000};
+};
+
+struct AppConfig {
+  // Server base address without a trailing slash.
+  QString serverBase;
+  Timing timing;
+
+  QString apiBase() const { return serverBase + QStringLiteral("/api"); }
+  // Addresses of uploaded files; the name is encoded as one segment.
+  QUrl logoUrl(const QString &fileName) const;
+  QUrl kycPhotoUrl(const QString &fileName) const;
+  // A chat attachment's stored path: each of its segments encoded on its own.
+  QUrl uploadUrl(const QString &storedPath) const;
+
+  // The build's server address, or KELDA_SERVER_URL when set to a usable address.
+  static AppConfig fromEnvironment();
+  // https anywhere; plain http only to this machine (tests and the demo).
+  static bool acceptableServerBase(const QString &base);
+};

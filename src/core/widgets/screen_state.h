@@ -1,0 +1,47 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQmlParserStatus>
+#include <QString>
+
+class ProviderContainer;
+
+// The base of every screen's state: loading, error, and the container it reads services from
+// (the engine's in the app, a test's own in tests).
+class ScreenState : public QObject, public QQmlParserStatus {
+  Q_OBJECT
+  Q_INTERFACES(QQmlParserStatus)
+  Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+  Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+  QML_ANONYMOUS
+public:
+  explicit ScreenState(QObject *parent = nullptr) : QObject(parent) {}
+
+  bool loading() const { return m_loading; }
+  QString error() const { return m_error; }
+
+  void setContainer(ProviderContainer *c) { m_container = c; }
+  ProviderContainer &container();
+
+  void classBegin() override;
+  void componentComplete() override {}
+
+Q_SIGNALS:
+  void loadingChanged();
+  void errorChanged();
+
+protected:
+  // Runs a started task on; whatever it lets escape goes to the uncaught-error handler.
+  void start(QCoro::Task<> task);
+  void setLoading(bool v);
+  void setError(const QString &e);
+
+private:
+  ProviderContainer *m_container = nullptr;
+  bool m_loading = false;
+  QString m_error;
+};

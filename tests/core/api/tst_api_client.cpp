@@ -1,0 +1,226 @@
+#include "api_client.h"
+#include "fake_backend.h"
+#include "test_container.h"
+
+#include <QtTest>
+
+namespace {
+QString messageOf(QCoro::Task<Json> &&task) {
+  try {
+    run(std::move(task));
+  } catch (const ApiException &e) {
+    return e.message;
+  }
+  return QStringLiteral("<no failure>");
+}
+} // namespace
+
+class TestApiClient : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void bearerOnlyWhileATokenIsStored() {
+    FakeBackend backend;
+    backend.onData("GET", "/auth/me", {{"id", "1"}});
+    TestContainer t(backend.serverBase());
+    run(t.api().get(path("auth", "me")));
+    QVERIFY(!backend.last().hasHeader("Authorization"));
+    run(t.storage().writeToken("abc"));
+    run(t.api().get(path("auth", "me")));
+    QCOMPARE(backend.last().header("Authorization"), std::string("Bearer abc"));
+    run(t.storage().clear());
+    run(t.api().get(path("auth", "me")));
+    QVERIFY(!backend.last().hasHeader("Authorization"));
+  }
+
+  void pathsAndQueriesAreEncoded() {
+    FakeBackend backend;
+    TestContainer t(backend.serverBase());
+    backend.onData("GET", "/merchants/a/b c", Json::object());
+    run(t.api().get(path("merchants", QStringLiteral("a/b c")), Query{{"email", "a+b@x.com"}, {"q", "x&y=z"}}));
+    QCOMPARE(backend.last().target, std::string("/api/merchants/a%2Fb%20c?email=a%2Bb%40x.com&q=x%26y%3Dz"));
+    QCOMPARE(backend.last().query.find("email")->second, std::string("a+b@x.com"));
+  }
+
+  void dotSegmentsAreRefused_data() {
+    QTest::addColumn<QString>("segment");
+    QTest::newRow("dot") << ".";
+    QTest::newRow("dot dot") << "..";
+    QTest::newRow("empty") << "";
+  }
+  void dotSegmentsAreRefused() {
+    QFETCH(QString, segment);
+    QVERIFY_THROWS_EXCEPTION(ApiException, path("branches", segment, "balances"));
+    QCOMPARE(path("branches", QStringLiteral("..x")).toString(), QStringLiteral("/branches/..x"));
+  }
+
+  void bodies() {
+    FakeBackend backend;
+    TestContainer t(backend.serverBase());
+    backend.onData("POST", "/x", nullptr);
+    Json body = Json::object();
+    body["zeta"] = 500.0;
+    body["alpha"] = "a";
+    run(t.api().post(path("x"), body));
+    QCOMPARE(backend.last().body, std::string(R"({"zeta":500.0,"alpha":"a"})"));
+    QCOMPARE(backend.last().header("Content-Type"), std::string("application/json"));
+    run(t.api().post(path("x")));
+    QCOMPARE(backend.last().body, std::string());
+    QCOMPARE(backend.last().header("Content-Length"), std::string("0"));
+  }
+
+  void multipart() {
+    FakeBackend backend;
+    TestContainer t(backend.serverBase());
+    backend.onData("PUT", "/merchants/me/logo", {{"logoUrl", "l.png"}});
+    QTemporaryDir dir;
+    const QString file = dir.filePath("shop logo.png");
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("PNGDATA");
+    f.close();
+    run(t.api().upload(ApiClient::Method::Put, path("merchants", "me", "logo"), Multipart{{{"name", "Shop"}}, {{"logo", file}}}));
+    const auto r = backend.last();
+    QVERIFY(r.header("Content-Type").rfind("multipart/form-data", 0) == 0);
+    QCOMPARE(r.parts.size(), size_t(2));
+    QCOMPARE(r.parts.find("logo")->second.filename, std::string("shop logo.png"));
+    QCOMPARE(r.parts.find("logo")->second.content, std::string("PNGDATA"));
+    QCOMPARE(r.parts.find("logo")->second.contentType, std::string("image/png"));
+    QCOMPARE(r.parts.find("name")->second.content, std::string("Shop"));
+  }
+
+  void unwrap_data() {
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QString>("expected");  // the reader's input, or "raise: message"
+    QTest::newRow("data") << R"({"success":true,"data":{"a":1}})" << R"({"a":1})";
+    QTest::newRow("data null") << R"({"success":true,"data":null})" << "null";
+    QTest::newRow("no data: whole body") << R"({"success":true,"count":3})" << R"({"success":true,"count":3})";
+    QTest::newRow("refusal with message") << R"({"success":false,"message":"No funds"})" << "raise: No funds";
+    QTest::newRow("refusal without message") << R"({"success":false})" << "raise: Something went wrong";
+    QTest::newRow("refusal with null message") << R"({"success":false,"message":null})" << "raise: Something went wrong";
+    QTest::newRow("success text false is no refusal") << R"({"success":"false","data":1})" << "1";
+    QTest::newRow("success 0 is no refusal") << R"({"success":0})" << R"({"success":0})";
+    QTest::newRow("a list") << R"([1,2])" << "[1,2]";
+    QTest::newRow("a text") << R"("hello")" << R"("hello")";
+  }
+  void unwrap() {
+    QFETCH(QString, reply);
+    QFETCH(QString, expected);
+    QString got;
+    try {
+      got = QString::fromStdString(
+          ApiClient::unwrap(Json::parse(reply.toStdString()), [](const Json &j) { return j.dump(); }));
+    } catch (const ApiException &e) {
+      got = QStringLiteral("raise: ") + e.message;
+    }
+    QCOMPARE(got, expected);
+  }
+
+  void failures_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("contentType");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("503 with message") << 503 << "application/json" << R"({"message":"Maintenance"})" << "Maintenance";
+    QTest::newRow("503 empty") << 503 << "application/json" << "" << "The server is temporarily unavailable. Please try again in a moment.";
+    QTest::newRow("500 html") << 500 << "text/html" << "<html>oops</html>" << "The server is temporarily unavailable. Please try again in a moment.";
+    QTest::newRow("404 html") << 404 << "text/html" << "<html><body>Not Found</body></html>" << "Something went wrong. Please try again.";
+    QTest::newRow("400 with message") << 400 << "application/json" << R"({"success":false,"message":"Bad code"})" << "Bad code";
+    QTest::newRow("400 message null") << 400 << "application/json" << R"({"message":null})" << "Something went wrong. Please try again.";
+    QTest::newRow("422 numeric message") << 422 << "application/json" << R"({"message":42})" << "42";
+  }
+  void failures() {
+    QFETCH(int, status);
+    QFETCH(QString, contentType);
+    QFETCH(QString, body);
+    QFETCH(QString, message);
+    FakeBackend backend;
+    backend.on("GET", "/x", FakeBackend::Reply{status, body.toStdString(), contentType.toStdString()});
+    TestContainer t(backend.serverBase());
+    QCOMPARE(messageOf(t.api().get(path("x"))), message);
+  }
+
+  void timeOut() {
+    SilentServer silent;
+    TestContainer t(silent.serverBase());
+    t.api().setTimeout(std::chrono::milliseconds(300));
+    QCOMPARE(messageOf(t.api().get(path("x"))), QStringLiteral("Connection timed out. Check your internet connection."));
+  }
+
+  void closedPort() {
+    TestContainer t(closedPortBase());
+    QCOMPARE(messageOf(t.api().get(path("x"))), QStringLiteral("Could not reach the server. Check your internet connection."));
+  }
+
+  void droppedConnection() {
+    DroppingServer dropping;
+    TestContainer t(dropping.serverBase());
+    QCOMPARE(messageOf(t.api().get(path("x"))), QStringLiteral("Could not reach the server. Check your internet connection."));
+  }
+
+  void toApiExceptionKinds_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("connect") << int(HttpFailure::ConnectionTimeout) << "Connection timed out. Check your internet connection.";
+    QTest::newRow("send") << int(HttpFailure::SendTimeout) << "Connection timed out. Check your internet connection.";
+    QTest::newRow("certificate") << int(HttpFailure::BadCertificate) << "Something went wrong. Please try again.";
+    QTest::newRow("cancel") << int(HttpFailure::Cancelled) << "Request cancelled.";
+    QTest::newRow("bad response, no status") << int(HttpFailure::BadResponse) << "Something went wrong. Please try again.";
+    QTest::newRow("unknown") << int(HttpFailure::Unknown) << "Something went wrong. Please try again.";
+  }
+  void toApiExceptionKinds() {
+    QFETCH(int, kind);
+    QFETCH(QString, message);
+    HttpFailure f;
+    f.kind = HttpFailure::Kind(kind);
+    QCOMPARE(ApiClient::toApiException(f).message, message);
+  }
+
+  void unauthorizedHook() {
+    FakeBackend backend;
+    backend.onJson("GET", "/auth/me", 401, {{"success", false}, {"message", "Session expired"}});
+    backend.on("POST", "/auth/login/verify-totp", FakeBackend::Reply{401, "", "application/json"});
+    backend.on("POST", "/auth/login", FakeBackend::Reply{401, "", "application/json"});
+    TestContainer t(backend.serverBase());
+    int calls = 0;
+    t.api().onUnauthorized = [&calls] { ++calls; };
+    QCOMPARE(messageOf(t.api().get(path("auth", "me"))), QStringLiteral("Session expired"));
+    QCOMPARE(calls, 1);
+    QCOMPARE(messageOf(t.api().post(path("auth", "login", "verify-totp"), Json::object())),
+             QStringLiteral("Something went wrong. Please try again."));
+    QCOMPARE(messageOf(t.api().post(path("auth", "login"), Json::object())),
+             QStringLiteral("Something went wrong. Please try again."));
+    QCOMPARE(calls, 1);
+  }
+
+  void plainClientSendsNoToken() {
+    FakeBackend backend;
+    TestContainer t(backend.serverBase());
+    run(t.storage().writeToken("abc"));
+    backend.on("GET", "/uploads/logos/a b.png", FakeBackend::Reply{200, "IMG", "image/png"});
+    PlainHttpClient plain;
+    const QUrl url = t.api().config().logoUrl(QStringLiteral("a b.png"));
+    QCOMPARE(url.toString(QUrl::FullyEncoded), backend.serverBase() + "/uploads/logos/a%20b.png");
+    QCOMPARE(run(plain.fetchBytes(url, std::chrono::milliseconds(2000))), QByteArray("IMG"));
+    QVERIFY(!backend.last().hasHeader("Authorization"));
+    QVERIFY_THROWS_EXCEPTION(ApiException, t.api().config().logoUrl(QStringLiteral("..")));
+  }
+
+  void serverBaseOverride_data() {
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("https") << "https://api.example.org" << true;
+    QTest::newRow("loopback http") << "http://127.0.0.1:8080" << true;
+    QTest::newRow("localhost http") << "http://localhost:8080" << true;
+    QTest::newRow("remote http") << "http://api.example.org" << false;
+    QTest::newRow("trailing slash") << "https://api.example.org/" << false;
+    QTest::newRow("other scheme") << "ftp://127.0.0.1" << false;
+  }
+  void serverBaseOverride() {
+    QFETCH(QString, base);
+    QFETCH(bool, accepted);
+    QCOMPARE(AppConfig::acceptableServerBase(base), accepted);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestApiClient)
+#include "tst_api_client.moc"

@@ -1,0 +1,157 @@
+#include "fake_backend.h"
+
+#include <httplib.h>
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <chrono>
+
+namespace {
+std::string lower(std::string s) {
+  for (auto &c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+} // namespace
+
+bool FakeBackend::Request::hasHeader(const std::string &name) const {
+  for (const auto &[k, v] : headers)
+    if (lower(k) == lower(name)) return true;
+  return false;
+}
+
+std::string FakeBackend::Request::header(const std::string &name) const {
+  for (const auto &[k, v] : headers)
+    if (lower(k) == lower(name)) return v;
+  return {};
+}
+
+nlohmann::ordered_json FakeBackend::Request::json() const { return nlohmann::ordered_json::parse(body, nullptr, false); }
+
+FakeBackend::Reply FakeBackend::json(int status, const nlohmann::ordered_json &body, int delayMs) {
+  return Reply{status, body.dump(), "application/json", delayMs};
+}
+
+FakeBackend::Reply FakeBackend::data(const nlohmann::ordered_json &d) {
+  nlohmann::ordered_json b = nlohmann::ordered_json::object();
+  b["success"] = true;
+  b["data"] = d;
+  return json(200, b);
+}
+
+FakeBackend::FakeBackend() : m_server(std::make_unique<httplib::Server>()) {
+  auto handler = [this](const httplib::Request &req, httplib::Response &res) {
+    Request r;
+    r.method = req.method;
+    r.path = req.path.rfind("/api", 0) == 0 ? req.path.substr(4) : req.path;
+    r.target = req.target;
+    for (const auto &[k, v] : req.params) r.query.emplace(k, v);
+    for (const auto &[k, v] : req.headers) r.headers.emplace(k, v);
+    r.body = req.body;
+    for (const auto &[k, f] : req.files) r.parts.emplace(k, Request::Part{f.filename, f.content_type, f.content});
+    Handler h;
+    {
+      std::lock_guard<std::mutex> g(m_mutex);
+      m_requests.push_back(r);
+      auto it = m_routes.find(r.method + " " + r.path);
+      if (it != m_routes.end()) h = it->second;
+    }
+    Reply reply = h ? h(r) : json(404, {{"success", false}, {"message", "no route for " + r.method + " " + r.path}});
+    if (reply.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
+    res.status = reply.status;
+    res.set_content(reply.body, reply.contentType.c_str());
+  };
+  m_server->Get(".*", handler);
+  m_server->Post(".*", handler);
+  m_server->Put(".*", handler);
+  m_server->Patch(".*", handler);
+  m_server->Delete(".*", handler);
+  m_port = m_server->bind_to_any_port("127.0.0.1");
+  m_thread = std::thread([this] { m_server->listen_after_bind(); });
+  while (!m_server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+FakeBackend::~FakeBackend() {
+  m_server->stop();
+  if (m_thread.joinable()) m_thread.join();
+}
+
+QString FakeBackend::serverBase() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+
+void FakeBackend::on(const std::string &method, const std::string &path, Reply reply) {
+  on(method, path, Handler([reply](const Request &) { return reply; }));
+}
+
+void FakeBackend::on(const std::string &method, const std::string &path, Handler handler) {
+  std::lock_guard<std::mutex> g(m_mutex);
+  m_routes[method + " " + path] = std::move(handler);
+}
+
+void FakeBackend::onData(const std::string &method, const std::string &path, const nlohmann::ordered_json &d) {
+  on(method, path, data(d));
+}
+
+void FakeBackend::onJson(const std::string &method, const std::string &path, int status, const nlohmann::ordered_json &b) {
+  on(method, path, json(status, b));
+}
+
+std::vector<FakeBackend::Request> FakeBackend::requests() const {
+  std::lock_guard<std::mutex> g(m_mutex);
+  return m_requests;
+}
+
+FakeBackend::Request FakeBackend::last() const {
+  std::lock_guard<std::mutex> g(m_mutex);
+  return m_requests.empty() ? Request{} : m_requests.back();
+}
+
+int FakeBackend::count() const {
+  std::lock_guard<std::mutex> g(m_mutex);
+  return int(m_requests.size());
+}
+
+void FakeBackend::clearRequests() {
+  std::lock_guard<std::mutex> g(m_mutex);
+  m_requests.clear();
+}
+
+struct SilentServer::Impl {
+  QTcpServer server;
+  std::vector<QTcpSocket *> held;
+};
+
+SilentServer::SilentServer() : d(std::make_unique<Impl>()) {
+  d->server.listen(QHostAddress::LocalHost, 0);
+  QObject::connect(&d->server, &QTcpServer::newConnection, &d->server, [this] {
+    while (auto *s = d->server.nextPendingConnection()) d->held.push_back(s);
+  });
+}
+SilentServer::~SilentServer() = default;
+QString SilentServer::serverBase() const { return QStringLiteral("http://127.0.0.1:%1").arg(d->server.serverPort()); }
+
+struct DroppingServer::Impl {
+  QTcpServer server;
+};
+
+DroppingServer::DroppingServer() : d(std::make_unique<Impl>()) {
+  d->server.listen(QHostAddress::LocalHost, 0);
+  QObject::connect(&d->server, &QTcpServer::newConnection, &d->server, [this] {
+    while (auto *s = d->server.nextPendingConnection()) {
+      QObject::connect(s, &QTcpSocket::readyRead, s, [s] {
+        s->readAll();
+        s->abort();
+        s->deleteLater();
+      });
+    }
+  });
+}
+DroppingServer::~DroppingServer() = default;
+QString DroppingServer::serverBase() const { return QStringLiteral("http://127.0.0.1:%1").arg(d->server.serverPort()); }
+
+QString closedPortBase() {
+  QTcpServer probe;
+  probe.listen(QHostAddress::LocalHost, 0);
+  const quint16 port = probe.serverPort();
+  probe.close();
+  return QStringLiteral("http://127.0.0.1:%1").arg(port);
+}
