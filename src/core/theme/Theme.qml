@@ -1,0 +1,70 @@
+pragma Singleton
+import QtQuick
+import Kelda
+
+// Every colour of the light and the dark look; views take their colours from here only.
+QtObject {
+    id: theme
+    readonly property bool dark: AppTheme.dark
+    readonly property int animationMs: 200
+    readonly property string iconFamily: AppTheme.iconFamily
+
+    // fixed, the same in both looks
+    readonly property color brand: "#0058D0"
+    readonly property color brandText: "#FFFFFF"
+    readonly property color amber: "#F59E0B"
+    readonly property color green: "#22C55E"
+    readonly property color red: "#EF4444"
+    readonly property color grey: "#9E9E9E"
+    readonly property color verifiedBlue: "#1D9BF0"
+
+    property color primary: dark ? "#B0C6FF" : "#0058D0"
+    property color primaryText: dark ? "#002D6F" : "#FFFFFF"
+    property color pageBackground: dark ? "#0F172A" : "#F8FAFC"
+    property color card: dark ? "#1E293B" : "#FFFFFF"
+    property color cardBorder: dark ? "#334155" : "#E2E8F0"
+    property color topBar: "#0058D0"
+    property color topBarText: "#FFFFFF"
+    property color tabIndicator: "#FFFFFF"
+    property color tabSelected: "#FFFFFF"
+    property color tabUnselected: Qt.rgba(1, 1, 1, 0.7)
+    property color text: dark ? "#F1F5F9" : "#0F172A"
+    property color textSecondary: dark ? "#94A3B8" : "#64748B"
+    property color divider: dark ? "#334155" : "#E2E8F0"
+    property color fieldFill: dark ? "#1E293B" : "#F1F5F9"
+    property color fieldBorder: dark ? "#475569" : "#94A3B8"
+    property color error: dark ? "#F87171" : "#DC2626"
+    property color errorPanel: dark ? "#3B1A1A" : "#FEF2F2"
+    property color errorPanelBorder: dark ? "#7F1D1D" : "#FCA5A5"
+    property color success: dark ? "#4ADE80" : "#16A34A"
+    property color warning: dark ? "#FBBF24" : "#D97706"
+    property color indigo: dark ? "#818CF8" : "#4F46E5"
+    property color snackBar: dark ? "#E2E8F0" : "#1E293B"
+    property color snackBarText: dark ? "#0F172A" : "#F8FAFC"
+    property color scrim: Qt.rgba(0, 0, 0, 0.5)
+
+    Behavior on primary { ColorAnimation { duration: theme.animationMs } }
+    Behavior on primaryText { ColorAnimation { duration: theme.animationMs } }
+    Behavior on pageBackground { ColorAnimation { duration: theme.animationMs } }
+    Behavior on card { ColorAnimation { duration: theme.animationMs } }
+    Behavior on cardBorder { ColorAnimation { duration: theme.animationMs } }
+    Behavior on text { ColorAnimation { duration: theme.animationMs } }
+    Behavior on textSecondary { ColorAnimation { duration: theme.animationMs } }
+    Behavior on divider { ColorAnimation { duration: theme.animationMs } }
+    Behavior on fieldFill { ColorAnimation { duration: theme.animationMs } }
+    Behavior on fieldBorder { ColorAnimation { duration: theme.animationMs } }
+    Behavior on error { ColorAnimation { duration: theme.animationMs } }
+    Behavior on errorPanel { ColorAnimation { duration: theme.animationMs } }
+    Behavior on errorPanelBorder { ColorAnimation { duration: theme.animationMs } }
+    Behavior on success { ColorAnimation { duration: theme.animationMs } }
+    Behavior on warning { ColorAnimation { duration: theme.animationMs } }
+    Behavior on indigo { ColorAnimation { duration: theme.animationMs } }
+    Behavior on snackBar { ColorAnimation { duration: theme.animationMs } }
+    Behavior on snackBarText { ColorAnimation { duration: theme.animationMs } }
+
+    // a colour at an opacity, for tints
+    function alpha(c, a) {
+        const k = Qt.darker(c, 1.0)
+        return Qt.rgba(k.r, k.g, k.b, a)
+    }
+}

@@ -1,0 +1,7 @@
+#include "system_theme.h"
+
+std::unique_ptr<SystemTheme> makeSystemTheme() {
+  auto t = std::make_unique<SystemTheme>();
+  t->refresh();
+  return t;
+}

@@ -1,0 +1,73 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// One loaded value: a spinner while loading, else the error with "Retry", else the content,
+// else the empty text. With a screen state, bind loading and error to it and value to its data;
+// an empty error text counts as no error unless hasError says otherwise.
+Item {
+    id: view
+    property bool loading: false
+    property string error: ""
+    property bool hasError: error.length > 0
+    property var value: undefined
+    property bool hasValue: value !== undefined && value !== null
+    property string emptyText: "Nothing here yet"
+    // made once there is a value; it reads the value through this view's id or its own state
+    property Component content: null
+    signal retry()
+
+    readonly property string phase: ViewRules.asyncPhase(loading, hasError, hasValue)
+    readonly property Item contentItem: contentLoader.item
+
+    BusyIndicator {
+        anchors.centerIn: parent
+        visible: view.phase === "loading"
+        running: visible
+    }
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 32, 480)
+        visible: view.phase === "error"
+        spacing: 12
+        Icon {
+            Layout.alignment: Qt.AlignHCenter
+            name: "error_outline"
+            size: 48
+            color: Theme.error
+        }
+        Label {
+            Layout.fillWidth: true
+            text: view.error
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            color: Theme.text
+        }
+        OutlinedButton {
+            Layout.alignment: Qt.AlignHCenter
+            text: "Retry"
+            onClicked: view.retry()
+        }
+    }
+
+    Loader {
+        id: contentLoader
+        anchors.fill: parent
+        active: view.phase === "data" && view.content !== null
+        sourceComponent: view.content
+    }
+
+    Label {
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 32, implicitWidth)
+        visible: view.phase === "empty"
+        text: view.emptyText
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+        color: Theme.grey
+    }
+}

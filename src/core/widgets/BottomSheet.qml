@@ -1,0 +1,83 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// A modal sheet from the bottom of the window that grows with its content and scrolls when taller
+// than the window. finish(result) closes it with a result; any other close (outside click, Escape,
+// dragging it down) gives undefined. The opener reads it in onFinished.
+Drawer {
+    id: sheet
+    property string title: ""
+    property real maxContentWidth: 640
+    default property alias content: column.data
+    property var result: undefined
+    signal finished(var result)
+
+    function finish(value) {
+        result = value
+        close()
+    }
+
+    parent: Overlay.overlay
+    edge: Qt.BottomEdge
+    modal: true
+    dragMargin: 0
+    width: parent ? parent.width : 0
+    height: Math.min(column.implicitHeight + topPadding + bottomPadding + handle.height + 8,
+                     parent ? parent.height * 0.9 : 0)
+    topPadding: 8
+    bottomPadding: 24
+
+    onAboutToShow: result = undefined
+    onClosed: finished(result)
+
+    background: Rectangle {
+        color: Theme.card
+        radius: 20
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: parent.radius
+            color: parent.color
+        }
+    }
+
+    Rectangle {
+        id: handle
+        anchors.top: parent.top
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: 32
+        height: 4
+        radius: 2
+        color: Theme.divider
+    }
+
+    Flickable {
+        anchors.fill: parent
+        anchors.topMargin: handle.height + 8
+        contentWidth: width
+        contentHeight: column.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: column
+            x: Math.max(16, (parent.width - width) / 2)
+            width: Math.min(sheet.width - 32, sheet.maxContentWidth)
+            spacing: 12
+            Label {
+                Layout.fillWidth: true
+                visible: sheet.title.length > 0
+                text: sheet.title
+                textFormat: Text.PlainText
+                font.pixelSize: 18
+                font.bold: true
+                color: Theme.text
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+}

@@ -1,0 +1,57 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Kelda
+
+// The main button of a form: while busy it is disabled and a small spinner stands in place of its
+// text. Use `allowed` (not `enabled`) for the caller's own condition, so busy always disables it.
+Button {
+    id: button
+    property bool busy: false
+    property bool allowed: true
+    property bool outlined: false
+    property color fill: Theme.brand
+    property color textColor: outlined ? fill : Theme.brandText
+
+    enabled: allowed && !busy
+    topPadding: 14
+    bottomPadding: 14
+    leftPadding: 16
+    rightPadding: 16
+
+    contentItem: Item {
+        implicitWidth: label.implicitWidth
+        implicitHeight: Math.max(label.implicitHeight, 18)
+        Label {
+            id: label
+            anchors.fill: parent
+            text: button.text
+            textFormat: Text.PlainText
+            font: button.font
+            color: button.textColor
+            opacity: button.busy ? 0 : (button.enabled ? 1 : 0.6)
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+        }
+        BusyIndicator {
+            anchors.centerIn: parent
+            width: 18
+            height: 18
+            padding: 0
+            visible: button.busy
+            running: visible
+            Material.accent: button.textColor
+        }
+    }
+    background: Rectangle {
+        implicitWidth: 64
+        implicitHeight: 44
+        radius: 8
+        color: button.outlined ? "transparent"
+                               : (button.enabled || button.busy ? (button.down ? Qt.darker(button.fill, 1.15) : button.fill)
+                                                                : Theme.alpha(button.fill, 0.4))
+        border.width: button.outlined ? 1 : 0
+        border.color: button.fill
+    }
+}

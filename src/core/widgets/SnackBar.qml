@@ -1,0 +1,41 @@
+import QtQuick
+import QtQuick.Controls
+import Kelda
+
+// The window's one snack-bar host: put one in the root window. It shows what SnackBars holds.
+Item {
+    id: host
+    parent: Overlay.overlay
+    anchors.fill: parent
+    z: 10000
+
+    Rectangle {
+        id: bar
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(host.width - 32, Math.max(344, label.implicitWidth + 32))
+        height: label.implicitHeight + 28
+        y: SnackBars.showing ? host.height - height - 16 : host.height + 8
+        radius: 6
+        color: Theme.snackBar
+        opacity: SnackBars.showing ? 1 : 0
+        visible: opacity > 0
+
+        Behavior on y { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+        Behavior on opacity { NumberAnimation { duration: 200 } }
+
+        Label {
+            id: label
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.leftMargin: 16
+            anchors.rightMargin: 16
+            text: SnackBars.text
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: Theme.snackBarText
+        }
+
+        TapHandler { onTapped: SnackBars.dismiss() }
+    }
+}

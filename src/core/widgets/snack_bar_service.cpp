@@ -1,0 +1,52 @@
+#include "snack_bar_service.h"
+
+#include "qml_container.h"
+
+#include <stdexcept>
+
+SnackBarService::SnackBarService(QObject *parent) : QObject(parent) {
+  m_timer.setSingleShot(true);
+  connect(&m_timer, &QTimer::timeout, this, &SnackBarService::next);
+}
+
+SnackBarService *SnackBarService::create(QQmlEngine *qml, QJSEngine *js) {
+  ProviderContainer *c = containerOf(qml);
+  if (!c) throw std::logic_error("QML engine without a container");
+  SnackBarService *s = &c->read(snackBarProvider);
+  // the container owns it, not the engine
+  js->setObjectOwnership(s, QJSEngine::CppOwnership);
+  return s;
+}
+
+void SnackBarService::show(const QString &message, std::chrono::milliseconds duration) {
+  m_waiting.push_back({message, duration.count() > 0 ? duration : defaultDuration});
+  if (!m_showing) next();
+}
+
+void SnackBarService::showMessage(const QString &message, int durationMs) {
+  show(message, std::chrono::milliseconds(durationMs));
+}
+
+void SnackBarService::dismiss() {
+  if (!m_showing) return;
+  m_timer.stop();
+  next();
+}
+
+void SnackBarService::next() {
+  if (m_waiting.empty()) {
+    if (!m_showing) return;
+    m_showing = false;
+    Q_EMIT changed();
+    return;
+  }
+  Item item = m_waiting.front();
+  m_waiting.pop_front();
+  m_text = item.text;
+  m_showing = true;
+  m_timer.start(item.duration);
+  Q_EMIT changed();
+}
+
+const Provider<SnackBarService> snackBarProvider{"snackBarProvider",
+                                                 [](ProviderContainer &) { return std::make_unique<SnackBarService>(); }};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "provider_container.h"
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+#include <QTimer>
+
+#include <chrono>
+#include <deque>
+
+// The transient bar at the bottom of the window. Screen states call show(); the window's one
+// SnackBar host draws the current message. Messages wait their turn, each for its duration.
+// Reached from QML as the SnackBars singleton.
+class SnackBarService : public QObject {
+  Q_OBJECT
+  QML_NAMED_ELEMENT(SnackBars)
+  QML_SINGLETON
+  Q_PROPERTY(QString text READ text NOTIFY changed)
+  Q_PROPERTY(bool showing READ showing NOTIFY changed)
+public:
+  static constexpr std::chrono::milliseconds defaultDuration{4000};
+
+  explicit SnackBarService(QObject *parent = nullptr);
+  static SnackBarService *create(QQmlEngine *qml, QJSEngine *js);
+
+  QString text() const { return m_text; }
+  bool showing() const { return m_showing; }
+
+  void show(const QString &message, std::chrono::milliseconds duration = defaultDuration);
+  // From QML; a duration of 0 or less means the default.
+  Q_INVOKABLE void showMessage(const QString &message, int durationMs = 0);
+  // Ends the current message early; the next waiting one follows.
+  Q_INVOKABLE void dismiss();
+
+Q_SIGNALS:
+  void changed();
+
+private:
+  struct Item {
+    QString text;
+    std::chrono::milliseconds duration;
+  };
+  void next();
+
+  std::deque<Item> m_waiting;
+  QString m_text;
+  bool m_showing = false;
+  QTimer m_timer;
+};
+
+extern const Provider<SnackBarService> snackBarProvider;

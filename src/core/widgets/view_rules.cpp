@@ -1,0 +1,49 @@
+#include "view_rules.h"
+
+#include "api_exception.h"
+#include "core_providers.h"
+#include "qml_container.h"
+
+#include <QVariantMap>
+
+ViewRules::ViewRules(ProviderContainer *container, QObject *parent) : QObject(parent), m_container(container) {}
+
+ViewRules *ViewRules::create(QQmlEngine *qml, QJSEngine *) { return new ViewRules(containerOf(qml)); }
+
+QString ViewRules::asyncPhaseOf(bool loading, bool hasError, bool hasData) {
+  if (loading) return QStringLiteral("loading");
+  if (hasError) return QStringLiteral("error");
+  if (hasData) return QStringLiteral("data");
+  return QStringLiteral("empty");
+}
+
+QString ViewRules::initialOfName(const QString &name) {
+  if (name.isEmpty()) return QStringLiteral("?");
+  // one whole character, also when it lies outside the basic plane
+  const int len = (name.size() > 1 && name.at(0).isHighSurrogate() && name.at(1).isLowSurrogate()) ? 2 : 1;
+  return name.left(len).toUpper();
+}
+
+QString ViewRules::statusChipTextOf(const QString &status) {
+  if (status.toUpper() == QLatin1String("SENT")) return QStringLiteral("PENDING");
+  return status;
+}
+
+QVariantList ViewRules::filterEntriesBy(const QVariantList &entries, const QString &query) {
+  const QString q = query.trimmed();
+  if (q.isEmpty()) return entries;
+  QVariantList out;
+  for (const QVariant &e : entries) {
+    if (e.toMap().value(QStringLiteral("label")).toString().contains(q, Qt::CaseInsensitive)) out << e;
+  }
+  return out;
+}
+
+QUrl ViewRules::logoUrl(const QString &fileName) const {
+  if (fileName.isEmpty() || !m_container) return {};
+  try {
+    return m_container->read(appConfigProvider).logoUrl(fileName);
+  } catch (const ApiException &) {
+    return {};
+  }
+}

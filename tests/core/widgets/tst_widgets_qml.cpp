@@ -1,0 +1,111 @@
+#include "snack_bar_service.h"
+#include "qml_container.h"
+#include "test_container.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(KeldaPlugin)
+
+// Loads every shared widget in one window and fails on any QML warning.
+class TestWidgetsQml : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TestContainer> tc;
+  std::unique_ptr<QQmlEngine> engine;
+  QList<QQmlError> warnings;
+  std::unique_ptr<QObject> root;
+
+  QObject *item(const char *name) { return root->property(name).value<QObject *>(); }
+
+private Q_SLOTS:
+  void initTestCase() {
+    tc = std::make_unique<TestContainer>("http://127.0.0.1:9");
+    engine = std::make_unique<QQmlEngine>();
+    engine->addImportPath(QStringLiteral("qrc:/"));
+    attachContainer(engine.get(), &tc->container);
+    engine->setOutputWarningsToStandardError(true);
+    connect(engine.get(), &QQmlEngine::warnings, this, [this](const QList<QQmlError> &w) { warnings << w; });
+    QQmlComponent c(engine.get(), QUrl::fromLocalFile(QStringLiteral(KELDA_SOURCE_DIR "/tests/core/widgets/WidgetGallery.qml")));
+    root.reset(c.create());
+    QVERIFY2(root, qPrintable(c.errorString()));
+    QVERIFY(QTest::qWaitForWindowExposed(qobject_cast<QQuickWindow *>(root.get())));
+  }
+
+  void cleanupTestCase() {
+    root.reset();
+    engine.reset();
+    tc.reset();
+  }
+
+  void cleanup() {
+    for (const QQmlError &e : warnings) qWarning().noquote() << e.toString();
+    QVERIFY(warnings.isEmpty());
+  }
+
+  void viewsShowTheirRules() {
+    QCOMPARE(item("asyncView")->property("phase").toString(), QStringLiteral("error"));
+    item("asyncView")->setProperty("loading", true);
+    QCOMPARE(item("asyncView")->property("phase").toString(), QStringLiteral("loading"));
+    item("asyncView")->setProperty("loading", false);
+    item("asyncView")->setProperty("error", QString());
+    QCOMPARE(item("asyncView")->property("phase").toString(), QStringLiteral("data"));
+    QTRY_VERIFY(item("asyncView")->property("contentItem").value<QObject *>());
+    QCOMPARE(item("chip")->property("label").toString(), QStringLiteral("PENDING"));
+    QVERIFY(item("logoAvatar")->property("logoSource").toUrl().toString().endsWith("/uploads/logos/acme.png"));
+    // the unreachable logo leaves the plain circle
+    QVERIFY(!item("logoAvatar")->property("logoShown").toBool());
+    QCOMPARE(qobject_cast<QQuickItem *>(item("body"))->property("contentWidth").toReal(), 1100.0);
+    QVERIFY(!qobject_cast<QQuickItem *>(item("spinnerButton"))->isEnabled());
+  }
+
+  void dialogAndSheetAnswerOnce() {
+    QObject *confirm = item("confirm");
+    QMetaObject::invokeMethod(confirm, "open");
+    QTRY_VERIFY(confirm->property("opened").toBool());
+    QMetaObject::invokeMethod(confirm, "close");  // a dismissal
+    QTRY_VERIFY(!confirm->property("visible").toBool());
+    QMetaObject::invokeMethod(confirm, "open");
+    QTRY_VERIFY(confirm->property("opened").toBool());
+    QMetaObject::invokeMethod(confirm, "answer", Q_ARG(QVariant, true));
+    QTRY_VERIFY(!confirm->property("visible").toBool());
+    QCOMPARE(root->property("answers").toList(), QVariantList({false, true}));
+
+    QObject *sheet = item("sheet");
+    QMetaObject::invokeMethod(sheet, "open");
+    QTRY_VERIFY(sheet->property("opened").toBool());
+    QMetaObject::invokeMethod(sheet, "finish", Q_ARG(QVariant, true));
+    QTRY_VERIFY(!sheet->property("visible").toBool());
+    QMetaObject::invokeMethod(sheet, "open");
+    QTRY_VERIFY(sheet->property("opened").toBool());
+    QMetaObject::invokeMethod(sheet, "close");
+    QTRY_VERIFY(!sheet->property("visible").toBool());
+    const QVariantList results = root->property("sheetResults").toList();
+    QCOMPARE(results.size(), 2);
+    QCOMPARE(results.at(0), QVariant(true));
+    QVERIFY(!results.at(1).isValid());
+  }
+
+  void snackBarShowsAndGoes() {
+    SnackBarService &snacks = tc->container.read(snackBarProvider);
+    snacks.show(QStringLiteral("Branch not found"), std::chrono::milliseconds(50));
+    snacks.show(QStringLiteral("second"), std::chrono::milliseconds(50));
+    QCOMPARE(snacks.text(), QStringLiteral("Branch not found"));
+    QTRY_COMPARE(snacks.text(), QStringLiteral("second"));
+    QTRY_VERIFY(!snacks.showing());
+  }
+
+  void darkThemeLoadsClean() {
+    QMetaObject::invokeMethod(engine->singletonInstance<QObject *>(qmlTypeId("Kelda", 1, 0, "AppTheme")), "setThemeMode",
+                              Q_ARG(QString, QStringLiteral("dark")));
+    QTRY_VERIFY(engine->singletonInstance<QObject *>(qmlTypeId("Kelda", 1, 0, "AppTheme"))->property("dark").toBool());
+    QTest::qWait(250);
+  }
+};
+
+QTEST_MAIN(TestWidgetsQml)
+#include "tst_widgets_qml.moc"
