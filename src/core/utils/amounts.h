@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// A typed amount or rate: trimmed, then a plain decimal number ("12.5", "-5", "1e3").
+// Thousands separators, hex, "nan", "inf" and empty text give nothing; so does overflow.
+std::optional<double> parseDecimal(const QString &text);
+
+// A commission rate as the screens write it: the shortest form with at least one decimal
+// (5 gives "5.0", 2.5 gives "2.5").
+QString formatRate(double rate);
+
+// An amount rounded to a whole number, halves upward, no grouping (1500.5 gives "1501").
+QString formatWhole(double amount);

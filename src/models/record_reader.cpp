@@ -1,0 +1,96 @@
+#include "record_reader.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace rec {
+
+namespace {
+[[noreturn]] void fail(const char *what, const char *problem) {
+  throw DataError(QStringLiteral("%1: %2").arg(QLatin1String(what), QLatin1String(problem)));
+}
+
+const Json *first(const Json &json, Keys keys) {
+  if (!json.is_object()) return nullptr;
+  for (const char *k : keys) {
+    auto it = json.find(k);
+    if (it != json.end() && !it->is_null()) return &*it;
+  }
+  return nullptr;
+}
+} // namespace
+
+void object(const Json &json, const char *what) {
+  if (!json.is_object()) fail(what, "not an object");
+}
+
+QString req(const Json &json, Keys keys, const char *what) {
+  auto v = J::str(json, keys);
+  if (!v) fail(what, "missing");
+  return *v;
+}
+
+void need(const Json &json, Keys keys, const char *what) { req(json, keys, what); }
+
+QString text(const Json &json, Keys keys, const QString &fallback) {
+  return J::str(json, keys).value_or(fallback);
+}
+
+std::optional<double> optNum(const Json &json, Keys keys) {
+  if (auto n = J::numv(json, keys)) return n->toDouble();
+  return std::nullopt;
+}
+
+double num(const Json &json, Keys keys, double fallback) { return optNum(json, keys).value_or(fallback); }
+
+std::optional<int> optCount(const Json &json, Keys keys) {
+  auto n = J::numv(json, keys);
+  if (!n) return std::nullopt;
+  const qint64 v = n->toInt();
+  return int(std::clamp<qint64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+int count(const Json &json, Keys keys, int fallback) { return optCount(json, keys).value_or(fallback); }
+
+bool flag(const Json &json, Keys keys, bool fallback) { return J::boolv(json, keys).value_or(fallback); }
+
+std::optional<Json> jsonObject(const Json &json, Keys keys) {
+  const Json *v = first(json, keys);
+  if (!v || !v->is_object()) return std::nullopt;
+  return *v;
+}
+
+const Json *array(const Json &json, Keys keys, const char *what) {
+  const Json *v = first(json, keys);
+  if (v && !v->is_array()) fail(what, "not a list");
+  return v;
+}
+
+void element(const Json &item, const char *what, size_t index) {
+  if (!item.is_object())
+    throw DataError(QStringLiteral("%1[%2]: not an object").arg(QLatin1String(what)).arg(index));
+}
+
+QVariant toVariant(const Json &v) {
+  switch (v.type()) {
+  case Json::value_t::null: return QVariant::fromValue(nullptr);
+  case Json::value_t::boolean: return v.get<bool>();
+  case Json::value_t::number_integer: return QVariant::fromValue(v.get<qint64>());
+  case Json::value_t::number_unsigned: return QVariant::fromValue(v.get<quint64>());
+  case Json::value_t::number_float: return v.get<double>();
+  case Json::value_t::string: return QString::fromStdString(v.get<std::string>());
+  case Json::value_t::array: {
+    QVariantList list;
+    for (const Json &item : v) list.append(toVariant(item));
+    return list;
+  }
+  case Json::value_t::object: {
+    QVariantMap map;
+    for (auto it = v.begin(); it != v.end(); ++it) map.insert(QString::fromStdString(it.key()), toVariant(it.value()));
+    return map;
+  }
+  default: return {};
+  }
+}
+
+} // namespace rec

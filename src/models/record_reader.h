@@ -1,0 +1,100 @@
+#pragma once
+
+// The one reading style of every record: each field names its keys in the order tried and
+// its default. A missing required key, a list key that is not an array, or a list element
+// that is not an object raises DataError naming the field ("Transaction.txId"), never the body.
+//
+// Views get records as QVariantMap (toVariantMap): absent optional fields are left out of the
+// map, dates stay QDateTime (UTC), lists become lists of maps, JSON objects become maps.
+
+#include "data_error.h"
+#include "j.h"
+#include "json.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace rec {
+
+using Keys = J::Keys;
+
+// The record itself must be an object.
+void object(const Json &json, const char *what);
+// A required text; `what` names the field for the error.
+QString req(const Json &json, Keys keys, const char *what);
+// A required key that is read but not kept.
+void need(const Json &json, Keys keys, const char *what);
+// A text every record has: `fallback` when absent.
+QString text(const Json &json, Keys keys, const QString &fallback = {});
+// An optional text: stays absent.
+inline std::optional<QString> opt(const Json &json, Keys keys) { return J::str(json, keys); }
+// An amount or rate; an unreadable number counts as absent.
+double num(const Json &json, Keys keys, double fallback = 0);
+std::optional<double> optNum(const Json &json, Keys keys);
+// A count, cut toward zero.
+int count(const Json &json, Keys keys, int fallback = 0);
+std::optional<int> optCount(const Json &json, Keys keys);
+bool flag(const Json &json, Keys keys, bool fallback = false);
+inline std::optional<QDateTime> when(const Json &json, Keys keys) { return J::dateTime(json, keys); }
+// The first key holding a non-null value, kept only when it is an object.
+std::optional<Json> jsonObject(const Json &json, Keys keys);
+
+// The array under the first key holding a non-null value; nullptr for none.
+// Anything other than an array there raises DataError.
+const Json *array(const Json &json, Keys keys, const char *what);
+void element(const Json &item, const char *what, size_t index);
+
+template <class T>
+QList<T> listOf(const Json &json, Keys keys, const char *what) {
+  QList<T> out;
+  const Json *arr = array(json, keys, what);
+  if (!arr) return out;
+  out.reserve(qsizetype(arr->size()));
+  size_t i = 0;
+  for (const Json &item : *arr) {
+    element(item, what, i++);
+    out.append(T::fromJson(item));
+  }
+  return out;
+}
+
+// JSON to QVariant for views. QVariantMap sorts its keys: code that needs the server's order
+// (the external details of a payment) reads the record's Json.
+QVariant toVariant(const Json &value);
+
+// Builds a record's map; optional values that are absent leave their key out.
+class Map {
+public:
+  Map &set(const char *key, const QVariant &value) {
+    m_map.insert(QString::fromLatin1(key), value);
+    return *this;
+  }
+  template <class T>
+  Map &set(const char *key, const std::optional<T> &value) {
+    if (value) set(key, QVariant::fromValue(*value));
+    return *this;
+  }
+  Map &json(const char *key, const std::optional<Json> &value) {
+    if (value) set(key, toVariant(*value));
+    return *this;
+  }
+  template <class T>
+  Map &set(const char *key, const QList<T> &items) {
+    QVariantList list;
+    list.reserve(items.size());
+    for (const T &item : items) list.append(item.toVariantMap());
+    return set(key, QVariant(list));
+  }
+  QVariantMap take() { return std::move(m_map); }
+
+private:
+  QVariantMap m_map;
+};
+
+} // namespace rec

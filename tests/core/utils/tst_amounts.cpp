@@ -1,0 +1,82 @@
+#include "amounts.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(std::optional<double>)
+
+class TestAmounts : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void parse_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<std::optional<double>>("expected");
+    const std::optional<double> none;
+    QTest::newRow("plain") << "150" << std::optional(150.0);
+    QTest::newRow("trimmed") << " 12.5 " << std::optional(12.5);
+    QTest::newRow("negative") << "-5" << std::optional(-5.0);
+    QTest::newRow("plus") << "+2" << std::optional(2.0);
+    QTest::newRow("exponent") << "1e3" << std::optional(1000.0);
+    QTest::newRow("leading point") << ".5" << std::optional(0.5);
+    QTest::newRow("trailing point") << "5." << std::optional(5.0);
+    QTest::newRow("zero") << "0" << std::optional(0.0);
+    QTest::newRow("long integer") << "123456789012345678901234" << std::optional(123456789012345678901234.0);
+    QTest::newRow("thousands separator") << "1,000" << none;
+    QTest::newRow("decimal comma") << "2,5" << none;
+    QTest::newRow("inner blank") << "1 000" << none;
+    QTest::newRow("nan") << "nan" << none;
+    QTest::newRow("NaN") << "NaN" << none;
+    QTest::newRow("inf") << "inf" << none;
+    QTest::newRow("Infinity") << "-Infinity" << none;
+    QTest::newRow("overflow") << "1e400" << none;
+    QTest::newRow("hex") << "0x10" << none;
+    QTest::newRow("empty") << "" << none;
+    QTest::newRow("blank") << "   " << none;
+    QTest::newRow("word") << "ten" << none;
+    QTest::newRow("two points") << "1.2.3" << none;
+    QTest::newRow("currency") << "SSP 5" << none;
+    QTest::newRow("lone sign") << "-" << none;
+    QTest::newRow("lone point") << "." << none;
+  }
+  void parse() {
+    QFETCH(QString, text);
+    QFETCH(std::optional<double>, expected);
+    QCOMPARE(parseDecimal(text), expected);
+  }
+
+  void rate_data() {
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("whole gets .0") << 5.0 << "5.0";
+    QTest::newRow("zero") << 0.0 << "0.0";
+    QTest::newRow("negative zero") << -0.0 << "0.0";
+    QTest::newRow("half") << 2.5 << "2.5";
+    QTest::newRow("shortest form") << 0.1 << "0.1";
+    QTest::newRow("many decimals kept") << 1.125 << "1.125";
+    QTest::newRow("hundred") << 100.0 << "100.0";
+    QTest::newRow("no exponent") << 1e-7 << "0.0000001";
+  }
+  void rate() {
+    QFETCH(double, rate);
+    QFETCH(QString, expected);
+    QCOMPARE(formatRate(rate), expected);
+  }
+
+  void whole_data() {
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("half goes up") << 1500.5 << "1501";
+    QTest::newRow("below half") << 1500.49 << "1500";
+    QTest::newRow("no grouping") << 1234567.0 << "1234567";
+    QTest::newRow("zero") << 0.0 << "0";
+    QTest::newRow("negative half goes up") << -2.5 << "-2";
+    QTest::newRow("small negative is zero") << -0.2 << "0";
+  }
+  void whole() {
+    QFETCH(double, amount);
+    QFETCH(QString, expected);
+    QCOMPARE(formatWhole(amount), expected);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestAmounts)
+#include "tst_amounts.moc"
