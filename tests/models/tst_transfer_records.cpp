@@ -1,3 +1,4 @@
+#include "customer.h"
 #include "record_check.h"
 #include "transaction.h"
 
@@ -5,6 +6,8 @@ class TestTransferRecords : public QObject {
   Q_OBJECT
   QHash<QString, RecordReader> readers{
       {"Transaction", readerOf<Transaction>()},
+      {"Customer", readerOf<Customer>()},
+      {"CustomerDetail", readerOf<CustomerDetail>()},
   };
 
 private Q_SLOTS:
@@ -37,6 +40,23 @@ private Q_SLOTS:
         "verifiedAt", kAbsent);
     row("notes absent", "Transaction", tx.arg(R"("notes":null)"), "notes", kAbsent);
     row("object under a text key", "Transaction", tx.arg(R"("notes":{"a":1})"), "notes", R"({"a":1})");
+
+    row("customer: snake_case id type", "Customer", R"({"id":"c","id_type":"PASSPORT"})", "idType", "PASSPORT");
+    row("customer: camelCase is not read", "Customer", R"({"id":"c","idType":"PASSPORT"})", "idType", kAbsent);
+    row("customer: camelCase photo not read", "Customer", R"({"id":"c","idPhoto":"p.jpg"})", "idPhoto", kAbsent);
+    row("customer: name empty", "Customer", R"({"id":"c"})", "name", "");
+    row("customer: number as text", "Customer", R"({"id":"c","id_number":12345})", "idNumber", "12345");
+
+    const QString detail = R"({"customer":{"id":"c1","name":"Akol"}%1})";
+    row("detail: no lists", "CustomerDetail", detail.arg(""), "transactions.#", "0");
+    row("detail: no payments", "CustomerDetail", detail.arg(""), "payments.#", "0");
+    row("detail: null list", "CustomerDetail", detail.arg(R"(,"payments":null)"), "payments.#", "0");
+    row("detail: customer read", "CustomerDetail", detail.arg(""), "customer.name", "Akol");
+    row("detail: transfers in order", "CustomerDetail",
+        detail.arg(R"(,"transactions":[{"id":"a","txId":"T1"},{"id":"b","txId":"T2"}])"), "transactions.1.txId",
+        "T2");
+    row("detail: payment total", "CustomerDetail", detail.arg(R"(,"payments":[{"id":"p","amount":9,"commission":1}])"),
+        "payments.0.totalCollected", "10");
   }
   void fields() { checkField(readers); }
 
@@ -47,6 +67,24 @@ private Q_SLOTS:
     QTest::newRow("null txId and tx_id") << "Transaction" << R"({"id":"t","txId":null,"tx_id":null})"
                                          << "Transaction.txId";
     QTest::newRow("not an object") << "Transaction" << R"(["t"])" << "Transaction";
+    QTest::newRow("customer without id") << "Customer" << R"({"name":"x"})" << "Customer.id";
+    QTest::newRow("detail without customer") << "CustomerDetail" << R"({"transactions":[]})"
+                                             << "CustomerDetail.customer";
+    QTest::newRow("detail with null customer") << "CustomerDetail" << R"({"customer":null})"
+                                               << "CustomerDetail.customer";
+    QTest::newRow("detail with text customer") << "CustomerDetail" << R"({"customer":"c1"})"
+                                               << "CustomerDetail.customer";
+    QTest::newRow("customer without id inside") << "CustomerDetail" << R"({"customer":{"name":"x"}})"
+                                                << "Customer.id";
+    QTest::newRow("transfers as an object") << "CustomerDetail"
+                                            << R"({"customer":{"id":"c"},"transactions":{"id":"a","txId":"T"}})"
+                                            << "CustomerDetail.transactions";
+    QTest::newRow("transfer element not an object") << "CustomerDetail"
+                                                    << R"({"customer":{"id":"c"},"transactions":["T1"]})"
+                                                    << "CustomerDetail.transactions[0]";
+    QTest::newRow("bad transfer inside") << "CustomerDetail"
+                                         << R"({"customer":{"id":"c"},"transactions":[{"id":"a"}]})"
+                                         << "Transaction.txId";
   }
   void failures() { checkFailure(readers); }
 

@@ -2,10 +2,15 @@
 //! ctest-variant: juba TZ=Africa/Juba
 #include "formatters.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
 #include <cmath>
 #include <limits>
+
+Q_IMPORT_QML_PLUGIN(KeldaPlugin)
 
 namespace {
 // Juba is two hours east of UTC in the dates used here (2025).
@@ -130,6 +135,29 @@ private Q_SLOTS:
     QCOMPARE(f.date(QVariant()), dash);
     QCOMPARE(f.dateTime(QVariant::fromValue(nullptr)), dash);
     QCOMPARE(f.date(QStringLiteral("2025-01-05")), dash);  // text is not a date-time
+  }
+
+  // Views reach the same texts through the Format singleton.
+  void fromQml() {
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent c(&engine);
+    c.setData(R"(import QtQml
+import Kelda
+QtObject {
+  property string money: Format.money("SSP", 1234.5)
+  property string none: Format.dateTime(undefined)
+  property string day: Format.date(new Date(Date.UTC(2025, 0, 5, 23, 30)))
+  property string payId: Format.payId("1234567")
+  property string rate: Format.rate(5)
+})", QUrl());
+    std::unique_ptr<QObject> o(c.create());
+    QVERIFY2(o, qPrintable(c.errorString()));
+    QCOMPARE(o->property("money").toString(), QStringLiteral("SSP 1,234.5"));
+    QCOMPARE(o->property("none").toString(), QStringLiteral("—"));
+    QCOMPARE(o->property("day").toString(), inJuba() ? QStringLiteral("Jan 6, 2025") : QStringLiteral("Jan 5, 2025"));
+    QCOMPARE(o->property("payId").toString(), QStringLiteral("123 4567"));
+    QCOMPARE(o->property("rate").toString(), QStringLiteral("5.0"));
   }
 
   void payId_data() {

@@ -1,0 +1,47 @@
+#include "agent.h"
+
+#include "record_reader.h"
+
+using namespace rec;
+
+bool Agent::isPinLocked() const {
+  return (role == QLatin1String("MANAGER") || role == QLatin1String("AGENT")) && pinFailedAttempts > 4;
+}
+
+Agent Agent::fromJson(const Json &j) {
+  object(j, "Agent");
+  return {
+      .id = req(j, {"id"}, "Agent.id"),
+      .name = text(j, {"name"}),
+      .phone = opt(j, {"phone"}),
+      .role = text(j, {"role"}, QStringLiteral("AGENT")),
+      .isActive = flag(j, {"isActive", "is_active"}, true),
+      .lastLogin = when(j, {"lastLogin", "last_login"}),
+      .branchId = opt(j, {"branchId", "branch_id"}),
+      .branchName = opt(j, {"branchName", "branch_name"}),
+      .organizationName = opt(j, {"organizationName", "organization_name"}),
+      .txCount = count(j, {"txCount", "tx_count"}),
+      .failedLoginAttempts = count(j, {"failedLoginAttempts", "failed_login_attempts"}),
+      .pinFailedAttempts = count(j, {"pinFailedAttempts", "pin_failed_attempts"}),
+      .pinNotSet = flag(j, {"pinNotSet", "pin_not_set"}),
+  };
+}
+
+QVariantMap Agent::toVariantMap() const {
+  return Map()
+      .set("id", id)
+      .set("name", name)
+      .set("phone", phone)
+      .set("role", role)
+      .set("isActive", isActive)
+      .set("lastLogin", lastLogin)
+      .set("branchId", branchId)
+      .set("branchName", branchName)
+      .set("organizationName", organizationName)
+      .set("txCount", txCount)
+      .set("failedLoginAttempts", failedLoginAttempts)
+      .set("pinFailedAttempts", pinFailedAttempts)
+      .set("pinNotSet", pinNotSet)
+      .set("isPinLocked", isPinLocked())
+      .take();
+}

@@ -1,0 +1,27 @@
+#include "audit_log_entry.h"
+
+#include "record_reader.h"
+
+using namespace rec;
+
+AuditLogEntry AuditLogEntry::fromJson(const Json &j) {
+  object(j, "AuditLogEntry");
+  need(j, {"id"}, "AuditLogEntry.id");
+  return {
+      .userName = text(j, {"userName", "user_name"}, QStringLiteral("System")),
+      .userRole = opt(j, {"userRole", "user_role"}),
+      .action = text(j, {"action"}),
+      .details = opt(j, {"details"}),
+      .createdAt = when(j, {"createdAt", "created_at"}),
+  };
+}
+
+QVariantMap AuditLogEntry::toVariantMap() const {
+  return Map()
+      .set("userName", userName)
+      .set("userRole", userRole)
+      .set("action", action)
+      .set("details", details)
+      .set("createdAt", createdAt)
+      .take();
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "json.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+// One audit-log line; without a user it was the system. The record key is required but not kept.
+struct AuditLogEntry {
+  QString userName = QStringLiteral("System");
+  std::optional<QString> userRole;
+  QString action;
+  std::optional<QString> details;
+  std::optional<QDateTime> createdAt;
+
+  static AuditLogEntry fromJson(const Json &json);
+  QVariantMap toVariantMap() const;
+};

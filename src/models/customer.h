@@ -1,0 +1,36 @@
+#pragma once
+
+#include "json.h"
+#include "merchant_payment.h"
+#include "transaction.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+// A customer's identity details; the server sends snake_case keys only.
+// `idPhoto` is the stored file name of the identity document's photo.
+struct Customer {
+  QString id;
+  QString name;
+  std::optional<QString> phone;
+  std::optional<QString> idType;
+  std::optional<QString> idNumber;
+  std::optional<QString> idPhoto;
+  std::optional<QString> notes;
+
+  static Customer fromJson(const Json &json);
+  QVariantMap toVariantMap() const;
+};
+
+// A customer with the transfers and merchant payments that involve them, in the server's order.
+struct CustomerDetail {
+  Customer customer;
+  QList<Transaction> transactions;
+  QList<MerchantPayment> payments;
+
+  static CustomerDetail fromJson(const Json &json);
+  QVariantMap toVariantMap() const;
+};

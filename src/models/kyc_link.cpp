@@ -1,0 +1,36 @@
+#include "kyc_link.h"
+
+#include "record_reader.h"
+
+using namespace rec;
+
+KycLink KycLink::fromJson(const Json &j) {
+  object(j, "KycLink");
+  return {
+      .id = req(j, {"id"}, "KycLink.id"),
+      .isActive = flag(j, {"is_active"}, true),
+      .contactFullName = opt(j, {"contact_full_name"}),
+      .contactPhone = opt(j, {"contact_phone"}),
+      .contactIdType = opt(j, {"contact_id_type"}),
+      .contactIdNumber = opt(j, {"contact_id_number"}),
+      .contactIdPhoto = opt(j, {"contact_id_photo"}),
+      .createdAt = when(j, {"created_at"}),
+      .merchantName = text(j, {"merchant_name"}),
+      .organizationName = text(j, {"organization_name"}),
+  };
+}
+
+QVariantMap KycLink::toVariantMap() const {
+  return Map()
+      .set("id", id)
+      .set("isActive", isActive)
+      .set("contactFullName", contactFullName)
+      .set("contactPhone", contactPhone)
+      .set("contactIdType", contactIdType)
+      .set("contactIdNumber", contactIdNumber)
+      .set("contactIdPhoto", contactIdPhoto)
+      .set("createdAt", createdAt)
+      .set("merchantName", merchantName)
+      .set("organizationName", organizationName)
+      .take();
+}

@@ -1,0 +1,36 @@
+#include "merchant_verify_result.h"
+
+#include "record_reader.h"
+
+using namespace rec;
+
+MerchantVerifyResult MerchantVerifyResult::fromJson(const Json &j) {
+  object(j, "MerchantVerifyResult");
+  return {
+      .valid = flag(j, {"valid"}),
+      .referenceCode = opt(j, {"referenceCode"}),
+      .payerName = opt(j, {"payerName"}),
+      .amount = optNum(j, {"amount"}),
+      .currency = opt(j, {"currency"}),
+      .branchName = opt(j, {"branchName"}),
+      .createdAt = when(j, {"createdAt"}),
+      .sellsTickets = flag(j, {"sellsTickets"}),
+      .redeemedAt = when(j, {"redeemedAt"}),
+      .redeemedByName = opt(j, {"redeemedByName"}),
+  };
+}
+
+QVariantMap MerchantVerifyResult::toVariantMap() const {
+  return Map()
+      .set("valid", valid)
+      .set("referenceCode", referenceCode)
+      .set("payerName", payerName)
+      .set("amount", amount)
+      .set("currency", currency)
+      .set("branchName", branchName)
+      .set("createdAt", createdAt)
+      .set("sellsTickets", sellsTickets)
+      .set("redeemedAt", redeemedAt)
+      .set("redeemedByName", redeemedByName)
+      .take();
+}
