@@ -22,6 +22,7 @@ Drawer {
     parent: Overlay.overlay
     edge: Qt.BottomEdge
     modal: true
+    Overlay.modal: Rectangle { color: Theme.scrim }
     dragMargin: 0
     width: parent ? parent.width : 0
     height: Math.min(column.implicitHeight + topPadding + bottomPadding + handle.height + 8,

@@ -24,6 +24,7 @@ Dialog {
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 400, 440)
     modal: true
+    Overlay.modal: Rectangle { color: Theme.scrim }
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onAboutToShow: answeredOnce = false
     onClosed: if (!answeredOnce) { answeredOnce = true; answered(false) }
@@ -39,9 +40,8 @@ Dialog {
     footer: RowLayout {
         spacing: 8
         Item { Layout.fillWidth: true }
-        Button {
+        TextButton {
             text: "Cancel"
-            flat: true
             onClicked: dialog.answer(false)
         }
         ButtonSpinner {

@@ -1,21 +1,9 @@
 import QtQuick
-import QtQuick.Controls
 import Kelda
 
-// A button with a thin outline and coloured text.
-Button {
+// A text button with a thin outline.
+TextButton {
     id: button
-    property color tint: Theme.primary
-    flat: true
-    contentItem: Label {
-        text: button.text
-        textFormat: Text.PlainText
-        font: button.font
-        color: button.enabled ? button.tint : Theme.grey
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
-    }
     background: Rectangle {
         implicitWidth: 64
         implicitHeight: 40

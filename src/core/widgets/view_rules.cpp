@@ -47,3 +47,18 @@ QUrl ViewRules::logoUrl(const QString &fileName) const {
     return {};
   }
 }
+
+bool ViewRules::dateSelectableIn(const QDate &day, const QDate &first, const QDate &last) {
+  if (!day.isValid()) return false;
+  if (first.isValid() && day < first) return false;
+  if (last.isValid() && day > last) return false;
+  return true;
+}
+
+QDate ViewRules::startMonthOf(const QDate &initial, const QDate &first, const QDate &last) {
+  QDate d = initial.isValid() ? initial : (last.isValid() ? last : first);
+  if (!d.isValid()) return {};
+  if (last.isValid() && d > last) d = last;
+  if (first.isValid() && d < first) d = first;
+  return QDate(d.year(), d.month(), 1);
+}

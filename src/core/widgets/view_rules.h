@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
@@ -28,6 +29,17 @@ public:
   // every entry for an empty query.
   static QVariantList filterEntriesBy(const QVariantList &entries, const QString &query);
 
+  // A date picker offers the calendar days from first to last, both included.
+  static bool dateSelectableIn(const QDate &day, const QDate &first, const QDate &last);
+  // The month shown first: the initial day's, kept between the first and the last month.
+  static QDate startMonthOf(const QDate &initial, const QDate &first, const QDate &last);
+
+  Q_INVOKABLE bool dateSelectable(const QDateTime &day, const QDateTime &first, const QDateTime &last) const {
+    return dateSelectableIn(day.date(), first.date(), last.date());
+  }
+  Q_INVOKABLE QDate startMonth(const QDateTime &initial, const QDateTime &first, const QDateTime &last) const {
+    return startMonthOf(initial.date(), first.date(), last.date());
+  }
   Q_INVOKABLE QString asyncPhase(bool loading, bool hasError, bool hasData) const {
     return asyncPhaseOf(loading, hasError, hasData);
   }

@@ -7,8 +7,8 @@ import Kelda
 // Every shared widget once, for looking at them and for the warning-free load test.
 ApplicationWindow {
     id: window
-    width: 1400
-    height: 900
+    width: 1280
+    height: 800
     visible: true
     Material.theme: AppTheme.dark ? Material.Dark : Material.Light
     color: Theme.pageBackground
@@ -22,7 +22,16 @@ ApplicationWindow {
     property alias confirm: confirm
     property alias errorPanel: errorPanel
     property alias spinnerButton: spinnerButton
+    property alias pager: pager
+    property alias hero: hero
+    property alias quick: quick
+    property alias dropDown: dropDown
+    property alias pinDialog: pinDialog
+    property alias pinState: pinState
+    property alias datePicker: datePicker
     property var answers: []
+    property var routes: []
+    property var picks: []
     property var sheetResults: []
 
     SnackBar {}
@@ -59,10 +68,80 @@ ApplicationWindow {
                     ErrorPanel { id: errorPanel; Layout.fillWidth: true; text: "<b>not bold</b>" }
                     ButtonSpinner { id: spinnerButton; text: "Sign In"; busy: true; Layout.fillWidth: true }
                     OutlinedButton { text: "Retry" }
+                    RowLayout {
+                        VerifiedBadge { size: 20 }
+                        SegmentedControl {
+                            id: segments
+                            options: ["Day", "Week", "Month"]
+                            currentIndex: 1
+                            onActivated: index => currentIndex = index
+                        }
+                        DatePickerField { id: dateField; text: "From"; onPicked: day => text = day.toDateString() }
+                        PagerRow { id: pager; page: 2; pages: 3.0 }
+                        PagerRow { page: 1; pages: 1 }
+                    }
+                    HeroBalanceCard {
+                        id: hero
+                        Layout.fillWidth: true
+                        label: "MY BALANCES"
+                        lines: [{ currency: "SSP", amount: "12,500" }, { currency: "USD", amount: "40.5" }]
+                        subtitle: "Updated just now"
+                        hideable: true
+                        gradient: [Theme.brand, "#003A8C"]
+                        avatar: Component { CircleAvatarInitials { name: "Zed"; radius: 16; foreground: "white" } }
+                        footer: Component { Label { text: "footer"; color: "white" } }
+                        actions: [
+                            HeroCardAction { icon: "send"; label: "Send" },
+                            HeroCardAction { icon: "qr_code"; label: "My Pay ID" },
+                            HeroCardAction { icon: "account_balance_wallet"; label: "Withdraw" }
+                        ]
+                    }
+                    HeroBalanceCard { Layout.fillWidth: true; label: "TODAY'S VOLUME"; amount: "SSP 1,200"; gradient: ["#22C55E"] }
+                    QuickActionsGrid {
+                        id: quick
+                        Layout.fillWidth: true
+                        items: [
+                            { label: "New Transfer", icon: "send", route: "/transactions/new" },
+                            { label: "Transfers", icon: "receipt_long", route: "/transactions", color: "#22C55E" },
+                            { label: "Branches", icon: "store", route: "/branches" },
+                            { label: "Supply", icon: "local_shipping", route: "/supply" },
+                            { label: "A rather long label that needs two lines", icon: "people", route: "/agents" },
+                            { label: "Reports", icon: "bar_chart", route: "/reports" },
+                            { label: "Chat", icon: "chat", route: "/chat" }
+                        ]
+                        onOpenRoute: route => window.routes.push(route)
+                    }
+                    QuickActionsGrid { items: [] }
+                    SearchableDropDown {
+                        id: dropDown
+                        Layout.fillWidth: true
+                        label: "Supply To *"
+                        placeholderText: "Select or search branches…"
+                        entries: [{ value: "b1", label: "Juba Central" }, { value: "b2", label: "Wau Market" }]
+                        onPicked: v => { window.picks.push(v); value = v }
+                    }
+                    Rectangle {
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: 120
+                        color: "#222"
+                        ScanActionButton { anchors.centerIn: parent; icon: "flash_on"; label: "Flash" }
+                    }
+                    ListView {
+                        id: refreshList
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: 120
+                        model: 3
+                        delegate: Label { text: "row " + index }
+                        PullToRefresh { target: refreshList; refreshing: false }
+                    }
                 }
             }
         }
     }
+
+    PinConfirmDialogState { id: pinState }
+    PinConfirmDialog { id: pinDialog; pinState: pinState }
+    DatePickerDialog { id: datePicker }
 
     BottomSheet {
         id: sheet

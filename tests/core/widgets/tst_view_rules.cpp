@@ -83,6 +83,29 @@ private Q_SLOTS:
     QCOMPARE(QString::fromLatin1(rules.logoUrl(file).toEncoded()), url);
   }
 
+  void datePickerBounds_data() {
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<bool>("selectable");
+    QTest::newRow("first day") << QDate(2020, 1, 1) << true;
+    QTest::newRow("before the first") << QDate(2019, 12, 31) << false;
+    QTest::newRow("today") << QDate(2026, 3, 18) << true;
+    QTest::newRow("tomorrow") << QDate(2026, 3, 19) << false;
+    QTest::newRow("no day") << QDate() << false;
+  }
+  void datePickerBounds() {
+    QFETCH(QDate, day);
+    QFETCH(bool, selectable);
+    QCOMPARE(ViewRules::dateSelectableIn(day, QDate(2020, 1, 1), QDate(2026, 3, 18)), selectable);
+  }
+
+  void datePickerStartMonth() {
+    const QDate first(2020, 1, 1), last(2026, 3, 18);
+    QCOMPARE(ViewRules::startMonthOf(QDate(2024, 7, 9), first, last), QDate(2024, 7, 1));
+    QCOMPARE(ViewRules::startMonthOf(QDate(2030, 1, 1), first, last), QDate(2026, 3, 1));
+    QCOMPARE(ViewRules::startMonthOf(QDate(2001, 5, 5), first, last), QDate(2020, 1, 1));
+    QCOMPARE(ViewRules::startMonthOf(QDate(), first, last), QDate(2026, 3, 1));
+  }
+
   void dropDownFilter() {
     auto entry = [](const char *v, const char *l) { return QVariantMap{{"value", v}, {"label", l}}; };
     const QVariantList all{entry("1", "Juba Central"), entry("2", "Wau Market"), entry("3", "juba north")};

@@ -1,3 +1,5 @@
+//! ctest-timeout: 60
+#include "pin_confirm_dialog_state.h"
 #include "snack_bar_service.h"
 #include "qml_container.h"
 #include "test_container.h"
@@ -6,6 +8,7 @@
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
+#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtTest>
 
@@ -24,6 +27,7 @@ class TestWidgetsQml : public QObject {
 
 private Q_SLOTS:
   void initTestCase() {
+    QQuickStyle::setStyle(QStringLiteral("Material"));
     tc = std::make_unique<TestContainer>("http://127.0.0.1:9");
     engine = std::make_unique<QQmlEngine>();
     engine->addImportPath(QStringLiteral("qrc:/"));
@@ -34,6 +38,8 @@ private Q_SLOTS:
     root.reset(c.create());
     QVERIFY2(root, qPrintable(c.errorString()));
     QVERIFY(QTest::qWaitForWindowExposed(qobject_cast<QQuickWindow *>(root.get())));
+    // for looking at the gallery: KELDA_GALLERY_HOLD=ms keeps it on screen
+    if (const int hold = qEnvironmentVariableIntValue("KELDA_GALLERY_HOLD")) QTest::qWait(hold);
   }
 
   void cleanupTestCase() {
@@ -60,6 +66,9 @@ private Q_SLOTS:
     // the unreachable logo leaves the plain circle
     QVERIFY(!item("logoAvatar")->property("logoShown").toBool());
     QCOMPARE(qobject_cast<QQuickItem *>(item("body"))->property("contentWidth").toReal(), 1100.0);
+    qobject_cast<QQuickItem *>(item("body"))->setProperty("maxWidth", 440);
+    QCOMPARE(qobject_cast<QQuickItem *>(item("body"))->property("contentWidth").toReal(), 440.0);
+    qobject_cast<QQuickItem *>(item("body"))->setProperty("maxWidth", 1100);
     QVERIFY(!qobject_cast<QQuickItem *>(item("spinnerButton"))->isEnabled());
   }
 
@@ -88,6 +97,45 @@ private Q_SLOTS:
     QCOMPARE(results.size(), 2);
     QCOMPARE(results.at(0), QVariant(true));
     QVERIFY(!results.at(1).isValid());
+  }
+
+  void gridPagerAndDropDown() {
+    QCOMPARE(item("quick")->property("rows").toInt(), 3);
+    QVERIFY(item("pager")->property("visible").toBool());
+    QVERIFY(!item("hero")->property("hidden").toBool());
+    QObject *dd = item("dropDown");
+    const QVariant wau = QVariantMap{{"value", "b2"}, {"label", "Wau Market"}};
+    QMetaObject::invokeMethod(dd, "choose", Q_ARG(QVariant, wau));
+    QCOMPARE(dd->property("searchText").toString(), QStringLiteral("Wau Market"));
+    QVERIFY(dd->property("chosen").toBool());
+    QMetaObject::invokeMethod(dd, "clear");
+    const QVariantList picks = root->property("picks").toList();
+    QCOMPARE(picks.size(), 2);
+    QCOMPARE(picks.at(0).toString(), QStringLiteral("b2"));
+    QCOMPARE(picks.at(1).metaType(), QMetaType::fromType<std::nullptr_t>());
+    QCOMPARE(dd->property("searchText").toString(), QString());
+  }
+
+  void pinDialogFollowsItsState() {
+    auto *state = qobject_cast<PinConfirmDialogState *>(item("pinState"));
+    QVERIFY(state);
+    QObject *dialog = item("pinDialog");
+    state->open("Release", "Enter your PIN to release this transfer.", [](QString) -> QCoro::Task<> { co_return; });
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    QCOMPARE(dialog->property("title").toString(), QStringLiteral("Release"));
+    state->setPin("1234");
+    state->submit();
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+    QVERIFY(!state->isOpen());
+  }
+
+  void datePickerOpens() {
+    QObject *picker = item("datePicker");
+    QMetaObject::invokeMethod(picker, "open");
+    QTRY_VERIFY(picker->property("opened").toBool());
+    QMetaObject::invokeMethod(picker, "step", Q_ARG(QVariant, -1));
+    QMetaObject::invokeMethod(picker, "close");
+    QTRY_VERIFY(!picker->property("visible").toBool());
   }
 
   void snackBarShowsAndGoes() {

@@ -1,0 +1,240 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtQuick.Shapes
+import Kelda
+
+// The large gradient card at the top of the dashboards. Every text comes formatted.
+// lines: [{currency, amount}] (see CurrencyAmount); actions: [HeroCardAction].
+Item {
+    id: card
+    property string label: ""
+    property string amount: ""
+    property var lines: []
+    property string subtitle: ""
+    property list<HeroCardAction> actions
+    property Component footer: null
+    property var gradient: [Theme.brand, "#003A8C"]
+    property bool hideable: false
+    property Component avatar: null
+    readonly property alias hidden: rule.hidden
+    readonly property real radius: 20
+
+    HeroBalanceCardState {
+        id: rule
+        amount: card.amount
+        lines: card.lines ? card.lines : []
+        hideable: card.hideable
+        gradient: card.gradient ? card.gradient : []
+    }
+
+    implicitHeight: content.implicitHeight + 40
+    implicitWidth: 320
+
+    // a soft shadow in the first colour
+    Rectangle {
+        anchors.fill: parent
+        anchors.topMargin: 6
+        anchors.leftMargin: 4
+        anchors.rightMargin: 4
+        anchors.bottomMargin: -6
+        radius: card.radius + 2
+        color: Theme.alpha(rule.gradientStops[0].color, 0.35)
+        opacity: 0.6
+    }
+
+    Shape {
+        anchors.fill: parent
+        ShapePath {
+            id: outline
+            strokeWidth: 0
+            strokeColor: "transparent"
+            readonly property real w: card.width
+            readonly property real h: card.height
+            readonly property real r: Math.min(card.radius, w / 2, h / 2)
+            fillGradient: LinearGradient {
+                id: fill
+                x1: 0; y1: 0
+                x2: card.width; y2: card.height
+            }
+            startX: r; startY: 0
+            PathLine { x: outline.w - outline.r; y: 0 }
+            PathArc { x: outline.w; y: outline.r; radiusX: outline.r; radiusY: outline.r }
+            PathLine { x: outline.w; y: outline.h - outline.r }
+            PathArc { x: outline.w - outline.r; y: outline.h; radiusX: outline.r; radiusY: outline.r }
+            PathLine { x: outline.r; y: outline.h }
+            PathArc { x: 0; y: outline.h - outline.r; radiusX: outline.r; radiusY: outline.r }
+            PathLine { x: 0; y: outline.r }
+            PathArc { x: outline.r; y: 0; radiusX: outline.r; radiusY: outline.r }
+        }
+    }
+
+    Component {
+        id: stopMaker
+        GradientStop {}
+    }
+    function rebuildStops() {
+        const old = fill.stops
+        const made = []
+        for (const s of rule.gradientStops)
+            made.push(stopMaker.createObject(fill, { position: s.position, color: s.color }))
+        fill.stops = made
+        for (let i = 0; i < old.length; ++i) old[i].destroy()
+    }
+    Connections {
+        target: rule
+        function onValuesChanged() { card.rebuildStops() }
+    }
+    Component.onCompleted: rebuildStops()
+
+    ColumnLayout {
+        id: content
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 20
+        spacing: 10
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+            Loader {
+                active: card.avatar !== null
+                visible: active
+                sourceComponent: card.avatar
+            }
+            Label {
+                Layout.fillWidth: true
+                text: card.label
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font.pixelSize: 12
+                font.weight: Font.DemiBold
+                font.letterSpacing: 1
+                color: Qt.rgba(1, 1, 1, 0.8)
+            }
+            ToolButton {
+                id: eye
+                visible: card.hideable
+                implicitWidth: 36
+                implicitHeight: 36
+                contentItem: Icon { name: rule.hidden ? "visibility_off" : "visibility"; color: "white"; size: 20 }
+                onClicked: rule.toggleHidden()
+            }
+        }
+
+        Label {
+            visible: !rule.usesLines
+            Layout.fillWidth: true
+            text: rule.shownAmount
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            font.pixelSize: 30
+            font.bold: true
+            color: "white"
+        }
+
+        ColumnLayout {
+            visible: rule.usesLines
+            Layout.fillWidth: true
+            spacing: 8
+            Repeater {
+                model: rule.shownLines
+                RowLayout {
+                    required property var modelData
+                    spacing: 10
+                    Rectangle {
+                        radius: 6
+                        color: Qt.rgba(1, 1, 1, 0.16)
+                        implicitWidth: code.implicitWidth + 12
+                        implicitHeight: code.implicitHeight + 6
+                        Label {
+                            id: code
+                            anchors.centerIn: parent
+                            text: modelData.currency
+                            textFormat: Text.PlainText
+                            font.pixelSize: 11
+                            font.bold: true
+                            color: "white"
+                        }
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        text: modelData.amount
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        font.pixelSize: 26
+                        font.bold: true
+                        color: "white"
+                    }
+                }
+            }
+        }
+
+        Label {
+            visible: card.subtitle.length > 0
+            Layout.fillWidth: true
+            text: card.subtitle
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.pixelSize: 12
+            color: Qt.rgba(1, 1, 1, 0.75)
+        }
+
+        Loader {
+            Layout.fillWidth: true
+            active: card.footer !== null
+            visible: active
+            sourceComponent: card.footer
+        }
+
+        Item {
+            id: actionRow
+            visible: card.actions.length > 0
+            Layout.fillWidth: true
+            Layout.topMargin: 6
+            implicitHeight: 64
+            readonly property real spacing: 10
+            readonly property real cellWidth: card.actions.length > 0
+                ? (width - spacing * (card.actions.length - 1)) / card.actions.length : 0
+            Repeater {
+                model: card.actions
+                AbstractButton {
+                    id: actionButton
+                    required property var modelData
+                    required property int index
+                    x: index * (actionRow.cellWidth + actionRow.spacing)
+                    width: actionRow.cellWidth
+                    height: 64
+                    onClicked: modelData.triggered()
+                    background: Rectangle {
+                        radius: 14
+                        color: Qt.rgba(1, 1, 1, actionButton.down ? 0.26 : (actionButton.hovered ? 0.2 : 0.16))
+                    }
+                    contentItem: ColumnLayout {
+                        spacing: 4
+                        Icon {
+                            Layout.alignment: Qt.AlignHCenter
+                            name: actionButton.modelData.icon
+                            color: "white"
+                            size: 22
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            Layout.leftMargin: 6
+                            Layout.rightMargin: 6
+                            text: actionButton.modelData.label
+                            textFormat: Text.PlainText
+                            horizontalAlignment: Text.AlignHCenter
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            font.pixelSize: 12
+                            font.weight: Font.DemiBold
+                            color: "white"
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

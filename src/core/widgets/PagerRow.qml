@@ -1,0 +1,40 @@
+import QtQuick
+import QtQuick.Controls
+import Kelda
+
+// Previous, "Page n of m", next; takes no space unless there is more than one page.
+Item {
+    id: pager
+    property alias page: rule.page
+    property alias pages: rule.pages
+    signal previous()
+    signal next()
+
+    PagerRowState { id: rule }
+
+    visible: rule.shown
+    implicitWidth: row.implicitWidth
+    implicitHeight: visible ? row.implicitHeight : 0
+
+    Row {
+        id: row
+        anchors.centerIn: parent
+        spacing: 8
+        ToolButton {
+            enabled: rule.canPrevious
+            contentItem: Icon { name: "chevron_left"; color: parent.enabled ? Theme.text : Theme.grey }
+            onClicked: pager.previous()
+        }
+        Label {
+            anchors.verticalCenter: parent.verticalCenter
+            text: rule.text
+            textFormat: Text.PlainText
+            color: Theme.text
+        }
+        ToolButton {
+            enabled: rule.canNext
+            contentItem: Icon { name: "chevron_right"; color: parent.enabled ? Theme.text : Theme.grey }
+            onClicked: pager.next()
+        }
+    }
+}

@@ -1,0 +1,104 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// The transaction-PIN dialog over a PinConfirmDialogState: shown while the state is open.
+// Clicking outside does not close it; Escape is "Cancel" while idle.
+Dialog {
+    id: dialog
+    property PinConfirmDialogState pinState: null
+    readonly property bool busy: pinState ? pinState.busy : false
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(parent ? parent.width - 48 : 360, 360)
+    modal: true
+    Overlay.modal: Rectangle { color: Theme.scrim }
+    closePolicy: Popup.NoAutoClose
+    title: pinState ? pinState.title : ""
+    visible: pinState ? pinState.isOpen : false
+    onOpened: field.forceActiveFocus()
+    // a close that did not come from the state (none is offered) still goes through it
+    onClosed: if (pinState && pinState.isOpen) pinState.cancel()
+
+    Shortcut {
+        sequence: StandardKey.Cancel
+        enabled: dialog.visible
+        onActivated: if (dialog.pinState) dialog.pinState.cancel()
+    }
+
+    ColumnLayout {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        spacing: 12
+
+        Label {
+            Layout.fillWidth: true
+            text: dialog.pinState ? dialog.pinState.message : ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.pixelSize: 13
+            color: Theme.textSecondary
+        }
+        Label {
+            text: "Enter your 4-digit PIN"
+            textFormat: Text.PlainText
+            font.pixelSize: 12
+            color: Theme.textSecondary
+        }
+        TextField {
+            id: field
+            Layout.fillWidth: true
+            enabled: !dialog.busy
+            echoMode: TextInput.Password
+            passwordCharacter: "•"
+            passwordMaskDelay: 0
+            placeholderText: "••••"
+            horizontalAlignment: TextInput.AlignHCenter
+            font.pixelSize: 24
+            font.bold: true
+            font.letterSpacing: 12
+            inputMethodHints: Qt.ImhDigitsOnly
+            maximumLength: 4
+            validator: RegularExpressionValidator { regularExpression: /[0-9]{0,4}/ }
+            text: dialog.pinState ? dialog.pinState.pin : ""
+            onTextEdited: if (dialog.pinState) dialog.pinState.pin = text
+            onAccepted: if (dialog.pinState) dialog.pinState.submit()
+            Connections {
+                target: dialog.pinState
+                function onPinChanged() {
+                    if (field.text !== dialog.pinState.pin) field.text = dialog.pinState.pin
+                }
+            }
+        }
+        Label {
+            Layout.fillWidth: true
+            visible: text.length > 0
+            text: dialog.pinState ? dialog.pinState.error : ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.pixelSize: 12
+            color: Theme.error
+        }
+    }
+
+    footer: RowLayout {
+        spacing: 8
+        Item { Layout.fillWidth: true }
+        TextButton {
+            text: "Cancel"
+            enabled: !dialog.busy
+            onClicked: if (dialog.pinState) dialog.pinState.cancel()
+        }
+        ButtonSpinner {
+            Layout.rightMargin: 16
+            Layout.bottomMargin: 12
+            topPadding: 10
+            bottomPadding: 10
+            text: "Confirm"
+            busy: dialog.busy
+            onClicked: if (dialog.pinState) dialog.pinState.submit()
+        }
+    }
+}

@@ -1,0 +1,129 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// A text field that offers entries {value, label} in a list under it, filtered by what is typed.
+// Choosing an entry shows its label in blue, semi-bold, with a clear button at the end.
+// picked(value) reports every change of the choice: the entry's value, or null when cleared
+// (by the clear button, or by editing the text of a chosen entry). Bind `value` to the caller's
+// choice. For a filter of its own, set filterEnabled false and give the already filtered entries;
+// searchTextChanged tells what is typed.
+ColumnLayout {
+    id: dropDown
+    property string label: ""
+    property string placeholderText: ""
+    property var entries: []
+    property var value: null
+    property bool filterEnabled: true
+    readonly property alias searchText: field.text
+    readonly property bool chosen: value !== null && value !== undefined
+    readonly property var shownEntries: filterEnabled ? ViewRules.filterEntries(entries || [], typed ? field.text : "")
+                                                      : (entries || [])
+    property bool typed: false
+    signal picked(var value)
+
+    spacing: 4
+
+    function labelOf(v) {
+        for (const e of (entries || []))
+            if (e && e.value === v) return e.label
+        return ""
+    }
+    function choose(entry) {
+        typed = false
+        field.text = entry.label
+        popup.close()
+        picked(entry.value)
+    }
+    function clear() {
+        typed = false
+        field.text = ""
+        picked(null)
+    }
+
+    onValueChanged: if (chosen) { typed = false; field.text = labelOf(value) }
+
+    Label {
+        visible: dropDown.label.length > 0
+        text: dropDown.label
+        textFormat: Text.PlainText
+        font.pixelSize: 12
+        color: Theme.textSecondary
+    }
+
+    TextField {
+        id: field
+        Layout.fillWidth: true
+        placeholderText: dropDown.placeholderText
+        color: dropDown.chosen ? Theme.brand : Theme.text
+        font.weight: dropDown.chosen ? Font.DemiBold : Font.Normal
+        rightPadding: clearButton.visible ? clearButton.width + 8 : 12
+        onTextEdited: {
+            dropDown.typed = true
+            popup.highlighted = 0
+            if (!popup.opened) popup.open()
+            if (dropDown.chosen) dropDown.picked(null)
+        }
+        onPressed: if (!popup.opened) popup.open()
+        Keys.onDownPressed: {
+            if (!popup.opened) popup.open()
+            popup.highlighted = Math.min(popup.highlighted + 1, dropDown.shownEntries.length - 1)
+        }
+        Keys.onUpPressed: popup.highlighted = Math.max(popup.highlighted - 1, 0)
+        onAccepted: {
+            const list = dropDown.shownEntries
+            if (popup.opened && popup.highlighted >= 0 && popup.highlighted < list.length)
+                dropDown.choose(list[popup.highlighted])
+        }
+
+        ToolButton {
+            id: clearButton
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            visible: dropDown.chosen
+            implicitWidth: 32
+            implicitHeight: 32
+            contentItem: Icon { name: "close"; size: 18; color: Theme.textSecondary }
+            onClicked: dropDown.clear()
+        }
+    }
+
+    Popup {
+        id: popup
+        property int highlighted: 0
+        y: field.y + field.height + 2
+        x: field.x
+        width: field.width
+        height: Math.min(list.contentHeight + 8, 280)
+        padding: 4
+        visible: false
+        background: Rectangle {
+            color: Theme.card
+            radius: 8
+            border.width: 1
+            border.color: Theme.divider
+        }
+        ListView {
+            id: list
+            anchors.fill: parent
+            clip: true
+            model: dropDown.shownEntries
+            currentIndex: popup.highlighted
+            ScrollBar.vertical: ScrollBar {}
+            delegate: ItemDelegate {
+                required property var modelData
+                required property int index
+                width: ListView.view.width
+                highlighted: index === popup.highlighted
+                contentItem: Label {
+                    text: modelData.label
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: Theme.text
+                }
+                onClicked: dropDown.choose(modelData)
+            }
+        }
+    }
+}

@@ -1,0 +1,58 @@
+import QtQuick
+import QtQuick.Controls
+import Kelda
+
+// A single-choice row of segments. activated(index) fires on every click, also on the
+// segment already chosen; the caller decides what that means and sets currentIndex.
+Rectangle {
+    id: control
+    property var options: []
+    property int currentIndex: 0
+    signal activated(int index)
+
+    FontMetrics { id: metrics }
+    readonly property real widestLabel: {
+        let w = 0
+        for (const o of (options || [])) w = Math.max(w, metrics.advanceWidth(String(o)))
+        return w
+    }
+    implicitHeight: 40
+    implicitWidth: Math.max(1, (options || []).length) * (widestLabel + 40) + 6
+    radius: height / 2
+    color: "transparent"
+    border.width: 1
+    border.color: Theme.fieldBorder
+
+    Row {
+        id: row
+        anchors.fill: parent
+        anchors.margins: 3
+        Repeater {
+            model: control.options
+            AbstractButton {
+                id: segment
+                required property int index
+                required property var modelData
+                readonly property bool chosen: index === control.currentIndex
+                width: row.width / Math.max(1, control.options.length)
+                height: row.height
+                onClicked: control.activated(index)
+                background: Rectangle {
+                    radius: height / 2
+                    color: segment.chosen ? Theme.alpha(Theme.primary, 0.16)
+                                          : (segment.hovered ? Theme.alpha(Theme.primary, 0.06) : "transparent")
+                }
+                contentItem: Label {
+                    id: label
+                    text: String(segment.modelData)
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    elide: Text.ElideRight
+                    font.weight: segment.chosen ? Font.DemiBold : Font.Normal
+                    color: segment.chosen ? Theme.primary : Theme.text
+                }
+            }
+        }
+    }
+}

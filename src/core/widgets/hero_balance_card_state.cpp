@@ -1,0 +1,58 @@
+#include "hero_balance_card_state.h"
+
+#include <QVariantMap>
+
+void HeroBalanceCardState::setAmount(const QString &a) {
+  if (a == m_amount) return;
+  m_amount = a;
+  Q_EMIT valuesChanged();
+}
+
+void HeroBalanceCardState::setLines(const QVariantList &l) {
+  m_lines = l;
+  Q_EMIT valuesChanged();
+}
+
+void HeroBalanceCardState::setHideable(bool h) {
+  if (h == m_hideable) return;
+  m_hideable = h;
+  Q_EMIT valuesChanged();
+}
+
+void HeroBalanceCardState::setGradient(const QVariantList &g) {
+  m_gradient = g;
+  Q_EMIT valuesChanged();
+}
+
+QString HeroBalanceCardState::shownAmount() const { return hidden() ? QString::fromUtf8(mask) : m_amount; }
+
+QVariantList HeroBalanceCardState::shownLines() const {
+  QVariantList out;
+  for (const QVariant &v : m_lines) {
+    const QVariantMap line = v.toMap();
+    out << QVariantMap{{QStringLiteral("currency"), line.value(QStringLiteral("currency")).toString()},
+                       {QStringLiteral("amount"),
+                        hidden() ? QString::fromUtf8(mask) : line.value(QStringLiteral("amount")).toString()}};
+  }
+  return out;
+}
+
+QVariantList HeroBalanceCardState::gradientStops() const {
+  QList<QColor> colours;
+  for (const QVariant &v : m_gradient) {
+    const QColor c = v.value<QColor>();
+    if (c.isValid()) colours << c;
+  }
+  if (colours.isEmpty()) colours << QColor(0xFF0058D0);
+  if (colours.size() == 1) colours << colours.first();
+  QVariantList out;
+  const int n = colours.size();
+  for (int i = 0; i < n; ++i)
+    out << QVariantMap{{QStringLiteral("position"), double(i) / (n - 1)}, {QStringLiteral("color"), colours.at(i)}};
+  return out;
+}
+
+void HeroBalanceCardState::toggleHidden() {
+  m_hidden = !m_hidden;
+  Q_EMIT valuesChanged();
+}

@@ -1,0 +1,124 @@
+#include "hero_balance_card_state.h"
+#include "pager_row_state.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <limits>
+
+class TestCardAndPager : public QObject {
+  Q_OBJECT
+
+  static QVariantList lines(std::initializer_list<std::pair<const char *, const char *>> l) {
+    QVariantList out;
+    for (const auto &[c, a] : l) out << CurrencyAmount{c, a}.toMap();
+    return out;
+  }
+  static QStringList amounts(const HeroBalanceCardState &s) {
+    QStringList out;
+    for (const auto &v : s.shownLines()) out << v.toMap().value("currency").toString() + " " + v.toMap().value("amount").toString();
+    return out;
+  }
+
+private Q_SLOTS:
+  void pagerRule_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<double>("pages");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("canPrevious");
+    QTest::addColumn<bool>("canNext");
+    QTest::newRow("one page") << 1 << 1.0 << false << "Page 1 of 1" << false << false;
+    QTest::newRow("no pages") << 1 << 0.0 << false << "Page 1 of 1" << false << false;
+    QTest::newRow("negative") << 1 << -3.0 << false << "Page 1 of 1" << false << false;
+    QTest::newRow("not a number") << 1 << std::numeric_limits<double>::quiet_NaN() << false << "Page 1 of 1" << false << false;
+    QTest::newRow("1.9 is one page") << 1 << 1.9 << false << "Page 1 of 1" << false << false;
+    QTest::newRow("2.9 counts as 2") << 1 << 2.9 << true << "Page 1 of 2" << false << true;
+    QTest::newRow("first of three") << 1 << 3.0 << true << "Page 1 of 3" << false << true;
+    QTest::newRow("middle") << 2 << 3.0 << true << "Page 2 of 3" << true << true;
+    QTest::newRow("last") << 3 << 3.0 << true << "Page 3 of 3" << true << false;
+    QTest::newRow("beyond a shrunken count") << 5 << 3.0 << true << "Page 5 of 3" << true << false;
+    QTest::newRow("huge") << 1 << 1e300 << true << "Page 1 of 2147483647" << false << true;
+  }
+  void pagerRule() {
+    QFETCH(int, page);
+    QFETCH(double, pages);
+    QFETCH(bool, shown);
+    QFETCH(QString, text);
+    QFETCH(bool, canPrevious);
+    QFETCH(bool, canNext);
+    PagerRowState s;
+    s.setPages(pages);
+    s.setPage(page);
+    QCOMPARE(s.shown(), shown);
+    QCOMPARE(s.text(), text);
+    QCOMPARE(s.canPrevious(), canPrevious);
+    QCOMPARE(s.canNext(), canNext);
+  }
+
+  void eyeMasksEveryLineAndSurvivesARefresh() {
+    HeroBalanceCardState card;
+    card.setHideable(true);
+    card.setLines(lines({{"SSP", "12,500"}, {"USD", "40.5"}}));
+    QCOMPARE(amounts(card), QStringList({"SSP 12,500", "USD 40.5"}));
+    card.toggleHidden();
+    QCOMPARE(amounts(card), QStringList({"SSP ••••••", "USD ••••••"}));
+    // the dashboard's silent reload brings new figures: still masked
+    card.setLines(lines({{"SSP", "13,000"}, {"USD", "41"}, {"EUR", "7"}}));
+    QCOMPARE(amounts(card), QStringList({"SSP ••••••", "USD ••••••", "EUR ••••••"}));
+    card.toggleHidden();
+    QCOMPARE(amounts(card), QStringList({"SSP 13,000", "USD 41", "EUR 7"}));
+  }
+
+  void singleAmount_data() {
+    QTest::addColumn<bool>("hideable");
+    QTest::addColumn<bool>("toggled");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("visible") << true << false << "SSP 5,000";
+    QTest::newRow("hidden") << true << true << "••••••";
+    QTest::newRow("no eye never masks") << false << true << "SSP 5,000";
+  }
+  void singleAmount() {
+    QFETCH(bool, hideable);
+    QFETCH(bool, toggled);
+    QFETCH(QString, shown);
+    HeroBalanceCardState card;
+    card.setHideable(hideable);
+    card.setAmount("SSP 1");
+    if (toggled) card.toggleHidden();
+    card.setAmount("SSP 5,000");
+    QCOMPARE(card.shownAmount(), shown);
+    QVERIFY(!card.usesLines());
+  }
+
+  void linesWinOverTheAmount() {
+    HeroBalanceCardState card;
+    card.setAmount("SSP 9");
+    card.setLines(lines({{"USD", "3"}}));
+    QVERIFY(card.usesLines());
+    QCOMPARE(amounts(card), QStringList({"USD 3"}));
+  }
+
+  void gradientStops_data() {
+    QTest::addColumn<QVariantList>("colours");
+    QTest::addColumn<QStringList>("stops");
+    QTest::newRow("two") << QVariantList{QColor("#0058D0"), QString("#003a8c")} << QStringList({"0:#0058d0", "1:#003a8c"});
+    QTest::newRow("one is stretched") << QVariantList{QString("#22c55e")} << QStringList({"0:#22c55e", "1:#22c55e"});
+    QTest::newRow("none gives the brand") << QVariantList{} << QStringList({"0:#0058d0", "1:#0058d0"});
+    QTest::newRow("unreadable skipped") << QVariantList{QString("nonsense"), QString("#ef4444"), QString("#f59e0b"), QString("#9e9e9e")}
+                                        << QStringList({"0:#ef4444", "0.5:#f59e0b", "1:#9e9e9e"});
+  }
+  void gradientStops() {
+    QFETCH(QVariantList, colours);
+    QFETCH(QStringList, stops);
+    HeroBalanceCardState card;
+    card.setGradient(colours);
+    QStringList got;
+    for (const auto &v : card.gradientStops())
+      got << QString::number(v.toMap().value("position").toDouble()) + ":" + v.toMap().value("color").value<QColor>().name();
+    QCOMPARE(got, stops);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestCardAndPager)
+#include "tst_card_and_pager.moc"
