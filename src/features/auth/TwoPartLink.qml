@@ -1,0 +1,31 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// A centred text link: a plain lead followed by a bold part in the link colour.
+AbstractButton {
+    id: link
+    property string lead: ""
+    property string action: ""
+    property color linkColor: Theme.primary
+
+    Layout.alignment: Qt.AlignHCenter
+    padding: 8
+    hoverEnabled: true
+
+    contentItem: Row {
+        Label {
+            text: link.lead
+            textFormat: Text.PlainText
+            color: Theme.textSecondary
+        }
+        Label {
+            text: link.action
+            textFormat: Text.PlainText
+            font.bold: true
+            font.underline: link.hovered
+            color: link.linkColor
+        }
+    }
+}
