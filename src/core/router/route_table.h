@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <optional>
+
+// One page of the client. A page whose QML file has not been written yet shows the shared
+// placeholder naming the route.
+struct RouteDef {
+  QString pattern;                    // "/transactions/:id"
+  QString screen;                     // "TransactionDetailScreen"
+  QVariantMap args;                   // fixed arguments, e.g. {"door": "business"}
+  QMap<QString, QString> paramProps;  // path parameter -> the page's property ("id" -> "transactionId")
+  bool inShell = false;
+
+  QUrl page() const;  // qrc:/Kelda/<screen>.qml
+  bool built() const; // whether that file exists
+};
+
+// The top-level routes, then the routes inside the application shell, in table order.
+const QList<RouteDef> &routeTable();
+
+struct RouteMatch {
+  const RouteDef *route = nullptr;
+  QVariantMap props;  // fixed arguments and path parameters (as they stand in the location)
+};
+// The first route whose pattern fits the path (no query), or nothing.
+std::optional<RouteMatch> matchRoute(const QString &path);

@@ -1,0 +1,162 @@
+#include "router.h"
+
+#include "auth_notifier.h"
+#include "route_table.h"
+#include "uncaught_error.h"
+
+#include <QPointer>
+#include <QSet>
+
+const Provider<Router> routerProvider{"routerProvider",
+                                      [](ProviderContainer &c) { return std::make_unique<Router>(c); }};
+
+namespace {
+QCoro::Task<> dropResult(QCoro::Task<QVariant> task) { co_await task; }
+} // namespace
+
+Router::Router(ProviderContainer &container, QObject *parent) : QObject(parent), m_container(container) {
+  AuthNotifier &auth = m_container.read(authProvider);
+  connect(&auth, &AuthNotifier::stateChanged, this, &Router::refresh);
+  go(QString::fromLatin1(firstLocation));
+}
+
+QUrl Router::placeholderPage() { return QUrl(QStringLiteral("qrc:/Kelda/RoutePlaceholder.qml")); }
+QUrl Router::errorPage() { return QUrl(QStringLiteral("qrc:/Kelda/RouterErrorPage.qml")); }
+
+QString Router::location() const { return m_stack.isEmpty() ? QString() : m_stack.last().location; }
+
+Resolved Router::resolve(const QString &location) const {
+  const AuthState &state = m_container.read(authProvider).state();
+  return resolveRedirects(location, [&state](const QString &path) { return redirect(path, state); });
+}
+
+Router::Page Router::pageFor(const Resolved &resolved, bool pushed) {
+  Page p;
+  p.location = resolved.location;
+  p.key = pushed ? QStringLiteral("%1#%2").arg(resolved.location).arg(++m_serial) : resolved.location;
+  const QString path = pathOf(resolved.location);
+  const std::optional<RouteMatch> match = resolved.tooManyRedirects ? std::nullopt : matchRoute(path);
+  if (!match) {
+    p.component = errorPage();
+    p.props = {{QStringLiteral("location"), resolved.location},
+               {QStringLiteral("message"), resolved.tooManyRedirects ? QStringLiteral("Too many redirects.")
+                                                                     : QStringLiteral("Page not found.")}};
+    return p;
+  }
+  p.inShell = match->route->inShell;
+  if (match->route->built()) {
+    p.component = match->route->page();
+    p.props = match->props;
+  } else {
+    p.component = placeholderPage();
+    p.props = {{QStringLiteral("location"), resolved.location}, {QStringLiteral("screen"), match->route->screen}};
+  }
+  return p;
+}
+
+void Router::setStack(QList<Page> stack, const QString &poppedKey, const QVariant &result) {
+  const QString before = location();
+  QSet<QString> kept;
+  for (const Page &p : stack) kept.insert(p.key);
+  QList<std::pair<QString, std::shared_ptr<Pending>>> removed;
+  for (const Page &p : m_stack)
+    if (!kept.contains(p.key) && m_pending.contains(p.key)) removed.append({p.key, m_pending.take(p.key)});
+  m_stack = std::move(stack);
+  QPointer<Router> self(this);
+  Q_EMIT pagesChanged();
+  if (!self) return;
+  if (location() != before) Q_EMIT locationChanged();
+  // the pages' callers go on only once the stack is whole again
+  for (auto &[key, pending] : removed) {
+    pending->result = key == poppedKey ? result : QVariant();
+    if (pending->waiter) std::exchange(pending->waiter, {}).resume();
+  }
+}
+
+void Router::go(const QString &location) {
+  const Resolved r = resolve(location);
+  setStack({pageFor(r, false)});
+}
+
+void Router::refresh() {
+  if (m_stack.isEmpty()) return;
+  const Resolved r = resolve(location());
+  if (r.location == location() && !r.tooManyRedirects) return;
+  setStack({pageFor(r, false)});
+}
+
+std::shared_ptr<Router::Pending> Router::stack(Page page) {
+  auto pending = std::make_shared<Pending>();
+  m_pending.insert(page.key, pending);
+  QList<Page> next = m_stack;
+  next.append(std::move(page));
+  setStack(std::move(next));
+  return pending;
+}
+
+QCoro::Task<QVariant> Router::push(QString location) {
+  const std::shared_ptr<Pending> pending = stack(pageFor(resolve(location), true));
+  co_return co_await ResultAwaiter{pending};
+}
+
+QCoro::Task<QVariant> Router::pushPage(QUrl component, QVariantMap props) {
+  Page p;
+  p.location = location();
+  p.key = QStringLiteral("%1#%2").arg(p.location).arg(++m_serial);
+  p.component = std::move(component);
+  p.props = std::move(props);
+  p.inShell = !m_stack.isEmpty() && m_stack.last().inShell;
+  const std::shared_ptr<Pending> pending = stack(std::move(p));
+  co_return co_await ResultAwaiter{pending};
+}
+
+void Router::pushReplacement(const QString &location) {
+  QList<Page> next = m_stack;
+  if (!next.isEmpty()) next.removeLast();
+  next.append(pageFor(resolve(location), true));
+  setStack(std::move(next));
+}
+
+void Router::pop(const QVariant &result) {
+  if (!canPop()) return;
+  QList<Page> next = m_stack;
+  const QString key = next.takeLast().key;
+  setStack(std::move(next), key, result);
+}
+
+void Router::pushRoute(const QString &location) { uncaught::runGuarded(dropResult(push(location))); }
+
+void Router::pushComponent(const QUrl &component, const QVariantMap &props) {
+  uncaught::runGuarded(dropResult(pushPage(component, props)));
+}
+
+QVariantList Router::pages() const {
+  QVariantList out;
+  QVariantList shellPages;
+  int shells = 0;
+  auto pageMap = [](const Page &p) {
+    return QVariantMap{{QStringLiteral("key"), p.key},
+                       {QStringLiteral("component"), p.component},
+                       {QStringLiteral("props"), p.props}};
+  };
+  auto flushShell = [&] {
+    if (shellPages.isEmpty()) return;
+    // the frame keeps one key, so moving between its pages keeps the side bar and top bar
+    QVariantMap frame = {{QStringLiteral("key"), shells ? QStringLiteral("shell-%1").arg(shells) : QStringLiteral("shell")},
+                         {QStringLiteral("shell"), true},
+                         {QStringLiteral("pages"), shellPages}};
+    out.append(frame);
+    shellPages.clear();
+    ++shells;
+  };
+  for (const Page &p : m_stack) {
+    if (p.inShell) {
+      shellPages.append(pageMap(p));
+      continue;
+    }
+    flushShell();
+    out.append(pageMap(p));
+  }
+  flushShell();
+  return out;
+}

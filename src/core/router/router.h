@@ -1,0 +1,91 @@
+#pragma once
+
+#include "provider_container.h"
+#include "redirect.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <coroutine>
+#include <memory>
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QQmlEngine>
+#include <QUrl>
+#include <QVariant>
+
+// Holds the page stack and decides every navigation; RouterView only shows the stack.
+class Router : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("The router comes from App.router")
+  Q_PROPERTY(QString location READ location NOTIFY locationChanged)
+  Q_PROPERTY(bool canPop READ canPop NOTIFY pagesChanged)
+  // Top-level pages; the pages inside the application shell form one entry of their own.
+  Q_PROPERTY(QVariantList pages READ pages NOTIFY pagesChanged)
+public:
+  struct Page {
+    QString key;       // the same location keeps its page
+    QString location;  // a page without a route keeps the location beneath it
+    QUrl component;
+    QVariantMap props;
+    bool inShell = false;
+  };
+
+  static constexpr const char *firstLocation = "/dashboard";
+
+  // Follows the session: every new session state re-applies the redirect rule.
+  explicit Router(ProviderContainer &container, QObject *parent = nullptr);
+
+  // Replaces the stack with the location.
+  Q_INVOKABLE void go(const QString &location);
+  // Stacks the location; completes with pop's result (nothing when the page is dropped otherwise).
+  QCoro::Task<QVariant> push(QString location);
+  // Stacks a page that has no route.
+  QCoro::Task<QVariant> pushPage(QUrl component, QVariantMap props);
+  Q_INVOKABLE void pushReplacement(const QString &location);
+  Q_INVOKABLE void pop(const QVariant &result = QVariant());
+  bool canPop() const { return m_stack.size() > 1; }
+  QString location() const;
+
+  // For views that do not wait for the result.
+  Q_INVOKABLE void pushRoute(const QString &location);
+  Q_INVOKABLE void pushComponent(const QUrl &component, const QVariantMap &props = {});
+
+  const QList<Page> &stack() const { return m_stack; }
+  QVariantList pages() const;
+
+  static QUrl placeholderPage();
+  static QUrl errorPage();
+
+Q_SIGNALS:
+  void locationChanged();
+  void pagesChanged();
+
+private:
+  // What a pushed page answers when it leaves the stack.
+  struct Pending {
+    std::optional<QVariant> result;
+    std::coroutine_handle<> waiter;
+  };
+  struct ResultAwaiter {
+    std::shared_ptr<Pending> pending;
+    bool await_ready() const noexcept { return pending->result.has_value(); }
+    void await_suspend(std::coroutine_handle<> h) noexcept { pending->waiter = h; }
+    QVariant await_resume() const { return *pending->result; }
+  };
+
+  void refresh();
+  Resolved resolve(const QString &location) const;
+  Page pageFor(const Resolved &resolved, bool pushed);
+  void setStack(QList<Page> stack, const QString &poppedKey = {}, const QVariant &result = {});
+  std::shared_ptr<Pending> stack(Page page);
+
+  ProviderContainer &m_container;
+  QList<Page> m_stack;
+  QMap<QString, std::shared_ptr<Pending>> m_pending;
+  quint64 m_serial = 0;
+};
+
+extern const Provider<Router> routerProvider;
