@@ -7,6 +7,9 @@
 #include <cwchar>
 #include <optional>
 
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <windows.h>
 
 namespace {
