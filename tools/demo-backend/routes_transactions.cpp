@@ -13,11 +13,11 @@ const char *kLast[] = {"Garang", "Mabior", "Akol", "Malual", "Chol", "Lual", "Ga
                        "Jada", "Ajak", "Madut", "Ngor", "Athiei", "Thon", "Anyang", "Bior", "Nhial", "Riak", "Majok"};
 const char *kNotes[] = {"School fees", "Medical bills", "Family support", "Stock for the shop", "Rent", nullptr, nullptr};
 
-std::mt19937 &random() {
+std::mt19937 &rng() {
   static std::mt19937 r(20240611);
   return r;
 }
-int roll(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random()); }
+int roll(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng()); }
 template <class T, size_t N> T pick(T (&items)[N]) { return items[roll(0, N - 1)]; }
 
 std::string newTxId(Demo &demo) {
