@@ -1,0 +1,44 @@
+#include "biometric_lock_screen_state.h"
+
+#include "auth_notifier.h"
+#include "provider_container.h"
+
+#include <QTimer>
+
+BiometricLockScreenState::BiometricLockScreenState(QObject *parent) : ScreenState(parent) {}
+
+void BiometricLockScreenState::watchSession() {
+  if (m_auth) return;
+  m_auth = &container().read(authProvider);
+  connect(m_auth, &AuthNotifier::stateChanged, this, &BiometricLockScreenState::headingChanged);
+  Q_EMIT headingChanged();
+}
+
+QString BiometricLockScreenState::heading() const {
+  if (!m_auth) return QStringLiteral("Zarvo Locked");
+  const AuthState &s = m_auth->state();
+  if (s.user) return QStringLiteral("Welcome back, ") + s.user->name;
+  return QStringLiteral("Zarvo Locked");
+}
+
+void BiometricLockScreenState::componentComplete() {
+  watchSession();
+  QTimer::singleShot(0, this, &BiometricLockScreenState::attempt);
+}
+
+void BiometricLockScreenState::setAttempt(bool attempting, bool failed) {
+  if (m_attempting == attempting && m_failed == failed) return;
+  m_attempting = attempting;
+  m_failed = failed;
+  Q_EMIT attemptChanged();
+}
+
+void BiometricLockScreenState::attempt() {
+  if (m_attempting) return;
+  setAttempt(true, false);
+  // An unlock may only follow a passed biometric check. This desktop has none (the biometric
+  // service answers unsupported), so every attempt ends in the failure text.
+  setAttempt(false, true);
+}
+
+void BiometricLockScreenState::usePassword() { start(container().read(authProvider).logout()); }
