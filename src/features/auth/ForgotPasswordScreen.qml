@@ -1,0 +1,165 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// "/forgot-password/business" and "/forgot-password/shop": a new password with an e-mailed code.
+SecurityFormPage {
+    id: page
+    property string door: "business"
+    title: "Forgot Password"
+    barColor: form.accent
+    barText: "white"
+    maxWidth: 440
+    showBack: App.router ? App.router.canPop : false
+    onBackClicked: App.router.pop()
+
+    ForgotPasswordScreenState { id: form; door: page.door }
+    property alias form: form
+
+    component Grey: Label {
+        Layout.fillWidth: true
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        color: Theme.textSecondary
+    }
+    component RedText: Label {
+        Layout.fillWidth: true
+        visible: text.length > 0
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        color: Theme.error
+    }
+
+    // e-mail step
+    ColumnLayout {
+        visible: form.step === "email"
+        Layout.fillWidth: true
+        spacing: 16
+        Grey { text: "Enter your account email and we'll send you a code to reset your password." }
+        SecretTextField {
+            label: "Email"
+            text: form.email
+            inputMethodHints: Qt.ImhEmailCharactersOnly
+            onEdited: text => form.email = text
+            onAccepted: form.requestCode(false)
+        }
+        RedText { text: form.error }
+        ButtonSpinner {
+            Layout.fillWidth: true
+            text: "Send Reset Code"
+            fill: form.accent
+            busy: form.busy
+            onClicked: form.requestCode(false)
+        }
+    }
+
+    // reset step
+    ColumnLayout {
+        visible: form.step === "reset"
+        Layout.fillWidth: true
+        spacing: 16
+        Grey { text: form.resetIntro }
+        Rectangle {
+            visible: form.note.length > 0
+            Layout.fillWidth: true
+            implicitHeight: noteLabel.implicitHeight + 24
+            radius: 10
+            color: Theme.alpha(Theme.brand, 0.08)
+            border.width: 1
+            border.color: Theme.alpha(Theme.brand, 0.45)
+            Label {
+                id: noteLabel
+                anchors.fill: parent
+                anchors.margins: 12
+                text: form.note
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Theme.brand
+            }
+        }
+        SecretTextField {
+            label: "Reset Code"
+            text: form.code
+            maximumLength: 6
+            inputMethodHints: Qt.ImhDigitsOnly
+            centred: true
+            letterSpacing: 8
+            fontSize: 22
+            onEdited: text => form.code = text
+        }
+        Button {
+            Layout.alignment: Qt.AlignRight
+            flat: true
+            text: form.resendLabel
+            enabled: form.resendEnabled
+            font.pixelSize: 13
+            onClicked: form.requestCode(true)
+        }
+        SecretTextField {
+            label: "New Password"
+            hint: "Min 8 chars, upper + lower + number + special char"
+            secret: true
+            text: form.newPassword
+            hidden: form.passwordsHidden
+            onEdited: text => form.newPassword = text
+            onToggled: form.passwordsHidden = !form.passwordsHidden
+        }
+        SecretTextField {
+            label: "Confirm Password"
+            secret: true
+            text: form.confirmPassword
+            hidden: form.passwordsHidden
+            onEdited: text => form.confirmPassword = text
+            onToggled: form.passwordsHidden = !form.passwordsHidden
+            onAccepted: form.submitReset()
+        }
+        RedText { text: form.error }
+        ButtonSpinner {
+            Layout.fillWidth: true
+            text: "Reset Password"
+            fill: form.accent
+            busy: form.busy
+            onClicked: form.submitReset()
+        }
+        Button {
+            Layout.alignment: Qt.AlignHCenter
+            flat: true
+            text: "Use a different email"
+            onClicked: form.useDifferentEmail()
+        }
+    }
+
+    // done step
+    ColumnLayout {
+        visible: form.step === "done"
+        Layout.fillWidth: true
+        spacing: 16
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: doneRow.implicitHeight + 28
+            radius: 10
+            color: Theme.alpha(Theme.green, 0.12)
+            RowLayout {
+                id: doneRow
+                anchors.fill: parent
+                anchors.margins: 14
+                spacing: 10
+                Icon { name: "check_circle"; color: Theme.success }
+                Label {
+                    Layout.fillWidth: true
+                    text: "Password reset. You can now sign in with your new password."
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: Theme.success
+                }
+            }
+        }
+        ButtonSpinner {
+            Layout.fillWidth: true
+            text: "Back to Sign In"
+            fill: form.accent
+            onClicked: form.backToSignIn()
+        }
+    }
+}

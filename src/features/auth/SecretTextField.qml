@@ -1,0 +1,79 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// A labelled text field; with `secret` its text hides behind "•" while `hidden`, and with
+// `toggleable` an eye button at its end flips `hidden`.
+ColumnLayout {
+    id: field
+    property string label: ""
+    property string text: ""
+    property string hint: ""
+    property string placeholder: ""
+    property bool secret: false
+    property bool hidden: true
+    property bool toggleable: true
+    property int maximumLength: 32767
+    property int inputMethodHints: Qt.ImhNone
+    property alias input: input
+    property bool monospace: false
+    property bool centred: false
+    property real letterSpacing: 0
+    property real fontSize: 16
+    signal edited(string text)
+    signal toggled()
+    signal accepted()
+
+    Layout.fillWidth: true
+    spacing: 4
+
+    Label {
+        text: field.label
+        textFormat: Text.PlainText
+        color: Theme.textSecondary
+        font.pixelSize: 13
+    }
+    TextField {
+        id: input
+        Layout.fillWidth: true
+        text: field.text
+        placeholderText: field.placeholder
+        maximumLength: field.maximumLength
+        echoMode: field.secret && field.hidden ? TextInput.Password : TextInput.Normal
+        passwordCharacter: "•"
+        inputMethodHints: field.inputMethodHints | (field.secret ? (Qt.ImhSensitiveData | Qt.ImhNoPredictiveText) : Qt.ImhNone)
+        horizontalAlignment: field.centred ? TextInput.AlignHCenter : TextInput.AlignLeft
+        font.family: field.monospace ? "monospace" : font.family
+        font.letterSpacing: field.letterSpacing
+        font.pixelSize: field.fontSize
+        rightPadding: field.secret && field.toggleable ? 44 : leftPadding
+        onTextEdited: field.edited(text)
+        onAccepted: field.accepted()
+
+        ToolButton {
+            visible: field.secret && field.toggleable
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            Accessible.name: field.hidden ? "Show" : "Hide"
+            contentItem: Icon {
+                // open while the text is hidden, crossed out while it shows
+                name: field.hidden ? "visibility" : "visibility_off"
+                color: Theme.textSecondary
+                size: 20
+            }
+            onClicked: field.toggled()
+        }
+    }
+    Label {
+        visible: field.hint.length > 0
+        Layout.fillWidth: true
+        text: field.hint
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
+        elide: Text.ElideRight
+        color: Theme.textSecondary
+        font.pixelSize: 12
+    }
+}

@@ -1,0 +1,238 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// "/security/2fa": two-factor sign-in with an authenticator app.
+SecurityFormPage {
+    id: page
+    title: "Two-Factor Authentication"
+    showBack: App.router ? App.router.canPop : false
+    onBackClicked: App.router.pop()
+
+    TwoFactorScreenState { id: form }
+    property alias form: form
+
+    component Card: Rectangle {
+        default property alias content: cardColumn.data
+        Layout.fillWidth: true
+        implicitHeight: cardColumn.implicitHeight + 40
+        radius: 16
+        color: Theme.card
+        border.width: 1
+        border.color: Theme.cardBorder
+        ColumnLayout {
+            id: cardColumn
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.margins: 20
+            spacing: 12
+        }
+    }
+    component Heading: Label {
+        Layout.fillWidth: true
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font.pixelSize: 17
+        font.bold: true
+        color: Theme.text
+    }
+    component Grey: Label {
+        Layout.fillWidth: true
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font.pixelSize: 13
+        color: Theme.textSecondary
+    }
+    component RedText: Label {
+        Layout.fillWidth: true
+        visible: text.length > 0
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        color: Theme.error
+    }
+
+    BusyIndicator {
+        visible: form.loading
+        running: visible
+        Layout.alignment: Qt.AlignHCenter
+        Layout.topMargin: 48
+    }
+
+    Card {
+        visible: !form.loading
+        RowLayout {
+            spacing: 12
+            Rectangle {
+                width: 44
+                height: 44
+                radius: 10
+                color: Theme.alpha(form.enabled ? Theme.green : Theme.grey, 0.15)
+                Icon {
+                    anchors.centerIn: parent
+                    name: "shield"
+                    color: form.enabled ? Theme.green : Theme.grey
+                }
+            }
+            ColumnLayout {
+                spacing: 2
+                Heading { text: "Two-Factor Authentication" }
+                Grey { text: form.statusText }
+            }
+        }
+        Grey {
+            visible: form.enabled
+            text: form.remainingText
+        }
+        OutlinedButton {
+            visible: form.enabled
+            Layout.fillWidth: true
+            text: "Disable Two-Factor Authentication"
+            onClicked: form.openDisable()
+        }
+        ButtonSpinner {
+            visible: !form.enabled
+            Layout.fillWidth: true
+            text: "Enable Two-Factor Authentication"
+            onClicked: form.startEnable()
+        }
+    }
+
+    Card {
+        visible: !form.loading && form.step === "enableScan"
+        Heading { text: "Scan with your authenticator app" }
+        Grey { text: "Google Authenticator, Authy, or any other TOTP app." }
+        Rectangle {
+            Layout.alignment: Qt.AlignHCenter
+            width: 216
+            height: 216
+            color: "white"
+            radius: 8
+            QrCodeView {
+                anchors.centerIn: parent
+                width: 200
+                height: 200
+                text: form.provisioningUrl
+            }
+        }
+        Grey { text: "Can't scan? Enter this key manually:" }
+        TextEdit {
+            Layout.fillWidth: true
+            text: form.secret
+            textFormat: TextEdit.PlainText
+            readOnly: true
+            selectByMouse: true
+            wrapMode: TextEdit.WrapAnywhere
+            font.family: "monospace"
+            font.pixelSize: 15
+            color: Theme.text
+        }
+        RedText { text: form.error }
+        SecretTextField {
+            label: "Enter the 6-digit code to confirm"
+            text: form.enableCode
+            maximumLength: 6
+            inputMethodHints: Qt.ImhDigitsOnly
+            centred: true
+            letterSpacing: 8
+            fontSize: 20
+            onEdited: text => form.enableCode = text
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 12
+            OutlinedButton {
+                Layout.fillWidth: true
+                text: "Cancel"
+                onClicked: form.cancel()
+            }
+            ButtonSpinner {
+                Layout.fillWidth: true
+                text: "Verify & Enable"
+                busy: form.enabling
+                onClicked: form.confirmEnable()
+            }
+        }
+    }
+
+    Card {
+        visible: !form.loading && form.step === "enableBackupCodes"
+        Heading { text: "Save your backup codes" }
+        Grey { text: "Two-factor authentication is now on. If you lose your device, each of these codes can be used once instead of your authenticator code — save them somewhere safe." }
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: codes.implicitHeight + 24
+            radius: 8
+            color: "transparent"
+            border.width: 1
+            border.color: Theme.divider
+            Flow {
+                id: codes
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.margins: 12
+                spacing: 4
+                Repeater {
+                    model: form.backupCodes
+                    Label {
+                        required property string modelData
+                        width: 120
+                        text: modelData
+                        textFormat: Text.PlainText
+                        font.family: "monospace"
+                        font.pixelSize: 15
+                        color: Theme.text
+                    }
+                }
+            }
+        }
+        OutlinedButton {
+            Layout.fillWidth: true
+            text: "Copy all"
+            onClicked: form.copyBackupCodes()
+        }
+        ButtonSpinner {
+            Layout.fillWidth: true
+            text: "I've saved these codes"
+            onClicked: form.finishEnable()
+        }
+    }
+
+    Card {
+        visible: !form.loading && form.step === "disable"
+        Heading { text: "Disable Two-Factor Authentication" }
+        Grey { text: "Confirm your password and a code to turn this off." }
+        RedText { text: form.error }
+        SecretTextField {
+            label: "Password"
+            secret: true
+            toggleable: false
+            text: form.password
+            onEdited: text => form.password = text
+        }
+        SecretTextField {
+            label: "Authenticator or backup code"
+            monospace: true
+            text: form.disableCode
+            onEdited: text => form.disableCode = text
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 12
+            OutlinedButton {
+                Layout.fillWidth: true
+                text: "Cancel"
+                onClicked: form.cancel()
+            }
+            ButtonSpinner {
+                Layout.fillWidth: true
+                text: "Disable"
+                fill: Theme.red
+                busy: form.disabling
+                onClicked: form.submitDisable()
+            }
+        }
+    }
+}

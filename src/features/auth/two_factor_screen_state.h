@@ -1,0 +1,89 @@
+#pragma once
+
+#include "screen_state.h"
+
+#include <QString>
+#include <QStringList>
+
+// Two-factor sign-in: the status, setting it up with an authenticator app (QR code of the
+// provisioning address and the key), the backup codes once it is on, and turning it off.
+// The secret and the provisioning address live only in this state: nothing writes them down.
+class TwoFactorScreenState : public ScreenState {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(bool enabled READ enabled NOTIFY statusChanged)
+  Q_PROPERTY(int remaining READ remaining NOTIFY statusChanged)
+  Q_PROPERTY(QString statusText READ statusText NOTIFY statusChanged)
+  Q_PROPERTY(QString remainingText READ remainingText NOTIFY statusChanged)
+  // "status", "enableScan", "enableBackupCodes" or "disable"
+  Q_PROPERTY(QString step READ step NOTIFY stepChanged)
+  Q_PROPERTY(QString provisioningUrl READ provisioningUrl NOTIFY setupChanged)
+  Q_PROPERTY(QString secret READ secret NOTIFY setupChanged)
+  Q_PROPERTY(QString enableCode MEMBER m_enableCode NOTIFY inputsChanged)
+  Q_PROPERTY(bool enabling READ enabling NOTIFY busyChanged)
+  Q_PROPERTY(QStringList backupCodes READ backupCodes NOTIFY backupCodesChanged)
+  Q_PROPERTY(QString password MEMBER m_password NOTIFY inputsChanged)
+  Q_PROPERTY(QString disableCode MEMBER m_disableCode NOTIFY inputsChanged)
+  Q_PROPERTY(bool disabling READ disabling NOTIFY busyChanged)
+public:
+  enum class Step { status, enableScan, enableBackupCodes, disable };
+
+  explicit TwoFactorScreenState(QObject *parent = nullptr);
+
+  bool enabled() const { return m_enabled; }
+  int remaining() const { return m_remaining; }
+  QString statusText() const;
+  QString remainingText() const { return remainingLine(m_remaining); }
+  QString step() const;
+  Step stepValue() const { return m_step; }
+  QString provisioningUrl() const { return m_provisioningUrl; }
+  QString secret() const { return m_secret; }
+  bool enabling() const { return m_enabling; }
+  QStringList backupCodes() const { return m_backupCodes; }
+  bool disabling() const { return m_disabling; }
+
+  // "n backup code(s) remaining." with the advice to re-enable at 2 or fewer.
+  static QString remainingLine(int n);
+
+  Q_INVOKABLE void load();
+  Q_INVOKABLE void startEnable();
+  Q_INVOKABLE void confirmEnable();
+  Q_INVOKABLE void copyBackupCodes();
+  Q_INVOKABLE void finishEnable();
+  Q_INVOKABLE void openDisable();
+  // "Cancel" of either card; the error stays.
+  Q_INVOKABLE void cancel();
+  Q_INVOKABLE void submitDisable();
+
+  void componentComplete() override { load(); }
+
+Q_SIGNALS:
+  void statusChanged();
+  void stepChanged();
+  void setupChanged();
+  void inputsChanged();
+  void busyChanged();
+  void backupCodesChanged();
+
+private:
+  QCoro::Task<> loadTask(quint64 serial);
+  QCoro::Task<> setupTask(quint64 serial);
+  QCoro::Task<> enableTask(QString code);
+  QCoro::Task<> disableTask(QString code, QString password);
+  void setStep(Step s);
+  void clearEnabling();
+  void clearDisabling();
+
+  bool m_enabled = false;
+  int m_remaining = 0;
+  Step m_step = Step::status;
+  QString m_provisioningUrl, m_secret;
+  QString m_enableCode;
+  bool m_enabling = false;
+  QStringList m_backupCodes;
+  QString m_password, m_disableCode;
+  bool m_disabling = false;
+  // a newer load or setup supersedes an older one
+  quint64 m_loadSerial = 0;
+  quint64 m_setupSerial = 0;
+};

@@ -1,0 +1,116 @@
+#include "auth_screens_fixture.h"
+#include "qml_container.h"
+#include "sign_up_screen_state.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+Q_IMPORT_QML_PLUGIN(KeldaPlugin)
+
+using Json = nlohmann::ordered_json;
+
+// The account pages load without a QML warning, and the code boxes follow the user's keys.
+class TestAuthScreensQml : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<AuthScreens> a;
+  std::unique_ptr<QQmlEngine> engine;
+  QList<QQmlError> warnings;
+
+  std::unique_ptr<QObject> open(const QString &screen, const QVariantMap &props = {}) {
+    QQmlComponent c(engine.get());
+    c.setData(QStringLiteral("import QtQuick\nimport Kelda\nWindow { width: 480; height: 900; visible: true; "
+                             "property Item page: shown; %1 { id: shown; anchors.fill: parent } }")
+                  .arg(screen)
+                  .toUtf8(),
+              QUrl(QStringLiteral("qrc:/tests/Host.qml")));
+    std::unique_ptr<QObject> w(c.createWithInitialProperties({}));
+    if (!w) qWarning().noquote() << c.errorString();
+    if (w)
+      for (auto it = props.begin(); it != props.end(); ++it) pageOf(w.get())->setProperty(it.key().toLatin1(), it.value());
+    return w;
+  }
+  static QObject *pageOf(QObject *window) { return window->property("page").value<QObject *>(); }
+
+private Q_SLOTS:
+  void init() {
+    a = std::make_unique<AuthScreens>();
+    engine = std::make_unique<QQmlEngine>();
+    engine->addImportPath(QStringLiteral("qrc:/"));
+    attachContainer(engine.get(), &a->container());
+    warnings.clear();
+    connect(engine.get(), &QQmlEngine::warnings, this, [this](const QList<QQmlError> &w) { warnings << w; });
+  }
+  void cleanup() {
+    engine.reset();
+    a.reset();
+    for (const QQmlError &e : warnings) qWarning().noquote() << e.toString();
+    QVERIFY(warnings.isEmpty());
+  }
+
+  void everyPageLoads_data() {
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("door");
+    QTest::newRow("sign-up shop") << "SignUpScreen" << "shop";
+    QTest::newRow("sign-up business") << "SignUpScreen" << "business";
+    QTest::newRow("forgot password") << "ForgotPasswordScreen" << "shop";
+    QTest::newRow("change password") << "ChangePasswordScreen" << "";
+    QTest::newRow("set PIN") << "SetPinScreen" << "";
+    QTest::newRow("two-factor") << "TwoFactorScreen" << "";
+  }
+  void everyPageLoads() {
+    QFETCH(QString, screen);
+    QFETCH(QString, door);
+    a->signIn(testUser("COMPANY"));
+    a->backend.onData("GET", "/auth/2fa/status", Json{{"enabled", true}, {"backupCodesRemaining", 2}});
+    auto w = open(screen, door.isEmpty() ? QVariantMap{} : QVariantMap{{"door", door}});
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowExposed(qobject_cast<QQuickWindow *>(w.get())));
+    QTest::qWait(50);
+  }
+
+  void codeBoxesFollowTheKeys() {
+    a->backend.onData("POST", "/auth/signup/request-otp", Json::object());
+    a->backend.on("POST", "/auth/signup/check-otp", refusal("Invalid or expired code"));
+    auto w = open(QStringLiteral("SignUpScreen"), {{"door", "shop"}});
+    QVERIFY(w);
+    auto *window = qobject_cast<QQuickWindow *>(w.get());
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto *form = pageOf(w.get())->property("form").value<SignUpScreenState *>();
+    form->setProperty("email", QStringLiteral("new@shop.test"));
+    form->requestOtp();
+    QTRY_COMPARE(form->step(), QStringLiteral("code"));
+    auto *boxes = pageOf(w.get())->property("codeBoxes").value<QQuickItem *>();
+    auto box = [&](int i) {
+      QQuickItem *slot = nullptr;
+      QMetaObject::invokeMethod(boxes, "itemAt", Q_RETURN_ARG(QQuickItem *, slot), Q_ARG(int, i));
+      return slot->property("box").value<QQuickItem *>();
+    };
+    QTRY_VERIFY(box(0)->hasActiveFocus());
+    QTest::keyClick(window, Qt::Key_4);
+    QCOMPARE(box(0)->property("text").toString(), QStringLiteral("4"));
+    QTRY_VERIFY(box(1)->hasActiveFocus());
+    QTest::keyClick(window, Qt::Key_A);  // dropped
+    QCOMPARE(box(1)->property("text").toString(), QString());
+    QVERIFY(box(1)->hasActiveFocus());
+    QTest::keyClick(window, Qt::Key_2);
+    QTRY_VERIFY(box(2)->hasActiveFocus());
+    QTest::keyClick(window, Qt::Key_6);
+    QTest::keyClick(window, Qt::Key_8);
+    QTest::keyClick(window, Qt::Key_1);
+    QTest::keyClick(window, Qt::Key_0);
+    QCOMPARE(form->codeDigits(), (QStringList{"4", "2", "6", "8", "1", "0"}));
+    for (int i = 0; i < 6; ++i) QCOMPARE(box(i)->property("text").toString(), form->codeDigits()[i]);
+    QTRY_COMPARE(form->error(), QStringLiteral("Invalid or expired code"));
+    QTest::keyClick(window, Qt::Key_Backspace);  // in box 5: empties it, focus to box 4
+    QCOMPARE(form->codeDigits()[5], QString());
+    QTRY_VERIFY(box(4)->hasActiveFocus());
+    QCOMPARE(box(4)->property("text").toString(), QStringLiteral("1"));
+  }
+};
+
+QTEST_MAIN(TestAuthScreensQml)
+#include "tst_auth_screens_qml.moc"

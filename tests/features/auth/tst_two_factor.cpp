@@ -1,0 +1,193 @@
+#include "auth_screens_fixture.h"
+#include "qr_code_view.h"
+#include "two_factor_screen_state.h"
+
+#include <ZXing/ReadBarcode.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QPainter>
+#include <QQmlEngine>
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+const char *const otpauth = "otpauth://totp/Zarvo:ann%40x.test?secret=JBSWY3DPEHPK3PXP&issuer=Zarvo";
+
+QString decodeQr(const QImage &image) {
+  const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+  ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum, int(gray.bytesPerLine()));
+  ZXing::DecodeHints hints;
+  hints.setFormats(ZXing::BarcodeFormat::QRCode);
+  const auto result = ZXing::ReadBarcode(view, hints);
+  return result.isValid() ? QString::fromStdWString(result.text()) : QString();
+}
+
+std::unique_ptr<TwoFactorScreenState> loaded(AuthScreens &a, const Json &status) {
+  a.backend.onData("GET", "/auth/2fa/status", status);
+  auto s = a.make<TwoFactorScreenState>();
+  s->load();
+  [&] { QTRY_VERIFY(!s->loading()); }();
+  return s;
+}
+} // namespace
+
+class TestTwoFactor : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void countLine_data() {
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("0") << 0 << "0 backup codes remaining. Consider re-enabling to generate a fresh set.";
+    QTest::newRow("1") << 1 << "1 backup code remaining. Consider re-enabling to generate a fresh set.";
+    QTest::newRow("2") << 2 << "2 backup codes remaining. Consider re-enabling to generate a fresh set.";
+    QTest::newRow("3") << 3 << "3 backup codes remaining.";
+  }
+  void countLine() {
+    QFETCH(int, n);
+    QFETCH(QString, line);
+    QCOMPARE(TwoFactorScreenState::remainingLine(n), line);
+  }
+
+  void status_data() {
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("remaining");
+    QTest::newRow("on") << QByteArray(R"({"success":true,"data":{"enabled":true,"backupCodesRemaining":7.0}})") << "Enabled" << 7;
+    QTest::newRow("on, count absent") << QByteArray(R"({"success":true,"data":{"enabled":true}})") << "Enabled" << 0;
+    QTest::newRow("refused: silent, not enabled") << QByteArray(R"({"success":false,"message":"nope"})") << "Not enabled" << 0;
+  }
+  void status() {
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, text);
+    QFETCH(int, remaining);
+    AuthScreens a;
+    a.backend.on("GET", "/auth/2fa/status", FakeBackend::Reply{200, reply.toStdString()});
+    auto s = a.make<TwoFactorScreenState>();
+    QVERIFY(s->loading());
+    s->load();
+    QTRY_VERIFY(!s->loading());
+    QCOMPARE(s->statusText(), text);
+    QCOMPARE(s->remaining(), remaining);
+    QCOMPARE(s->error(), QString());
+  }
+
+  // Set-up shows the provisioning address as a QR code that reads back to it; enabling gives the
+  // codes, "Copy all" puts them on the clipboard one a line; saving them reloads the status.
+  void enable() {
+    AuthScreens a;
+    auto s = loaded(a, {{"enabled", false}});
+    a.backend.onData("POST", "/auth/2fa/setup", Json{{"secret", "JBSWY3DPEHPK3PXP"}, {"otpauthUrl", otpauth}});
+    s->startEnable();
+    QTRY_COMPARE(s->step(), QStringLiteral("enableScan"));
+    QCOMPARE(a.backend.last().body, std::string("{}"));
+    QCOMPARE(s->secret(), QStringLiteral("JBSWY3DPEHPK3PXP"));
+
+    // the page's own QR view, drawn from the state's address
+    QQmlEngine engine;
+    QQmlComponent c(&engine);
+    c.setData("import Kelda\nQrCodeView { width: 200; height: 200 }", QUrl());
+    std::unique_ptr<QObject> view(c.create());
+    QVERIFY2(view, qPrintable(c.errorString()));
+    auto *qr = qobject_cast<QrCodeView *>(view.get());
+    qr->setText(s->provisioningUrl());
+    QImage image(200, 200, QImage::Format_RGB32);
+    QPainter p(&image);
+    qr->paint(&p);
+    p.end();
+    QCOMPARE(decodeQr(image), QString::fromLatin1(otpauth));
+
+    // a wrong code: the server's message on the scan card, the step stays
+    a.backend.on("POST", "/auth/2fa/enable", refusal("Invalid code"));
+    s->confirmEnable();
+    QTRY_COMPARE(s->error(), QStringLiteral("Invalid code"));
+    QCOMPARE(a.backend.last().body, std::string(R"({"code":""})"));
+    QCOMPARE(s->step(), QStringLiteral("enableScan"));
+    s->cancel();
+    QCOMPARE(s->error(), QStringLiteral("Invalid code"));  // Cancel keeps it
+    s->startEnable();
+    QTRY_COMPARE(s->error(), QString());
+
+    a.backend.onData("POST", "/auth/2fa/enable", Json{{"backupCodes", {"A", "B", "C"}}});
+    s->setProperty("enableCode", QStringLiteral(" 135790 "));
+    s->confirmEnable();
+    QTRY_COMPARE(s->step(), QStringLiteral("enableBackupCodes"));
+    QCOMPARE(a.backend.last().body, std::string(R"({"code":"135790"})"));
+    QCOMPARE(s->statusText(), QStringLiteral("Not enabled"));  // as last loaded
+    s->copyBackupCodes();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("A\nB\nC"));
+    QCOMPARE(a.snacks().text(), QStringLiteral("Backup codes copied to clipboard"));
+
+    a.backend.onData("GET", "/auth/2fa/status", Json{{"enabled", true}, {"backupCodesRemaining", 3}});
+    s->finishEnable();
+    QCOMPARE(s->step(), QStringLiteral("status"));
+    QVERIFY(s->backupCodes().isEmpty());
+    QTRY_COMPARE(s->statusText(), QStringLiteral("Enabled"));
+    QCOMPARE(s->remainingText(), QStringLiteral("3 backup codes remaining."));
+  }
+
+  void setupRefusalGoesToTheBar() {
+    AuthScreens a;
+    auto s = loaded(a, {{"enabled", false}});
+    a.backend.on("POST", "/auth/2fa/setup", refusal("Two-factor is already on"));
+    s->startEnable();
+    QTRY_COMPARE(a.snacks().text(), QStringLiteral("Two-factor is already on"));
+    QCOMPARE(s->step(), QStringLiteral("status"));
+  }
+
+  // Taps in a row: only the newest set-up's address is kept.
+  void newestSetupWins() {
+    AuthScreens a;
+    auto s = loaded(a, {{"enabled", false}});
+    std::atomic<int> n{0};
+    a.backend.on("POST", "/auth/2fa/setup", [&n](const FakeBackend::Request &) {
+      const int i = ++n;
+      // the first answer comes last
+      return FakeBackend::json(200, {{"success", true}, {"data", {{"secret", "S" + std::to_string(i)}, {"otpauthUrl", "otpauth://totp/x?secret=S" + std::to_string(i)}}}},
+                               i == 1 ? 150 : 0);
+    });
+    s->startEnable();
+    QTRY_COMPARE(n.load(), 1);
+    s->startEnable();
+    QTRY_COMPARE(s->secret(), QStringLiteral("S2"));
+    QTest::qWait(250);
+    QCOMPARE(s->secret(), QStringLiteral("S2"));
+  }
+
+  void disable() {
+    AuthScreens a;
+    auto s = loaded(a, {{"enabled", true}, {"backupCodesRemaining", 5}});
+    s->openDisable();
+    QCOMPARE(s->step(), QStringLiteral("disable"));
+    s->setProperty("password", QStringLiteral(" Demo@1234 "));
+    s->setProperty("disableCode", QStringLiteral(" 135790 "));
+    a.backend.on("POST", "/auth/2fa/disable", refusal("Incorrect password"));
+    s->submitDisable();
+    QTRY_COMPARE(s->error(), QStringLiteral("Incorrect password"));
+    QCOMPARE(a.backend.last().body, std::string(R"({"password":" Demo@1234 ","code":"135790"})"));
+    QCOMPARE(s->property("password").toString(), QStringLiteral(" Demo@1234 "));
+    QVERIFY(!s->disabling());
+
+    a.backend.onData("POST", "/auth/2fa/disable", Json::object());
+    a.backend.onData("GET", "/auth/2fa/status", Json{{"enabled", false}});
+    s->submitDisable();
+    QTRY_COMPARE(s->statusText(), QStringLiteral("Not enabled"));
+    QCOMPARE(s->step(), QStringLiteral("status"));
+    QCOMPARE(a.snacks().text(), QStringLiteral("Two-factor authentication disabled"));
+    QCOMPARE(s->property("password").toString() + s->property("disableCode").toString(), QString());
+  }
+
+  void aClosedPageTakesNoAnswer() {
+    AuthScreens a;
+    a.backend.on("GET", "/auth/2fa/status", FakeBackend::json(200, {{"success", true}, {"data", {{"enabled", true}}}}, 100));
+    auto s = a.make<TwoFactorScreenState>();
+    s->load();
+    s.reset();
+    QTest::qWait(200);  // the answer arrives for no page
+    QCOMPARE(a.backend.count(), 1);
+  }
+};
+
+QTEST_MAIN(TestTwoFactor)
+#include "tst_two_factor.moc"
