@@ -156,6 +156,22 @@ private Q_SLOTS:
     QCOMPARE(send("POST", "/auth/login/verify-totp", {}, Json{{"email", "totp@zarvo.demo"}, {"code", "135790"}}.dump()).status, 400);
   }
 
+  // The shop held for both steps: the password change lifts the first hold, the first PIN the second.
+  void theHeldShopIsReleasedStepByStep() {
+    const std::string token = signIn("held@zarvo.demo", "shop");
+    QVERIFY(!token.empty());
+    auto flags = [&] {
+      const Json me = send("GET", "/auth/me", token).body["data"];
+      return std::make_pair(me.value("mustChangePassword", false), me.value("mustSetPin", false));
+    };
+    QCOMPARE(flags(), std::make_pair(true, true));
+    const Json change = {{"currentPassword", "Demo@1234"}, {"newPassword", "Tailor#2026"}};
+    QCOMPARE(send("PUT", "/auth/change-password", token, change.dump()).status, 200);
+    QCOMPARE(flags(), std::make_pair(false, true));
+    QCOMPARE(send("PUT", "/auth/set-pin", token, Json{{"pin", "2580"}, {"confirmPin", "2580"}}.dump()).status, 200);
+    QCOMPARE(flags(), std::make_pair(false, false));
+  }
+
   void actionsChangeTheData() {
     const std::string manager = signIn("manager@zarvo.demo", "business");
     const Json request = {{"toBranchId", "br-bor"}, {"amount", 123456.0}, {"currency", "SSP"}, {"notes", "test float"}};

@@ -1,7 +1,12 @@
 #include "auth_screens_fixture.h"
 #include "qml_container.h"
+#include "qr_code_view.h"
 #include "sign_up_screen_state.h"
+#include "two_factor_screen_state.h"
 
+#include <ZXing/ReadBarcode.h>
+
+#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
@@ -11,6 +16,17 @@
 Q_IMPORT_QML_PLUGIN(KeldaPlugin)
 
 using Json = nlohmann::ordered_json;
+
+namespace {
+QString decodeQr(const QImage &image) {
+  const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+  ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum, int(gray.bytesPerLine()));
+  ZXing::DecodeHints hints;
+  hints.setFormats(ZXing::BarcodeFormat::QRCode);
+  const auto result = ZXing::ReadBarcode(view, hints);
+  return result.isValid() ? QString::fromStdWString(result.text()) : QStringLiteral("<unreadable>");
+}
+} // namespace
 
 // The account pages load without a QML warning, and the code boxes follow the user's keys.
 class TestAuthScreensQml : public QObject {
@@ -109,6 +125,32 @@ private Q_SLOTS:
     QCOMPARE(form->codeDigits()[5], QString());
     QTRY_VERIFY(box(4)->hasActiveFocus());
     QCOMPARE(box(4)->property("text").toString(), QStringLiteral("1"));
+  }
+
+  // The scan card's QR code, as the page draws it, reads back to the provisioning address.
+  void twoFactorQrReadsBack() {
+    const char *url = "otpauth://totp/Zarvo:ann%40x.test?secret=JBSWY3DPEHPK3PXP&issuer=Zarvo";
+    a->signIn(testUser("ADMIN"));
+    a->backend.onData("GET", "/auth/2fa/status", Json{{"enabled", false}});
+    a->backend.onData("POST", "/auth/2fa/setup", Json{{"secret", "JBSWY3DPEHPK3PXP"}, {"otpauthUrl", url}});
+    auto w = open(QStringLiteral("TwoFactorScreen"));
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowExposed(qobject_cast<QQuickWindow *>(w.get())));
+    auto *form = pageOf(w.get())->property("form").value<TwoFactorScreenState *>();
+    QTRY_VERIFY(!form->loading());
+    auto *qr = w->findChild<QrCodeView *>();
+    QVERIFY(qr);
+    QVERIFY(!qr->isVisible());
+    form->startEnable();
+    QTRY_COMPARE(form->step(), QStringLiteral("enableScan"));
+    QVERIFY(qr->isVisible());
+    QCOMPARE(QSizeF(qr->width(), qr->height()), QSizeF(200, 200));
+    QImage image(200, 200, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QPainter p(&image);
+    qr->paint(&p);
+    p.end();
+    QCOMPARE(decodeQr(image), QString::fromLatin1(url));
   }
 };
 

@@ -1,28 +1,13 @@
 #include "auth_screens_fixture.h"
-#include "qr_code_view.h"
 #include "two_factor_screen_state.h"
-
-#include <ZXing/ReadBarcode.h>
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QQmlComponent>
-#include <QPainter>
-#include <QQmlEngine>
 
 using Json = nlohmann::ordered_json;
 
 namespace {
 const char *const otpauth = "otpauth://totp/Zarvo:ann%40x.test?secret=JBSWY3DPEHPK3PXP&issuer=Zarvo";
-
-QString decodeQr(const QImage &image) {
-  const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
-  ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum, int(gray.bytesPerLine()));
-  ZXing::DecodeHints hints;
-  hints.setFormats(ZXing::BarcodeFormat::QRCode);
-  const auto result = ZXing::ReadBarcode(view, hints);
-  return result.isValid() ? QString::fromStdWString(result.text()) : QString();
-}
 
 std::unique_ptr<TwoFactorScreenState> loaded(AuthScreens &a, const Json &status) {
   a.backend.onData("GET", "/auth/2fa/status", status);
@@ -73,8 +58,8 @@ private Q_SLOTS:
     QCOMPARE(s->error(), QString());
   }
 
-  // Set-up shows the provisioning address as a QR code that reads back to it; enabling gives the
-  // codes, "Copy all" puts them on the clipboard one a line; saving them reloads the status.
+  // Set-up keeps the secret and the provisioning address; enabling gives the codes, "Copy all"
+  // puts them on the clipboard one a line; saving them reloads the status.
   void enable() {
     AuthScreens a;
     auto s = loaded(a, {{"enabled", false}});
@@ -83,20 +68,7 @@ private Q_SLOTS:
     QTRY_COMPARE(s->step(), QStringLiteral("enableScan"));
     QCOMPARE(a.backend.last().body, std::string("{}"));
     QCOMPARE(s->secret(), QStringLiteral("JBSWY3DPEHPK3PXP"));
-
-    // the page's own QR view, drawn from the state's address
-    QQmlEngine engine;
-    QQmlComponent c(&engine);
-    c.setData("import Kelda\nQrCodeView { width: 200; height: 200 }", QUrl());
-    std::unique_ptr<QObject> view(c.create());
-    QVERIFY2(view, qPrintable(c.errorString()));
-    auto *qr = qobject_cast<QrCodeView *>(view.get());
-    qr->setText(s->provisioningUrl());
-    QImage image(200, 200, QImage::Format_RGB32);
-    QPainter p(&image);
-    qr->paint(&p);
-    p.end();
-    QCOMPARE(decodeQr(image), QString::fromLatin1(otpauth));
+    QCOMPARE(s->provisioningUrl(), QString::fromLatin1(otpauth));
 
     // a wrong code: the server's message on the scan card, the step stays
     a.backend.on("POST", "/auth/2fa/enable", refusal("Invalid code"));
