@@ -21,6 +21,8 @@ ColumnLayout {
     property bool centred: false
     property real letterSpacing: 0
     property real fontSize: 16
+    // a Material icon name shown at the field's start
+    property string leadingIcon: ""
     signal edited(string text)
     signal toggled()
     signal accepted()
@@ -47,10 +49,20 @@ ColumnLayout {
         font.family: field.monospace ? "monospace" : font.family
         font.letterSpacing: field.letterSpacing
         font.pixelSize: field.fontSize
-        rightPadding: field.secret && field.toggleable ? 44 : leftPadding
+        leftPadding: field.leadingIcon.length > 0 ? 40 : undefined
+        rightPadding: field.secret && field.toggleable ? 44 : undefined
         onTextEdited: field.edited(text)
         onAccepted: field.accepted()
 
+        Icon {
+            visible: field.leadingIcon.length > 0
+            anchors.left: parent.left
+            anchors.leftMargin: 10
+            anchors.verticalCenter: parent.verticalCenter
+            name: field.leadingIcon
+            size: 20
+            color: Theme.textSecondary
+        }
         ToolButton {
             visible: field.secret && field.toggleable
             anchors.right: parent.right

@@ -187,6 +187,7 @@ SecurityFormPage {
         }
         SecretTextField {
             label: form.nameLabel
+            leadingIcon: form.isShop ? "storefront" : "business"
             text: form.name
             onEdited: text => form.name = text
         }

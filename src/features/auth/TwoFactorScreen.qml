@@ -65,13 +65,14 @@ SecurityFormPage {
         RowLayout {
             spacing: 12
             Rectangle {
-                width: 44
-                height: 44
+                Layout.preferredWidth: 44
+                Layout.preferredHeight: 44
                 radius: 10
                 color: Theme.alpha(form.enabled ? Theme.green : Theme.grey, 0.15)
                 Icon {
                     anchors.centerIn: parent
-                    name: "shield"
+                    // the icon font has no outlined shield: a checked one marks "on"
+                    name: form.enabled ? "verified_user" : "shield"
                     color: form.enabled ? Theme.green : Theme.grey
                 }
             }
@@ -189,9 +190,27 @@ SecurityFormPage {
             }
         }
         OutlinedButton {
+            id: copyAll
             Layout.fillWidth: true
             text: "Copy all"
             onClicked: form.copyBackupCodes()
+            contentItem: Item {
+                implicitWidth: copyRow.implicitWidth
+                implicitHeight: copyRow.implicitHeight
+                Row {
+                    id: copyRow
+                    anchors.centerIn: parent
+                    spacing: 8
+                    Icon { name: "content_copy"; size: 18; color: copyAll.tint; anchors.verticalCenter: parent.verticalCenter }
+                    Label {
+                        text: copyAll.text
+                        textFormat: Text.PlainText
+                        font: copyAll.font
+                        color: copyAll.tint
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                }
+            }
         }
         ButtonSpinner {
             Layout.fillWidth: true

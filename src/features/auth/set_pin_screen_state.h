@@ -46,7 +46,12 @@ public:
   // Reads the mode from the session again (at page start and after each change of the page).
   Q_INVOKABLE void refreshMode();
 
-  void componentComplete() override { refreshMode(); }
+  // Before the page's bindings run: fields that only appear once the page is complete are not
+  // laid out.
+  void classBegin() override {
+    ScreenState::classBegin();
+    refreshMode();
+  }
 
 Q_SIGNALS:
   void inputsChanged();

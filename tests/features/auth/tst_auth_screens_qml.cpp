@@ -127,6 +127,27 @@ private Q_SLOTS:
     QCOMPARE(box(4)->property("text").toString(), QStringLiteral("1"));
   }
 
+  // A user with a PIN opens the three-field form: each field laid out at the form's width, one
+  // under the other, the current PIN focused.
+  void pinChangeFormIsLaidOut() {
+    a->signIn(testUser("AGENT"));
+    auto w = open(QStringLiteral("SetPinScreen"));
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowExposed(qobject_cast<QQuickWindow *>(w.get())));
+    QList<QQuickItem *> fields;
+    for (QQuickItem *item : w->findChildren<QQuickItem *>())
+      if (item->inherits("QQuickTextField") && item->isVisible()) fields << item;
+    QCOMPARE(fields.size(), 3);
+    std::sort(fields.begin(), fields.end(), [](QQuickItem *l, QQuickItem *r) {
+      return l->mapToScene(QPointF()).y() < r->mapToScene(QPointF()).y();
+    });
+    QTRY_VERIFY(fields[0]->hasActiveFocus());
+    for (int i = 0; i < 3; ++i) {
+      QVERIFY2(fields[i]->width() > 300, qPrintable(QString::number(fields[i]->width())));
+      if (i > 0) QVERIFY(fields[i]->mapToScene(QPointF()).y() >= fields[i - 1]->mapToScene(QPointF(0, fields[i - 1]->height())).y());
+    }
+  }
+
   // The scan card's QR code, as the page draws it, reads back to the provisioning address.
   void twoFactorQrReadsBack() {
     const char *url = "otpauth://totp/Zarvo:ann%40x.test?secret=JBSWY3DPEHPK3PXP&issuer=Zarvo";
