@@ -99,6 +99,10 @@ QCoro::Task<> TwoFactorScreenState::enableTask(QString code) {
     if (!self) co_return;
     m_backupCodes = std::move(codes);
     Q_EMIT backupCodesChanged();
+    // the secret is on the device now; no need to keep it on screen or in memory
+    m_secret.clear();
+    m_provisioningUrl.clear();
+    Q_EMIT setupChanged();
     setStep(Step::enableBackupCodes);
   } catch (const ApiException &e) {
     if (self) setError(e.message);

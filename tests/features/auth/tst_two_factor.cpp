@@ -86,6 +86,7 @@ private Q_SLOTS:
     s->confirmEnable();
     QTRY_COMPARE(s->step(), QStringLiteral("enableBackupCodes"));
     QCOMPARE(a.backend.last().body, std::string(R"({"code":"135790"})"));
+    QCOMPARE(s->secret() + s->provisioningUrl(), QString());  // not kept once the app holds it
     QCOMPARE(s->statusText(), QStringLiteral("Not enabled"));  // as last loaded
     s->copyBackupCodes();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("A\nB\nC"));
