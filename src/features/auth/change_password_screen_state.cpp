@@ -46,15 +46,16 @@ QCoro::Task<> ChangePasswordScreenState::submitTask(QString current, QString nex
   QPointer<ChangePasswordScreenState> self(this);
   BusyReset<ChangePasswordScreenState> busy{self, &ChangePasswordScreenState::clearBusy};
   AuthRepository &repo = container().read(authRepositoryProvider);
+  AuthNotifier &auth = container().read(authProvider);
   try {
     co_await repo.changePassword(current, next);
   } catch (const ApiException &e) {
     if (self) setError(e.message);
     co_return;
   }
-  if (!self) co_return;
-  // the reload moves a held user on (or signs out when it fails)
-  co_await container().read(authProvider).refreshUser();
+  // the reload moves a held user on (or signs out when it fails); it runs also when the page
+  // has closed meanwhile, or the session would keep holding a user whose change went through
+  co_await auth.refreshUser();
   if (!self) co_return;
   setDone(true);
 }

@@ -55,6 +55,7 @@ QCoro::Task<> SetPinScreenState::submitTask(QString pin, std::optional<QString> 
   QPointer<SetPinScreenState> self(this);
   BusyReset<SetPinScreenState> busy{self, &SetPinScreenState::clearBusy};
   AuthRepository &repo = container().read(authRepositoryProvider);
+  AuthNotifier &auth = container().read(authProvider);
   try {
     // the confirmation field only serves the local check; the PIN goes as its own confirmation
     co_await repo.setPin(pin, pin, current);
@@ -62,8 +63,8 @@ QCoro::Task<> SetPinScreenState::submitTask(QString pin, std::optional<QString> 
     if (self) setError(e.message);
     co_return;
   }
-  if (!self) co_return;
-  co_await container().read(authProvider).refreshUser();
+  // also when the page has closed meanwhile: the server has the PIN, the hold must lift
+  co_await auth.refreshUser();
   if (!self) co_return;
   setDone(true);
   refreshMode();

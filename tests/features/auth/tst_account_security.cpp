@@ -187,6 +187,30 @@ private Q_SLOTS:
     QCOMPARE(pin->error(), QString());
   }
 
+  // The server took the change, but the page closed before the answer: the hold still lifts.
+  void aChangeAcceptedAfterThePageClosedLiftsTheHold() {
+    AuthScreens a;
+    auto held = std::make_shared<std::atomic<bool>>(true);
+    a.backend.on("GET", "/auth/me", [held](const FakeBackend::Request &) { return FakeBackend::data(testUser("ADMIN", *held)); });
+    a.backend.on("PUT", "/auth/change-password", [held](const FakeBackend::Request &) {
+      *held = false;
+      return FakeBackend::json(200, {{"success", true}, {"data", nullptr}}, 100);
+    });
+    a.t->store->values.insert("kelda_token", "tok");
+    a.router().go(QStringLiteral("/dashboard"));
+    QTRY_COMPARE(a.router().location(), QStringLiteral("/change-password"));
+    auto s = a.make<ChangePasswordScreenState>();
+    s->setCurrentPassword(QStringLiteral("Demo@1234"));
+    s->setNewPassword(QStringLiteral("Fresh#2026"));
+    s->setConfirmPassword(QStringLiteral("Fresh#2026"));
+    s->submit();
+    QTRY_COMPARE(int(a.requestsTo("/auth/change-password").size()), 1);
+    s.reset();
+    QTRY_VERIFY(!a.auth().state().user->mustChangePassword);
+    a.router().go(QStringLiteral("/dashboard"));
+    QCOMPARE(a.router().location(), QStringLiteral("/dashboard"));
+  }
+
   void changeAgainEmptiesTheForm() {
     AuthScreens a;
     a.signIn(testUser("ADMIN"));
