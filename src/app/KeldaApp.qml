@@ -11,16 +11,16 @@ ApplicationWindow {
     minimumWidth: 960
     minimumHeight: 600
     visible: true
-    Material.theme: Material.Light
-    Material.primary: "#0058D0"
-    Material.accent: "#0058D0"
-    color: "#F8FAFC"
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.primary: Theme.brand
+    Material.accent: Theme.primary
+    Material.background: Theme.pageBackground
+    color: Theme.pageBackground
 
-    Label {
-        anchors.centerIn: parent
-        text: "Zarvo"
-        font.pixelSize: 32
-        font.bold: true
-        color: "#0058D0"
+    // the page area: every page, public or signed-in, with its dialogs and sheets
+    RouterView {
+        anchors.fill: parent
     }
+
+    SnackBar {}
 }

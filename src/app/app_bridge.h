@@ -1,23 +1,51 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QQmlEngine>
+#include <QVariantMap>
+
+#include "router.h"
 
 class ProviderContainer;
+class UnreadChatNotifier;
 
-// What views watch of the run, reached from QML as the App singleton.
+// What views watch of the run, reached from QML as the App singleton: the router, the session
+// and the unread chat count.
 class AppBridge : public QObject {
   Q_OBJECT
   QML_NAMED_ELEMENT(App)
   QML_SINGLETON
   Q_PROPERTY(QString serverBase READ serverBase CONSTANT)
+  Q_PROPERTY(Router *router READ router CONSTANT)
+  // "unknown", "unauthenticated", "authenticated" or "locked"
+  Q_PROPERTY(QString sessionStatus READ sessionStatus NOTIFY sessionChanged)
+  Q_PROPERTY(bool signedIn READ signedIn NOTIFY sessionChanged)
+  // the signed-in user's fields (AppUser::toVariantMap); empty without one
+  Q_PROPERTY(QVariantMap user READ user NOTIFY sessionChanged)
+  Q_PROPERTY(int unreadChatCount READ unreadChatCount NOTIFY unreadChatCountChanged)
 public:
   explicit AppBridge(ProviderContainer &container, QObject *parent = nullptr);
   static AppBridge *create(QQmlEngine *qml, QJSEngine *js);
 
   ProviderContainer &container() { return m_container; }
   QString serverBase() const;
+  Router *router() const;
+  QString sessionStatus() const;
+  bool signedIn() const;
+  QVariantMap user() const;
+  int unreadChatCount() const;
+
+  // Signs out; the router then shows the sign-in page.
+  Q_INVOKABLE void logout();
+
+Q_SIGNALS:
+  void sessionChanged();
+  void unreadChatCountChanged();
 
 private:
+  void watchUnreadCount();
+
   ProviderContainer &m_container;
+  QPointer<UnreadChatNotifier> m_unread;
 };

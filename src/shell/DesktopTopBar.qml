@@ -1,0 +1,119 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// The shell's top bar: the connection label and the signed-in user with the user menu.
+Rectangle {
+    id: bar
+    property ShellState shell
+    color: Theme.card
+
+    Rectangle {
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: 1
+        color: Theme.divider
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 20
+        anchors.rightMargin: 12
+        spacing: 6
+        visible: bar.shell && bar.shell.hasUser
+
+        Icon { name: "wifi"; size: 18; color: Theme.green }
+        Label {
+            text: "Online"
+            textFormat: Text.PlainText
+            font.pixelSize: 13
+            font.weight: Font.DemiBold
+            color: Theme.green
+        }
+        Item { Layout.fillWidth: true }
+
+        ItemDelegate {
+            id: userBlock
+            objectName: "userBlock"
+            Layout.fillHeight: true
+            Layout.topMargin: 4
+            Layout.bottomMargin: 4
+            leftPadding: 8
+            rightPadding: 4
+            background: Rectangle {
+                radius: 8
+                color: userBlock.hovered ? Theme.alpha(Theme.text, 0.05) : "transparent"
+            }
+            contentItem: RowLayout {
+                spacing: 10
+                CircleAvatarInitials {
+                    name: bar.shell ? bar.shell.userName : ""
+                    logo: bar.shell ? bar.shell.logo : ""
+                    radius: 15
+                }
+                ColumnLayout {
+                    spacing: 0
+                    Label {
+                        text: bar.shell ? bar.shell.userName : ""
+                        textFormat: Text.PlainText
+                        font.pixelSize: 13
+                        font.weight: Font.DemiBold
+                        color: Theme.text
+                        elide: Text.ElideRight
+                        Layout.maximumWidth: 220
+                    }
+                    Label {
+                        visible: text.length > 0
+                        text: bar.shell ? bar.shell.secondLine : ""
+                        textFormat: Text.PlainText
+                        font.pixelSize: 11
+                        color: Theme.textSecondary
+                        elide: Text.ElideRight
+                        Layout.maximumWidth: 220
+                    }
+                }
+                Rectangle {
+                    Layout.preferredHeight: 20
+                    Layout.preferredWidth: pillText.implicitWidth + 16
+                    radius: 10
+                    color: bar.shell ? Theme.alpha(bar.shell.roleColour, Theme.dark ? 0.20 : 0.12) : "transparent"
+                    Label {
+                        id: pillText
+                        anchors.centerIn: parent
+                        text: bar.shell ? bar.shell.roleText : ""
+                        textFormat: Text.PlainText
+                        font.pixelSize: 11
+                        font.weight: Font.DemiBold
+                        color: bar.shell ? bar.shell.roleColour : Theme.text
+                    }
+                }
+                Icon { name: "arrow_drop_down"; size: 22; color: Theme.textSecondary }
+            }
+            onClicked: userMenu.open()
+
+            Menu {
+                id: userMenu
+                objectName: "userMenu"
+                y: 44
+                x: userBlock.width - width
+                MenuItem {
+                    text: "Settings"
+                    onTriggered: bar.shell.openSettings()
+                }
+                MenuItem {
+                    id: signOut
+                    text: "Sign Out"
+                    contentItem: Label {
+                        text: signOut.text
+                        textFormat: Text.PlainText
+                        color: Theme.red
+                        leftPadding: 0
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                    onTriggered: bar.shell.signOut()
+                }
+            }
+        }
+    }
+}
