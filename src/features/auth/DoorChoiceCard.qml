@@ -8,7 +8,7 @@ import Kelda
 // One door card of the choice pages; the whole card reacts to a click.
 AbstractButton {
     id: card
-    property string icon: ""
+    property string iconName: ""
     property string title: ""
     property string subtitle: ""
     property color doorColor: Doors.business
@@ -37,7 +37,7 @@ AbstractButton {
         spacing: 16
         GradientTile {
             color: card.doorColor
-            icon: card.icon
+            icon: card.iconName
         }
         ColumnLayout {
             Layout.fillWidth: true

@@ -13,6 +13,8 @@ Rectangle {
     property bool showBack: App.router ? App.router.canPop : false
     // the header's items, laid out in a centred column
     property alias header: headerColumn.data
+    // controls at the right end of the top bar
+    property alias trailing: trailingRow.data
     default property alias content: column.data
 
     color: accent
@@ -32,6 +34,13 @@ Rectangle {
                 Accessible.name: "Back"
                 contentItem: Icon { name: "arrow_back"; color: "white"; size: 24 }
                 onClicked: App.router.pop()
+            }
+            Row {
+                id: trailingRow
+                anchors.right: parent.right
+                anchors.rightMargin: 8
+                anchors.top: parent.top
+                anchors.topMargin: 6
             }
         }
 

@@ -7,7 +7,7 @@ import Kelda
 AbstractButton {
     id: link
     property string lead: ""
-    property string action: ""
+    property string actionText: ""
     property color linkColor: Theme.primary
 
     Layout.alignment: Qt.AlignHCenter
@@ -21,7 +21,7 @@ AbstractButton {
             color: Theme.textSecondary
         }
         Label {
-            text: link.action
+            text: link.actionText
             textFormat: Text.PlainText
             font.bold: true
             font.underline: link.hovered

@@ -1,0 +1,102 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Kelda
+
+// "/biometric-lock": covers the window while the restored session is locked.
+Rectangle {
+    id: page
+    color: Doors.business
+
+    BiometricLockScreenState { id: lock }
+
+    ResponsiveBody {
+        anchors.fill: parent
+        anchors.margins: 24
+        maxWidth: 400
+
+        ColumnLayout {
+            width: parent.width
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 16
+
+            AuthLogoTile {
+                Layout.alignment: Qt.AlignHCenter
+                size: 88
+                shadow: false
+            }
+            Label {
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                text: lock.heading
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                color: "white"
+                font.pixelSize: 24
+                font.bold: true
+            }
+            Label {
+                Layout.fillWidth: true
+                text: "Unlock with your fingerprint or face to continue."
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                color: Qt.rgba(1, 1, 1, 0.7)
+            }
+
+            RoundButton {
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: 16
+                implicitWidth: 96
+                implicitHeight: 96
+                enabled: !lock.attempting
+                flat: true
+                Accessible.name: "Unlock"
+                background: Rectangle {
+                    radius: width / 2
+                    color: Qt.rgba(1, 1, 1, parent.down ? 0.26 : (parent.hovered ? 0.2 : 0.14))
+                    border.width: 1
+                    border.color: Qt.rgba(1, 1, 1, 0.35)
+                }
+                contentItem: Item {
+                    Icon {
+                        anchors.centerIn: parent
+                        visible: !lock.attempting
+                        name: "fingerprint"
+                        color: "white"
+                        size: 56
+                    }
+                    BusyIndicator {
+                        anchors.centerIn: parent
+                        visible: lock.attempting
+                        running: visible
+                        width: 48
+                        height: 48
+                        Material.accent: "white"
+                    }
+                }
+                onClicked: lock.attempt()
+            }
+
+            Label {
+                Layout.fillWidth: true
+                visible: lock.failed
+                text: "Authentication failed or cancelled. Tap the icon to try again."
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                color: Theme.amber
+            }
+
+            TextButton {
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: 24
+                text: "Use password instead"
+                tint: Qt.rgba(1, 1, 1, 0.75)
+                onClicked: lock.usePassword()
+            }
+        }
+    }
+}

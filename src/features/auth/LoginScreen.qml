@@ -1,0 +1,187 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// "/login/business" and "/login/shop": credentials, then the device code or the two-factor code
+// when the server asks for one. On success the router leaves this page by itself.
+DoorSheetPage {
+    id: page
+    property string door: "business"
+
+    accent: screen.doorColor
+    contentMaxWidth: 400
+
+    LoginScreenState { id: screen; door: page.door }
+
+    header: RowLayout {
+        spacing: 14
+        Rectangle {
+            implicitWidth: 44
+            implicitHeight: 44
+            radius: 12
+            color: Qt.rgba(1, 1, 1, 0.18)
+            Icon { anchors.centerIn: parent; name: screen.doorIcon; color: "white"; size: 24 }
+        }
+        ColumnLayout {
+            spacing: 2
+            Label {
+                text: screen.heading
+                textFormat: Text.PlainText
+                color: "white"
+                font.pixelSize: 20
+                font.bold: true
+            }
+            Label {
+                text: screen.subheading
+                textFormat: Text.PlainText
+                color: Qt.rgba(1, 1, 1, 0.8)
+            }
+        }
+    }
+
+    ErrorPanel {
+        Layout.fillWidth: true
+        text: screen.error
+    }
+
+    // credentials
+    ColumnLayout {
+        Layout.fillWidth: true
+        visible: screen.step === "credentials"
+        spacing: 12
+
+        Label { text: "Email or Phone Number"; textFormat: Text.PlainText; color: Theme.textSecondary }
+        TextField {
+            id: identifierField
+            objectName: "identifierField"
+            Layout.fillWidth: true
+            text: screen.identifier
+            onTextEdited: screen.identifier = text
+            inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+            Accessible.name: "Email or Phone Number"
+        }
+
+        Label { text: "Password"; textFormat: Text.PlainText; color: Theme.textSecondary }
+        TextField {
+            id: passwordField
+            objectName: "passwordField"
+            Layout.fillWidth: true
+            text: screen.password
+            onTextEdited: screen.password = text
+            echoMode: screen.passwordHidden ? TextInput.Password : TextInput.Normal
+            inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+            rightPadding: eye.width + 4
+            Accessible.name: "Password"
+            onAccepted: screen.submit()
+
+            ToolButton {
+                id: eye
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                focusPolicy: Qt.NoFocus
+                Accessible.name: screen.passwordHidden ? "Show password" : "Hide password"
+                contentItem: Icon {
+                    name: screen.passwordHidden ? "visibility" : "visibility_off"
+                    color: Theme.textSecondary
+                    size: 22
+                }
+                onClicked: screen.togglePasswordHidden()
+            }
+        }
+
+        TextButton {
+            Layout.alignment: Qt.AlignRight
+            text: "Forgot password?"
+            tint: screen.doorColor
+            onClicked: screen.openForgotPassword()
+        }
+
+        ButtonSpinner {
+            Layout.fillWidth: true
+            text: "Sign In"
+            fill: screen.doorColor
+            textColor: "white"
+            busy: screen.busy
+            onClicked: screen.submit()
+        }
+
+        TwoPartLink {
+            lead: "New here? "
+            actionText: "Register here"
+            linkColor: screen.doorColor
+            onClicked: screen.openSignUp()
+        }
+    }
+
+    // the device code or the two-factor code: one field for both steps
+    ColumnLayout {
+        Layout.fillWidth: true
+        visible: screen.step !== "credentials"
+        spacing: 12
+
+        NotePanel {
+            visible: screen.step === "device"
+            icon: "mail"
+            tint: Theme.amber
+            text: screen.deviceNote
+        }
+        NotePanel {
+            visible: screen.step === "totp"
+            icon: "shield"
+            tint: Theme.brand
+            text: "Enter the 6-digit code from your authenticator app."
+        }
+
+        Label { text: "Verification Code"; textFormat: Text.PlainText; color: Theme.textSecondary }
+        TextField {
+            id: codeField
+            objectName: "codeField"
+            Layout.fillWidth: true
+            text: screen.code
+            onTextEdited: screen.code = text
+            maximumLength: screen.codeMaxLength
+            inputMethodHints: screen.step === "device" ? Qt.ImhDigitsOnly : Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+            horizontalAlignment: TextInput.AlignHCenter
+            font.pixelSize: 22
+            font.letterSpacing: 6
+            Accessible.name: "Verification Code"
+            onAccepted: screen.submitCode()
+        }
+        Label {
+            visible: screen.step === "totp"
+            Layout.fillWidth: true
+            text: "Lost your device? You can enter a backup code instead."
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.pixelSize: 12
+            color: Theme.textSecondary
+        }
+
+        ButtonSpinner {
+            Layout.fillWidth: true
+            text: "Verify"
+            fill: screen.doorColor
+            textColor: "white"
+            busy: screen.busy
+            onClicked: screen.submitCode()
+        }
+
+        TextButton {
+            Layout.alignment: Qt.AlignHCenter
+            text: "Back to sign in"
+            tint: screen.doorColor
+            onClicked: screen.backToSignIn()
+        }
+    }
+
+    // the field of the step that shows takes the keyboard
+    Connections {
+        target: screen
+        function onStepChanged() {
+            if (screen.step === "credentials") identifierField.forceActiveFocus()
+            else codeField.forceActiveFocus()
+        }
+    }
+    Component.onCompleted: identifierField.forceActiveFocus()
+}
