@@ -1,0 +1,75 @@
+#pragma once
+
+#include "receipt_printer.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QVariantList>
+
+#include <optional>
+
+class PrinterTransport;
+
+// The printer choice sheet: it scans on opening and at each refresh, lists paired Bluetooth
+// printers then the system's printers without the virtual ones, and ends with a choice or none.
+class PrinterSelectionSheetState : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("opened by the receipt printer service")
+  Q_PROPERTY(bool scanning READ scanning NOTIFY changed)
+  Q_PROPERTY(QString error READ error NOTIFY changed)
+  Q_PROPERTY(QVariantList printers READ printerRows NOTIFY changed)
+  Q_PROPERTY(bool showSpinner READ scanning NOTIFY changed)
+  Q_PROPERTY(bool showError READ showError NOTIFY changed)
+  Q_PROPERTY(bool showEmpty READ showEmpty NOTIFY changed)
+  Q_PROPERTY(bool showList READ showList NOTIFY changed)
+  Q_PROPERTY(bool canRefresh READ canRefresh NOTIFY changed)
+  Q_PROPERTY(QString title READ title CONSTANT)
+  Q_PROPERTY(QString emptyText READ emptyText CONSTANT)
+public:
+  explicit PrinterSelectionSheetState(PrinterTransport &transport, QObject *parent = nullptr);
+
+  bool scanning() const { return m_scanning; }
+  QString error() const { return m_error; }
+  const QList<ReceiptPrinter> &printerList() const { return m_printers; }
+  // One map a row: title, subtitle, usb.
+  QVariantList printerRows() const;
+  bool showError() const { return !m_scanning && !m_error.isEmpty(); }
+  bool showEmpty() const { return !m_scanning && m_error.isEmpty() && m_printers.isEmpty(); }
+  bool showList() const { return !m_scanning && m_error.isEmpty() && !m_printers.isEmpty(); }
+  bool canRefresh() const { return !m_scanning; }
+  static QString title() { return QStringLiteral("Select a Printer"); }
+  static QString emptyText();
+
+  // Starts a scan; the returned task ends with it (tests await it).
+  QCoro::Task<> scan();
+  Q_INVOKABLE void refresh();
+  Q_INVOKABLE void choose(int index);
+  Q_INVOKABLE void dismiss();
+
+  bool isFinished() const { return m_finished; }
+  std::optional<ReceiptPrinter> choice() const { return m_choice; }
+
+Q_SIGNALS:
+  void changed();
+  void finished();
+
+private:
+  void finish(std::optional<ReceiptPrinter> choice);
+
+  QPointer<PrinterTransport> m_transport;
+  bool m_scanning = true;
+  QString m_error;
+  QList<ReceiptPrinter> m_printers;
+  quint64 m_scanNumber = 0;
+  bool m_finished = false;
+  std::optional<ReceiptPrinter> m_choice;
+};
+
+// Opens the sheet as a modal bottom sheet over the page and completes with the chosen printer,
+// or none when it is dismissed or the page goes away.
+QCoro::Task<std::optional<ReceiptPrinter>> showPrinterSelectionSheet(QObject *page, PrinterTransport &transport);
