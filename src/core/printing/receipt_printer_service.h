@@ -1,0 +1,69 @@
+#pragma once
+
+#include "app_config.h"
+#include "merchant_payment.h"
+#include "merchant_withdrawal.h"
+#include "print_result.h"
+#include "printer_transport.h"
+#include "provider_container.h"
+#include "receipt_line.h"
+#include "receipt_printer.h"
+#include "transaction.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QDateTime>
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class Clock;
+class PlainHttpClient;
+class SecureStorageService;
+
+// Prints the four paper receipts on the saved printer or on one the user picks (which is then
+// saved). Every operation completes with a PrintResult and never raises. `page` is the calling
+// page's item: the sheet opens over it, and a page that has gone takes no sheet.
+class ReceiptPrinterService : public QObject {
+  Q_OBJECT
+public:
+  using SheetOpener = std::function<QCoro::Task<std::optional<ReceiptPrinter>>(QObject *page, PrinterTransport &transport)>;
+
+  ReceiptPrinterService(SecureStorageService &storage, PlainHttpClient &http, AppConfig config, const Clock &clock,
+                        std::unique_ptr<PrinterTransport> transport, SheetOpener sheet, QObject *parent = nullptr);
+
+  QCoro::Task<PrintResult> printReceipt(QObject *page, std::optional<QString> logoFile, QString heading,
+                                        Transaction transaction);
+  QCoro::Task<PrintResult> printMerchantReceipt(QObject *page, std::optional<QString> logoFile, QString merchantName,
+                                                QString organizationName, MerchantPayment payment);
+  QCoro::Task<PrintResult> printWithdrawalReceipt(QObject *page, std::optional<QString> logoFile,
+                                                  MerchantWithdrawal withdrawal);
+  QCoro::Task<PrintResult> printPayIdQr(QObject *page, QString shopName, std::optional<QString> logoFile, QString payId);
+
+  PrinterTransport &transport() { return *m_transport; }
+  // A page is shown while it exists and, for a view item, while it is in a window.
+  static bool isPageShown(const QObject *page);
+
+private:
+  using Layout = std::function<QList<ReceiptLine>(const std::optional<QImage> &logo, const QDateTime &now)>;
+
+  QCoro::Task<PrintResult> print(QPointer<QObject> page, std::optional<QString> logoFile, Layout layout);
+  QCoro::Task<std::optional<ReceiptPrinter>> resolvePrinter(QPointer<QObject> page);
+  QCoro::Task<std::optional<ReceiptPrinter>> readSavedPrinter();
+  QCoro::Task<std::optional<ReceiptPrinter>> tryConnect(ReceiptPrinter printer);
+  QCoro::Task<std::optional<QImage>> fetchLogo(std::optional<QString> fileName);
+  QCoro::Task<QByteArray> buildBytes(std::optional<QString> logoFile, Layout layout);
+
+  SecureStorageService &m_storage;
+  PlainHttpClient &m_http;
+  AppConfig m_config;
+  const Clock &m_clock;
+  std::unique_ptr<PrinterTransport> m_transport;
+  SheetOpener m_sheet;
+};
+
+extern const Provider<ReceiptPrinterService> receiptPrinterServiceProvider;

@@ -1,0 +1,170 @@
+#include "system_printer_transport.h"
+#include "fake_backend.h"
+#include "test_container.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+
+//! ctest-timeout: 120
+
+// The desktop transports against real endpoints: a private CUPS scheduler with a raw queue that
+// captures its jobs, and a TCP listener on loopback.
+namespace {
+
+const QString queueName = QStringLiteral("Receipt80");
+
+QString captureScript() {
+  for (const QString &p : {QStringLiteral(KELDA_SOURCE_DIR "/../shared/tools/capture-printer"),
+                           QStringLiteral("/work/shared/tools/capture-printer")})
+    if (QFile::exists(p)) return p;
+  return {};
+}
+
+QByteArray fileBytes(const QString &path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+ReceiptPrinter network(const QString &ip, const QString &port) {
+  ReceiptPrinter p;
+  p.name = QStringLiteral("Bar");
+  p.ip = ip;
+  p.port = port;
+  p.kind = ReceiptPrinterKind::network;
+  return p;
+}
+
+} // namespace
+
+class TestPrinterTransports : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir m_dir;
+  QString m_script;
+  bool m_capturing = false;
+  QString m_startFailure;
+
+  QString captured() const { return m_dir.path() + QLatin1Char('/') + queueName + QStringLiteral(".bin"); }
+
+private Q_SLOTS:
+  void initTestCase() {
+    m_script = captureScript();
+    if (m_script.isEmpty()) {
+      m_startFailure = QStringLiteral("the capture-printer tool is not there");
+      return;
+    }
+    QProcess start;
+    start.start(QStringLiteral("/bin/bash"), {m_script, QStringLiteral("start"), m_dir.path(), queueName});
+    if (!start.waitForFinished(60000) || start.exitCode() != 0) {
+      m_startFailure = QStringLiteral("cupsd could not run here: ") + QString::fromUtf8(start.readAllStandardError());
+      return;
+    }
+    const QString out = QString::fromUtf8(start.readAllStandardOutput());
+    for (const QString &line : out.split(QLatin1Char('\n')))
+      if (line.startsWith(QLatin1String("CUPS_SERVER="))) qputenv("CUPS_SERVER", line.mid(12).trimmed().toUtf8());
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER")) {
+      m_startFailure = QStringLiteral("capture-printer printed no CUPS_SERVER: ") + out;
+      return;
+    }
+    m_capturing = true;
+  }
+
+  void cleanupTestCase() {
+    if (!m_script.isEmpty()) QProcess::execute(QStringLiteral("/bin/bash"), {m_script, QStringLiteral("stop"), m_dir.path()});
+  }
+
+  void spoolerListsAndPrintsRawJobsInOrder() {
+    if (!m_capturing) QSKIP(qPrintable(m_startFailure));
+    SystemPrinterTransport transport(std::chrono::milliseconds(2000));
+    const QList<ReceiptPrinter> listed = run(transport.usbPrinters());
+    auto it = std::find_if(listed.begin(), listed.end(), [](const ReceiptPrinter &p) { return p.name == queueName; });
+    QVERIFY(it != listed.end());
+    QCOMPARE(it->kind, ReceiptPrinterKind::usb);
+    QCOMPARE(it->port, QStringLiteral("9100"));
+    QVERIFY(it->usbAddress.startsWith(QLatin1String("capture:")));
+    QVERIFY(it->isConnected);
+    QVERIFY(run(transport.connectPrinter(*it)));
+
+    // every byte value, unchanged by any filter, and the two jobs in the order asked
+    QByteArray first;
+    for (int i = 0; i < 256; ++i) first += char(i);
+    first += QByteArray("\x1b" "d\x02" "\n\n\x1dV\x00", 8);
+    const QByteArray second("\x1c.second receipt\n");
+    auto a = transport.write(*it, first);
+    auto b = transport.write(*it, second);
+    run(std::move(a));
+    run(std::move(b));
+    QTRY_COMPARE_WITH_TIMEOUT(fileBytes(captured()).size(), first.size() + second.size(), 20000);
+    QCOMPARE(fileBytes(captured()), first + second);
+  }
+
+  void spoolerRefusesUnknownPrinters_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("missing") << QStringLiteral("Unplugged");
+    QTest::newRow("shell text stays a name") << QStringLiteral("Receipt80; touch /tmp/kelda-printer-shell");
+  }
+  void spoolerRefusesUnknownPrinters() {
+    if (!m_capturing) QSKIP(qPrintable(m_startFailure));
+    QFETCH(QString, name);
+    SystemPrinterTransport transport(std::chrono::milliseconds(2000));
+    const qint64 before = fileBytes(captured()).size();
+    try {
+      run(transport.write(ReceiptPrinter::listedUsb(name, QString(), true), "x"));
+      QFAIL("written");
+    } catch (const PrinterError &e) {
+      QVERIFY2(QString::fromUtf8(e.what()).contains(name), e.what());
+    }
+    QVERIFY(!QFile::exists(QStringLiteral("/tmp/kelda-printer-shell")));
+    QTest::qWait(200);
+    QCOMPARE(fileBytes(captured()).size(), before);
+  }
+
+  void networkPrinter() {
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    QByteArray received;
+    connect(&server, &QTcpServer::newConnection, this, [&] {
+      QTcpSocket *s = server.nextPendingConnection();
+      connect(s, &QTcpSocket::readyRead, this, [&received, s] { received += s->readAll(); });
+    });
+    SystemPrinterTransport transport(std::chrono::milliseconds(2000));
+    const ReceiptPrinter p = network(QStringLiteral("127.0.0.1"), QString::number(server.serverPort()));
+    // not connected yet
+    QVERIFY_THROWS_EXCEPTION(PrinterError, run(transport.write(p, "x")));
+    QVERIFY(run(transport.connectPrinter(p)));
+    run(transport.write(p, QByteArray("\x1c.net\n")));
+    QTRY_COMPARE(received, QByteArray("\x1c.net\n"));
+  }
+
+  void networkFailures_data() {
+    QTest::addColumn<QString>("ip");
+    QTest::addColumn<QString>("port");
+    QTest::newRow("empty ip") << QString() << QStringLiteral("9100");
+    QTest::newRow("nothing listens") << QStringLiteral("127.0.0.1") << QString::number(QUrl(closedPortBase()).port());
+  }
+  void networkFailures() {
+    QFETCH(QString, ip);
+    QFETCH(QString, port);
+    SystemPrinterTransport transport(std::chrono::milliseconds(2000));
+    QVERIFY(!run(transport.connectPrinter(network(ip, port))));
+  }
+
+  void bluetoothWithoutAdapterNeverCrashes() {
+    SystemPrinterTransport transport(std::chrono::milliseconds(500));
+    try {
+      run(transport.pairedBluetoothPrinters());
+    } catch (const PrinterError &) {
+      // a scan failure is a message for the sheet
+    }
+    QVERIFY(!run(transport.connectPrinter(ReceiptPrinter::listedBluetooth(QStringLiteral("BT"), QStringLiteral("not-an-address"), false))));
+    QVERIFY_THROWS_EXCEPTION(PrinterError, run(transport.write(ReceiptPrinter::listedBluetooth(QStringLiteral("BT"), QString(), false), "x")));
+  }
+};
+
+QTEST_MAIN(TestPrinterTransports)
+#include "tst_printer_transports.moc"

@@ -1,0 +1,327 @@
+#include "escpos_decoder.h"
+#include "receipt_layouts.h"
+#include "test_clock.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QtTest>
+
+// The four receipts as lines (what prints when), then through the bytes and the decoder to paper.
+namespace {
+
+const QDateTime printedAt(QDate(2026, 3, 18), QTime(10, 0));  // local time
+const QString printedText = QStringLiteral("Date: Mar 18, 2026 \u2022 10:00 AM");
+const QDateTime jan5(QDate(2025, 1, 5), QTime(15, 7));
+const QString jan5Text = QStringLiteral("Date: Jan 5, 2025 \u2022 3:07 PM");
+
+QStringList described(const QList<ReceiptLine> &lines) {
+  QStringList out;
+  for (const ReceiptLine &l : lines) out << l.describe();
+  return out;
+}
+
+Transaction transfer(Json extra = Json::object()) {
+  Json j = {{"id", "t1"},          {"txId", "TX-20250105-0042"}, {"senderName", "Achol Deng"},
+            {"senderPhone", "+211 912 345 678"}, {"recipientName", "Garang Mabior"},
+            {"recipientPhone", "+211 923 456 789"}, {"amount", 150000},  {"fee", 1500.5},
+            {"currency", "SSP"},     {"status", "SENT"},           {"branchName", "Juba Main"},
+            {"destinationBranchName", "Wau Market"}, {"destinationBranchCity", "Wau"}};
+  for (auto &[k, v] : extra.items()) {
+    if (v.is_null()) j.erase(k);
+    else j[k] = v;
+  }
+  Transaction t = Transaction::fromJson(j);
+  t.createdAt = jan5;
+  return t;
+}
+
+MerchantPayment payment(Json extra = Json::object()) {
+  Json j = {{"id", "p1"},          {"referenceCode", "MP-7781-XK"}, {"payerName", "Nyandeng Akol"},
+            {"payerPhone", "0912000111"}, {"amount", 2500},          {"currency", "USD"},
+            {"commission", 25},    {"platformCommission", 12.5},   {"branchName", "Juba Main"}};
+  for (auto &[k, v] : extra.items()) {
+    if (v.is_null()) j.erase(k);
+    else j[k] = v;
+  }
+  MerchantPayment p = MerchantPayment::fromJson(j);
+  p.createdAt = jan5;
+  return p;
+}
+
+MerchantWithdrawal withdrawal(Json extra = Json::object()) {
+  Json j = {{"id", "w1"},          {"amount", 480000},          {"currency", "SSP"},
+            {"branchName", "Juba Main"}, {"code", "WD-553201"},  {"merchantName", "Juba Traders"},
+            {"organizationName", "Nile Express"}, {"redeemedByName", "Mary Ladu"},
+            {"invoiceEmail", "shop@example.com"}, {"invoiceEmailSent", true}};
+  for (auto &[k, v] : extra.items()) {
+    if (v.is_null()) j.erase(k);
+    else j[k] = v;
+  }
+  MerchantWithdrawal w = MerchantWithdrawal::fromJson(j);
+  w.createdAt = jan5;
+  return w;
+}
+
+QImage sampleLogo() {
+  QImage logo(180, 60, QImage::Format_Grayscale8);
+  logo.fill(255);
+  QPainter p(&logo);
+  p.setBrush(Qt::black);
+  p.drawEllipse(QPoint(40, 30), 26, 26);
+  p.fillRect(80, 14, 90, 10, QColor(40, 40, 40));
+  p.fillRect(80, 36, 70, 10, QColor(90, 90, 90));
+  p.end();
+  return logo;
+}
+
+} // namespace
+
+class TestReceiptLayouts : public QObject {
+  Q_OBJECT
+
+private Q_SLOTS:
+  void wholeReceipts_data() {
+    QTest::addColumn<QStringList>("got");
+    QTest::addColumn<QStringList>("want");
+    const QString rule = QStringLiteral("rule");
+    QTest::newRow("transfer") << described(transferReceiptLines(QStringLiteral("Nile Express"), transfer(), std::nullopt, printedAt))
+                              << QStringList{
+                                     QStringLiteral("heading: Nile Express"),
+                                     QStringLiteral("centre: Money Transfer Receipt +blank"),
+                                     rule,
+                                     QStringLiteral("label: TX ID: TX-20250105-0042"),
+                                     QStringLiteral("plain: ") + jan5Text,
+                                     QStringLiteral("plain: Branch: Juba Main"),
+                                     rule,
+                                     QStringLiteral("label: SENDER"),
+                                     QStringLiteral("plain: Achol Deng"),
+                                     QStringLiteral("plain: +211 912 345 678"),
+                                     QStringLiteral("blank"),
+                                     QStringLiteral("label: RECIPIENT"),
+                                     QStringLiteral("plain: Garang Mabior"),
+                                     QStringLiteral("plain: +211 923 456 789"),
+                                     QStringLiteral("plain: To: Wau Market - Wau"),
+                                     rule,
+                                     QStringLiteral("row: Amount | SSP 150,000 (bold)"),
+                                     QStringLiteral("row: Commission | SSP 1,500.5"),
+                                     QStringLiteral("plain: Status: SENT"),
+                                     rule,
+                                     QStringLiteral("centre: Thank you for using Nile Express"),
+                                     QStringLiteral("closing"),
+                                 };
+    QTest::newRow("merchant payment")
+        << described(merchantReceiptLines(QStringLiteral("Juba Traders"), QStringLiteral("Zarvo"), payment(), sampleLogo(), printedAt))
+        << QStringList{
+               QStringLiteral("image 180x60"),
+               QStringLiteral("blank"),
+               QStringLiteral("heading: Juba Traders"),
+               QStringLiteral("centre: Merchant Payment Receipt +blank"),
+               rule,
+               QStringLiteral("code: MP-7781-XK"),
+               QStringLiteral("plain: ") + jan5Text,
+               QStringLiteral("plain: Branch: Juba Main"),
+               QStringLiteral("plain: Collected via: Zarvo"),
+               rule,
+               QStringLiteral("label: PAID BY"),
+               QStringLiteral("plain: Nyandeng Akol"),
+               QStringLiteral("plain: 0912000111"),
+               rule,
+               QStringLiteral("row: Ticket Price | USD 2,500"),
+               QStringLiteral("row: Commission | USD 37.5"),
+               QStringLiteral("row: Total Collected (bold) | USD 2,537.5 (bold)"),
+               rule,
+               QStringLiteral("centre: Keep this receipt \u2014 show the reference code"),
+               QStringLiteral("centre: to Juba Traders to confirm your payment."),
+               QStringLiteral("closing"),
+           };
+    QTest::newRow("withdrawal") << described(withdrawalReceiptLines(withdrawal(), std::nullopt, printedAt))
+                                << QStringList{
+                                       QStringLiteral("heading: Nile Express"),
+                                       QStringLiteral("centre: Withdrawal Receipt +blank"),
+                                       rule,
+                                       QStringLiteral("code: WD-553201"),
+                                       QStringLiteral("plain: ") + jan5Text,
+                                       rule,
+                                       QStringLiteral("label: PAID TO"),
+                                       QStringLiteral("plain: Juba Traders"),
+                                       rule,
+                                       QStringLiteral("row: Amount | SSP 480,000 (bold)"),
+                                       QStringLiteral("plain: Paid from: Juba Main"),
+                                       QStringLiteral("plain: Handled by: Mary Ladu"),
+                                       rule,
+                                       QStringLiteral("centre: An invoice has been emailed to Juba Traders."),
+                                       QStringLiteral("closing"),
+                                   };
+    QTest::newRow("pay id") << described(payIdLines(QStringLiteral("Juba Traders"), QStringLiteral("1234567"), std::nullopt))
+                            << QStringList{
+                                   QStringLiteral("heading: Juba Traders"),
+                                   QStringLiteral("centre: Scan to Pay +blank"),
+                                   rule,
+                                   QStringLiteral("qr: 1234567"),
+                                   QStringLiteral("blank"),
+                                   QStringLiteral("heading: 123 4567"),
+                                   QStringLiteral("centre: Pay ID"),
+                                   QStringLiteral("closing"),
+                               };
+  }
+  void wholeReceipts() {
+    QFETCH(QStringList, got);
+    QFETCH(QStringList, want);
+    QCOMPARE(got, want);
+  }
+
+  // What an input changes: lines that must be there, lines that must not.
+  void edgeCases_data() {
+    QTest::addColumn<QStringList>("got");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+    const QString heading = QStringLiteral("Zarvo");
+    {
+      Transaction t = transfer({{"branchName", nullptr}});
+      t.createdAt.reset();
+      QTest::newRow("transfer without date or branch")
+          << described(transferReceiptLines(heading, t, std::nullopt, printedAt))
+          << QStringList{QStringLiteral("plain: ") + printedText, QStringLiteral("plain: Branch: -")} << QStringList{};
+    }
+    QTest::newRow("destination without city")
+        << described(transferReceiptLines(heading, transfer({{"destinationBranchCity", nullptr}}), std::nullopt, printedAt))
+        << QStringList{QStringLiteral("plain: To: Wau Market")} << QStringList{QStringLiteral("plain: To: Wau Market - Wau")};
+    {
+      const QStringList lines = described(transferReceiptLines(
+          heading, transfer({{"destinationBranchName", nullptr}, {"destinationBranchCity", "Wau"}}), std::nullopt, printedAt));
+      QStringList to = lines.filter(QStringLiteral("To: "));
+      QTest::newRow("no destination, whatever the city") << to << QStringList{} << QStringList{QStringLiteral("plain: To: Wau")};
+    }
+    {
+      const QStringList lines = described(transferReceiptLines(heading, transfer({{"senderPhone", ""}, {"recipientPhone", nullptr}}),
+                                                               std::nullopt, printedAt));
+      const int sender = int(lines.indexOf(QStringLiteral("label: SENDER")));
+      QTest::newRow("empty sender phone keeps the blank before RECIPIENT")
+          << lines.mid(sender, 6)
+          << QStringList{QStringLiteral("label: SENDER"), QStringLiteral("plain: Achol Deng"), QStringLiteral("blank"),
+                         QStringLiteral("label: RECIPIENT"), QStringLiteral("plain: Garang Mabior"), QStringLiteral("plain: To: Wau Market - Wau")}
+          << QStringList{QStringLiteral("plain: ")};
+    }
+    QTest::newRow("empty sender name prints an empty line")
+        << described(transferReceiptLines(heading, transfer({{"senderName", nullptr}}), std::nullopt, printedAt)).mid(7, 2)
+        << QStringList{QStringLiteral("label: SENDER"), QStringLiteral("plain: ")} << QStringList{};
+    QTest::newRow("status as the record holds it")
+        << described(transferReceiptLines(heading, transfer({{"status", "on_hold"}}), std::nullopt, printedAt))
+        << QStringList{QStringLiteral("plain: Status: on_hold")} << QStringList{};
+    QTest::newRow("no commission: only the price row")
+        << described(merchantReceiptLines(QStringLiteral("Shop"), heading, payment({{"commission", 0}, {"platformCommission", 0}}),
+                                          std::nullopt, printedAt))
+               .filter(QStringLiteral("row: "))
+        << QStringList{QStringLiteral("row: Ticket Price | USD 2,500")} << QStringList{QStringLiteral("row: Commission | USD 0")};
+    QTest::newRow("total as the server gave it")
+        << described(merchantReceiptLines(QStringLiteral("Shop"), heading,
+                                          payment({{"commission", 0}, {"platformCommission", 10}, {"totalCollected", 9999}}),
+                                          std::nullopt, printedAt))
+               .filter(QStringLiteral("row: "))
+        << QStringList{QStringLiteral("row: Ticket Price | USD 2,500"), QStringLiteral("row: Commission | USD 10"),
+                       QStringLiteral("row: Total Collected (bold) | USD 9,999 (bold)")}
+        << QStringList{};
+    {
+      const QStringList lines = described(
+          merchantReceiptLines(QStringLiteral("Juba FC"), heading, payment({{"sellsTickets", true}, {"payerPhone", ""}}), std::nullopt, printedAt));
+      QTest::newRow("ticket: QR and scan note, no closing notes")
+          << lines.mid(lines.size() - 4)
+          << QStringList{QStringLiteral("rule"), QStringLiteral("qr: MP-7781-XK"), QStringLiteral("note bold: Scan to redeem this ticket"),
+                         QStringLiteral("closing")}
+          << QStringList{};
+      QTest::newRow("ticket without payer phone") << lines << QStringList{QStringLiteral("plain: Nyandeng Akol")}
+                                                  << QStringList{QStringLiteral("plain: ")};
+    }
+    {
+      MerchantWithdrawal w = withdrawal({{"merchantName", nullptr}, {"code", nullptr}, {"organizationName", nullptr}});
+      w.completedAt = QDateTime(QDate(2025, 2, 1), QTime(0, 0));
+      QTest::newRow("withdrawal: completedAt wins; absent name, code, organization")
+          << described(withdrawalReceiptLines(w, std::nullopt, printedAt))
+          << QStringList{QStringLiteral("heading: Zarvo"), QStringLiteral("code: "), QStringLiteral("plain: Date: Feb 1, 2025 \u2022 12:00 AM"),
+                         QStringLiteral("plain: -"), QStringLiteral("centre: An invoice has been emailed to the business.")}
+          << QStringList{QStringLiteral("plain: ") + jan5Text};
+    }
+    {
+      MerchantWithdrawal w = withdrawal({{"branchName", nullptr}, {"redeemedByName", nullptr}});
+      w.createdAt.reset();
+      QTest::newRow("withdrawal without any date")
+          << described(withdrawalReceiptLines(w, std::nullopt, printedAt))
+          << QStringList{QStringLiteral("plain: ") + printedText, QStringLiteral("plain: Paid from: -"), QStringLiteral("plain: Handled by: -")}
+          << QStringList{};
+    }
+    // an invoice the server did not send is not announced
+    QTest::newRow("withdrawal whose invoice was not sent")
+        << described(withdrawalReceiptLines(withdrawal({{"invoiceEmailSent", false}}), std::nullopt, printedAt)).mid(12)
+        << QStringList{QStringLiteral("rule"), QStringLiteral("closing")}
+        << QStringList{QStringLiteral("centre: An invoice has been emailed to Juba Traders.")};
+    QTest::newRow("pay id not seven digits")
+        << described(payIdLines(QStringLiteral("Shop"), QStringLiteral("12 345"), std::nullopt))
+        << QStringList{QStringLiteral("qr: 12 345"), QStringLiteral("heading: 12 345")} << QStringList{};
+    QTest::newRow("pay id with a logo")
+        << described(payIdLines(QStringLiteral("Shop"), QStringLiteral("1234567"), sampleLogo())).mid(0, 3)
+        << QStringList{QStringLiteral("image 180x60"), QStringLiteral("blank"), QStringLiteral("heading: Shop")} << QStringList{};
+  }
+  void edgeCases() {
+    QFETCH(QStringList, got);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+    for (const QString &p : present) QVERIFY2(got.contains(p), qPrintable(p + QStringLiteral("\n  in: ") + got.join(QStringLiteral("\n      "))));
+    for (const QString &a : absent) QVERIFY2(!got.contains(a), qPrintable(a));
+  }
+
+  // The five sample receipts through the bytes and the decoder, as they read on paper; the
+  // pictures go to KELDA_RECEIPT_PNG_DIR when it is set.
+  void onPaper_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("someLines");
+    QTest::addColumn<QByteArray>("qr");
+    const QString rule(48, QLatin1Char('-'));
+    QTest::newRow("transfer")
+        << receiptBytes(transferReceiptLines(QStringLiteral("Nile Express"), transfer(), sampleLogo(), printedAt))
+        << QStringList{QStringLiteral("Nile Express"), QStringLiteral("Date: Jan 5, 2025 . 3:07 PM"), rule,
+                       QStringLiteral("Amount") + QString(30, ' ') + QStringLiteral("SSP 150,000"),
+                       QStringLiteral("Commission") + QString(26, ' ') + QStringLiteral("SSP 1,500.5")}
+        << QByteArray();
+    QTest::newRow("merchant payment")
+        << receiptBytes(merchantReceiptLines(QStringLiteral("Juba Traders"), QStringLiteral("Nile Express"), payment(), sampleLogo(), printedAt))
+        << QStringList{QStringLiteral("MP-7781-XK"), QStringLiteral("Keep this receipt - show the reference code"),
+                       QStringLiteral("Total Collected") + QString(21, ' ') + QStringLiteral("USD 2,537.5")}
+        << QByteArray();
+    QTest::newRow("ticket")
+        << receiptBytes(merchantReceiptLines(QStringLiteral("Juba FC"), QStringLiteral("Zarvo"),
+                                             payment({{"sellsTickets", true}, {"referenceCode", "TK-99812"}}), std::nullopt, printedAt))
+        << QStringList{QStringLiteral("Scan to redeem this ticket")} << QByteArray("TK-99812");
+    QTest::newRow("withdrawal")
+        << receiptBytes(withdrawalReceiptLines(withdrawal(), sampleLogo(), printedAt))
+        << QStringList{QStringLiteral("WD-553201"), QStringLiteral("An invoice has been emailed to Juba Traders.")} << QByteArray();
+    QTest::newRow("pay id") << receiptBytes(payIdLines(QStringLiteral("Juba Traders"), QStringLiteral("7654321"), sampleLogo()))
+                            << QStringList{QStringLiteral("765 4321"), QStringLiteral("Pay ID")} << QByteArray("7654321");
+  }
+  void onPaper() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, someLines);
+    QFETCH(QByteArray, qr);
+    const DecodedReceipt d = decodeEscPos(bytes);
+    QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+    QVERIFY(d.endsWithCut());
+    const QStringList text = d.textLines();
+    for (const QString &line : someLines) QVERIFY2(text.contains(line), qPrintable(line + QStringLiteral("\n") + text.join('\n')));
+    QCOMPARE(d.qrCodes(), qr.isEmpty() ? QList<QByteArray>{} : QList<QByteArray>{qr});
+    const QImage paper = d.render();
+    QCOMPARE(paper.width(), 576);
+    const QString dir = qEnvironmentVariable("KELDA_RECEIPT_PNG_DIR");
+    if (!dir.isEmpty()) {
+      QDir().mkpath(dir);
+      QVERIFY(paper.save(dir + QLatin1Char('/') + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_') + QStringLiteral(".png")));
+    }
+  }
+
+  void nonLatinPayerFailsTheWholeReceipt() {
+    const auto lines = merchantReceiptLines(QStringLiteral("Shop"), QStringLiteral("Zarvo"),
+                                            payment({{"payerName", "\xe7\x8e\x8b\xe5\xb0\x8f\xe6\x98\x8e"}}), std::nullopt, printedAt);
+    QVERIFY_THROWS_EXCEPTION(ReceiptEncodingError, receiptBytes(lines));
+  }
+};
+
+QTEST_MAIN(TestReceiptLayouts)
+#include "tst_receipt_layouts.moc"
