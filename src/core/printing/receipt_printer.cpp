@@ -24,24 +24,27 @@ ReceiptPrinterKind kindFromText(const QString &t) {
 
 } // namespace
 
-ReceiptPrinter ReceiptPrinter::listedUsb(const QString &name, const QString &usbAddress, bool connected) {
+namespace {
+
+// Listed printers share the placeholder port; only the address of their kind is filled.
+ReceiptPrinter listed(ReceiptPrinterKind kind, const QString &name, const QString &address, bool connected) {
   ReceiptPrinter p;
   p.name = name;
   p.port = QStringLiteral("9100");
-  p.usbAddress = usbAddress;
-  p.kind = ReceiptPrinterKind::usb;
+  (kind == ReceiptPrinterKind::usb ? p.usbAddress : p.bleAddress) = address;
+  p.kind = kind;
   p.isConnected = connected;
   return p;
 }
 
+} // namespace
+
+ReceiptPrinter ReceiptPrinter::listedUsb(const QString &name, const QString &usbAddress, bool connected) {
+  return listed(ReceiptPrinterKind::usb, name, usbAddress, connected);
+}
+
 ReceiptPrinter ReceiptPrinter::listedBluetooth(const QString &name, const QString &bleAddress, bool connected) {
-  ReceiptPrinter p;
-  p.name = name;
-  p.port = QStringLiteral("9100");
-  p.bleAddress = bleAddress;
-  p.kind = ReceiptPrinterKind::bluetooth;
-  p.isConnected = connected;
-  return p;
+  return listed(ReceiptPrinterKind::bluetooth, name, bleAddress, connected);
 }
 
 QString printerKindName(ReceiptPrinterKind kind) {

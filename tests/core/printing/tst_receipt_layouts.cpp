@@ -20,16 +20,21 @@ QStringList described(const QList<ReceiptLine> &lines) {
   return out;
 }
 
+// extra keys replace the sample's; a null removes the key
+void merge(Json &j, const Json &extra) {
+  for (auto &[k, v] : extra.items()) {
+    if (v.is_null()) j.erase(k);
+    else j[k] = v;
+  }
+}
+
 Transaction transfer(Json extra = Json::object()) {
   Json j = {{"id", "t1"},          {"txId", "TX-20250105-0042"}, {"senderName", "Achol Deng"},
             {"senderPhone", "+211 912 345 678"}, {"recipientName", "Garang Mabior"},
             {"recipientPhone", "+211 923 456 789"}, {"amount", 150000},  {"fee", 1500.5},
             {"currency", "SSP"},     {"status", "SENT"},           {"branchName", "Juba Main"},
             {"destinationBranchName", "Wau Market"}, {"destinationBranchCity", "Wau"}};
-  for (auto &[k, v] : extra.items()) {
-    if (v.is_null()) j.erase(k);
-    else j[k] = v;
-  }
+  merge(j, extra);
   Transaction t = Transaction::fromJson(j);
   t.createdAt = jan5;
   return t;
@@ -39,10 +44,7 @@ MerchantPayment payment(Json extra = Json::object()) {
   Json j = {{"id", "p1"},          {"referenceCode", "MP-7781-XK"}, {"payerName", "Nyandeng Akol"},
             {"payerPhone", "0912000111"}, {"amount", 2500},          {"currency", "USD"},
             {"commission", 25},    {"platformCommission", 12.5},   {"branchName", "Juba Main"}};
-  for (auto &[k, v] : extra.items()) {
-    if (v.is_null()) j.erase(k);
-    else j[k] = v;
-  }
+  merge(j, extra);
   MerchantPayment p = MerchantPayment::fromJson(j);
   p.createdAt = jan5;
   return p;
@@ -53,10 +55,7 @@ MerchantWithdrawal withdrawal(Json extra = Json::object()) {
             {"branchName", "Juba Main"}, {"code", "WD-553201"},  {"merchantName", "Juba Traders"},
             {"organizationName", "Nile Express"}, {"redeemedByName", "Mary Ladu"},
             {"invoiceEmail", "shop@example.com"}, {"invoiceEmailSent", true}};
-  for (auto &[k, v] : extra.items()) {
-    if (v.is_null()) j.erase(k);
-    else j[k] = v;
-  }
+  merge(j, extra);
   MerchantWithdrawal w = MerchantWithdrawal::fromJson(j);
   w.createdAt = jan5;
   return w;
