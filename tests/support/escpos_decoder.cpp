@@ -15,6 +15,38 @@ constexpr int lineHeight = 30;  // the printer's default spacing
 
 int textWidth(const DecodedSegment &s) { return int(s.text.size()) * 12 * s.style.size; }
 
+int rowHeight(const QList<DecodedSegment> &row) {
+  int size = 0;
+  for (const DecodedSegment &s : row)
+    if (!s.text.isEmpty()) size = std::max(size, s.style.size);
+  return size == 0 ? lineHeight : std::max(lineHeight, 24 * size + 6);
+}
+
+// The rows a line takes on paper: like the printer, a text wider than the paper goes on in the
+// next row. Placed segments (the two columns) are laid out by the builder and kept as they are.
+QList<QList<DecodedSegment>> paperRows(const DecodedItem &item) {
+  for (const DecodedSegment &s : item.segments)
+    if (s.position >= 0) return {item.segments};
+  QList<QList<DecodedSegment>> rows{{}};
+  int used = 0;
+  for (const DecodedSegment &s : item.segments) {
+    const int cell = 12 * s.style.size;
+    DecodedSegment piece{s.position, QString(), s.style};
+    for (QChar ch : s.text) {
+      if (used > 0 && used + cell > paper) {
+        if (!piece.text.isEmpty()) rows.last() << piece;
+        rows << QList<DecodedSegment>{};
+        piece.text.clear();
+        used = 0;
+      }
+      piece.text += ch;
+      used += cell;
+    }
+    rows.last() << piece;
+  }
+  return rows;
+}
+
 QString styleText(const TextStyle &s) {
   QString out = s.align == TextAlign::center ? QStringLiteral("centre") : s.align == TextAlign::right ? QStringLiteral("right") : QStringLiteral("left");
   if (s.bold) out += QStringLiteral(" bold");
@@ -257,10 +289,8 @@ QImage DecodedReceipt::render() const {
     Placed p{&item, y, lineHeight, std::nullopt};
     switch (item.kind) {
     case DecodedItem::Kind::line: {
-      int size = 0;
-      for (const DecodedSegment &s : item.segments)
-        if (!s.text.isEmpty()) size = std::max(size, s.style.size);
-      p.height = size == 0 ? lineHeight : std::max(lineHeight, 24 * size + 6);
+      p.height = 0;
+      for (const QList<DecodedSegment> &row : paperRows(item)) p.height += rowHeight(row);
       break;
     }
     case DecodedItem::Kind::band:
@@ -298,25 +328,30 @@ QImage DecodedReceipt::render() const {
     const DecodedItem &item = *p.item;
     switch (item.kind) {
     case DecodedItem::Kind::line: {
-      int x = 0;
-      int lineWidth = 0;
-      for (const DecodedSegment &s : item.segments) lineWidth += textWidth(s);
-      const TextAlign align = item.segments.isEmpty() ? item.align : item.segments.first().style.align;
-      if (align == TextAlign::center) x = (paper - lineWidth) / 2;
-      if (align == TextAlign::right) x = paper - lineWidth;
-      for (const DecodedSegment &s : item.segments) {
-        if (s.position >= 0) x = s.position;
-        QFont font(QStringLiteral("DejaVu Sans Mono"));
-        font.setStyleHint(QFont::Monospace);
-        font.setPixelSize(20 * s.style.size);
-        font.setBold(s.style.bold);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        const int cell = 12 * s.style.size;
-        for (QChar ch : s.text) {
-          painter.drawText(QRect(x, p.y + p.height - 24 * s.style.size - 3, cell, 24 * s.style.size), Qt::AlignCenter, QString(ch));
-          x += cell;
+      int top = p.y;
+      for (const QList<DecodedSegment> &row : paperRows(item)) {
+        const int height = rowHeight(row);
+        int x = 0;
+        int width = 0;
+        for (const DecodedSegment &s : row) width += textWidth(s);
+        const TextAlign align = row.isEmpty() ? item.align : row.first().style.align;
+        if (align == TextAlign::center) x = (paper - width) / 2;
+        if (align == TextAlign::right) x = paper - width;
+        for (const DecodedSegment &s : row) {
+          if (s.position >= 0) x = s.position;
+          QFont font(QStringLiteral("DejaVu Sans Mono"));
+          font.setStyleHint(QFont::Monospace);
+          font.setPixelSize(20 * s.style.size);
+          font.setBold(s.style.bold);
+          painter.setFont(font);
+          painter.setPen(Qt::black);
+          const int cell = 12 * s.style.size;
+          for (QChar ch : s.text) {
+            painter.drawText(QRect(x, top + height - 24 * s.style.size - 3, cell, 24 * s.style.size), Qt::AlignCenter, QString(ch));
+            x += cell;
+          }
         }
+        top += height;
       }
       break;
     }

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 //! ctest-timeout: 120
 
 // The desktop transports against real endpoints: a private CUPS scheduler with a raw queue that
@@ -53,29 +55,39 @@ class TestPrinterTransports : public QObject {
 
 private Q_SLOTS:
   void initTestCase() {
+    // A private scheduler needs the capture tool, the CUPS daemon and root (it runs jobs as lp).
+    // Where all three are there it must work: a scheduler that fails to start is a failure.
     m_script = captureScript();
     if (m_script.isEmpty()) {
       m_startFailure = QStringLiteral("the capture-printer tool is not there");
       return;
     }
-    QProcess start;
-    start.start(QStringLiteral("/bin/bash"), {m_script, QStringLiteral("start"), m_dir.path(), queueName});
-    if (!start.waitForFinished(60000) || start.exitCode() != 0) {
-      m_startFailure = QStringLiteral("cupsd could not run here: ") + QString::fromUtf8(start.readAllStandardError());
+    if (!QFile::exists(QStringLiteral("/usr/sbin/cupsd"))) {
+      m_startFailure = QStringLiteral("cupsd is not installed");
       return;
     }
+    if (geteuid() != 0) {
+      m_startFailure = QStringLiteral("a private CUPS scheduler needs root");
+      return;
+    }
+    QProcess start;
+    start.start(QStringLiteral("/bin/bash"), {m_script, QStringLiteral("start"), m_dir.path(), queueName});
+    QVERIFY2(start.waitForFinished(60000) && start.exitCode() == 0,
+             qPrintable(QStringLiteral("cupsd did not start: ") + QString::fromUtf8(start.readAllStandardError())));
     const QString out = QString::fromUtf8(start.readAllStandardOutput());
     for (const QString &line : out.split(QLatin1Char('\n')))
       if (line.startsWith(QLatin1String("CUPS_SERVER="))) qputenv("CUPS_SERVER", line.mid(12).trimmed().toUtf8());
-    if (qEnvironmentVariableIsEmpty("CUPS_SERVER")) {
-      m_startFailure = QStringLiteral("capture-printer printed no CUPS_SERVER: ") + out;
-      return;
-    }
+    QVERIFY2(!qEnvironmentVariableIsEmpty("CUPS_SERVER"), qPrintable(QStringLiteral("no CUPS_SERVER in: ") + out));
     m_capturing = true;
   }
 
   void cleanupTestCase() {
-    if (!m_script.isEmpty()) QProcess::execute(QStringLiteral("/bin/bash"), {m_script, QStringLiteral("stop"), m_dir.path()});
+    if (!m_capturing) return;
+    QFile pidFile(m_dir.path() + QStringLiteral("/cupsd.pid"));
+    const QString pid = pidFile.open(QIODevice::ReadOnly) ? QString::fromLatin1(pidFile.readAll()).trimmed() : QString();
+    QProcess::execute(QStringLiteral("/bin/bash"), {m_script, QStringLiteral("stop"), m_dir.path()});
+    // the scheduler writes into the folder until it has gone; only then can the folder be removed
+    for (int i = 0; i < 50 && !pid.isEmpty() && QFile::exists(QStringLiteral("/proc/") + pid); ++i) QTest::qWait(100);
   }
 
   void spoolerListsAndPrintsRawJobsInOrder() {
