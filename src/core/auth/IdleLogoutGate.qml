@@ -1,0 +1,30 @@
+import QtQuick
+import QtQuick.Controls
+import Kelda
+
+// Wraps the page area. Pointer activity keeps the session alive (the rules watch the window's
+// events and consume none); a black cover hides everything, dialogs and sheets included,
+// while the window is out of use.
+Item {
+    id: gate
+    default property alias content: area.data
+
+    IdleLogoutGateState {
+        id: rules
+        window: gate.Window.window
+    }
+
+    Item {
+        id: area
+        anchors.fill: parent
+    }
+
+    Rectangle {
+        objectName: "idleCover"
+        parent: gate.Overlay.overlay ? gate.Overlay.overlay : gate
+        anchors.fill: parent
+        z: 1000000
+        color: "black"
+        visible: rules.covered
+    }
+}

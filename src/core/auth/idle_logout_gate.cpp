@@ -1,0 +1,151 @@
+#include "idle_logout_gate.h"
+
+#include "auth_notifier.h"
+#include "core_providers.h"
+#include "provider_container.h"
+#include "qml_container.h"
+#include "uncaught_error.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QTabletEvent>
+
+#include <stdexcept>
+
+std::chrono::milliseconds idleLimitFor(const std::optional<AppUser> &user, const Timing &timing) {
+  if (!user) return timing.idleStrict;
+  switch (user->role) {
+  case AppRole::admin:
+  case AppRole::manager:
+  case AppRole::agent:
+    return timing.idleStaff;
+  case AppRole::superAdmin:
+  case AppRole::company:
+    break;
+  }
+  return timing.idleStrict;
+}
+
+IdleLogoutGateState::IdleLogoutGateState(QObject *parent) : QObject(parent) {
+  m_idle.setSingleShot(true);
+  m_idle.setTimerType(Qt::PreciseTimer);  // a coarse timer may end a 300 s limit seconds early
+  connect(&m_idle, &QTimer::timeout, this, &IdleLogoutGateState::onIdle);
+}
+
+IdleLogoutGateState::~IdleLogoutGateState() {
+  if (m_window) m_window->removeEventFilter(this);
+}
+
+ProviderContainer &IdleLogoutGateState::container() {
+  if (!m_container) m_container = containerOf(this);
+  if (!m_container) throw std::logic_error("idle gate without a container");
+  return *m_container;
+}
+
+void IdleLogoutGateState::classBegin() {
+  if (!m_container) m_container = containerOf(this);
+}
+
+// When first shown: the session is still unknown then, so no timer runs yet.
+void IdleLogoutGateState::componentComplete() { resetTimer(); }
+
+void IdleLogoutGateState::setWindow(QWindow *window) {
+  if (window == m_window) return;
+  if (m_window) {
+    m_window->removeEventFilter(this);
+    disconnect(m_window, nullptr, this, nullptr);
+  }
+  m_window = window;
+  if (m_window) {
+    m_window->installEventFilter(this);
+    connect(m_window, &QWindow::visibilityChanged, this, &IdleLogoutGateState::followWindow);
+    connect(m_window, &QWindow::activeChanged, this, &IdleLogoutGateState::followWindow);
+  }
+  Q_EMIT windowChanged();
+}
+
+void IdleLogoutGateState::followWindow() {
+  if (m_window) windowStateChanged(m_window->visibility(), m_window->isActive());
+}
+
+bool IdleLogoutGateState::eventFilter(QObject *watched, QEvent *event) {
+  switch (event->type()) {
+  case QEvent::MouseButtonPress:
+  case QEvent::MouseButtonDblClick:
+  case QEvent::TouchBegin:
+  case QEvent::TouchUpdate:
+  case QEvent::TabletPress:
+    resetTimer();
+    break;
+  case QEvent::MouseMove:
+  case QEvent::TabletMove:
+    if (static_cast<QSinglePointEvent *>(event)->buttons() != Qt::NoButton) resetTimer();
+    break;
+  default:
+    break;
+  }
+  return QObject::eventFilter(watched, event);  // never consumes
+}
+
+void IdleLogoutGateState::windowStateChanged(QWindow::Visibility visibility, bool active) {
+  const bool away = visibility == QWindow::Hidden || visibility == QWindow::Minimized;
+  if (!away) m_everShown = true;
+  if (active) m_everActive = true;
+  AppLifecycle next = m_lifecycle;
+  if (away) {
+    if (m_everShown) next = AppLifecycle::paused;
+  } else if (active) {
+    next = AppLifecycle::resumed;
+  } else if (m_everActive) {
+    next = AppLifecycle::inactive;
+  }
+  if (next != m_lifecycle) lifecycleChanged(next);
+}
+
+void IdleLogoutGateState::lifecycleChanged(AppLifecycle state) {
+  m_lifecycle = state;
+  switch (state) {
+  case AppLifecycle::inactive:
+    setCovered(true);
+    break;
+  case AppLifecycle::paused:
+    setCovered(true);
+    m_backgroundSince = container().read(clockProvider).monotonic();
+    m_idle.stop();
+    break;
+  case AppLifecycle::resumed: {
+    setCovered(false);
+    const auto since = std::exchange(m_backgroundSince, std::nullopt);
+    ProviderContainer &c = container();
+    if (since && c.read(clockProvider).monotonic() - *since >= c.read(appConfigProvider).timing.backgroundLimit) {
+      onIdle();
+      return;
+    }
+    resetTimer();
+    break;
+  }
+  case AppLifecycle::hidden:
+  case AppLifecycle::detached:
+    break;
+  }
+}
+
+void IdleLogoutGateState::resetTimer() {
+  m_idle.stop();
+  ProviderContainer &c = container();
+  const AuthState &session = c.read(authProvider).state();
+  if (!session.signedIn()) return;
+  m_idle.start(idleLimitFor(session.user, c.read(appConfigProvider).timing));
+}
+
+void IdleLogoutGateState::onIdle() {
+  AuthNotifier &auth = container().read(authProvider);
+  if (auth.state().status != AuthStatus::authenticated) return;
+  uncaught::runGuarded(auth.logout());
+}
+
+void IdleLogoutGateState::setCovered(bool covered) {
+  if (m_covered == covered) return;
+  m_covered = covered;
+  Q_EMIT coveredChanged();
+}
