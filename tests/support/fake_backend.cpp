@@ -105,6 +105,13 @@ FakeBackend::Request FakeBackend::last() const {
   return m_requests.empty() ? Request{} : m_requests.back();
 }
 
+FakeBackend::Request FakeBackend::last(const std::string &path) const {
+  std::lock_guard<std::mutex> g(m_mutex);
+  for (auto it = m_requests.rbegin(); it != m_requests.rend(); ++it)
+    if (it->path == path) return *it;
+  return Request{};
+}
+
 int FakeBackend::count() const {
   std::lock_guard<std::mutex> g(m_mutex);
   return int(m_requests.size());

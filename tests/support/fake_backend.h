@@ -60,6 +60,8 @@ public:
 
   std::vector<Request> requests() const;
   Request last() const;
+  // The latest request to one path (background pollers may have asked something since).
+  Request last(const std::string &path) const;
   int count() const;
   void clearRequests();
 

@@ -209,7 +209,7 @@ private Q_SLOTS:
     QCOMPARE(s.store->values.value("kelda_token"), in ? QStringLiteral("t9") : QString());
     QCOMPARE(s.polling(), in);
     if (in) QCOMPARE(s.auth().state().user->id, QStringLiteral("u9"));
-    const Json sent = s.backend.last().json();
+    const Json sent = s.backend.last(route).json();
     QCOMPARE(QString::fromStdString(sent["deviceId"].get<std::string>()), s.store->values.value("kelda_device_id"));
   }
 
