@@ -18,8 +18,11 @@ ApplicationWindow {
     color: Theme.pageBackground
 
     // the page area: every page, public or signed-in, with its dialogs and sheets
-    RouterView {
+    IdleLogoutGate {
         anchors.fill: parent
+        RouterView {
+            anchors.fill: parent
+        }
     }
 
     SnackBar {}
