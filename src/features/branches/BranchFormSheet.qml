@@ -1,0 +1,30 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// Adds a branch or renames one; closes with true once the server accepted.
+BottomSheet {
+    id: sheet
+    readonly property alias state: form
+    title: form.title
+
+    BranchFormSheetState {
+        id: form
+        onSaved: sheet.finish(true)
+    }
+
+    SheetError { text: form.error }
+    LabeledField {
+        Layout.fillWidth: true
+        label: "Branch Name *"
+        text: form.name
+        onEdited: t => form.name = t
+    }
+    ButtonSpinner {
+        Layout.fillWidth: true
+        text: "Save"
+        busy: form.saving
+        onClicked: form.save()
+    }
+}

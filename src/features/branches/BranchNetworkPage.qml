@@ -1,0 +1,84 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Kelda
+
+// The frame of the branch-network pages: a title bar, then a centred spinner while loading,
+// else the failure in red (no retry: the message stays until a full load succeeds), else the
+// page's list. `action` is the page's floating button, if any.
+Page {
+    id: page
+    property string pageTitle: ""
+    property bool loading: false
+    property string error: ""
+    property Item action: null
+    default property alias content: body.data
+
+    background: Rectangle { color: Theme.pageBackground }
+
+    header: ToolBar {
+        Material.background: Theme.card
+        Material.elevation: 0
+        height: 56
+        Label {
+            anchors.left: parent.left
+            anchors.leftMargin: 24
+            anchors.verticalCenter: parent.verticalCenter
+            text: page.pageTitle
+            textFormat: Text.PlainText
+            font.pixelSize: 20
+            font.weight: Font.DemiBold
+            color: Theme.text
+        }
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: 1
+            color: Theme.divider
+        }
+    }
+
+    WatermarkBackground {
+        anchors.fill: parent
+        ResponsiveBody {
+            id: responsive
+            anchors.fill: parent
+
+            BusyIndicator {
+                anchors.centerIn: parent
+                visible: page.loading
+                running: visible
+            }
+            Label {
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 48, 560)
+                visible: !page.loading && page.error.length > 0
+                text: page.error
+                textFormat: Text.PlainText
+                color: Theme.error
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+            }
+            Item {
+                id: body
+                anchors.fill: parent
+                visible: !page.loading && page.error.length === 0
+            }
+        }
+    }
+
+    // the floating button keeps to the bottom right corner
+    Item {
+        id: actionHolder
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 24
+        width: page.action ? page.action.width : 0
+        height: page.action ? page.action.height : 0
+        z: 5
+        Component.onCompleted: if (page.action) page.action.parent = actionHolder
+    }
+    onActionChanged: if (action) action.parent = actionHolder
+}

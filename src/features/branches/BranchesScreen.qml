@@ -1,0 +1,72 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// "/branches": every branch with its balances; the administrator manages them from here.
+BranchNetworkPage {
+    id: page
+    pageTitle: "Branches"
+    loading: screen.loading
+    error: screen.error
+
+    BranchesScreenState { id: screen }
+    Component.onCompleted: screen.open()
+
+    action: RoundButton {
+        visible: screen.isAdmin
+        width: 56
+        height: 56
+        highlighted: true
+        Material.background: Theme.brand
+        contentItem: Icon { name: "add"; color: "white"; size: 24 }
+        Accessible.name: "Add Branch"
+        onClicked: page.openForm("")
+    }
+
+    function openSheet(component, prepare) {
+        const sheet = component.createObject(page)
+        if (!prepare(sheet.state)) {
+            sheet.destroy()
+            return
+        }
+        sheet.finished.connect(result => {
+            if (result === true) screen.load()
+            sheet.destroy()
+        })
+        sheet.open()
+    }
+    function openForm(id) { openSheet(formSheet, s => screen.prepareForm(s, id)) }
+    function openOpening(id, currency) { openSheet(openingSheet, s => screen.prepareOpeningBalance(s, id, currency)) }
+
+    Component { id: formSheet; BranchFormSheet {} }
+    Component { id: openingSheet; OpeningBalanceSheet {} }
+
+    ConfirmDialog {
+        id: deleteDialog
+        property string branchId: ""
+        text: screen.deleteText()
+        actionText: "Delete"
+        destructive: true
+        onAnswered: yes => { if (yes) screen.remove(branchId) }
+    }
+
+    NetworkList {
+        model: screen.branches
+        onRefresh: screen.load()
+        delegate: BranchCard {
+            required property var modelData
+            width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
+            branch: modelData
+            admin: screen.isAdmin
+            onEditOpening: currency => page.openOpening(modelData.id, currency)
+            onEdit: page.openForm(modelData.id)
+            onToggle: screen.toggleActive(modelData.id, modelData.isActive)
+            onRemove: {
+                deleteDialog.branchId = modelData.id
+                deleteDialog.title = screen.deleteTitle(modelData.name)
+                deleteDialog.open()
+            }
+        }
+    }
+}

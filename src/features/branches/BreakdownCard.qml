@@ -1,0 +1,55 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// What one branch spent today, this week and this month, a line per currency.
+NetworkCard {
+    id: card
+    property var summary: ({})
+
+    Label {
+        text: card.summary.label || ""
+        textFormat: Text.PlainText
+        font.bold: true
+        color: Theme.text
+    }
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 12
+        Repeater {
+            model: card.summary.columns || []
+            delegate: ColumnLayout {
+                required property var modelData
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                Layout.alignment: Qt.AlignTop
+                spacing: 2
+                Label {
+                    text: modelData.caption
+                    textFormat: Text.PlainText
+                    font.pixelSize: 11
+                    color: Theme.textSecondary
+                }
+                Repeater {
+                    model: modelData.lines
+                    delegate: Label {
+                        required property string modelData
+                        text: modelData
+                        textFormat: Text.PlainText
+                        font.pixelSize: 13
+                        font.weight: Font.DemiBold
+                        color: Theme.red
+                    }
+                }
+                Label {
+                    visible: modelData.lines.length === 0
+                    text: modelData.placeholder
+                    textFormat: Text.PlainText
+                    font.pixelSize: 13
+                    color: Theme.textSecondary
+                }
+            }
+        }
+    }
+}

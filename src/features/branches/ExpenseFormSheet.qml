@@ -1,0 +1,42 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// A manager records an expense of their branch; closes with true once recorded.
+BottomSheet {
+    id: sheet
+    readonly property alias state: form
+    title: "Record Expense"
+
+    ExpenseFormSheetState { id: form; onSaved: sheet.finish(true) }
+
+    SheetNote { text: "Deducted from your branch's balance immediately." }
+    SheetError { text: form.error }
+    CurrencyField {
+        Layout.fillWidth: true
+        currencies: form.currencies
+        currency: form.currency
+        onChosen: code => form.currency = code
+    }
+    LabeledField {
+        Layout.fillWidth: true
+        label: form.amountLabel
+        numeric: true
+        text: form.amountText
+        onEdited: t => form.amountText = t
+    }
+    LabeledArea {
+        Layout.fillWidth: true
+        label: "Description"
+        placeholderText: "e.g. Fuel for delivery"
+        text: form.description
+        onEdited: t => form.description = t
+    }
+    ButtonSpinner {
+        Layout.fillWidth: true
+        text: "Record Expense"
+        busy: form.saving
+        onClicked: form.save()
+    }
+}

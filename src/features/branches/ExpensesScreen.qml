@@ -1,0 +1,66 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// "/expenses": a manager's branch expenses, or every branch's for the administrator with the
+// spend of each branch today, this week and this month.
+BranchNetworkPage {
+    id: page
+    pageTitle: "Expenses"
+    loading: screen.loading
+    error: screen.error
+
+    ExpensesScreenState { id: screen }
+    Component.onCompleted: screen.open()
+
+    action: RoundButton {
+        visible: screen.canRecord
+        height: 56
+        width: fabRow.implicitWidth + 40
+        radius: 16
+        highlighted: true
+        Material.background: Theme.brand
+        contentItem: Row {
+            id: fabRow
+            spacing: 8
+            Icon { name: "add"; color: "white"; size: 22; anchors.verticalCenter: parent.verticalCenter }
+            Label { text: "Record Expense"; color: "white"; font.weight: Font.DemiBold; anchors.verticalCenter: parent.verticalCenter }
+        }
+        onClicked: page.openForm()
+    }
+
+    function openForm() {
+        const sheet = formSheet.createObject(page)
+        sheet.finished.connect(result => {
+            if (result === true) screen.load()
+            sheet.destroy()
+        })
+        sheet.open()
+    }
+    Component { id: formSheet; ExpenseFormSheet {} }
+
+    NetworkList {
+        model: screen.rows
+        onRefresh: screen.load()
+        delegate: Loader {
+            required property var modelData
+            width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
+            sourceComponent: ({ title: titleRow, summary: summaryRow, gap: gapRow, empty: emptyRow, expense: expenseRow })[modelData.kind]
+            Component { id: titleRow; SectionHeader { text: modelData.text } }
+            Component { id: summaryRow; BreakdownCard { summary: modelData.item } }
+            Component { id: gapRow; Item { implicitHeight: 8 } }
+            Component {
+                id: emptyRow
+                Label {
+                    text: modelData.text
+                    textFormat: Text.PlainText
+                    color: Theme.textSecondary
+                    horizontalAlignment: Text.AlignHCenter
+                    topPadding: 24
+                }
+            }
+            Component { id: expenseRow; ExpenseCard { expense: modelData.item } }
+        }
+    }
+}

@@ -1,0 +1,24 @@
+import QtQuick
+import QtQuick.Controls
+import Kelda
+
+// The scrolling list of a branch-network page; pulling it down runs the page's full load.
+ListView {
+    id: list
+    signal refresh()
+
+    anchors.fill: parent
+    clip: true
+    spacing: 12
+    topMargin: 16
+    bottomMargin: 96
+    leftMargin: 16
+    rightMargin: 16
+    boundsBehavior: Flickable.DragAndOvershootBounds
+    ScrollBar.vertical: ScrollBar {}
+
+    PullToRefresh {
+        target: list
+        onRefresh: list.refresh()
+    }
+}

@@ -1,0 +1,12 @@
+import QtQuick
+import QtQuick.Controls
+import Kelda
+
+// A section title above a list's cards: bold, small.
+Label {
+    textFormat: Text.PlainText
+    font.bold: true
+    font.pixelSize: 13
+    color: Theme.text
+    topPadding: 4
+}

@@ -1,0 +1,73 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// "/supply": cash supplies between branches, by section, with a manager's decisions.
+BranchNetworkPage {
+    id: page
+    pageTitle: "Supply"
+    loading: screen.loading
+    error: screen.error
+
+    SupplyScreenState { id: screen }
+    Component.onCompleted: screen.open()
+
+    action: RoundButton {
+        visible: screen.isManager
+        height: 56
+        width: fabRow.implicitWidth + 40
+        radius: 16
+        highlighted: true
+        Material.background: Theme.brand
+        contentItem: Row {
+            id: fabRow
+            spacing: 8
+            Icon { name: "add"; color: "white"; size: 22; anchors.verticalCenter: parent.verticalCenter }
+            Label { text: "New Supply"; color: "white"; font.weight: Font.DemiBold; anchors.verticalCenter: parent.verticalCenter }
+        }
+        onClicked: page.openRequest()
+    }
+
+    function openRequest() {
+        const sheet = requestSheet.createObject(page)
+        screen.prepareRequest(sheet.state)
+        sheet.finished.connect(result => {
+            if (result === true) screen.load()
+            sheet.destroy()
+        })
+        sheet.open()
+    }
+    Component { id: requestSheet; SupplyRequestSheet {} }
+
+    NetworkList {
+        id: list
+        model: screen.rows
+        onRefresh: screen.load()
+        delegate: Loader {
+            required property var modelData
+            width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
+            sourceComponent: modelData.kind === "card" ? cardRow : (modelData.kind === "title" ? titleRow : emptyRow)
+            Component {
+                id: cardRow
+                SupplyCard {
+                    supply: modelData.card
+                    deciding: screen.deciding
+                    onDecide: d => screen.act(modelData.card.id, d)
+                }
+            }
+            Component { id: titleRow; SectionHeader { text: modelData.text } }
+            Component {
+                id: emptyRow
+                Label {
+                    text: modelData.text
+                    textFormat: Text.PlainText
+                    color: Theme.textSecondary
+                    horizontalAlignment: Text.AlignHCenter
+                    topPadding: 24
+                    bottomPadding: 24
+                }
+            }
+        }
+    }
+}

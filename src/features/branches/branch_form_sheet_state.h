@@ -1,0 +1,33 @@
+#pragma once
+
+#include "branch.h"
+#include "sheet_state.h"
+
+#include <optional>
+
+// Adds a branch or renames one.
+class BranchFormSheetState : public SheetState {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QString title READ title NOTIFY setUp)
+  Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
+public:
+  explicit BranchFormSheetState(QObject *parent = nullptr) : SheetState(parent) {}
+
+  // For a new branch leave it unset.
+  void setUpFor(const std::optional<Branch> &branch);
+
+  QString title() const;
+  QString name() const { return m_name; }
+  void setName(const QString &name);
+
+  Q_INVOKABLE void save();
+
+Q_SIGNALS:
+  void setUp();
+  void nameChanged();
+
+private:
+  std::optional<QString> m_branchId;
+  QString m_name;
+};

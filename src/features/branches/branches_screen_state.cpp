@@ -1,0 +1,194 @@
+#include "branches_screen_state.h"
+
+#include "api_exception.h"
+#include "branch_form_sheet_state.h"
+#include "branches_repository.h"
+#include "core_providers.h"
+#include "formatters.h"
+#include "opening_balance_sheet_state.h"
+#include "snack_bar_service.h"
+
+#include <QPointer>
+
+#include <exception>
+
+BranchesScreenState::BranchesScreenState(QObject *parent) : ViewerScreenState(parent) {
+  setLoading(true);
+  connect(&m_reload, &QTimer::timeout, this, [this] { start(silentReload()); });
+}
+
+bool BranchesScreenState::isAdmin() {
+  const auto user = viewer();
+  return user && user->role == AppRole::admin;
+}
+
+QString BranchesScreenState::addCurrencyFor(const Branch &branch) {
+  if (branch.balances.size() >= 2) return {};
+  for (const QString code : {QStringLiteral("SSP"), QStringLiteral("USD")}) {
+    bool held = false;
+    for (const auto &b : branch.balances) held = held || b.currency == code;
+    if (!held) return code;
+  }
+  return {};
+}
+
+bool BranchesScreenState::openingIsSet(const BranchCurrencyBalance &balance) {
+  // notes that are present count, even when empty
+  return balance.openingBalance != 0 || balance.openingBalanceNotes.has_value();
+}
+
+namespace {
+
+QVariantMap blockOf(const BranchCurrencyBalance &b, bool admin) {
+  const QString &c = b.currency;
+  const bool set = BranchesScreenState::openingIsSet(b);
+  return {
+      {QStringLiteral("currency"), c},
+      {QStringLiteral("openingSet"), set},
+      {QStringLiteral("openingText"), set ? c + QStringLiteral(" opening balance: ") + formatMoney(c, b.openingBalance)
+                                          : c + QStringLiteral(" opening balance: Not set yet")},
+      {QStringLiteral("editable"), admin},
+      {QStringLiteral("closingLabel"), c + QStringLiteral(" closing balance")},
+      {QStringLiteral("closingText"), formatMoney(c, b.closingBalance)},
+      {QStringLiteral("closingNegative"), b.closingBalance < 0},
+      {QStringLiteral("movements"), QStringLiteral("Supply +") + formatMoney(c, b.supplyIn) + QStringLiteral(" / −") +
+                                        formatMoney(c, b.supplyOut) + QStringLiteral(" · Expenses −") +
+                                        formatMoney(c, b.expensesTotal)},
+  };
+}
+
+} // namespace
+
+QVariantMap BranchesScreenState::cardOf(const Branch &branch, bool admin) {
+  QVariantList blocks;
+  for (const auto &b : branch.balances) blocks.append(blockOf(b, admin));
+  QVariantMap card{
+      {QStringLiteral("id"), branch.id},
+      {QStringLiteral("name"), branch.name},
+      {QStringLiteral("isActive"), branch.isActive},
+      {QStringLiteral("statusText"), branch.isActive ? QStringLiteral("Active") : QStringLiteral("Inactive")},
+      {QStringLiteral("balances"), blocks},
+      {QStringLiteral("addCurrency"), admin ? addCurrencyFor(branch) : QString()},
+      {QStringLiteral("footer"), QString::number(branch.agentCount) + QStringLiteral(" agents · ") +
+                                     QString::number(branch.txCount) + QStringLiteral(" transactions · Created ") +
+                                     formatDate(branch.createdAt)},
+      {QStringLiteral("toggleText"), branch.isActive ? QStringLiteral("Deactivate") : QStringLiteral("Activate")},
+  };
+  if (branch.phone) card.insert(QStringLiteral("phone"), *branch.phone);
+  return card;
+}
+
+QVariantList BranchesScreenState::branches() {
+  const bool admin = isAdmin();
+  QVariantList out;
+  out.reserve(m_list.size());
+  for (const auto &b : m_list) out.append(cardOf(b, admin));
+  return out;
+}
+
+void BranchesScreenState::open() {
+  followSession();
+  load();
+  m_reload.start(container().read(appConfigProvider).timing.silentReload);
+}
+
+void BranchesScreenState::load() { start(fullLoad()); }
+
+void BranchesScreenState::offer(quint64 seq, QList<Branch> list) {
+  // requests overlap (timer, full load, actions): an older answer never replaces a newer one
+  if (seq < m_shown) return;
+  m_shown = seq;
+  m_list = std::move(list);
+  Q_EMIT viewChanged();
+}
+
+QCoro::Task<> BranchesScreenState::fullLoad() {
+  QPointer<BranchesScreenState> self(this);
+  setLoading(true);
+  setError({});
+  const quint64 seq = ++m_requested;
+  std::optional<QString> failure;
+  std::exception_ptr escaped;
+  try {
+    QList<Branch> list = co_await container().read(branchesRepositoryProvider).list();
+    if (self) offer(seq, std::move(list));
+  } catch (const ApiException &e) {
+    failure = e.message;
+  } catch (...) {
+    escaped = std::current_exception();
+  }
+  if (self) {
+    if (failure) setError(*failure);
+    setLoading(false);
+  }
+  if (escaped) std::rethrow_exception(escaped);
+}
+
+QCoro::Task<> BranchesScreenState::silentReload() {
+  QPointer<BranchesScreenState> self(this);
+  const quint64 seq = ++m_requested;
+  try {
+    QList<Branch> list = co_await container().read(branchesRepositoryProvider).list();
+    if (self) offer(seq, std::move(list));
+  } catch (const ApiException &) {
+    // a silent reload shows nothing and changes nothing
+  }
+}
+
+void BranchesScreenState::toggleActive(const QString &id, bool isActive) { start(runToggle(id, !isActive)); }
+
+QCoro::Task<> BranchesScreenState::runToggle(QString id, bool active) {
+  QPointer<BranchesScreenState> self(this);
+  try {
+    co_await container().read(branchesRepositoryProvider).update(id, std::nullopt, active);
+  } catch (const ApiException &e) {
+    if (self) container().read(snackBarProvider).show(e.message);
+    co_return;
+  }
+  if (self) load();
+}
+
+QString BranchesScreenState::deleteTitle(const QString &name) const {
+  return QStringLiteral("Delete \"") + name + QStringLiteral("\"?");
+}
+
+QString BranchesScreenState::deleteText() const {
+  return QStringLiteral("Only branches with no agents and no transactions can be deleted. "
+                        "Branches with history should be deactivated instead.");
+}
+
+void BranchesScreenState::remove(const QString &id) { start(runRemove(id)); }
+
+QCoro::Task<> BranchesScreenState::runRemove(QString id) {
+  QPointer<BranchesScreenState> self(this);
+  try {
+    co_await container().read(branchesRepositoryProvider).remove(id);
+  } catch (const ApiException &e) {
+    if (self) container().read(snackBarProvider).show(e.message);
+    co_return;
+  }
+  if (self) load();
+}
+
+const Branch *BranchesScreenState::find(const QString &id) const {
+  for (const auto &b : m_list)
+    if (b.id == id) return &b;
+  return nullptr;
+}
+
+bool BranchesScreenState::prepareForm(BranchFormSheetState *sheet, const QString &id) const {
+  if (!sheet) return false;
+  if (id.isEmpty()) {
+    sheet->setUpFor(std::nullopt);
+    return true;
+  }
+  const Branch *b = find(id);
+  if (b) sheet->setUpFor(*b);
+  return b != nullptr;
+}
+
+bool BranchesScreenState::prepareOpeningBalance(OpeningBalanceSheetState *sheet, const QString &id, const QString &currency) const {
+  const Branch *b = sheet ? find(id) : nullptr;
+  if (b) sheet->setUpFor(*b, currency);
+  return b != nullptr;
+}

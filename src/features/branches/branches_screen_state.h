@@ -1,0 +1,63 @@
+#pragma once
+
+#include "branch.h"
+#include "viewer_screen_state.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QList>
+#include <QTimer>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include "branch_form_sheet_state.h"
+#include "opening_balance_sheet_state.h"
+
+// The branches page: every branch with its per-currency balances. The administrator manages the
+// network; everybody else reads. The list is reloaded silently while the page is shown.
+class BranchesScreenState : public ViewerScreenState {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(bool isAdmin READ isAdmin NOTIFY viewChanged)
+  Q_PROPERTY(QVariantList branches READ branches NOTIFY viewChanged)
+public:
+  explicit BranchesScreenState(QObject *parent = nullptr);
+
+  bool isAdmin();
+  // One view map per branch card, in the server's order.
+  QVariantList branches();
+
+  // The page's start: the first full load, then the silent reload every interval.
+  Q_INVOKABLE void open();
+  Q_INVOKABLE void load();
+  Q_INVOKABLE void toggleActive(const QString &id, bool isActive);
+  Q_INVOKABLE QString deleteTitle(const QString &name) const;
+  Q_INVOKABLE QString deleteText() const;
+  Q_INVOKABLE void remove(const QString &id);
+  // Sets a sheet up for the branch with this id ("" for a new branch); false when the branch
+  // is no longer listed.
+  Q_INVOKABLE bool prepareForm(BranchFormSheetState *sheet, const QString &id) const;
+  Q_INVOKABLE bool prepareOpeningBalance(OpeningBalanceSheetState *sheet, const QString &id, const QString &currency) const;
+
+  // The currency "Add currency" opens: the first of SSP and USD the branch has no entry for;
+  // none once the branch has two entries.
+  static QString addCurrencyFor(const Branch &branch);
+  static bool openingIsSet(const BranchCurrencyBalance &balance);
+  static QVariantMap cardOf(const Branch &branch, bool admin);
+
+  const QList<Branch> &list() const { return m_list; }
+
+private:
+  QCoro::Task<> fullLoad();
+  QCoro::Task<> silentReload();
+  QCoro::Task<> runToggle(QString id, bool active);
+  QCoro::Task<> runRemove(QString id);
+  // Keeps an answer only when no newer request has been answered already.
+  void offer(quint64 seq, QList<Branch> list);
+  const Branch *find(const QString &id) const;
+
+  QList<Branch> m_list;
+  QTimer m_reload;
+  quint64 m_requested = 0;
+  quint64 m_shown = 0;
+};

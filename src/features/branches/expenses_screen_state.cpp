@@ -1,0 +1,208 @@
+#include "expenses_screen_state.h"
+
+#include "api_exception.h"
+#include "branches_repository.h"
+#include "core_providers.h"
+#include "first_failure.h"
+#include "formatters.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+ExpensesScreenState::ExpensesScreenState(QObject *parent) : ViewerScreenState(parent) { setLoading(true); }
+
+bool ExpensesScreenState::isAdmin() {
+  const auto user = viewer();
+  return user && user->role == AppRole::admin;
+}
+
+bool ExpensesScreenState::canRecord() {
+  const auto user = viewer();
+  return user && user->role == AppRole::manager;
+}
+
+void ExpensesScreenState::sortNewestFirst(QList<BranchExpense> &list) {
+  // a strict weak order: undated expenses form one class after every dated one
+  std::stable_sort(list.begin(), list.end(), [](const BranchExpense &a, const BranchExpense &b) {
+    if (!a.createdAt) return false;
+    if (!b.createdAt) return true;
+    return *a.createdAt > *b.createdAt;
+  });
+}
+
+bool ExpensesScreenState::isToday(const QDateTime &when, const QDateTime &now) {
+  return when.toLocalTime().date() == now.toLocalTime().date();
+}
+
+QDateTime ExpensesScreenState::weekStart(const QDateTime &now) {
+  const QDate today = now.toLocalTime().date();
+  const int back = today.dayOfWeek() % 7;  // Monday 1 .. Sunday 7, so Sunday goes back 0 days
+  return QDateTime(today, QTime(0, 0), Qt::LocalTime).addSecs(-qint64(back) * 24 * 3600);
+}
+
+bool ExpensesScreenState::isThisWeek(const QDateTime &when, const QDateTime &now) { return when >= weekStart(now); }
+
+bool ExpensesScreenState::isThisMonth(const QDateTime &when, const QDateTime &now) {
+  const QDate d = when.toLocalTime().date();
+  const QDate t = now.toLocalTime().date();
+  return d.year() == t.year() && d.month() == t.month();
+}
+
+namespace {
+void addTo(ExpensesScreenState::Totals &totals, const QString &currency, double amount) {
+  for (auto &[code, sum] : totals)
+    if (code == currency) {
+      sum += amount;
+      return;
+    }
+  totals.append({currency, amount});
+}
+} // namespace
+
+QList<ExpensesScreenState::BranchBreakdown> ExpensesScreenState::buildBreakdown(const QList<BranchExpense> &list, const QDateTime &now) {
+  QList<BranchBreakdown> out;
+  for (const auto &e : list) {
+    auto it = std::find_if(out.begin(), out.end(), [&](const BranchBreakdown &b) { return b.branchId == e.branchId; });
+    if (it == out.end()) {
+      // the list is newest first, so the label is the name on the branch's newest expense
+      out.append({e.branchId, e.branchName.value_or(QStringLiteral("—")), {}, {}, {}});
+      it = out.end() - 1;
+    }
+    if (!e.createdAt) continue;
+    if (isToday(*e.createdAt, now)) addTo(it->today, e.currency, e.amount);
+    if (isThisWeek(*e.createdAt, now)) addTo(it->week, e.currency, e.amount);
+    if (isThisMonth(*e.createdAt, now)) addTo(it->month, e.currency, e.amount);
+  }
+  // code unit by code unit: upper case before lower case, "—" after every Latin letter
+  std::stable_sort(out.begin(), out.end(), [](const BranchBreakdown &a, const BranchBreakdown &b) {
+    return QString::compare(a.label, b.label, Qt::CaseSensitive) < 0;
+  });
+  return out;
+}
+
+QStringList ExpensesScreenState::periodLines(const Totals &totals) {
+  QStringList lines;
+  for (const auto &[code, sum] : totals)
+    if (sum > 0) lines.append(QStringLiteral("−") + formatMoney(code, sum));
+  return lines;
+}
+
+QVariantList ExpensesScreenState::breakdown() {
+  if (!isAdmin()) return {};
+  const QDateTime now = container().read(clockProvider).now();
+  QVariantList out;
+  for (const auto &b : buildBreakdown(m_list, now)) {
+    QVariantList columns;
+    for (const auto &[caption, totals] : {std::pair{QStringLiteral("Today"), &b.today},
+                                          std::pair{QStringLiteral("This Week"), &b.week},
+                                          std::pair{QStringLiteral("This Month"), &b.month}})
+      columns.append(QVariantMap{{QStringLiteral("caption"), caption},
+                                 {QStringLiteral("lines"), periodLines(*totals)},
+                                 {QStringLiteral("placeholder"), QStringLiteral("—")}});
+    out.append(QVariantMap{{QStringLiteral("label"), b.label}, {QStringLiteral("columns"), columns}});
+  }
+  return out;
+}
+
+QVariantList ExpensesScreenState::expenses() {
+  const bool admin = isAdmin();
+  QVariantList out;
+  out.reserve(m_list.size());
+  for (const auto &e : m_list) {
+    const bool described = e.description && !e.description->isEmpty();
+    const QString branch = e.branchName.value_or(QStringLiteral("—"));
+    QVariantMap card{
+        {QStringLiteral("title"), described ? *e.description : (admin ? branch : QStringLiteral("Expense"))},
+        {QStringLiteral("amountText"), QStringLiteral("−") + formatMoney(e.currency, e.amount)},
+        {QStringLiteral("byline"), e.createdByName && !e.createdByName->isEmpty()
+                                       ? QStringLiteral("By ") + *e.createdByName + QStringLiteral(" · ") + formatDateTime(e.createdAt)
+                                       : formatDateTime(e.createdAt)},
+    };
+    if (admin && described) card.insert(QStringLiteral("branchName"), branch);
+    out.append(card);
+  }
+  return out;
+}
+
+namespace {
+QVariantMap row(const char *kind, const QVariant &item = {}) {
+  QVariantMap m{{QStringLiteral("kind"), QString::fromLatin1(kind)}};
+  if (item.typeId() == QMetaType::QString) m.insert(QStringLiteral("text"), item);
+  else if (item.isValid()) m.insert(QStringLiteral("item"), item);
+  return m;
+}
+} // namespace
+
+QVariantList ExpensesScreenState::rows() {
+  const bool admin = isAdmin();
+  const QVariantList summary = breakdown();
+  const QVariantList cards = expenses();
+  QVariantList out;
+  if (admin && !summary.isEmpty()) {
+    out.append(row("title", QStringLiteral("Spend by Branch")));
+    for (const auto &s : summary) out.append(row("summary", s));
+    out.append(row("gap"));
+  }
+  if (admin && !cards.isEmpty()) out.append(row("title", QStringLiteral("History")));
+  if (cards.isEmpty()) out.append(row("empty", QStringLiteral("No expenses recorded yet.")));
+  for (const auto &c : cards) out.append(row("expense", c));
+  return out;
+}
+
+void ExpensesScreenState::open() {
+  followSession();
+  load();
+}
+
+void ExpensesScreenState::load() { start(fullLoad()); }
+
+namespace {
+QCoro::Task<QList<BranchExpense>> allBranchExpenses(BranchesRepository &repo) {
+  const QList<Branch> branches = co_await repo.list();
+  // every branch at once; the first failure to occur fails the load once all have finished
+  FirstFailure failures;
+  std::vector<QCoro::Task<std::optional<QList<BranchExpense>>>> requests;
+  requests.reserve(branches.size());
+  for (const auto &b : branches) requests.push_back(failures.watch(repo.listExpenses(b.id)));
+  QList<BranchExpense> merged;
+  for (auto &r : requests) {
+    auto part = co_await r;
+    if (part) merged.append(*part);
+  }
+  failures.rethrow();
+  ExpensesScreenState::sortNewestFirst(merged);
+  co_return merged;
+}
+} // namespace
+
+QCoro::Task<> ExpensesScreenState::fullLoad() {
+  QPointer<ExpensesScreenState> self(this);
+  setLoading(true);
+  setError({});
+  const auto user = viewer();
+  std::optional<QString> failure;
+  std::exception_ptr escaped;
+  try {
+    QList<BranchExpense> list;
+    if (user && user->role == AppRole::manager && user->branchId && !user->branchId->isEmpty())
+      list = co_await container().read(branchesRepositoryProvider).listExpenses(*user->branchId);
+    else if (user && user->role == AppRole::admin)
+      list = co_await allBranchExpenses(container().read(branchesRepositoryProvider));
+    if (self) {
+      m_list = std::move(list);
+      Q_EMIT viewChanged();
+    }
+  } catch (const ApiException &e) {
+    failure = e.message;
+  } catch (...) {
+    escaped = std::current_exception();
+  }
+  if (self) {
+    if (failure) setError(*failure);
+    setLoading(false);
+  }
+  if (escaped) std::rethrow_exception(escaped);
+}

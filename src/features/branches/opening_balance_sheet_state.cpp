@@ -1,0 +1,64 @@
+#include "opening_balance_sheet_state.h"
+
+#include "amounts.h"
+#include "branches_repository.h"
+#include "core_providers.h"
+
+#include <cmath>
+
+QString OpeningBalanceSheetState::monthName(int month) {
+  static const char *const names[] = {"January", "February", "March",     "April",   "May",      "June",
+                                      "July",    "August",   "September", "October", "November", "December"};
+  if (month < 1 || month > 12) return {};
+  return QString::fromLatin1(names[month - 1]);
+}
+
+void OpeningBalanceSheetState::setUpFor(const Branch &branch, const QString &currency) {
+  m_branch = branch;
+  const QDate today = container().read(clockProvider).now().toLocalTime().date();
+  m_title = QStringLiteral("Opening Balance — ") + monthName(today.month()) + QLatin1Char(' ') + QString::number(today.year());
+  Q_EMIT setUp();
+  changeCurrency(currency);
+}
+
+const BranchCurrencyBalance *OpeningBalanceSheetState::existingBalance(const QString &currency) const {
+  for (const auto &b : m_branch.balances)
+    if (b.currency == currency) return &b;
+  return nullptr;
+}
+
+void OpeningBalanceSheetState::changeCurrency(const QString &currency) {
+  const QString chosen = currencyOrDefault(currency);
+  if (m_currency != chosen) {
+    m_currency = chosen;
+    Q_EMIT currencyChanged();
+  }
+  const BranchCurrencyBalance *entry = existingBalance(chosen);
+  // the shortest text that reads back the same, 1500 as "1500.0"
+  setAmountText(entry ? formatRate(entry->openingBalance) : QString());
+  setNotesText(entry ? entry->openingBalanceNotes.value_or(QString()) : QString());
+}
+
+void OpeningBalanceSheetState::setAmountText(const QString &t) {
+  if (m_amount == t) return;
+  m_amount = t;
+  Q_EMIT amountTextChanged();
+}
+
+void OpeningBalanceSheetState::setNotesText(const QString &t) {
+  if (m_notes == t) return;
+  m_notes = t;
+  Q_EMIT notesTextChanged();
+}
+
+void OpeningBalanceSheetState::save() {
+  if (saving()) return;
+  const std::optional<double> amount = parseDecimal(m_amount.trimmed());
+  if (!amount || *amount < 0) {
+    setError(QStringLiteral("A valid amount (0 or more) is required"));
+    return;
+  }
+  const double value = *amount == 0 ? 0.0 : *amount;  // no "-0.0" on the wire
+  auto &repo = container().read(branchesRepositoryProvider);
+  submit(repo.setOpeningBalance(m_branch.id, value, m_currency, m_notes.trimmed()));
+}

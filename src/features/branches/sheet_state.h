@@ -1,0 +1,43 @@
+#pragma once
+
+#include "screen_state.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QString>
+#include <QStringList>
+
+// The state of a form sheet: an error text above the fields, a saving flag while its one
+// request runs, and saved() when the server accepted (the sheet then closes with true).
+class SheetState : public ScreenState {
+  Q_OBJECT
+  QML_ANONYMOUS
+  Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
+  Q_PROPERTY(QStringList currencies READ currencies CONSTANT)
+public:
+  explicit SheetState(QObject *parent = nullptr) : ScreenState(parent) {}
+
+  bool saving() const { return m_saving; }
+  // What the currency drop-downs offer, in this order.
+  static QStringList currencies() { return {QStringLiteral("SSP"), QStringLiteral("USD")}; }
+  // No choice counts as SSP.
+  static QString currencyOrDefault(const QString &currency);
+  // "Amount (USD) *"
+  static QString amountLabelFor(const QString &currency);
+  // Whatever an awaited request gave, dropped.
+  template <class T> static QCoro::Task<> discard(QCoro::Task<T> task) { co_await task; }
+
+Q_SIGNALS:
+  void savingChanged();
+  void saved();
+
+protected:
+  // Saving from now on; the request's failure message lands in the error text.
+  void submit(QCoro::Task<> request);
+
+private:
+  QCoro::Task<> send(QCoro::Task<> request);
+  void setSaving(bool v);
+
+  bool m_saving = false;
+};

@@ -1,0 +1,45 @@
+#include "supply_request_sheet_state.h"
+
+#include "amounts.h"
+#include "branches_repository.h"
+
+void SupplyRequestSheetState::setUpFor(const QList<Branch> &destinations) {
+  m_destinations.clear();
+  for (const auto &b : destinations)
+    m_destinations.append(QVariantMap{{QStringLiteral("value"), b.id}, {QStringLiteral("label"), b.name}});
+  Q_EMIT setUp();
+}
+
+QVariant SupplyRequestSheetState::destinationId() const {
+  return m_destination ? QVariant(*m_destination) : QVariant::fromValue(nullptr);
+}
+
+void SupplyRequestSheetState::setDestinationId(const QVariant &id) {
+  std::optional<QString> next;
+  if (id.isValid() && !id.isNull() && !id.toString().isEmpty()) next = id.toString();
+  if (next == m_destination) return;
+  m_destination = next;
+  Q_EMIT changed();
+}
+
+void SupplyRequestSheetState::setCurrency(const QString &c) {
+  const QString next = currencyOrDefault(c);
+  if (next == m_currency) return;
+  m_currency = next;
+  Q_EMIT changed();
+}
+
+void SupplyRequestSheetState::save() {
+  if (saving()) return;
+  if (!m_destination) {
+    setError(QStringLiteral("Select a destination branch"));
+    return;
+  }
+  const std::optional<double> amount = parseDecimal(m_amount.trimmed());
+  if (!amount || *amount <= 0) {
+    setError(QStringLiteral("A valid amount greater than 0 is required"));
+    return;
+  }
+  auto &repo = container().read(branchesRepositoryProvider);
+  submit(repo.requestSupply(*m_destination, *amount, m_currency, m_notes.trimmed()));
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "branch.h"
+#include "sheet_state.h"
+
+#include <QVariantList>
+
+#include <optional>
+
+// A manager's request to send cash from their branch to another.
+class SupplyRequestSheetState : public SheetState {
+  Q_OBJECT
+  QML_ELEMENT
+  // {value: id, label: name} for the searchable destination field
+  Q_PROPERTY(QVariantList destinations READ destinations NOTIFY setUp)
+  Q_PROPERTY(QVariant destinationId READ destinationId WRITE setDestinationId NOTIFY changed)
+  Q_PROPERTY(QString currency READ currency WRITE setCurrency NOTIFY changed)
+  Q_PROPERTY(QString amountLabel READ amountLabel NOTIFY changed)
+  Q_PROPERTY(QString amountText MEMBER m_amount NOTIFY changed)
+  Q_PROPERTY(QString notesText MEMBER m_notes NOTIFY changed)
+public:
+  explicit SupplyRequestSheetState(QObject *parent = nullptr) : SheetState(parent) {}
+
+  void setUpFor(const QList<Branch> &destinations);
+
+  QVariantList destinations() const { return m_destinations; }
+  // null while none is chosen
+  QVariant destinationId() const;
+  void setDestinationId(const QVariant &id);
+  QString currency() const { return m_currency; }
+  void setCurrency(const QString &c);
+  QString amountLabel() const { return amountLabelFor(m_currency); }
+
+  Q_INVOKABLE void save();
+
+Q_SIGNALS:
+  void setUp();
+  void changed();
+
+private:
+  QVariantList m_destinations;
+  std::optional<QString> m_destination;
+  QString m_currency = QStringLiteral("SSP");
+  QString m_amount;
+  QString m_notes;
+};

@@ -1,0 +1,217 @@
+#include "supply_screen_state.h"
+
+#include "api_exception.h"
+#include "branches_repository.h"
+#include "first_failure.h"
+#include "formatters.h"
+#include "snack_bar_service.h"
+#include "supply_request_sheet_state.h"
+
+#include <QPointer>
+
+#include <exception>
+
+namespace {
+const QString pendingStatus = QStringLiteral("PENDING");
+
+QVariantMap button(const char *decision, const char *label, const char *icon, bool filled) {
+  return {{QStringLiteral("decision"), QString::fromLatin1(decision)},
+          {QStringLiteral("label"), QString::fromLatin1(label)},
+          {QStringLiteral("icon"), QString::fromLatin1(icon)},
+          {QStringLiteral("filled"), filled}};
+}
+
+// "By Deng · Mar 2, 2026 • 3:07 PM", or the date and time alone without a creator.
+QString bylineOf(const std::optional<QString> &by, const std::optional<QDateTime> &when) {
+  const QString at = formatDateTime(when);
+  if (!by || by->isEmpty()) return at;
+  return QStringLiteral("By ") + *by + QStringLiteral(" · ") + at;
+}
+QCoro::Task<QList<Branch>> noBranches() { co_return {}; }
+} // namespace
+
+SupplyScreenState::SupplyScreenState(QObject *parent) : ViewerScreenState(parent) { setLoading(true); }
+
+SupplyScreenState::Viewer SupplyScreenState::currentViewer() {
+  const auto user = viewer();
+  Viewer v;
+  v.manager = user && user->role == AppRole::manager;
+  if (user && user->branchId && !user->branchId->isEmpty()) v.branchId = user->branchId;
+  return v;
+}
+
+bool SupplyScreenState::isManager() { return currentViewer().manager; }
+
+QList<std::pair<SupplyScreenState::Section, QList<BranchSupply>>>
+SupplyScreenState::sectionsFor(const QList<BranchSupply> &supplies, const Viewer &viewer) {
+  QList<BranchSupply> toYou, fromYou, pending, history;
+  for (const auto &s : supplies) {
+    if (s.status != pendingStatus) {
+      history.append(s);
+      continue;
+    }
+    if (!viewer.manager) {
+      pending.append(s);
+      continue;
+    }
+    // a manager sees only what has their branch at one end (a supply to itself at both)
+    if (viewer.branchId && s.toBranchId == *viewer.branchId) toYou.append(s);
+    if (viewer.branchId && s.fromBranchId == *viewer.branchId) fromYou.append(s);
+  }
+  QList<std::pair<Section, QList<BranchSupply>>> out;
+  if (!toYou.isEmpty()) out.append({Section::awaitingYou, toYou});
+  if (!fromYou.isEmpty()) out.append({Section::sentByYou, fromYou});
+  if (!pending.isEmpty()) out.append({Section::pending, pending});
+  out.append({Section::history, history});
+  return out;
+}
+
+QString SupplyScreenState::titleOf(Section s) {
+  switch (s) {
+  case Section::awaitingYou: return QStringLiteral("Awaiting Your Confirmation");
+  case Section::sentByYou: return QStringLiteral("Sent, Awaiting Their Confirmation");
+  case Section::pending: return QStringLiteral("Pending");
+  case Section::history: return QStringLiteral("History");
+  }
+  return {};
+}
+
+QColor SupplyScreenState::statusColor(const QString &status) {
+  if (status == QLatin1String("PENDING")) return QColor(0xF5, 0x9E, 0x0B);
+  if (status == QLatin1String("CONFIRMED")) return QColor(0x22, 0xC5, 0x5E);
+  if (status == QLatin1String("REJECTED")) return QColor(0xEF, 0x44, 0x44);
+  return QColor(0x9E, 0x9E, 0x9E);
+}
+
+QList<Branch> SupplyScreenState::destinationsFor(const QList<Branch> &branches, const Viewer &viewer) {
+  QList<Branch> out;
+  for (const auto &b : branches)
+    if (!viewer.branchId || b.id != *viewer.branchId) out.append(b);
+  return out;
+}
+
+QVariantMap SupplyScreenState::cardOf(const BranchSupply &s, Section section) const {
+  QVariantList buttons;
+  if (section == Section::awaitingYou) {
+    buttons.append(button("reject", "Reject", "close", false));
+    buttons.append(button("confirm", "Confirm", "check", true));
+  } else if (section == Section::sentByYou) {
+    buttons.append(button("cancel", "Cancel", "", false));
+  }
+  QVariantMap card{
+      {QStringLiteral("id"), s.id},
+      {QStringLiteral("route"), s.fromBranchName + QStringLiteral(" → ") + s.toBranchName},
+      {QStringLiteral("status"), s.status},
+      {QStringLiteral("statusColor"), statusColor(s.status)},
+      {QStringLiteral("amountText"), formatMoney(s.currency, s.amount)},
+      {QStringLiteral("byline"), bylineOf(s.createdByName, s.createdAt)},
+      {QStringLiteral("buttons"), buttons},
+      {QStringLiteral("busy"), !buttons.isEmpty() && m_busy && *m_busy == s.id},
+  };
+  if (s.notes && !s.notes->isEmpty()) card.insert(QStringLiteral("notes"), *s.notes);
+  return card;
+}
+
+QVariantList SupplyScreenState::sections() {
+  QVariantList out;
+  for (const auto &[section, supplies] : sectionsFor(m_supplies, currentViewer())) {
+    QVariantList cards;
+    for (const auto &s : supplies) cards.append(cardOf(s, section));
+    QVariantMap m{{QStringLiteral("title"), titleOf(section)}, {QStringLiteral("cards"), cards}};
+    if (section == Section::history && cards.isEmpty()) m.insert(QStringLiteral("emptyText"), QStringLiteral("No supply history yet."));
+    out.append(m);
+  }
+  return out;
+}
+
+QVariantList SupplyScreenState::rows() {
+  QVariantList out;
+  for (const auto &sv : sections()) {
+    const QVariantMap s = sv.toMap();
+    out.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("title")}, {QStringLiteral("text"), s.value(QStringLiteral("title"))}});
+    for (const auto &c : s.value(QStringLiteral("cards")).toList())
+      out.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("card")}, {QStringLiteral("card"), c}});
+    if (s.contains(QStringLiteral("emptyText")))
+      out.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("empty")}, {QStringLiteral("text"), s.value(QStringLiteral("emptyText"))}});
+  }
+  return out;
+}
+
+void SupplyScreenState::open() {
+  followSession();
+  load();
+}
+
+void SupplyScreenState::load() { start(fullLoad()); }
+
+QCoro::Task<> SupplyScreenState::fullLoad() {
+  QPointer<SupplyScreenState> self(this);
+  setLoading(true);
+  setError({});
+  auto &repo = container().read(branchesRepositoryProvider);
+  const bool manager = currentViewer().manager;
+  std::optional<QString> failure;
+  std::exception_ptr escaped;
+  try {
+    // both at once; the first failure to occur counts, once both have finished
+    FirstFailure failures;
+    auto supplies = failures.watch(repo.listSupplies());
+    auto branches = failures.watch(manager ? repo.list() : noBranches());
+    auto s = co_await supplies;
+    auto b = co_await branches;
+    failures.rethrow();
+    if (self) {
+      m_supplies = std::move(*s);
+      m_branches = std::move(*b);
+      Q_EMIT viewChanged();
+    }
+  } catch (const ApiException &e) {
+    failure = e.message;
+  } catch (...) {
+    escaped = std::current_exception();
+  }
+  if (self) {
+    if (failure) setError(*failure);
+    setLoading(false);
+  }
+  if (escaped) std::rethrow_exception(escaped);
+}
+
+void SupplyScreenState::act(const QString &supplyId, const QString &decision) {
+  if (m_busy) return;
+  if (decision != QLatin1String("confirm") && decision != QLatin1String("reject") && decision != QLatin1String("cancel")) return;
+  m_busy = supplyId;
+  Q_EMIT viewChanged();
+  start(decide(supplyId, decision));
+}
+
+QCoro::Task<> SupplyScreenState::decide(QString id, QString decision) {
+  QPointer<SupplyScreenState> self(this);
+  auto &repo = container().read(branchesRepositoryProvider);
+  std::optional<QString> failure;
+  std::exception_ptr escaped;
+  bool done = false;
+  try {
+    if (decision == QLatin1String("confirm")) co_await repo.confirmSupply(id);
+    else if (decision == QLatin1String("reject")) co_await repo.rejectSupply(id);
+    else co_await repo.cancelSupply(id);
+    done = true;
+  } catch (const ApiException &e) {
+    failure = e.message;
+  } catch (...) {
+    escaped = std::current_exception();
+  }
+  if (self) {
+    if (failure) container().read(snackBarProvider).show(*failure);
+    m_busy.reset();
+    Q_EMIT viewChanged();
+    // the reload runs with the busy mark already gone
+    if (done) load();
+  }
+  if (escaped) std::rethrow_exception(escaped);
+}
+
+void SupplyScreenState::prepareRequest(SupplyRequestSheetState *sheet) {
+  if (!sheet) return;
+  sheet->setUpFor(destinationsFor(m_branches, currentViewer()));
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "branch.h"
+#include "viewer_screen_state.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QColor>
+#include <QList>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <optional>
+
+#include "supply_request_sheet_state.h"
+
+// Cash supply between branches: a manager confirms or rejects what comes to their branch and
+// cancels what their branch sent; everybody else watches. One decision at a time.
+class SupplyScreenState : public ViewerScreenState {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(bool isManager READ isManager NOTIFY viewChanged)
+  Q_PROPERTY(QVariantList sections READ sections NOTIFY viewChanged)
+  // The sections as drawn, top to bottom: {kind: "title"|"card"|"empty", text, card}
+  Q_PROPERTY(QVariantList rows READ rows NOTIFY viewChanged)
+  Q_PROPERTY(QString busyId READ busyId NOTIFY viewChanged)
+  Q_PROPERTY(bool deciding READ deciding NOTIFY viewChanged)
+public:
+  enum class Section { awaitingYou, sentByYou, pending, history };
+  struct Viewer {
+    bool manager = false;
+    std::optional<QString> branchId;  // none also for an empty id
+  };
+
+  explicit SupplyScreenState(QObject *parent = nullptr);
+
+  bool isManager();
+  QVariantList sections();
+  QVariantList rows();
+  QString busyId() const { return m_busy.value_or(QString()); }
+  bool deciding() const { return m_busy.has_value(); }
+
+  Q_INVOKABLE void open();
+  Q_INVOKABLE void load();
+  // decision: "confirm", "reject" or "cancel"; ignored while another decision runs.
+  Q_INVOKABLE void act(const QString &supplyId, const QString &decision);
+  Q_INVOKABLE void prepareRequest(SupplyRequestSheetState *sheet);
+
+  // The sections a viewer sees, in page order, each with its supplies in the reply's order;
+  // empty sections are left out except the history.
+  static QList<std::pair<Section, QList<BranchSupply>>> sectionsFor(const QList<BranchSupply> &supplies, const Viewer &viewer);
+  static QString titleOf(Section s);
+  static QColor statusColor(const QString &status);
+  // The branches a manager may send to: every listed branch but their own.
+  static QList<Branch> destinationsFor(const QList<Branch> &branches, const Viewer &viewer);
+
+private:
+  Viewer currentViewer();
+  QVariantMap cardOf(const BranchSupply &s, Section section) const;
+  QCoro::Task<> fullLoad();
+  QCoro::Task<> decide(QString id, QString decision);
+
+  QList<BranchSupply> m_supplies;
+  QList<Branch> m_branches;
+  std::optional<QString> m_busy;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app_user.h"
+#include "screen_state.h"
+
+#include <optional>
+
+// A screen state whose view depends on who is signed in: it follows the session and tells its
+// view to rebuild when the session changes.
+class ViewerScreenState : public ScreenState {
+  Q_OBJECT
+  QML_ANONYMOUS
+public:
+  explicit ViewerScreenState(QObject *parent = nullptr);
+
+  // The signed-in user, read without watching.
+  std::optional<AppUser> viewer();
+
+Q_SIGNALS:
+  void viewChanged();
+
+protected:
+  // Starts following the session (once); call from the page's entry point.
+  void followSession();
+
+private:
+  bool m_following = false;
+};

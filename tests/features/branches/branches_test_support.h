@@ -1,0 +1,47 @@
+#pragma once
+
+#include "auth_notifier.h"
+#include "fake_backend.h"
+#include "test_container.h"
+
+#include <QtTest>
+
+#include <string>
+#include <vector>
+
+// A container whose session is restored for the given user, against the given backend.
+struct SignedIn {
+  explicit SignedIn(FakeBackend &backend, const Json &user, Timing timing = shortTiming())
+      : t(backend.serverBase(), timing) {
+    backend.onData("GET", "/auth/me", user);
+    run(t.storage().writeToken(QStringLiteral("demo-token")));
+    t.container.read(authProvider);
+  }
+  // Waits until the restore has signed the user in.
+  bool ready() {
+    auto &auth = t.container.read(authProvider);
+    (void)QTest::qWaitFor([&] { return auth.state().signedIn(); }, 5000);
+    return auth.state().signedIn();
+  }
+  static Timing shortTiming() {
+    Timing timing;
+    timing.splashDelay = std::chrono::milliseconds(0);
+    timing.silentReload = std::chrono::milliseconds(40);
+    return timing;
+  }
+  TestContainer t;
+};
+
+inline Json userJson(const char *role, const char *branchId = nullptr) {
+  Json u = {{"id", "u1"}, {"name", "Deng Majok"}, {"email", "u1@example.com"}, {"role", role}};
+  if (branchId) u["branchId"] = branchId;
+  return u;
+}
+
+// The requests below "/branches", in the order they arrived (the session makes others).
+inline std::vector<FakeBackend::Request> branchRequests(const FakeBackend &backend) {
+  std::vector<FakeBackend::Request> out;
+  for (const auto &r : backend.requests())
+    if (r.path.rfind("/branches", 0) == 0) out.push_back(r);
+  return out;
+}
