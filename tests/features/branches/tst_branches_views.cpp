@@ -1,0 +1,98 @@
+//! ctest-variant: juba TZ=Africa/Juba
+#include "branches_test_support.h"
+#include "qml_container.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlExtensionPlugin>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(KeldaPlugin)
+
+namespace {
+
+const Json branches = Json::array({
+    {{"id", "b1"}, {"name", "Juba Main"}, {"phone", "+211912300100"}, {"createdAt", "2026-03-02T08:00:00Z"}, {"agentCount", 3},
+     {"balances", Json::array({{{"currency", "SSP"}, {"openingBalance", 5000}, {"closingBalance", 4200}},
+                               {{"currency", "USD"}, {"closingBalance", -40}}})}},
+    {{"id", "b2"}, {"name", "Wau <b>Market</b>"}, {"isActive", false}},
+});
+const Json supplies = Json::array({
+    {{"id", "s1"}, {"fromBranchId", "b2"}, {"toBranchId", "b1"}, {"amount", 900}, {"notes", "Float"}, {"createdByName", "Bol"}},
+    {{"id", "s2"}, {"fromBranchId", "b1"}, {"toBranchId", "b2"}, {"amount", 50}, {"currency", "USD"}, {"status", "CONFIRMED"}},
+});
+const Json expenses = Json::array({{{"id", "e1"}, {"branchId", "b1"}, {"branchName", "Juba Main"}, {"amount", 350},
+                                    {"description", "Fuel"}, {"createdAt", "2026-03-18T07:00:00Z"}}});
+
+} // namespace
+
+// Every page and sheet of the branch network loads for both roles without a QML warning.
+class TestBranchesViews : public QObject {
+  Q_OBJECT
+
+  QList<QQmlError> warnings;
+
+private Q_SLOTS:
+  void pagesAndSheets_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("sheetOpener");  // the page's function that opens its sheet
+    QTest::addColumn<QVariantList>("args");
+    for (const char *role : {"ADMIN", "MANAGER"}) {
+      const QString r = QString::fromLatin1(role);
+      QTest::addRow("branches, %s, form", role) << "BranchesScreen" << r << "openForm" << QVariantList{"b1"};
+      QTest::addRow("branches, %s, opening balance", role) << "BranchesScreen" << r << "openOpening" << QVariantList{"b1", "USD"};
+      QTest::addRow("supply, %s", role) << "SupplyScreen" << r << "openRequest" << QVariantList{};
+      QTest::addRow("expenses, %s", role) << "ExpensesScreen" << r << "openForm" << QVariantList{};
+    }
+  }
+  void pagesAndSheets() {
+    QFETCH(QString, page);
+    QFETCH(QString, role);
+    QFETCH(QString, sheetOpener);
+    QFETCH(QVariantList, args);
+    FakeBackend backend;
+    backend.onData("GET", "/branches", branches);
+    backend.onData("GET", "/branches/supplies", supplies);
+    backend.onData("GET", "/branches/b1/expenses", expenses);
+    backend.onData("GET", "/branches/b2/expenses", Json::array());
+    SignedIn s(backend, userJson(role.toLatin1().constData(), "b1"));
+    QVERIFY(s.ready());
+    s.t.clock->set(QDateTime(QDate(2026, 3, 18), QTime(10, 0), Qt::UTC));
+
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    attachContainer(&engine, &s.t.container);
+    warnings.clear();
+    connect(&engine, &QQmlEngine::warnings, this, [this](const QList<QQmlError> &w) { warnings << w; });
+    QQmlComponent host(&engine);
+    host.setData("import QtQuick\nimport QtQuick.Controls\nApplicationWindow { width: 1100; height: 800; visible: true }", QUrl());
+    std::unique_ptr<QObject> window(host.create());
+    QVERIFY2(window, qPrintable(host.errorString()));
+    QQmlComponent c(&engine, QUrl(QStringLiteral("qrc:/Kelda/%1.qml").arg(page)));
+    std::unique_ptr<QObject> obj(c.beginCreate(engine.rootContext()));
+    QVERIFY2(obj, qPrintable(c.errorString()));
+    auto *item = qobject_cast<QQuickItem *>(obj.get());
+    item->setParentItem(qobject_cast<QQuickWindow *>(window.get())->contentItem());
+    item->setSize({1100, 800});
+    c.completeCreate();
+    QVERIFY(QTest::qWaitForWindowExposed(qobject_cast<QQuickWindow *>(window.get())));
+    QTRY_VERIFY(!QQmlProperty::read(item, "loading").toBool());
+    QCOMPARE(QQmlProperty::read(item, "error").toString(), QString());
+
+    QGenericArgument a0, a1;
+    QVariant v0 = args.value(0), v1 = args.value(1);
+    if (args.size() > 0) a0 = Q_ARG(QVariant, v0);
+    if (args.size() > 1) a1 = Q_ARG(QVariant, v1);
+    QVERIFY(QMetaObject::invokeMethod(item, sheetOpener.toLatin1().constData(), a0, a1));
+    QTest::qWait(400);  // the sheet slides in
+    for (const QQmlError &e : warnings) qWarning().noquote() << e.toString();
+    QVERIFY(warnings.isEmpty());
+  }
+};
+
+QTEST_MAIN(TestBranchesViews)
+#include "tst_branches_views.moc"
