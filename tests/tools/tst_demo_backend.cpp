@@ -3,10 +3,11 @@
 // without bringing the server down.
 //! ctest-timeout: 120
 
+#include "demo_backend_process.h"
+
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include <QProcess>
 #include <QtTest>
 
 #include <memory>
@@ -25,7 +26,7 @@ struct Reply {
 class TestDemoBackend : public QObject {
   Q_OBJECT
 
-  QProcess backend;
+  DemoBackendProcess backend;
   std::unique_ptr<httplib::Client> http;
 
   Reply send(const std::string &method, const std::string &path, const std::string &token = {}, const std::string &body = {}) {
@@ -47,18 +48,10 @@ class TestDemoBackend : public QObject {
 
 private Q_SLOTS:
   void initTestCase() {
-    backend.start(QStringLiteral(KELDA_DEMO_BACKEND), {});
-    QVERIFY2(backend.waitForStarted(10000), qPrintable(backend.errorString()));
-    QByteArray out;
-    while (!out.contains('\n') && backend.waitForReadyRead(10000)) out += backend.readAllStandardOutput();
-    QVERIFY2(out.startsWith("PORT="), out.constData());
-    http = std::make_unique<httplib::Client>("127.0.0.1", out.mid(5).trimmed().toInt());
+    const int port = backend.start();
+    QVERIFY2(port > 0, qPrintable(backend.error()));
+    http = std::make_unique<httplib::Client>("127.0.0.1", port);
     http->set_read_timeout(10, 0);
-  }
-
-  void cleanupTestCase() {
-    backend.kill();
-    backend.waitForFinished(5000);
   }
 
   void eachRoleSignsInThroughItsDoor_data() {
@@ -208,7 +201,7 @@ private Q_SLOTS:
     QCOMPARE(send("GET", "/transactions?view=sideways", admin).status, 400);
     QCOMPARE(send("GET", "/transactions?view=sending&startDate=15/12/2026", admin).status, 400);
     QCOMPARE(send("GET", "/transactions?view=sending&page=-4&limit=zillion", admin).status, 200);
-    QCOMPARE(backend.state(), QProcess::Running);
+    QVERIFY(backend.running());
     QCOMPARE(send("GET", "/branches", admin).status, 200);
   }
 };

@@ -1,3 +1,4 @@
+#include "demo_backend_process.h"
 #include "escpos_decoder.h"
 #include "fake_printer_transport.h"
 #include "formatters.h"
@@ -11,7 +12,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QPainter>
-#include <QProcess>
 #include <QtTest>
 
 //! ctest-timeout: 120
@@ -68,7 +68,7 @@ QString scanQr(const QImage &paper) {
 class TestReceiptRenders : public QObject {
   Q_OBJECT
 
-  QProcess backend;
+  DemoBackendProcess backend;
   std::unique_ptr<httplib::Client> http;
   QString base;
   std::unique_ptr<TestContainer> tc;
@@ -123,12 +123,8 @@ class TestReceiptRenders : public QObject {
 
 private Q_SLOTS:
   void initTestCase() {
-    backend.start(QStringLiteral(KELDA_DEMO_BACKEND), {});
-    QVERIFY2(backend.waitForStarted(10000), qPrintable(backend.errorString()));
-    QByteArray out;
-    while (!out.contains('\n') && backend.waitForReadyRead(10000)) out += backend.readAllStandardOutput();
-    QVERIFY2(out.startsWith("PORT="), out.constData());
-    const int port = out.mid(5).trimmed().toInt();
+    const int port = backend.start();
+    QVERIFY2(port > 0, qPrintable(backend.error()));
     http = std::make_unique<httplib::Client>("127.0.0.1", port);
     http->set_read_timeout(10, 0);
     base = QStringLiteral("http://127.0.0.1:%1").arg(port);
@@ -159,11 +155,6 @@ private Q_SLOTS:
         tc->storage(), tc->container.read(plainHttpClientProvider), tc->container.read(appConfigProvider),
         tc->container.read(clockProvider), std::move(t),
         [](QObject *, PrinterTransport &) -> QCoro::Task<std::optional<ReceiptPrinter>> { co_return std::nullopt; });
-  }
-
-  void cleanupTestCase() {
-    backend.kill();
-    backend.waitForFinished(5000);
   }
 
   void transferReceipt() {

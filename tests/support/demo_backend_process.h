@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+
+// The demo backend as a child process on a free loopback port, for tests that run against it.
+// KELDA_DEMO_BACKEND is the path of its program, given to every test.
+class DemoBackendProcess {
+public:
+  ~DemoBackendProcess() {
+    m_process.kill();
+    m_process.waitForFinished();
+  }
+
+  // Starts it and waits for the port it prints first; 0 when it did not start (why in error()).
+  int start() {
+    m_process.start(QStringLiteral(KELDA_DEMO_BACKEND), {});
+    if (!m_process.waitForStarted(10000)) {
+      m_error = m_process.errorString();
+      return 0;
+    }
+    QByteArray out;
+    while (!out.contains('\n') && m_process.waitForReadyRead(10000)) out += m_process.readAllStandardOutput();
+    if (!out.startsWith("PORT=")) {
+      m_error = QString::fromLocal8Bit(out);
+      return 0;
+    }
+    return out.mid(5).trimmed().toInt();
+  }
+  QString error() const { return m_error; }
+  bool running() const { return m_process.state() == QProcess::Running; }
+
+private:
+  QProcess m_process;
+  QString m_error;
+};
