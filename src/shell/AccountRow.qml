@@ -1,0 +1,54 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// One row of the account page: icon, label, and at the end an arrow or the unread badge.
+ItemDelegate {
+    id: row
+    property string icon: ""
+    property string label: ""
+    property int badge: 0
+    property color tint: Theme.text
+    property color iconTint: Theme.primary
+    property bool showArrow: true
+
+    implicitHeight: 52
+    leftPadding: 16
+    rightPadding: 16
+    background: Rectangle { color: row.hovered ? Theme.alpha(Theme.text, 0.05) : "transparent" }
+    contentItem: RowLayout {
+        spacing: 16
+        Icon { name: row.icon; size: 22; color: row.iconTint }
+        Label {
+            Layout.fillWidth: true
+            text: row.label
+            textFormat: Text.PlainText
+            color: row.tint
+            font.pixelSize: 15
+            elide: Text.ElideRight
+        }
+        Rectangle {
+            visible: row.badge > 0
+            Layout.preferredHeight: 22
+            Layout.preferredWidth: Math.max(22, count.implicitWidth + 12)
+            radius: 11
+            color: Theme.primary
+            Label {
+                id: count
+                anchors.centerIn: parent
+                text: row.badge
+                textFormat: Text.PlainText
+                color: "white"
+                font.pixelSize: 12
+                font.bold: true
+            }
+        }
+        Icon {
+            visible: row.showArrow && row.badge <= 0
+            name: "chevron_right"
+            size: 22
+            color: Theme.textSecondary
+        }
+    }
+}

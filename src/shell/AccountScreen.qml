@@ -1,0 +1,181 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// "/account": the signed-in user, the role's whole menu as rows that stack their pages,
+// settings and sign-out. Empty without a signed-in user.
+Rectangle {
+    id: page
+    color: Theme.pageBackground
+
+    AccountScreenState {
+        id: account
+        objectName: "accountState"
+        unreadCount: App.unreadChatCount
+    }
+
+    Rectangle {
+        id: bar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: 56
+        color: Theme.topBar
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 4
+            anchors.rightMargin: 16
+            spacing: 4
+            ToolButton {
+                visible: App.router.canPop
+                Accessible.name: "Back"
+                contentItem: Icon { name: "arrow_back"; color: Theme.topBarText; size: 24 }
+                onClicked: App.router.pop()
+            }
+            Label {
+                Layout.fillWidth: true
+                Layout.leftMargin: App.router.canPop ? 0 : 12
+                text: "Account"
+                textFormat: Text.PlainText
+                color: Theme.topBarText
+                font.pixelSize: 20
+                font.weight: Font.Medium
+            }
+        }
+    }
+
+    WatermarkBackground {
+        anchors.fill: parent
+        anchors.topMargin: bar.height
+
+        Flickable {
+            id: flick
+            anchors.fill: parent
+            clip: true
+            contentWidth: width
+            contentHeight: body.implicitHeight + 48
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+
+            ResponsiveBody {
+                width: flick.width
+                height: flick.contentHeight
+
+                ColumnLayout {
+                    id: body
+                    visible: account.hasUser
+                    y: 24
+                    x: 16
+                    width: parent.width - 32
+                    spacing: 16
+
+                    // profile
+                    Rectangle {
+                        Layout.fillWidth: true
+                        implicitHeight: profile.implicitHeight + 32
+                        radius: 12
+                        color: Theme.card
+                        border.color: Theme.cardBorder
+                        RowLayout {
+                            id: profile
+                            anchors.fill: parent
+                            anchors.margins: 16
+                            spacing: 16
+                            CircleAvatarInitials {
+                                name: account.userName
+                                logo: account.logo
+                                radius: 26
+                            }
+                            ColumnLayout {
+                                Layout.fillWidth: true
+                                spacing: 4
+                                Label {
+                                    Layout.fillWidth: true
+                                    text: account.userName
+                                    textFormat: Text.PlainText
+                                    font.bold: true
+                                    font.pixelSize: 17
+                                    color: Theme.text
+                                    elide: Text.ElideRight
+                                }
+                                RowLayout {
+                                    id: ownerRow
+                                    Layout.fillWidth: true
+                                    visible: account.headerName.length > 0
+                                    spacing: 4
+                                    Label {
+                                        Layout.maximumWidth: ownerRow.width - (badge.visible ? badge.width + ownerRow.spacing : 0)
+                                        text: account.headerName
+                                        textFormat: Text.PlainText
+                                        color: Theme.textSecondary
+                                        elide: Text.ElideRight
+                                        maximumLineCount: 1
+                                    }
+                                    VerifiedBadge {
+                                        id: badge
+                                        visible: account.verified
+                                        size: 13
+                                    }
+                                    Item { Layout.fillWidth: true }
+                                }
+                            }
+                        }
+                    }
+
+                    // the role's menu, then settings
+                    Rectangle {
+                        Layout.fillWidth: true
+                        implicitHeight: rows.implicitHeight
+                        radius: 12
+                        color: Theme.card
+                        border.color: Theme.cardBorder
+                        clip: true
+                        ColumnLayout {
+                            id: rows
+                            width: parent.width
+                            spacing: 0
+                            Repeater {
+                                model: account.menu
+                                AccountRow {
+                                    required property var modelData
+                                    Layout.fillWidth: true
+                                    icon: modelData.icon
+                                    label: modelData.label
+                                    badge: modelData.badge
+                                    onClicked: account.push(modelData.route)
+                                }
+                            }
+                            Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: Theme.divider }
+                            AccountRow {
+                                Layout.fillWidth: true
+                                icon: "settings"
+                                label: "Settings"
+                                onClicked: account.openSettings()
+                            }
+                        }
+                    }
+
+                    // sign-out
+                    Rectangle {
+                        Layout.fillWidth: true
+                        implicitHeight: signOut.implicitHeight
+                        radius: 12
+                        color: Theme.card
+                        border.color: Theme.cardBorder
+                        clip: true
+                        AccountRow {
+                            id: signOut
+                            width: parent.width
+                            icon: "logout"
+                            label: "Sign Out"
+                            tint: Theme.red
+                            iconTint: Theme.red
+                            showArrow: false
+                            onClicked: account.signOut()
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
