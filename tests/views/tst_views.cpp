@@ -4,6 +4,7 @@
 //! ctest-timeout: 600
 
 #include "auth_notifier.h"
+#include "demo_backend_process.h"
 #include "qml_container.h"
 #include "route_table.h"
 #include "router.h"
@@ -12,7 +13,6 @@
 
 #include <QDir>
 #include <QMutex>
-#include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
@@ -70,7 +70,7 @@ void collect(QObject *o, QList<ScreenState *> &out) {
 class TestViews : public QObject {
   Q_OBJECT
 
-  QProcess backend;
+  std::unique_ptr<DemoBackendProcess> backend;
   QString serverBase;
 
   struct Session {
@@ -134,18 +134,15 @@ private Q_SLOTS:
   void initTestCase() {
     QQuickStyle::setStyle(QStringLiteral("Material"));
     previousHandler = qInstallMessageHandler(captureMessages);
-    backend.start(QStringLiteral(KELDA_DEMO_BACKEND), {});
-    QVERIFY2(backend.waitForStarted(10000), qPrintable(backend.errorString()));
-    QByteArray out;
-    while (!out.contains('\n') && backend.waitForReadyRead(10000)) out += backend.readAllStandardOutput();
-    QVERIFY2(out.startsWith("PORT="), out.constData());
-    serverBase = QStringLiteral("http://127.0.0.1:%1").arg(out.mid(5).trimmed().toInt());
+    backend = std::make_unique<DemoBackendProcess>();
+    const int port = backend->start();
+    QVERIFY2(port > 0, qPrintable(backend->error()));
+    serverBase = QStringLiteral("http://127.0.0.1:%1").arg(port);
   }
 
   void cleanupTestCase() {
     qInstallMessageHandler(previousHandler);
-    backend.kill();
-    backend.waitForFinished(5000);
+    backend.reset();
   }
 
   void everyRoute_data() {
