@@ -6,7 +6,7 @@ import Kelda
 // One row of the account page: icon, label, and at the end an arrow or the unread badge.
 ItemDelegate {
     id: row
-    property string icon: ""
+    property string iconName: ""
     property string label: ""
     property int badge: 0
     property color tint: Theme.text
@@ -19,7 +19,7 @@ ItemDelegate {
     background: Rectangle { color: row.hovered ? Theme.alpha(Theme.text, 0.05) : "transparent" }
     contentItem: RowLayout {
         spacing: 16
-        Icon { name: row.icon; size: 22; color: row.iconTint }
+        Icon { name: row.iconName; size: 22; color: row.iconTint }
         Label {
             Layout.fillWidth: true
             text: row.label

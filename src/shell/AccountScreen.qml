@@ -98,25 +98,12 @@ Rectangle {
                                     color: Theme.text
                                     elide: Text.ElideRight
                                 }
-                                RowLayout {
-                                    id: ownerRow
+                                NameWithBadge {
                                     Layout.fillWidth: true
                                     visible: account.headerName.length > 0
-                                    spacing: 4
-                                    Label {
-                                        Layout.maximumWidth: ownerRow.width - (badge.visible ? badge.width + ownerRow.spacing : 0)
-                                        text: account.headerName
-                                        textFormat: Text.PlainText
-                                        color: Theme.textSecondary
-                                        elide: Text.ElideRight
-                                        maximumLineCount: 1
-                                    }
-                                    VerifiedBadge {
-                                        id: badge
-                                        visible: account.verified
-                                        size: 13
-                                    }
-                                    Item { Layout.fillWidth: true }
+                                    text: account.headerName
+                                    verified: account.verified
+                                    color: Theme.textSecondary
                                 }
                             }
                         }
@@ -139,7 +126,7 @@ Rectangle {
                                 AccountRow {
                                     required property var modelData
                                     Layout.fillWidth: true
-                                    icon: modelData.icon
+                                    iconName: modelData.icon
                                     label: modelData.label
                                     badge: modelData.badge
                                     onClicked: account.push(modelData.route)
@@ -148,7 +135,7 @@ Rectangle {
                             Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: Theme.divider }
                             AccountRow {
                                 Layout.fillWidth: true
-                                icon: "settings"
+                                iconName: "settings"
                                 label: "Settings"
                                 onClicked: account.openSettings()
                             }
@@ -166,7 +153,7 @@ Rectangle {
                         AccountRow {
                             id: signOut
                             width: parent.width
-                            icon: "logout"
+                            iconName: "logout"
                             label: "Sign Out"
                             tint: Theme.red
                             iconTint: Theme.red

@@ -58,26 +58,13 @@ Rectangle {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 2
-                RowLayout {
-                    id: nameRow
+                NameWithBadge {
                     Layout.fillWidth: true
-                    spacing: 4
-                    Label {
-                        Layout.maximumWidth: nameRow.width - (badge.visible ? badge.width + nameRow.spacing : 0)
-                        text: bar.shell ? bar.shell.headerName : ""
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                        font.bold: true
-                        font.pixelSize: 14
-                        color: Theme.text
-                    }
-                    VerifiedBadge {
-                        id: badge
-                        visible: bar.shell && bar.shell.verified
-                        size: 13
-                    }
-                    Item { Layout.fillWidth: true }
+                    text: bar.shell ? bar.shell.headerName : ""
+                    verified: bar.shell ? bar.shell.verified : false
+                    font.bold: true
+                    font.pixelSize: 14
+                    color: Theme.text
                 }
                 Label {
                     text: bar.shell ? bar.shell.headerSubtitle : ""

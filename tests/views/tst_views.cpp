@@ -1,6 +1,7 @@
 // Opens every route of the route table for every demo session in the real window, against the
 // demo backend, and fails on any QML warning or uncaught error. New pages join through the table.
-// KELDA_VIEW_SHOTS=DIR also saves each page as DIR/<session><location>.png.
+// KELDA_VIEW_SHOTS=DIR also saves each page as DIR/<session><location>.png; KELDA_VIEW_THEME=dark
+// (or light) stores that theme mode first.
 //! ctest-timeout: 600
 
 #include "auth_notifier.h"
@@ -63,6 +64,20 @@ QString sampleLocation(const QString &pattern) {
 void collect(QObject *o, QList<ScreenState *> &out) {
   if (auto *s = qobject_cast<ScreenState *>(o)) out << s;
   for (QObject *c : o->children()) collect(c, out);
+  if (auto *item = qobject_cast<QQuickItem *>(o))
+    for (QQuickItem *c : item->childItems())
+      if (c->parent() != o) collect(c, out);
+}
+
+// Every item of the scene; pages made at run time hang only on their visual parent.
+void items(QQuickItem *item, QList<QQuickItem *> &out) {
+  out << item;
+  for (QQuickItem *c : item->childItems()) items(c, out);
+}
+QList<QQuickItem *> itemsOf(QQuickWindow *w) {
+  QList<QQuickItem *> out;
+  items(w->contentItem(), out);
+  return out;
 }
 
 } // namespace
@@ -87,6 +102,8 @@ class TestViews : public QObject {
     s->t = std::make_unique<TestContainer>(serverBase, timing);
     if (!userId.isEmpty()) s->t->store->values.insert("kelda_token", "demo-token-" + userId);
     if (locked) s->t->store->values.insert("kelda_biometric_enabled", "1");
+    if (qEnvironmentVariableIsSet("KELDA_VIEW_THEME"))
+      s->t->store->values.insert("kelda_theme_mode", qEnvironmentVariable("KELDA_VIEW_THEME"));
     s->engine = std::make_unique<QQmlEngine>();
     s->engine->addImportPath(QStringLiteral("qrc:/"));
     attachContainer(s->engine.get(), &s->t->container);
@@ -99,7 +116,7 @@ class TestViews : public QObject {
 
   // Speeds the page transitions up; a test of the views, not of the animation.
   void quickTransitions(QQuickWindow *w) {
-    for (QQuickItem *stack : w->contentItem()->findChildren<QQuickItem *>()) {
+    for (QQuickItem *stack : itemsOf(w)) {
       if (stack->objectName() != QLatin1String("routerView") && stack->objectName() != QLatin1String("shellPages")) continue;
       stack->setProperty("enterMs", 1);
       stack->setProperty("leaveMs", 1);
@@ -117,10 +134,12 @@ class TestViews : public QObject {
       collect(w->contentItem(), states);
       bool busy = false;
       for (ScreenState *s : states) busy |= s->loading();
-      for (QQuickItem *stack : w->contentItem()->findChildren<QQuickItem *>()) {
+      for (QQuickItem *stack : itemsOf(w)) {
         if (stack->objectName() != QLatin1String("routerView") && stack->objectName() != QLatin1String("shellPages")) continue;
         auto *top = stack->property("topFrame").value<QQuickItem *>();
         if (top && top->property("shown").toReal() < 1) busy = true;
+        // a page on its way out is still drawn
+        for (QQuickItem *frame : stack->childItems()) busy |= frame->property("leaving").toBool();
       }
       if (!busy) {
         QTest::qWait(30);  // replies that arrived with the last poll settle their bindings
@@ -182,6 +201,11 @@ private Q_SLOTS:
       s->router->go(location);
       if (!settle(s->window.get())) failures << location + QStringLiteral(": still loading");
       for (const QString &p : takeProblems()) failures << location + QStringLiteral(": ") + p;
+      // a page that failed to build shows the error view and says why
+      for (QQuickItem *item : itemsOf(s->window.get())) {
+        const QString why = item->property("failure").toString();
+        if (!why.isEmpty()) failures << location + QStringLiteral(": ") + why.section(QLatin1Char('\n'), 0, 1);
+      }
       if (!shots.isEmpty()) {
         const QString name = session + QString(s->router->location()).replace(QLatin1Char('/'), QLatin1Char('_'));
         s->window->grabWindow().save(shots + QLatin1Char('/') + name + QStringLiteral(".png"));

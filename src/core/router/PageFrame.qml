@@ -12,6 +12,8 @@ Rectangle {
     // the transition's curved value: 0 out of sight, 1 in place
     property real shown: 0
     property Item page: null
+    // why the page could not be shown; empty while it shows
+    property string failure: ""
 
     anchors.fill: parent
     color: Theme.pageBackground
@@ -72,6 +74,7 @@ Rectangle {
     }
 
     function showError(details) {
+        failure = details
         page = errorComponent.createObject(frame, { details: details })
         page.anchors.fill = frame
     }
