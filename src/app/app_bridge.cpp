@@ -2,6 +2,7 @@
 
 #include "auth_notifier.h"
 #include "core_providers.h"
+#include "push_service.h"
 #include "qml_container.h"
 #include "router.h"
 #include "uncaught_error.h"
@@ -10,6 +11,8 @@
 #include <stdexcept>
 
 AppBridge::AppBridge(ProviderContainer &container, QObject *parent) : QObject(parent), m_container(container) {
+  // the push hooks navigate with the window's router
+  m_container.read(pushServiceProvider).setRouter(&m_container.read(routerProvider));
   connect(&m_container.read(authProvider), &AuthNotifier::stateChanged, this, [this] {
     watchUnreadCount();
     Q_EMIT sessionChanged();

@@ -2,6 +2,7 @@
 // unknown, one page kept per location while covered, pages replaced by a go.
 #include "auth_notifier.h"
 #include "fake_backend.h"
+#include "push_service.h"
 #include "qml_container.h"
 #include "router.h"
 #include "test_container.h"
@@ -91,6 +92,7 @@ private Q_SLOTS:
 
   void splashStandsForTheWholeShell() {
     QCOMPARE(t->container.read(authProvider).state().status, AuthStatus::unknown);
+    QCOMPARE(t->container.read(pushServiceProvider).router(), &t->container.read(routerProvider));
     QTRY_VERIFY(hasObject(window.get(), "splashState"));
     QVERIFY(!hasObject(window.get(), "shellState"));
     QTRY_VERIFY(t->container.read(authProvider).state().signedIn());
