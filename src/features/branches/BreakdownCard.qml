@@ -14,16 +14,16 @@ NetworkCard {
         font.bold: true
         color: Theme.text
     }
-    RowLayout {
+    // three columns of equal width
+    Row {
+        id: columns
         Layout.fillWidth: true
         spacing: 12
         Repeater {
             model: card.summary.columns || []
-            delegate: ColumnLayout {
+            delegate: Column {
                 required property var modelData
-                Layout.fillWidth: true
-                Layout.preferredWidth: 1
-                Layout.alignment: Qt.AlignTop
+                width: (columns.width - 2 * columns.spacing) / 3
                 spacing: 2
                 Label {
                     text: modelData.caption
