@@ -66,6 +66,10 @@ const Json *array(const Json &json, Keys keys, const char *what) {
   return v;
 }
 
+void requireArray(const Json &part, const char *what) {
+  if (!part.is_array()) throw DataError(QStringLiteral("%1: not a list").arg(QLatin1String(what)));
+}
+
 void element(const Json &item, const char *what, size_t index) {
   if (!item.is_object())
     throw DataError(QStringLiteral("%1[%2]: not an object").arg(QLatin1String(what)).arg(index));

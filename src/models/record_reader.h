@@ -64,6 +64,21 @@ QList<T> listOf(const Json &json, Keys keys, const char *what) {
   return out;
 }
 
+// A reply part that must itself be a list of objects, each read as one record.
+void requireArray(const Json &part, const char *what);
+template <class T>
+QList<T> recordsOf(const Json &part, const char *what) {
+  requireArray(part, what);
+  QList<T> out;
+  out.reserve(qsizetype(part.size()));
+  size_t i = 0;
+  for (const Json &item : part) {
+    element(item, what, i++);
+    out.append(T::fromJson(item));
+  }
+  return out;
+}
+
 // JSON to QVariant for views. QVariantMap sorts its keys: code that needs the server's order
 // (the external details of a payment) reads the record's Json.
 QVariant toVariant(const Json &value);

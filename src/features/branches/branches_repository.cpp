@@ -9,22 +9,9 @@ const Provider<BranchesRepository> branchesRepositoryProvider{
 
 namespace {
 
-// A reply part that must be a list of objects, each read as one record.
-template <class T> QList<T> recordsOf(const Json &part, const char *what) {
-  if (!part.is_array()) throw DataError(QStringLiteral("%1: not a list").arg(QLatin1String(what)));
-  QList<T> out;
-  out.reserve(qsizetype(part.size()));
-  size_t i = 0;
-  for (const Json &item : part) {
-    rec::element(item, what, i++);
-    out.append(T::fromJson(item));
-  }
-  return out;
-}
-
-QList<Branch> readBranches(const Json &part) { return recordsOf<Branch>(part, "branches"); }
-QList<BranchExpense> readExpenses(const Json &part) { return recordsOf<BranchExpense>(part, "expenses"); }
-QList<BranchSupply> readSupplies(const Json &part) { return recordsOf<BranchSupply>(part, "supplies"); }
+QList<Branch> readBranches(const Json &part) { return rec::recordsOf<Branch>(part, "branches"); }
+QList<BranchExpense> readExpenses(const Json &part) { return rec::recordsOf<BranchExpense>(part, "expenses"); }
+QList<BranchSupply> readSupplies(const Json &part) { return rec::recordsOf<BranchSupply>(part, "supplies"); }
 
 void putMoney(Json &body, double amount, const QString &currency) {
   body["amount"] = amount;

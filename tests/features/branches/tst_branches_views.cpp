@@ -27,6 +27,12 @@ const Json supplies = Json::array({
 const Json expenses = Json::array({{{"id", "e1"}, {"branchId", "b1"}, {"branchName", "Juba Main"}, {"amount", 350},
                                     {"description", "Fuel"}, {"createdAt", "2026-03-18T07:00:00Z"}}});
 
+const Json staff = Json::array({
+    {{"id", "a1"}, {"name", "Mary <i>Kiden</i>"}, {"role", "AGENT"}, {"branchId", "b1"}, {"branchName", "Juba Main"},
+     {"organizationName", "Nile Express"}, {"failedLoginAttempts", 5}, {"pinFailedAttempts", 5}, {"lastLogin", "2026-03-18T07:00:00Z"}},
+    {{"id", "a2"}, {"name", "Bol"}, {"role", "MANAGER"}, {"pinNotSet", true}, {"isActive", false}},
+});
+
 } // namespace
 
 // Every page and sheet of the branch network loads for both roles without a QML warning.
@@ -47,7 +53,10 @@ private Q_SLOTS:
       QTest::addRow("branches, %s, opening balance", role) << "BranchesScreen" << r << "openOpening" << QVariantList{"b1", "USD"};
       QTest::addRow("supply, %s", role) << "SupplyScreen" << r << "openRequest" << QVariantList{};
       QTest::addRow("expenses, %s", role) << "ExpensesScreen" << r << "openForm" << QVariantList{};
+      QTest::addRow("staff, %s, add", role) << "AgentsScreen" << r << "openForm" << QVariantList{""};
+      QTest::addRow("staff, %s, edit", role) << "AgentsScreen" << r << "openForm" << QVariantList{"a1"};
     }
+    QTest::addRow("agent oversight") << "AgentOversightScreen" << "SUPER_ADMIN" << "" << QVariantList{};
   }
   void pagesAndSheets() {
     QFETCH(QString, page);
@@ -59,6 +68,7 @@ private Q_SLOTS:
     backend.onData("GET", "/branches/supplies", supplies);
     backend.onData("GET", "/branches/b1/expenses", expenses);
     backend.onData("GET", "/branches/b2/expenses", Json::array());
+    backend.onData("GET", "/agents", staff);
     SignedIn s(backend, userJson(role.toLatin1().constData(), "b1"));
     QVERIFY(s.ready());
     s.t.clock->set(QDateTime(QDate(2026, 3, 18), QTime(10, 0), Qt::UTC));
@@ -83,6 +93,10 @@ private Q_SLOTS:
     QTRY_VERIFY(!QQmlProperty::read(item, "loading").toBool());
     QCOMPARE(QQmlProperty::read(item, "error").toString(), QString());
 
+    if (sheetOpener.isEmpty()) {
+      QVERIFY(warnings.isEmpty());
+      return;
+    }
     QGenericArgument a0, a1;
     QVariant v0 = args.value(0), v1 = args.value(1);
     if (args.size() > 0) a0 = Q_ARG(QVariant, v0);

@@ -1,0 +1,100 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// One staff account on the staff page: who, status, activity, badges and the viewer's actions.
+NetworkCard {
+    id: card
+    property var agent: ({})
+    signal unlock()
+    signal report()
+    signal resetPin()
+    signal edit()
+    signal toggle()
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 12
+        RoleTile { manager: card.agent.managerTile === true }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+            Label {
+                Layout.fillWidth: true
+                text: card.agent.name || ""
+                textFormat: Text.PlainText
+                font.bold: true
+                color: Theme.text
+                elide: Text.ElideRight
+            }
+            Label {
+                Layout.fillWidth: true
+                text: card.agent.subtitle || ""
+                textFormat: Text.PlainText
+                font.pixelSize: 12
+                color: Theme.textSecondary
+                elide: Text.ElideRight
+            }
+        }
+        StatusPill {
+            text: card.agent.statusText || ""
+            tone: card.agent.isActive ? Theme.green : Theme.red
+        }
+    }
+    Rectangle {
+        Layout.fillWidth: true
+        implicitHeight: activity.implicitHeight + 16
+        radius: 8
+        color: Theme.fieldFill
+        RowLayout {
+            id: activity
+            anchors.fill: parent
+            anchors.margins: 8
+            anchors.leftMargin: 12
+            anchors.rightMargin: 12
+            Label { text: card.agent.txText || ""; textFormat: Text.PlainText; color: Theme.text; font.pixelSize: 13 }
+            Item { Layout.fillWidth: true }
+            Label { text: card.agent.lastLogin || ""; textFormat: Text.PlainText; color: Theme.textSecondary; font.pixelSize: 13 }
+        }
+    }
+    Flow {
+        Layout.fillWidth: true
+        visible: (card.agent.badges || []).length > 0
+        spacing: 6
+        Repeater {
+            model: card.agent.badges || []
+            delegate: StatusPill {
+                required property var modelData
+                text: modelData.text
+                tone: modelData.tone === "red" ? Theme.red : Theme.amber
+            }
+        }
+    }
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 2
+        TextButton {
+            visible: card.agent.canUnlock === true
+            text: "Unlock"
+            tint: Theme.red
+            contentItem: Row {
+                spacing: 6
+                Icon { name: "lock_open"; size: 18; color: Theme.red; anchors.verticalCenter: parent.verticalCenter }
+                Label { text: "Unlock"; color: Theme.red; anchors.verticalCenter: parent.verticalCenter }
+            }
+            onClicked: card.unlock()
+        }
+        Item { Layout.fillWidth: true }
+        AgentIconButton { iconName: "assessment"; tip: "Activity report"; onClicked: card.report() }
+        AgentIconButton { visible: card.agent.canResetPin === true; iconName: "pin"; tip: "Reset transaction PIN"; onClicked: card.resetPin() }
+        AgentIconButton { visible: card.agent.canEdit === true; iconName: "edit"; tip: "Edit"; onClicked: card.edit() }
+        AgentIconButton {
+            visible: card.agent.canToggle === true
+            iconName: card.agent.isActive ? "toggle_on" : "toggle_off"
+            tint: card.agent.isActive ? Theme.green : Theme.grey
+            tip: card.agent.toggleText || ""
+            onClicked: card.toggle()
+        }
+    }
+}

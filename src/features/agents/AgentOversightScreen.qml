@@ -1,0 +1,56 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// "/agent-oversight": every organization's staff, searched and filtered on the machine.
+BranchNetworkPage {
+    id: page
+    pageTitle: "Agent Oversight"
+    loading: screen.loading
+    error: screen.error
+
+    AgentOversightScreenState { id: screen }
+    Component.onCompleted: screen.load()
+
+    readonly property var roles: ["", "MANAGER", "AGENT"]
+
+    NetworkList {
+        id: list
+        model: screen.tiles
+        onRefresh: screen.load()
+        header: ColumnLayout {
+            width: list.width - list.leftMargin - list.rightMargin
+            spacing: 12
+            SecretTextField {
+                label: "Search"
+                placeholder: "Name, agency, or branch…"
+                leadingIcon: "search"
+                text: screen.search
+                onEdited: t => screen.search = t
+            }
+            SegmentedControl {
+                options: ["All", "Manager", "Agent"]
+                currentIndex: Math.max(0, page.roles.indexOf(screen.roleFilter))
+                onActivated: index => screen.roleFilter = page.roles[index]
+            }
+            Label {
+                Layout.fillWidth: true
+                visible: screen.tiles.length === 0
+                text: "No agents match"
+                textFormat: Text.PlainText
+                color: Theme.textSecondary
+                horizontalAlignment: Text.AlignHCenter
+                topPadding: 24
+                bottomPadding: 24
+            }
+            Item { implicitHeight: 0 }
+        }
+        delegate: AgentTile {
+            required property var modelData
+            width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
+            agent: modelData
+            onReport: screen.openActivityReport(modelData.id, modelData.name)
+        }
+    }
+}

@@ -1,0 +1,97 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Kelda
+
+// "/agents": the organization's staff accounts; administrators see them grouped by branch.
+BranchNetworkPage {
+    id: page
+    pageTitle: "Agents"
+    loading: screen.loading
+    error: screen.error
+
+    AgentsScreenState { id: screen }
+    Component.onCompleted: screen.open()
+
+    action: RoundButton {
+        width: 56
+        height: 56
+        highlighted: true
+        Material.background: Theme.brand
+        contentItem: Icon { name: "add"; color: "white"; size: 24 }
+        Accessible.name: "Add Agent"
+        onClicked: page.openForm("")
+    }
+
+    function openForm(id) {
+        const sheet = formSheet.createObject(page)
+        if (!screen.prepareForm(sheet.state, id)) {
+            sheet.destroy()
+            return
+        }
+        sheet.finished.connect(result => {
+            if (result === true) screen.load()
+            sheet.destroy()
+        })
+        sheet.open()
+    }
+    Component { id: formSheet; AgentFormSheet {} }
+
+    ConfirmDialog {
+        id: pinDialog
+        property string agentId: ""
+        title: "Reset Transaction PIN"
+        actionText: "Reset"
+        onAnswered: yes => { if (yes) screen.resetPin(agentId) }
+    }
+
+    Label {
+        anchors.centerIn: parent
+        visible: screen.empty
+        text: "No agents yet"
+        textFormat: Text.PlainText
+        color: Theme.textSecondary
+    }
+
+    NetworkList {
+        visible: !screen.empty
+        model: screen.rows
+        onRefresh: screen.load()
+        delegate: Loader {
+            required property var modelData
+            width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
+            sourceComponent: modelData.kind === "header" ? headerRow : cardRow
+            Component {
+                id: headerRow
+                RowLayout {
+                    spacing: 8
+                    Icon { name: "store"; size: 16; color: Theme.primary }
+                    Label {
+                        text: modelData.text
+                        textFormat: Text.PlainText
+                        font.pixelSize: 12
+                        font.weight: Font.DemiBold
+                        color: Theme.primary
+                    }
+                    Rectangle { Layout.fillWidth: true; height: 1; color: Theme.divider }
+                }
+            }
+            Component {
+                id: cardRow
+                AgentCard {
+                    agent: modelData.card
+                    onUnlock: screen.unlock(modelData.card.id)
+                    onReport: screen.openActivityReport(modelData.card.id, modelData.card.name)
+                    onResetPin: {
+                        pinDialog.agentId = modelData.card.id
+                        pinDialog.text = screen.resetPinText(modelData.card.name)
+                        pinDialog.open()
+                    }
+                    onEdit: page.openForm(modelData.card.id)
+                    onToggle: screen.toggleActive(modelData.card.id)
+                }
+            }
+        }
+    }
+}

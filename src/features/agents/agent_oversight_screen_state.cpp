@@ -1,0 +1,86 @@
+#include "agent_oversight_screen_state.h"
+
+#include "agents_repository.h"
+#include "agents_screen_state.h"
+#include "api_exception.h"
+
+#include <QPointer>
+
+#include <exception>
+
+AgentOversightScreenState::AgentOversightScreenState(QObject *parent) : ScreenState(parent) { setLoading(true); }
+
+void AgentOversightScreenState::setSearch(const QString &s) {
+  if (s == m_search) return;
+  m_search = s;
+  Q_EMIT viewChanged();
+}
+
+void AgentOversightScreenState::setRoleFilter(const QString &r) {
+  if (r == m_role) return;
+  m_role = r;
+  Q_EMIT viewChanged();
+}
+
+QList<Agent> AgentOversightScreenState::filtered(const QList<Agent> &agents, const QString &search, const QString &role) {
+  const QString needle = search.trimmed().toLower();
+  QList<Agent> out;
+  for (const auto &a : agents) {
+    if (!role.isEmpty() && a.role != role) continue;
+    const bool found = needle.isEmpty() || a.name.toLower().contains(needle) ||
+                       a.organizationName.value_or(QString()).toLower().contains(needle) ||
+                       a.branchName.value_or(QString()).toLower().contains(needle);
+    if (found) out.append(a);
+  }
+  return out;
+}
+
+QVariantMap AgentOversightScreenState::tileOf(const Agent &a) {
+  QVariantMap tile{
+      {QStringLiteral("id"), a.id},
+      {QStringLiteral("name"), a.name},
+      {QStringLiteral("managerTile"), staff::isManagerTile(a)},
+      {QStringLiteral("subtitle"), a.role + QStringLiteral(" · ") + a.organizationName.value_or(QStringLiteral("Unknown agency"))},
+      {QStringLiteral("stats"), QString::number(a.txCount) + QStringLiteral(" transactions · ") + staff::lastLoginText(a)},
+      {QStringLiteral("isActive"), a.isActive},
+      {QStringLiteral("statusText"), a.isActive ? QStringLiteral("Active") : QStringLiteral("Inactive")},
+  };
+  if (a.branchName) tile.insert(QStringLiteral("branchName"), *a.branchName);
+  return tile;
+}
+
+QVariantList AgentOversightScreenState::tiles() const {
+  QVariantList out;
+  for (const auto &a : filtered(m_agents, m_search, m_role)) out.append(tileOf(a));
+  return out;
+}
+
+void AgentOversightScreenState::load() { start(fullLoad()); }
+
+QCoro::Task<> AgentOversightScreenState::fullLoad() {
+  QPointer<AgentOversightScreenState> self(this);
+  setLoading(true);
+  setError({});
+  std::optional<QString> failure;
+  std::exception_ptr escaped;
+  try {
+    QList<Agent> list = co_await container().read(agentsRepositoryProvider).list();
+    if (self) {
+      m_agents = std::move(list);
+      Q_EMIT viewChanged();
+    }
+  } catch (const ApiException &e) {
+    failure = e.message;
+  } catch (...) {
+    escaped = std::current_exception();
+  }
+  if (self) {
+    if (failure) setError(*failure);
+    setLoading(false);
+  }
+  if (escaped) std::rethrow_exception(escaped);
+}
+
+void AgentOversightScreenState::openActivityReport(const QString &id, const QString &name) {
+  staff::openActivityReport(container(), id, name);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "agent.h"
+#include "screen_state.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QList>
+#include <QVariantList>
+
+// The platform administrator's read-only look over every organization's staff, filtered on the
+// machine by role and by a search over name, organization and branch.
+class AgentOversightScreenState : public ScreenState {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY viewChanged)
+  // "" for all roles, "MANAGER" or "AGENT"
+  Q_PROPERTY(QString roleFilter READ roleFilter WRITE setRoleFilter NOTIFY viewChanged)
+  Q_PROPERTY(QVariantList tiles READ tiles NOTIFY viewChanged)
+public:
+  explicit AgentOversightScreenState(QObject *parent = nullptr);
+
+  QString search() const { return m_search; }
+  void setSearch(const QString &s);
+  QString roleFilter() const { return m_role; }
+  void setRoleFilter(const QString &r);
+  QVariantList tiles() const;
+
+  Q_INVOKABLE void load();
+  Q_INVOKABLE void openActivityReport(const QString &id, const QString &name);
+
+  static QList<Agent> filtered(const QList<Agent> &agents, const QString &search, const QString &role);
+  static QVariantMap tileOf(const Agent &a);
+
+Q_SIGNALS:
+  void viewChanged();
+
+private:
+  QCoro::Task<> fullLoad();
+
+  QList<Agent> m_agents;
+  QString m_search;
+  QString m_role;
+};

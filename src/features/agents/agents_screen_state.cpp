@@ -1,0 +1,244 @@
+#include "agents_screen_state.h"
+
+#include "agent_form_sheet_state.h"
+#include "agents_repository.h"
+#include "api_exception.h"
+#include "branches_repository.h"
+#include "first_failure.h"
+#include "formatters.h"
+#include "router.h"
+#include "snack_bar_service.h"
+
+#include <QFile>
+#include <QPointer>
+
+#include <algorithm>
+#include <exception>
+
+namespace staff {
+
+bool isManagerTile(const Agent &a) { return a.role == QLatin1String("MANAGER"); }
+
+QString lastLoginText(const Agent &a) {
+  return QStringLiteral("Last login: ") + (a.lastLogin ? formatDateTime(a.lastLogin) : QStringLiteral("Never"));
+}
+
+void openActivityReport(ProviderContainer &c, const QString &id, const QString &name) {
+  static const QString report = QStringLiteral(":/Kelda/StaffActivityReportScreen.qml");
+  Router &router = c.read(routerProvider);
+  if (QFile::exists(report)) {
+    router.pushComponent(QUrl(QStringLiteral("qrc") + report), {{QStringLiteral("userId"), id}, {QStringLiteral("name"), name}});
+    return;
+  }
+  // the report page is not part of this build yet: a plain page names it
+  router.pushComponent(QUrl(QStringLiteral("qrc:/Kelda/RoutePlaceholder.qml")),
+                       {{QStringLiteral("screen"), QStringLiteral("StaffActivityReportScreen")}, {QStringLiteral("location"), name}});
+}
+
+} // namespace staff
+
+namespace {
+const QString noBranch = QStringLiteral("No Branch");
+
+QVariantMap badge(const char *text, const char *tone) {
+  return {{QStringLiteral("text"), QString::fromUtf8(text)}, {QStringLiteral("tone"), QString::fromLatin1(tone)}};
+}
+} // namespace
+
+AgentsScreenState::AgentsScreenState(QObject *parent) : ViewerScreenState(parent) { setLoading(true); }
+
+AgentsScreenState::Viewer AgentsScreenState::currentViewer() {
+  const auto user = viewer();
+  if (!user) return {};
+  return {user->role == AppRole::admin, user->id};
+}
+
+bool AgentsScreenState::isAdmin() { return currentViewer().admin; }
+
+QVariantMap AgentsScreenState::cardOf(const Agent &a, const Viewer &viewer) {
+  QVariantList badges;
+  if (a.isPinLocked()) badges.append(badge("PIN Locked", "red"));
+  else if (a.pinNotSet) badges.append(badge("No PIN Set", "amber"));
+  const bool staffRole = a.role == QLatin1String("MANAGER") || a.role == QLatin1String("AGENT");
+  QVariantMap card{
+      {QStringLiteral("id"), a.id},
+      {QStringLiteral("name"), a.name},
+      {QStringLiteral("managerTile"), staff::isManagerTile(a)},
+      {QStringLiteral("subtitle"), a.role + QStringLiteral(" · ") + a.branchName.value_or(QStringLiteral("No branch"))},
+      {QStringLiteral("isActive"), a.isActive},
+      {QStringLiteral("statusText"), a.isActive ? QStringLiteral("Active") : QStringLiteral("Inactive")},
+      {QStringLiteral("txText"), QString::number(a.txCount) + QStringLiteral(" transactions")},
+      {QStringLiteral("lastLogin"), staff::lastLoginText(a)},
+      {QStringLiteral("badges"), badges},
+      {QStringLiteral("canUnlock"), a.failedLoginAttempts >= 5},
+      {QStringLiteral("canResetPin"), viewer.admin && staffRole && !a.pinNotSet},
+      {QStringLiteral("canEdit"), viewer.admin},
+      // nobody switches their own account off
+      {QStringLiteral("canToggle"), a.id != viewer.userId},
+      {QStringLiteral("toggleText"), a.isActive ? QStringLiteral("Deactivate") : QStringLiteral("Activate")},
+  };
+  return card;
+}
+
+QList<std::pair<QString, QList<Agent>>> AgentsScreenState::groupByBranch(const QList<Agent> &agents) {
+  QList<std::pair<QString, QList<Agent>>> groups;
+  for (const auto &a : agents) {
+    const QString key = a.branchName.value_or(noBranch);
+    auto it = std::find_if(groups.begin(), groups.end(), [&](const auto &g) { return g.first == key; });
+    if (it == groups.end()) groups.append({key, {a}});
+    else it->second.append(a);
+  }
+  std::stable_sort(groups.begin(), groups.end(), [](const auto &x, const auto &y) {
+    if ((x.first == noBranch) != (y.first == noBranch)) return y.first == noBranch;
+    return QString::compare(x.first, y.first, Qt::CaseSensitive) < 0;
+  });
+  return groups;
+}
+
+QVariantList AgentsScreenState::rows() {
+  const Viewer v = currentViewer();
+  QVariantList out;
+  const auto cardRow = [&](const Agent &a) {
+    return QVariantMap{{QStringLiteral("kind"), QStringLiteral("card")}, {QStringLiteral("card"), cardOf(a, v)}};
+  };
+  if (!v.admin) {
+    for (const auto &a : m_agents) out.append(cardRow(a));
+    return out;
+  }
+  for (const auto &[group, agents] : groupByBranch(m_agents)) {
+    out.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("header")}, {QStringLiteral("text"), group.toUpper()}});
+    for (const auto &a : agents) out.append(cardRow(a));
+  }
+  return out;
+}
+
+void AgentsScreenState::open() {
+  followSession();
+  load();
+}
+
+void AgentsScreenState::load() { start(fullLoad()); }
+
+QCoro::Task<> AgentsScreenState::fullLoad() {
+  QPointer<AgentsScreenState> self(this);
+  setLoading(true);
+  setError({});
+  auto &agentsRepo = container().read(agentsRepositoryProvider);
+  auto &branchesRepo = container().read(branchesRepositoryProvider);
+  std::optional<QString> failure;
+  std::exception_ptr escaped;
+  try {
+    // both at once, for both roles; the first failure to occur counts once both have finished
+    FirstFailure failures;
+    auto agents = failures.watch(agentsRepo.list());
+    auto branches = failures.watch(branchesRepo.list());
+    auto a = co_await agents;
+    auto b = co_await branches;
+    failures.rethrow();
+    if (self) {
+      m_agents = std::move(*a);
+      m_branches = std::move(*b);
+    }
+  } catch (const ApiException &e) {
+    failure = e.message;
+  } catch (...) {
+    escaped = std::current_exception();
+  }
+  if (self) {
+    if (failure) setError(*failure);
+    setLoading(false);
+    Q_EMIT viewChanged();
+  }
+  if (escaped) std::rethrow_exception(escaped);
+}
+
+const Agent *AgentsScreenState::find(const QString &id) const {
+  for (const auto &a : m_agents)
+    if (a.id == id) return &a;
+  return nullptr;
+}
+
+bool AgentsScreenState::begin(const QString &key) {
+  if (m_running.contains(key)) return false;
+  m_running.insert(key);
+  return true;
+}
+
+void AgentsScreenState::toggleActive(const QString &id) {
+  const Agent *a = find(id);
+  const QString key = QStringLiteral("toggle:") + id;
+  if (!a || !begin(key)) return;
+  start(runToggle(key, id, !a->isActive));
+}
+
+QCoro::Task<> AgentsScreenState::runToggle(QString key, QString id, bool active) {
+  AgentsRepository::Changes changes;
+  changes.isActive = active;
+  return runAction(std::move(key), container().read(agentsRepositoryProvider).update(id, changes), {});
+}
+
+void AgentsScreenState::unlock(const QString &id) {
+  const Agent *a = find(id);
+  const QString key = QStringLiteral("unlock:") + id;
+  if (!a || !begin(key)) return;
+  start(runUnlock(key, id, a->name));
+}
+
+QCoro::Task<> AgentsScreenState::runUnlock(QString key, QString id, QString name) {
+  return runAction(std::move(key), container().read(agentsRepositoryProvider).unlock(id), name + QStringLiteral(" unlocked"));
+}
+
+QString AgentsScreenState::resetPinText(const QString &name) const {
+  return QStringLiteral("Reset ") + name +
+         QStringLiteral("'s transaction PIN? They'll be asked to set a new one next time they confirm a transaction.");
+}
+
+void AgentsScreenState::resetPin(const QString &id) {
+  const Agent *a = find(id);
+  const QString key = QStringLiteral("pin:") + id;
+  if (!a || !begin(key)) return;
+  start(runResetPin(key, id, a->name));
+}
+
+QCoro::Task<> AgentsScreenState::runResetPin(QString key, QString id, QString name) {
+  return runAction(std::move(key), container().read(agentsRepositoryProvider).resetPin(id), name + QStringLiteral("'s PIN was reset"));
+}
+
+QCoro::Task<> AgentsScreenState::runAction(QString key, QCoro::Task<> request, QString doneMessage) {
+  QPointer<AgentsScreenState> self(this);
+  std::optional<QString> failure;
+  std::exception_ptr escaped;
+  try {
+    co_await request;
+  } catch (const ApiException &e) {
+    failure = e.message;
+  } catch (...) {
+    escaped = std::current_exception();
+  }
+  if (self) {
+    m_running.remove(key);
+    auto &snacks = container().read(snackBarProvider);
+    if (failure) snacks.show(*failure);
+    else if (!escaped) {
+      if (!doneMessage.isEmpty()) snacks.show(doneMessage);
+      load();
+    }
+  }
+  if (escaped) std::rethrow_exception(escaped);
+}
+
+bool AgentsScreenState::prepareForm(AgentFormSheetState *sheet, const QString &id) {
+  if (!sheet) return false;
+  const bool admin = isAdmin();
+  if (id.isEmpty()) {
+    sheet->setUpFor(std::nullopt, m_branches, admin);
+    return true;
+  }
+  const Agent *a = find(id);
+  if (a) sheet->setUpFor(*a, m_branches, admin);
+  return a != nullptr;
+}
+
+void AgentsScreenState::openActivityReport(const QString &id, const QString &name) {
+  staff::openActivityReport(container(), id, name);
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "agent.h"
+#include "branch.h"
+#include "viewer_screen_state.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QList>
+#include <QSet>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <utility>
+
+class AgentFormSheetState;
+
+// The staff page of administrators and managers: every account the server lists as a card with
+// its badges and actions; administrators see them grouped by branch.
+class AgentsScreenState : public ViewerScreenState {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(bool isAdmin READ isAdmin NOTIFY viewChanged)
+  Q_PROPERTY(bool empty READ empty NOTIFY viewChanged)
+  // The list as drawn: {kind: "header", text} and {kind: "card", card}
+  Q_PROPERTY(QVariantList rows READ rows NOTIFY viewChanged)
+public:
+  struct Viewer {
+    bool admin = false;
+    QString userId;
+  };
+
+  explicit AgentsScreenState(QObject *parent = nullptr);
+
+  bool isAdmin();
+  bool empty() const { return m_agents.isEmpty(); }
+  QVariantList rows();
+
+  Q_INVOKABLE void open();
+  Q_INVOKABLE void load();
+  Q_INVOKABLE void toggleActive(const QString &id);
+  Q_INVOKABLE void unlock(const QString &id);
+  Q_INVOKABLE QString resetPinText(const QString &name) const;
+  Q_INVOKABLE void resetPin(const QString &id);
+  // Sets the form up for the account with this id ("" to add one); false when it is no longer listed.
+  Q_INVOKABLE bool prepareForm(AgentFormSheetState *sheet, const QString &id);
+  Q_INVOKABLE void openActivityReport(const QString &id, const QString &name);
+
+  static QVariantMap cardOf(const Agent &agent, const Viewer &viewer);
+  // By branch name ("No Branch" without one), ordered by character codes with "No Branch" last;
+  // within a group the server's order.
+  static QList<std::pair<QString, QList<Agent>>> groupByBranch(const QList<Agent> &agents);
+
+private:
+  Viewer currentViewer();
+  const Agent *find(const QString &id) const;
+  // A card action whose request is still running is not sent again.
+  bool begin(const QString &key);
+  QCoro::Task<> fullLoad();
+  QCoro::Task<> runToggle(QString key, QString id, bool active);
+  QCoro::Task<> runUnlock(QString key, QString id, QString name);
+  QCoro::Task<> runResetPin(QString key, QString id, QString name);
+  QCoro::Task<> runAction(QString key, QCoro::Task<> request, QString doneMessage);
+
+  QList<Agent> m_agents;
+  QList<Branch> m_branches;
+  QSet<QString> m_running;
+};
+
+// Texts shared by the staff cards of the staff page and the oversight page.
+namespace staff {
+bool isManagerTile(const Agent &a);
+// "Last login: Mar 2, 2026 • 3:07 PM", or "Never" for the date
+QString lastLoginText(const Agent &a);
+// Pushes the activity report of one staff member over the current page.
+void openActivityReport(ProviderContainer &c, const QString &id, const QString &name);
+} // namespace staff
