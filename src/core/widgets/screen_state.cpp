@@ -1,5 +1,6 @@
 #include "screen_state.h"
 
+#include "api_exception.h"
 #include "provider_container.h"
 #include "qml_container.h"
 #include "uncaught_error.h"
@@ -17,6 +18,26 @@ void ScreenState::classBegin() {
 }
 
 void ScreenState::start(QCoro::Task<> task) { uncaught::runGuarded(std::move(task)); }
+
+QCoro::Task<> ScreenState::runLoad(QCoro::Task<> fetch) {
+  QPointer<ScreenState> self(this);
+  setLoading(true);
+  setError({});
+  std::optional<QString> failure;
+  std::exception_ptr escaped;
+  try {
+    co_await std::move(fetch);
+  } catch (const ApiException &e) {
+    failure = e.message;
+  } catch (...) {
+    escaped = std::current_exception();
+  }
+  if (self) {
+    if (failure) setError(*failure);
+    setLoading(false);
+  }
+  if (escaped) std::rethrow_exception(escaped);
+}
 
 void ScreenState::setLoading(bool v) {
   if (m_loading == v) return;

@@ -37,6 +37,9 @@ Q_SIGNALS:
 protected:
   // Runs a started task on; whatever it lets escape goes to the uncaught-error handler.
   void start(QCoro::Task<> task);
+  // A page's load around `fetch` (which only fetches and keeps what it got): loading while it
+  // runs, a refusal shown as the page's error, anything else passed on.
+  QCoro::Task<> runLoad(QCoro::Task<> fetch);
   void setLoading(bool v);
   void setError(const QString &e);
 

@@ -55,30 +55,14 @@ QVariantList AgentOversightScreenState::tiles() const {
   return out;
 }
 
-void AgentOversightScreenState::load() { start(fullLoad()); }
+void AgentOversightScreenState::load() { start(runLoad(fullLoad())); }
 
 QCoro::Task<> AgentOversightScreenState::fullLoad() {
   QPointer<AgentOversightScreenState> self(this);
-  setLoading(true);
-  setError({});
-  std::optional<QString> failure;
-  std::exception_ptr escaped;
-  try {
-    QList<Agent> list = co_await container().read(agentsRepositoryProvider).list();
-    if (self) {
-      m_agents = std::move(list);
-      Q_EMIT viewChanged();
-    }
-  } catch (const ApiException &e) {
-    failure = e.message;
-  } catch (...) {
-    escaped = std::current_exception();
-  }
-  if (self) {
-    if (failure) setError(*failure);
-    setLoading(false);
-  }
-  if (escaped) std::rethrow_exception(escaped);
+  QList<Agent> list = co_await container().read(agentsRepositoryProvider).list();
+  if (!self) co_return;
+  m_agents = std::move(list);
+  Q_EMIT viewChanged();
 }
 
 void AgentOversightScreenState::openActivityReport(const QString &id, const QString &name) {

@@ -117,39 +117,23 @@ void AgentsScreenState::open() {
   load();
 }
 
-void AgentsScreenState::load() { start(fullLoad()); }
+void AgentsScreenState::load() { start(runLoad(fullLoad())); }
 
 QCoro::Task<> AgentsScreenState::fullLoad() {
   QPointer<AgentsScreenState> self(this);
-  setLoading(true);
-  setError({});
   auto &agentsRepo = container().read(agentsRepositoryProvider);
   auto &branchesRepo = container().read(branchesRepositoryProvider);
-  std::optional<QString> failure;
-  std::exception_ptr escaped;
-  try {
-    // both at once, for both roles; the first failure to occur counts once both have finished
-    FirstFailure failures;
-    auto agents = failures.watch(agentsRepo.list());
-    auto branches = failures.watch(branchesRepo.list());
-    auto a = co_await agents;
-    auto b = co_await branches;
-    failures.rethrow();
-    if (self) {
-      m_agents = std::move(*a);
-      m_branches = std::move(*b);
-    }
-  } catch (const ApiException &e) {
-    failure = e.message;
-  } catch (...) {
-    escaped = std::current_exception();
-  }
-  if (self) {
-    if (failure) setError(*failure);
-    setLoading(false);
-    Q_EMIT viewChanged();
-  }
-  if (escaped) std::rethrow_exception(escaped);
+  // both at once, for both roles; the first failure to occur counts once both have finished
+  FirstFailure failures;
+  auto agents = failures.watch(agentsRepo.list());
+  auto branches = failures.watch(branchesRepo.list());
+  auto a = co_await agents;
+  auto b = co_await branches;
+  failures.rethrow();
+  if (!self) co_return;
+  m_agents = std::move(*a);
+  m_branches = std::move(*b);
+  Q_EMIT viewChanged();
 }
 
 const Agent *AgentsScreenState::find(const QString &id) const {

@@ -92,7 +92,7 @@ void BranchesScreenState::open() {
   m_reload.start(container().read(appConfigProvider).timing.silentReload);
 }
 
-void BranchesScreenState::load() { start(fullLoad()); }
+void BranchesScreenState::load() { start(runLoad(fullLoad())); }
 
 void BranchesScreenState::offer(quint64 seq, QList<Branch> list) {
   // requests overlap (timer, full load, actions): an older answer never replaces a newer one
@@ -104,24 +104,9 @@ void BranchesScreenState::offer(quint64 seq, QList<Branch> list) {
 
 QCoro::Task<> BranchesScreenState::fullLoad() {
   QPointer<BranchesScreenState> self(this);
-  setLoading(true);
-  setError({});
   const quint64 seq = ++m_requested;
-  std::optional<QString> failure;
-  std::exception_ptr escaped;
-  try {
-    QList<Branch> list = co_await container().read(branchesRepositoryProvider).list();
-    if (self) offer(seq, std::move(list));
-  } catch (const ApiException &e) {
-    failure = e.message;
-  } catch (...) {
-    escaped = std::current_exception();
-  }
-  if (self) {
-    if (failure) setError(*failure);
-    setLoading(false);
-  }
-  if (escaped) std::rethrow_exception(escaped);
+  QList<Branch> list = co_await container().read(branchesRepositoryProvider).list();
+  if (self) offer(seq, std::move(list));
 }
 
 QCoro::Task<> BranchesScreenState::silentReload() {

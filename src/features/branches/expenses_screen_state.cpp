@@ -157,7 +157,7 @@ void ExpensesScreenState::open() {
   load();
 }
 
-void ExpensesScreenState::load() { start(fullLoad()); }
+void ExpensesScreenState::load() { start(runLoad(fullLoad())); }
 
 namespace {
 QCoro::Task<QList<BranchExpense>> allBranchExpenses(BranchesRepository &repo) {
@@ -180,29 +180,13 @@ QCoro::Task<QList<BranchExpense>> allBranchExpenses(BranchesRepository &repo) {
 
 QCoro::Task<> ExpensesScreenState::fullLoad() {
   QPointer<ExpensesScreenState> self(this);
-  setLoading(true);
-  setError({});
   const auto user = viewer();
-  std::optional<QString> failure;
-  std::exception_ptr escaped;
-  try {
-    QList<BranchExpense> list;
-    if (user && user->role == AppRole::manager && user->branchId && !user->branchId->isEmpty())
-      list = co_await container().read(branchesRepositoryProvider).listExpenses(*user->branchId);
-    else if (user && user->role == AppRole::admin)
-      list = co_await allBranchExpenses(container().read(branchesRepositoryProvider));
-    if (self) {
-      m_list = std::move(list);
-      Q_EMIT viewChanged();
-    }
-  } catch (const ApiException &e) {
-    failure = e.message;
-  } catch (...) {
-    escaped = std::current_exception();
-  }
-  if (self) {
-    if (failure) setError(*failure);
-    setLoading(false);
-  }
-  if (escaped) std::rethrow_exception(escaped);
+  QList<BranchExpense> list;
+  if (user && user->role == AppRole::manager && user->branchId && !user->branchId->isEmpty())
+    list = co_await container().read(branchesRepositoryProvider).listExpenses(*user->branchId);
+  else if (user && user->role == AppRole::admin)
+    list = co_await allBranchExpenses(container().read(branchesRepositoryProvider));
+  if (!self) co_return;
+  m_list = std::move(list);
+  Q_EMIT viewChanged();
 }

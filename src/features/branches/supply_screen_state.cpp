@@ -142,39 +142,23 @@ void SupplyScreenState::open() {
   load();
 }
 
-void SupplyScreenState::load() { start(fullLoad()); }
+void SupplyScreenState::load() { start(runLoad(fullLoad())); }
 
 QCoro::Task<> SupplyScreenState::fullLoad() {
   QPointer<SupplyScreenState> self(this);
-  setLoading(true);
-  setError({});
   auto &repo = container().read(branchesRepositoryProvider);
   const bool manager = currentViewer().manager;
-  std::optional<QString> failure;
-  std::exception_ptr escaped;
-  try {
-    // both at once; the first failure to occur counts, once both have finished
-    FirstFailure failures;
-    auto supplies = failures.watch(repo.listSupplies());
-    auto branches = failures.watch(manager ? repo.list() : noBranches());
-    auto s = co_await supplies;
-    auto b = co_await branches;
-    failures.rethrow();
-    if (self) {
-      m_supplies = std::move(*s);
-      m_branches = std::move(*b);
-      Q_EMIT viewChanged();
-    }
-  } catch (const ApiException &e) {
-    failure = e.message;
-  } catch (...) {
-    escaped = std::current_exception();
-  }
-  if (self) {
-    if (failure) setError(*failure);
-    setLoading(false);
-  }
-  if (escaped) std::rethrow_exception(escaped);
+  // both at once; the first failure to occur counts, once both have finished
+  FirstFailure failures;
+  auto supplies = failures.watch(repo.listSupplies());
+  auto branches = failures.watch(manager ? repo.list() : noBranches());
+  auto s = co_await supplies;
+  auto b = co_await branches;
+  failures.rethrow();
+  if (!self) co_return;
+  m_supplies = std::move(*s);
+  m_branches = std::move(*b);
+  Q_EMIT viewChanged();
 }
 
 void SupplyScreenState::act(const QString &supplyId, const QString &decision) {
