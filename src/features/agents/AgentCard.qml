@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Kelda
 
 // One staff account on the staff page: who, status, activity, badges and the viewer's actions.
-NetworkCard {
+ListCard {
     id: card
     property var agent: ({})
     signal unlock()

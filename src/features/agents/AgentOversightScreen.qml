@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Kelda
 
 // "/agent-oversight": every organization's staff, searched and filtered on the machine.
-BranchNetworkPage {
+ListPage {
     id: page
     pageTitle: "Agent Oversight"
     loading: screen.loading
@@ -15,7 +15,7 @@ BranchNetworkPage {
 
     readonly property var roles: ["", "MANAGER", "AGENT"]
 
-    NetworkList {
+    RefreshList {
         id: list
         model: screen.tiles
         onRefresh: screen.load()

@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Kelda
 
 // One staff account on the oversight page, read-only.
-NetworkCard {
+ListCard {
     id: card
     property var agent: ({})
     signal report()

@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import Kelda
 
 // "/agents": the organization's staff accounts; administrators see them grouped by branch.
-BranchNetworkPage {
+ListPage {
     id: page
     pageTitle: "Agents"
     loading: screen.loading
@@ -54,7 +54,7 @@ BranchNetworkPage {
         color: Theme.textSecondary
     }
 
-    NetworkList {
+    RefreshList {
         visible: !screen.empty
         model: screen.rows
         onRefresh: screen.load()

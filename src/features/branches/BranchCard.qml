@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Kelda
 
 // One branch: name and status, phone, a block per currency, counts, and the administrator's actions.
-NetworkCard {
+ListCard {
     id: card
     property var branch: ({})
     property bool admin: false

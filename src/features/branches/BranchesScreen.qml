@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import Kelda
 
 // "/branches": every branch with its balances; the administrator manages them from here.
-BranchNetworkPage {
+ListPage {
     id: page
     pageTitle: "Branches"
     loading: screen.loading
@@ -52,7 +52,7 @@ BranchNetworkPage {
         onAnswered: yes => { if (yes) screen.remove(branchId) }
     }
 
-    NetworkList {
+    RefreshList {
         model: screen.branches
         onRefresh: screen.load()
         delegate: BranchCard {

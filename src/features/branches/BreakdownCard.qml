@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Kelda
 
 // What one branch spent today, this week and this month, a line per currency.
-NetworkCard {
+ListCard {
     id: card
     property var summary: ({})
 

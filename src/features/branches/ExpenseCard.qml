@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Kelda
 
 // One expense: what it was for, the amount taken out, the branch (for the administrator), who and when.
-NetworkCard {
+ListCard {
     id: card
     property var expense: ({})
 

@@ -6,7 +6,7 @@ import Kelda
 
 // "/expenses": a manager's branch expenses, or every branch's for the administrator with the
 // spend of each branch today, this week and this month.
-BranchNetworkPage {
+ListPage {
     id: page
     pageTitle: "Expenses"
     loading: screen.loading
@@ -41,7 +41,7 @@ BranchNetworkPage {
     }
     Component { id: formSheet; ExpenseFormSheet {} }
 
-    NetworkList {
+    RefreshList {
         model: screen.rows
         onRefresh: screen.load()
         delegate: Loader {

@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import Kelda
 
 // One supply: its route and status, the amount, notes, who asked and when, and its decisions.
-NetworkCard {
+ListCard {
     id: card
     property var supply: ({})
     // no decision may start while one runs anywhere on the page

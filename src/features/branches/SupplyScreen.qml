@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import Kelda
 
 // "/supply": cash supplies between branches, by section, with a manager's decisions.
-BranchNetworkPage {
+ListPage {
     id: page
     pageTitle: "Supply"
     loading: screen.loading
@@ -41,7 +41,7 @@ BranchNetworkPage {
     }
     Component { id: requestSheet; SupplyRequestSheet {} }
 
-    NetworkList {
+    RefreshList {
         id: list
         model: screen.rows
         onRefresh: screen.load()

@@ -4,7 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Kelda
 
-// The frame of the branch-network pages: a title bar, then a centred spinner while loading,
+// The frame of a list page: a title bar, then a centred spinner while loading,
 // else the failure in red (no retry: the message stays until a full load succeeds), else the
 // page's list. `action` is the page's floating button, if any.
 Page {

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Kelda
 
-// The card every branch-network list draws its entries on.
+// The card a list page draws each entry on.
 Rectangle {
     id: card
     default property alias content: column.data

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Kelda
 
-// The scrolling list of a branch-network page; pulling it down runs the page's full load.
+// The scrolling list of a list page; pulling it down runs the page's full load.
 ListView {
     id: list
     signal refresh()
