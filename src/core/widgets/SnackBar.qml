@@ -8,6 +8,8 @@ Item {
     parent: Overlay.overlay
     anchors.fill: parent
     z: 10000
+    // the drawn message, for tests
+    readonly property alias bar: bar
 
     Rectangle {
         id: bar

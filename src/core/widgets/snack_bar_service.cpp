@@ -49,4 +49,4 @@ void SnackBarService::next() {
 }
 
 const Provider<SnackBarService> snackBarProvider{"snackBarProvider",
-                                                 [](ProviderContainer &) { return std::make_unique<SnackBarService>(); }};
+                                                 [](ProviderContainer &) { return std::make_unique<SnackBarService>(nullptr); }};

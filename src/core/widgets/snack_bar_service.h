@@ -22,7 +22,8 @@ class SnackBarService : public QObject {
 public:
   static constexpr std::chrono::milliseconds defaultDuration{4000};
 
-  explicit SnackBarService(QObject *parent = nullptr);
+  // No default argument: QML would then build its own instance instead of calling create().
+  explicit SnackBarService(QObject *parent);
   static SnackBarService *create(QQmlEngine *qml, QJSEngine *js);
 
   QString text() const { return m_text; }

@@ -29,12 +29,13 @@ ApplicationWindow {
     property alias pinDialog: pinDialog
     property alias pinState: pinState
     property alias datePicker: datePicker
+    property alias snackBar: snackBar
     property var answers: []
     property var routes: []
     property var picks: []
     property var sheetResults: []
 
-    SnackBar {}
+    SnackBar { id: snackBar }
 
     ResponsiveBody {
         id: body

@@ -140,11 +140,23 @@ private Q_SLOTS:
 
   void snackBarShowsAndGoes() {
     SnackBarService &snacks = tc->container.read(snackBarProvider);
-    snacks.show(QStringLiteral("Branch not found"), std::chrono::milliseconds(50));
+    snacks.show(QStringLiteral("Branch not found"), std::chrono::seconds(30));
     snacks.show(QStringLiteral("second"), std::chrono::milliseconds(50));
     QCOMPARE(snacks.text(), QStringLiteral("Branch not found"));
+    // drawn inside the window, above everything else
+    auto *bar = qobject_cast<QQuickItem *>(item("snackBar")->property("bar").value<QObject *>());
+    QVERIFY(bar);
+    QCOMPARE(bar->window(), qobject_cast<QQuickWindow *>(root.get()));
+    // the singleton QML draws is the one the states post to
+    QCOMPARE(engine->singletonInstance<SnackBarService *>(qmlTypeId("Kelda", 1, 0, "SnackBars")), &snacks);
+    QTRY_VERIFY(bar->isVisible() && bar->opacity() == 1.0);
+    const QRectF drawn = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
+    QVERIFY2(QRectF(0, 0, bar->window()->width(), bar->window()->height()).contains(drawn), qPrintable(QDebug::toString(drawn)));
+    QCOMPARE(bar->findChild<QQuickItem *>(QString(), Qt::FindDirectChildrenOnly)->property("text").toString(), QStringLiteral("Branch not found"));
+    snacks.dismiss();
     QTRY_COMPARE(snacks.text(), QStringLiteral("second"));
     QTRY_VERIFY(!snacks.showing());
+    QTRY_VERIFY(!bar->isVisible());
   }
 
   void darkThemeLoadsClean() {

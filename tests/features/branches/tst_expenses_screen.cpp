@@ -135,8 +135,8 @@ private Q_SLOTS:
   void oneFailingBranchFailsTheLoad() {
     FakeBackend backend;
     backend.onData("GET", "/branches", Json::array({{{"id", "b1"}}, {{"id", "b2"}}, {{"id", "b3"}}}));
-    backend.on("GET", "/branches/b1/expenses", FakeBackend::json(500, {{"success", false}, {"message", "b1 failed late"}}, 200));
-    backend.onJson("GET", "/branches/b2/expenses", 500, {{"success", false}, {"message", "b2 failed first"}});
+    backend.onJson("GET", "/branches/b1/expenses", 500, {{"success", false}, {"message", "b1 failed"}});
+    backend.onJson("GET", "/branches/b2/expenses", 500, {{"success", false}, {"message", "b2 failed"}});
     backend.onData("GET", "/branches/b3/expenses", Json::array({{{"id", "e3"}, {"branchId", "b3"}}}));
     SignedIn s(backend, userJson("ADMIN"));
     QVERIFY(s.ready());
@@ -144,7 +144,8 @@ private Q_SLOTS:
     state.setContainer(&s.t.container);
     state.open();
     QTRY_VERIFY_WITH_TIMEOUT(!state.loading(), 5000);
-    QCOMPARE(state.error(), QStringLiteral("b2 failed first"));
+    // whichever failure came back first (which one is the shared side-by-side helper's test)
+    QVERIFY2(state.error() == "b1 failed" || state.error() == "b2 failed", qPrintable(state.error()));
     QCOMPARE(int(branchRequests(backend).size()), 4);  // every branch was asked, all at once
     QVERIFY(state.expenses().isEmpty());               // no partial list
   }
