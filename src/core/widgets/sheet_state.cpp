@@ -1,10 +1,8 @@
 #include "sheet_state.h"
 
-#include "api_exception.h"
+#include "settled.h"
 
 #include <QPointer>
-
-#include <exception>
 
 QString SheetState::currencyOrDefault(const QString &currency) {
   return currency.isEmpty() ? QStringLiteral("SSP") : currency;
@@ -28,22 +26,12 @@ void SheetState::submit(QCoro::Task<> request) {
 
 QCoro::Task<> SheetState::send(QCoro::Task<> request) {
   QPointer<SheetState> self(this);
-  bool accepted = false;
-  std::optional<QString> refusal;
-  std::exception_ptr escaped;
-  try {
-    co_await request;
-    accepted = true;
-  } catch (const ApiException &e) {
-    refusal = e.message;
-  } catch (...) {
-    escaped = std::current_exception();
-  }
+  const Settled outcome = co_await settle(std::move(request));
   // a sheet that closed meanwhile takes no result
   if (self) {
-    if (refusal) setError(*refusal);
+    if (outcome.refusal) refused(*outcome.refusal);
     setSaving(false);
-    if (accepted) Q_EMIT saved();
+    if (outcome.done) Q_EMIT saved();
   }
-  if (escaped) std::rethrow_exception(escaped);
+  outcome.rethrow();
 }

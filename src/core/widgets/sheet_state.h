@@ -32,8 +32,10 @@ Q_SIGNALS:
   void saved();
 
 protected:
-  // Saving from now on; the request's failure message lands in the error text.
+  // Saving from now on; the request's failure message goes to refused().
   void submit(QCoro::Task<> request);
+  // Where a refusal of the request shows: the error text above the fields, unless a sheet says otherwise.
+  virtual void refused(const QString &message) { setError(message); }
 
 private:
   QCoro::Task<> send(QCoro::Task<> request);

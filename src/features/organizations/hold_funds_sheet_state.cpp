@@ -1,0 +1,67 @@
+#include "hold_funds_sheet_state.h"
+
+#include "amounts.h"
+#include "organizations_repository.h"
+#include "snack_bar_service.h"
+
+void HoldFundsSheetState::setUpFor(const PlatformShop &shop) {
+  m_shop = shop;
+  Q_EMIT setUp();
+  if (shop.withdrawalHolds.isEmpty()) {
+    setCurrency(QStringLiteral("SSP"));
+    setAmountText({});
+    setReasonText({});
+    return;
+  }
+  const ShopWithdrawalHold &first = shop.withdrawalHolds.first();
+  setCurrency(first.currency);
+  setAmountText(formatWhole(first.amount));
+  setReasonText(first.reason.value_or(QString()));
+}
+
+QString HoldFundsSheetState::intro() const {
+  return QStringLiteral("Reduces how much of ") + m_shop.name +
+         QStringLiteral("'s balance can be withdrawn, without suspending them outright. Set to 0 to clear.");
+}
+
+QStringList HoldFundsSheetState::currencyOptions() const {
+  QStringList out = currencies();
+  if (!m_shop.withdrawalHolds.isEmpty()) {
+    const QString held = m_shop.withdrawalHolds.first().currency;
+    if (!out.contains(held)) out.append(held);
+  }
+  return out;
+}
+
+void HoldFundsSheetState::setCurrency(const QString &c) {
+  if (m_currency == c) return;
+  m_currency = c;
+  Q_EMIT currencyChanged();
+}
+
+void HoldFundsSheetState::setAmountText(const QString &t) {
+  if (m_amount == t) return;
+  m_amount = t;
+  Q_EMIT amountTextChanged();
+}
+
+void HoldFundsSheetState::setReasonText(const QString &t) {
+  if (m_reason == t) return;
+  m_reason = t;
+  Q_EMIT reasonTextChanged();
+}
+
+void HoldFundsSheetState::save() {
+  if (saving()) return;
+  const std::optional<double> amount = parseDecimal(m_amount.trimmed());
+  if (!amount || *amount < 0) {
+    container().read(snackBarProvider).show(QStringLiteral("Enter a valid hold amount"));
+    return;
+  }
+  const double value = *amount == 0 ? 0.0 : *amount;  // no "-0.0" on the wire
+  const QString reason = m_reason.trimmed();
+  auto &repo = container().read(organizationsRepositoryProvider);
+  submit(repo.setShopWithdrawalHold(m_shop.id, m_currency, reason.isEmpty() ? std::nullopt : std::optional(reason), value));
+}
+
+void HoldFundsSheetState::refused(const QString &message) { container().read(snackBarProvider).show(message); }

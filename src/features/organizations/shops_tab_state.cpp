@@ -1,0 +1,205 @@
+#include "shops_tab_state.h"
+
+#include "amounts.h"
+#include "formatters.h"
+#include "hold_funds_sheet_state.h"
+#include "organizations_repository.h"
+#include "settled.h"
+#include "snack_bar_service.h"
+
+#include <QPointer>
+
+namespace {
+const QString noIntegration = QStringLiteral("None — ordinary business");
+constexpr int searchThreshold = 5;
+} // namespace
+
+ShopsTabState::ShopsTabState(QObject *parent) : ScreenState(parent) { setLoading(true); }
+
+QList<PlatformShop> ShopsTabState::filter(const QList<PlatformShop> &shops, const QString &search) {
+  const QString q = search.trimmed().toLower();
+  if (q.isEmpty()) return shops;
+  QList<PlatformShop> out;
+  for (const auto &s : shops)
+    if (s.name.toLower().contains(q) || s.payId.toLower().contains(q)) out.append(s);
+  return out;
+}
+
+QString ShopsTabState::holdLine(const ShopWithdrawalHold &hold) {
+  QString line = hold.currency + QLatin1Char(' ') + formatWhole(hold.amount) + QStringLiteral(" on hold");
+  if (hold.reason && !hold.reason->isEmpty()) line += QStringLiteral(" — ") + *hold.reason;
+  return line;
+}
+
+QVariantMap ShopsTabState::cardOf(const PlatformShop &s, const QList<MerchantIntegration> &integrations) {
+  QStringList holds;
+  for (const auto &h : s.withdrawalHolds) holds.append(holdLine(h));
+  // entry 0 stands for no key; a key that matches no listed integration selects nothing
+  int selected = s.integrationKey ? -1 : 0;
+  for (int i = 0; s.integrationKey && i < integrations.size(); ++i)
+    if (integrations[i].key == *s.integrationKey) selected = i + 1;
+  QVariantMap card{
+      {QStringLiteral("id"), s.id},
+      {QStringLiteral("name"), s.name},
+      {QStringLiteral("payIdText"), formatPayId(s.payId)},
+      {QStringLiteral("verified"), s.verified},
+      {QStringLiteral("isActive"), s.isActive},
+      {QStringLiteral("statusText"), s.isActive ? QStringLiteral("Active") : QStringLiteral("Inactive")},
+      {QStringLiteral("withdrawalSuspended"), s.withdrawalSuspended},
+      {QStringLiteral("holdLines"), holds},
+      {QStringLiteral("agencies"), QString::number(s.linkedBusinessCount)},
+      {QStringLiteral("payments"), QString::number(s.paymentCount)},
+      {QStringLiteral("integrationIndex"), selected},
+      // what the selector shows for a key it does not list
+      {QStringLiteral("integrationText"), selected < 0 ? *s.integrationKey : QString()},
+      {QStringLiteral("verifyText"), s.verified ? QStringLiteral("Un-verify") : QStringLiteral("Verify")},
+      {QStringLiteral("toggleText"), s.isActive ? QStringLiteral("Deactivate") : QStringLiteral("Activate")},
+      {QStringLiteral("suspendText"), s.withdrawalSuspended ? QStringLiteral("Un-suspend") : QStringLiteral("Suspend Withdrawals")},
+      // lifting a suspension asks nothing
+      {QStringLiteral("suspendAsks"), !s.withdrawalSuspended},
+  };
+  if (s.ownerEmail) card.insert(QStringLiteral("ownerEmail"), *s.ownerEmail);
+  return card;
+}
+
+QVariantList ShopsTabState::shops() const {
+  QVariantList out;
+  for (const auto &s : filter(m_shops, m_search)) out.append(cardOf(s, m_integrations));
+  return out;
+}
+
+bool ShopsTabState::searchVisible() const { return m_shops.size() > searchThreshold; }
+
+void ShopsTabState::setSearchText(const QString &text) {
+  if (m_search == text) return;
+  m_search = text;
+  Q_EMIT viewChanged();
+}
+
+QString ShopsTabState::note() const {
+  if (m_shops.isEmpty()) return QStringLiteral("No businesses registered yet.");
+  if (filter(m_shops, m_search).isEmpty()) return QStringLiteral("No businesses match your search.");
+  return {};
+}
+
+QStringList ShopsTabState::integrationLabels() const {
+  QStringList out{noIntegration};
+  for (const auto &i : m_integrations) out.append(i.label);
+  return out;
+}
+
+QVariantMap ShopsTabState::busy() const {
+  QSet<QString> ids;
+  for (const auto &set : m_busy) ids.unite(set);
+  QVariantMap out;
+  for (const auto &id : ids)
+    out.insert(id, QVariantMap{{QStringLiteral("toggling"), isBusy(Action::toggling, id)},
+                               {QStringLiteral("deleting"), isBusy(Action::deleting, id)},
+                               {QStringLiteral("suspending"), isBusy(Action::suspending, id)},
+                               {QStringLiteral("integration"), isBusy(Action::integration, id)}});
+  return out;
+}
+
+void ShopsTabState::listChanged() {
+  // a hidden search box keeps no text that would still filter
+  if (!searchVisible()) m_search.clear();
+  Q_EMIT viewChanged();
+}
+
+void ShopsTabState::load() { start(runLoad(fetch())); }
+
+QCoro::Task<> ShopsTabState::fetch() {
+  QPointer<ShopsTabState> self(this);
+  const int seq = ++m_loadSeq;
+  auto &repo = container().read(organizationsRepositoryProvider);
+  auto shops = co_await repo.listShops();
+  if (!self) co_return;
+  auto integrations = co_await repo.listIntegrations();
+  // a reload started later has the newer lists
+  if (!self || seq != m_loadSeq) co_return;
+  m_shops = std::move(shops);
+  m_integrations = std::move(integrations);
+  listChanged();
+}
+
+const PlatformShop *ShopsTabState::find(const QString &id) const {
+  for (const auto &s : m_shops)
+    if (s.id == id) return &s;
+  return nullptr;
+}
+
+bool ShopsTabState::begin(Action action, const QString &id) {
+  if (!find(id) || isBusy(action, id)) return false;
+  m_busy[int(action)].insert(id);
+  Q_EMIT busyChanged();
+  return true;
+}
+
+void ShopsTabState::toggle(const QString &id) {
+  if (!begin(Action::toggling, id)) return;
+  start(run(Action::toggling, id, {}, container().read(organizationsRepositoryProvider).toggleShopActive(id)));
+}
+
+void ShopsTabState::toggleVerify(const QString &id) {
+  if (!begin(Action::toggling, id)) return;
+  start(run(Action::toggling, id, {}, container().read(organizationsRepositoryProvider).toggleShopVerified(id)));
+}
+
+void ShopsTabState::toggleSuspend(const QString &id) {
+  if (!begin(Action::suspending, id)) return;
+  start(run(Action::suspending, id, {}, container().read(organizationsRepositoryProvider).toggleShopWithdrawalsSuspended(id)));
+}
+
+void ShopsTabState::deleteShop(const QString &id) {
+  const PlatformShop *s = find(id);
+  if (!s) return;
+  const QString name = s->name;
+  if (!begin(Action::deleting, id)) return;
+  start(run(Action::deleting, id, name, container().read(organizationsRepositoryProvider).deleteShop(id)));
+}
+
+void ShopsTabState::chooseIntegration(const QString &id, int index) {
+  if (index < 0 || index > m_integrations.size()) return;
+  const std::optional<QString> key = index == 0 ? std::nullopt : std::optional(m_integrations[index - 1].key);
+  if (!begin(Action::integration, id)) return;
+  start(run(Action::integration, id, {}, container().read(organizationsRepositoryProvider).setShopIntegration(id, key)));
+}
+
+QCoro::Task<> ShopsTabState::run(Action action, QString id, QString name, QCoro::Task<> request) {
+  QPointer<ShopsTabState> self(this);
+  Settled outcome = co_await settle(std::move(request));
+  if (self && outcome.refusal) container().read(snackBarProvider).show(*outcome.refusal);
+  if (self && outcome.done) {
+    if (action == Action::deleting) {
+      container().read(snackBarProvider).show(name + QStringLiteral(" deleted"));
+      m_shops.removeIf([&](const PlatformShop &s) { return s.id == id; });
+      listChanged();
+    } else {
+      const Settled reload = co_await settle(runLoad(fetch()));
+      outcome.escaped = reload.escaped;
+    }
+  }
+  if (self) {
+    m_busy[int(action)].remove(id);
+    Q_EMIT busyChanged();
+  }
+  outcome.rethrow();
+}
+
+bool ShopsTabState::prepareHoldSheet(HoldFundsSheetState *sheet, const QString &id) const {
+  const PlatformShop *s = find(id);
+  if (!sheet || !s) return false;
+  sheet->setUpFor(*s);
+  return true;
+}
+
+QString ShopsTabState::suspendText(const QString &name) const {
+  return QStringLiteral("Suspend all withdrawals for ") + name +
+         QStringLiteral("? They'll be unable to request any new withdrawal until you un-suspend them.");
+}
+
+QString ShopsTabState::deleteText(const QString &name) const {
+  return QStringLiteral("Delete ") + name +
+         QStringLiteral("? Their payment/withdrawal history is kept, but their login and every agency link will be "
+                        "removed — they'll need to register again to come back.");
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform_shop.h"
+#include "screen_state.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QList>
+#include <QSet>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+
+class HoldFundsSheetState;
+
+// The platform administrator's shops: each one switched on and off, verified, its withdrawals
+// suspended or partly held, its bill-payment integration chosen, or deleted.
+class ShopsTabState : public ScreenState {
+  Q_OBJECT
+  QML_ELEMENT
+  // The cards of the shops that match the search, in the server's order.
+  Q_PROPERTY(QVariantList shops READ shops NOTIFY viewChanged)
+  Q_PROPERTY(bool searchVisible READ searchVisible NOTIFY viewChanged)
+  Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY viewChanged)
+  // The grey note in place of the cards; empty while there are cards.
+  Q_PROPERTY(QString note READ note NOTIFY viewChanged)
+  // The integration selector's entries; the first stands for no integration.
+  Q_PROPERTY(QStringList integrationLabels READ integrationLabels NOTIFY viewChanged)
+  // Per shop id, the actions still in flight: {toggling, deleting, suspending, integration}.
+  Q_PROPERTY(QVariantMap busy READ busy NOTIFY busyChanged)
+public:
+  enum class Action { toggling, deleting, suspending, integration };
+
+  explicit ShopsTabState(QObject *parent = nullptr);
+
+  QVariantList shops() const;
+  bool searchVisible() const;
+  QString searchText() const { return m_search; }
+  void setSearchText(const QString &text);
+  QString note() const;
+  QStringList integrationLabels() const;
+  QVariantMap busy() const;
+  bool isBusy(Action action, const QString &id) const { return m_busy[int(action)].contains(id); }
+
+  Q_INVOKABLE void load();
+  Q_INVOKABLE void toggle(const QString &id);
+  Q_INVOKABLE void toggleVerify(const QString &id);
+  // Suspends or lifts the suspension; the view asks first only before suspending.
+  Q_INVOKABLE void toggleSuspend(const QString &id);
+  Q_INVOKABLE void deleteShop(const QString &id);
+  // `index` into integrationLabels: 0 makes the shop an ordinary business.
+  Q_INVOKABLE void chooseIntegration(const QString &id, int index);
+  // Sets the sheet up for the shop; false when it is no longer listed.
+  Q_INVOKABLE bool prepareHoldSheet(HoldFundsSheetState *sheet, const QString &id) const;
+  Q_INVOKABLE QString suspendText(const QString &name) const;
+  Q_INVOKABLE QString deleteText(const QString &name) const;
+
+  // Name or stored Pay ID digits holding the trimmed text, case ignored; the order stays.
+  static QList<PlatformShop> filter(const QList<PlatformShop> &shops, const QString &search);
+  static QVariantMap cardOf(const PlatformShop &shop, const QList<MerchantIntegration> &integrations);
+  // "USD 1501 on hold — Pending KYC review"
+  static QString holdLine(const ShopWithdrawalHold &hold);
+
+Q_SIGNALS:
+  void viewChanged();
+  void busyChanged();
+
+private:
+  const PlatformShop *find(const QString &id) const;
+  // False when the shop is not listed or this action on it is still running.
+  bool begin(Action action, const QString &id);
+  void listChanged();
+  QCoro::Task<> fetch();
+  QCoro::Task<> run(Action action, QString id, QString name, QCoro::Task<> request);
+
+  QList<PlatformShop> m_shops;
+  QList<MerchantIntegration> m_integrations;
+  QSet<QString> m_busy[4];
+  QString m_search;
+  int m_loadSeq = 0;
+};

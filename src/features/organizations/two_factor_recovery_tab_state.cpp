@@ -1,0 +1,88 @@
+#include "two_factor_recovery_tab_state.h"
+
+#include "organizations_repository.h"
+#include "settled.h"
+#include "snack_bar_service.h"
+
+#include <QPointer>
+#include <QStringList>
+
+void TwoFactorRecoveryTabState::setEmail(const QString &e) {
+  if (m_email == e) return;
+  m_email = e;
+  Q_EMIT emailChanged();
+}
+
+QString TwoFactorRecoveryTabState::detailsOf(const UserLookupResult &u) {
+  QStringList parts{u.role};
+  if (u.organizationName) parts.append(*u.organizationName);
+  if (u.merchantName) parts.append(*u.merchantName);
+  return parts.join(QStringLiteral(" · "));
+}
+
+QString TwoFactorRecoveryTabState::statusTextOf(const UserLookupResult &u) {
+  if (!u.totpEnabled) return QStringLiteral("Two-factor authentication is not enabled for this account — nothing to recover.");
+  return QStringLiteral("Two-factor authentication is enabled — ") + QString::number(u.backupCodesRemaining) +
+         QStringLiteral(" backup code") + (u.backupCodesRemaining == 1 ? QString() : QStringLiteral("s")) +
+         QStringLiteral(" remaining.");
+}
+
+QVariantMap TwoFactorRecoveryTabState::result() const {
+  if (!m_result) return {};
+  return {{QStringLiteral("name"), m_result->name},
+          {QStringLiteral("email"), m_result->email},
+          {QStringLiteral("details"), detailsOf(*m_result)},
+          {QStringLiteral("totpEnabled"), m_result->totpEnabled},
+          {QStringLiteral("statusText"), statusTextOf(*m_result)}};
+}
+
+void TwoFactorRecoveryTabState::search() {
+  const QString email = m_email.trimmed();
+  if (email.isEmpty()) return;
+  m_searching = true;
+  m_notFound = false;
+  m_result.reset();
+  Q_EMIT changed();
+  start(runSearch(email, ++m_lookupSeq));
+}
+
+QCoro::Task<> TwoFactorRecoveryTabState::runSearch(QString email, int seq) {
+  QPointer<TwoFactorRecoveryTabState> self(this);
+  const auto outcome = co_await settle(container().read(organizationsRepositoryProvider).lookupUserByEmail(email));
+  // a look-up started later owns the card and the searching mark
+  if (self && seq == m_lookupSeq) {
+    m_result = outcome.value;
+    // whatever the reason, the account counts as not found
+    m_notFound = outcome.refusal.has_value();
+    m_searching = false;
+    Q_EMIT changed();
+  }
+  outcome.rethrow();
+}
+
+void TwoFactorRecoveryTabState::disable() {
+  if (!m_result || m_disabling) return;
+  m_disabling = true;
+  Q_EMIT changed();
+  start(runDisable(*m_result, m_lookupSeq));
+}
+
+QCoro::Task<> TwoFactorRecoveryTabState::runDisable(UserLookupResult user, int seq) {
+  QPointer<TwoFactorRecoveryTabState> self(this);
+  const Settled outcome = co_await settle(container().read(organizationsRepositoryProvider).disableUserTotp(user.id));
+  if (self) {
+    auto &snacks = container().read(snackBarProvider);
+    if (outcome.refusal) snacks.show(*outcome.refusal);
+    if (outcome.done) {
+      snacks.show(QStringLiteral("2FA disabled for ") + user.name);
+      // a newer look-up meanwhile shows another account (or none): leave its card alone
+      if (seq == m_lookupSeq && m_result && m_result->id == user.id) {
+        m_result->totpEnabled = false;
+        m_result->backupCodesRemaining = 0;
+      }
+    }
+    m_disabling = false;
+    Q_EMIT changed();
+  }
+  outcome.rethrow();
+}

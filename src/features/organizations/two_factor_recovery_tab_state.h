@@ -1,0 +1,57 @@
+#pragma once
+
+#include "screen_state.h"
+#include "user_lookup_result.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QVariantMap>
+
+#include <optional>
+
+// Finds any account by e-mail and turns its two-factor sign-in off. Only the newest look-up
+// fills the card, so turning off always acts on the account last looked up.
+class TwoFactorRecoveryTabState : public ScreenState {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY emailChanged)
+  Q_PROPERTY(bool searching READ searching NOTIFY changed)
+  Q_PROPERTY(bool notFound READ notFound NOTIFY changed)
+  Q_PROPERTY(bool disabling READ disabling NOTIFY changed)
+  Q_PROPERTY(bool hasResult READ hasResult NOTIFY changed)
+  // {name, email, details, totpEnabled, statusText}; empty without a result
+  Q_PROPERTY(QVariantMap result READ result NOTIFY changed)
+public:
+  explicit TwoFactorRecoveryTabState(QObject *parent = nullptr) : ScreenState(parent) {}
+
+  QString email() const { return m_email; }
+  void setEmail(const QString &e);
+  bool searching() const { return m_searching; }
+  bool notFound() const { return m_notFound; }
+  bool disabling() const { return m_disabling; }
+  bool hasResult() const { return m_result.has_value(); }
+  QVariantMap result() const;
+
+  Q_INVOKABLE void search();
+  Q_INVOKABLE void disable();
+
+  // The role, then the organization and the merchant where known, joined by " · ".
+  static QString detailsOf(const UserLookupResult &user);
+  // "Two-factor authentication is enabled — 1 backup code remaining."
+  static QString statusTextOf(const UserLookupResult &user);
+
+Q_SIGNALS:
+  void emailChanged();
+  void changed();
+
+private:
+  QCoro::Task<> runSearch(QString email, int seq);
+  QCoro::Task<> runDisable(UserLookupResult user, int seq);
+
+  QString m_email;
+  bool m_searching = false;
+  bool m_notFound = false;
+  bool m_disabling = false;
+  std::optional<UserLookupResult> m_result;
+  int m_lookupSeq = 0;
+};
