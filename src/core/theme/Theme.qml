@@ -31,6 +31,7 @@ QtObject {
     property color text: dark ? "#F1F5F9" : "#0F172A"
     property color textSecondary: dark ? "#94A3B8" : "#64748B"
     property color divider: dark ? "#334155" : "#E2E8F0"
+    property color outlineVariant: dark ? "#475569" : "#CBD5E1"
     property color fieldFill: dark ? "#1E293B" : "#F1F5F9"
     property color fieldBorder: dark ? "#475569" : "#94A3B8"
     property color error: dark ? "#F87171" : "#DC2626"
@@ -51,6 +52,7 @@ QtObject {
     Behavior on text { ColorAnimation { duration: theme.animationMs } }
     Behavior on textSecondary { ColorAnimation { duration: theme.animationMs } }
     Behavior on divider { ColorAnimation { duration: theme.animationMs } }
+    Behavior on outlineVariant { ColorAnimation { duration: theme.animationMs } }
     Behavior on fieldFill { ColorAnimation { duration: theme.animationMs } }
     Behavior on fieldBorder { ColorAnimation { duration: theme.animationMs } }
     Behavior on error { ColorAnimation { duration: theme.animationMs } }

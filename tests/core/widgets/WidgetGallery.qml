@@ -70,6 +70,14 @@ ApplicationWindow {
                     ButtonSpinner { id: spinnerButton; text: "Sign In"; busy: true; Layout.fillWidth: true }
                     OutlinedButton { text: "Retry" }
                     RowLayout {
+                        Layout.fillWidth: true
+                        StatItem { Layout.fillWidth: true; icon: "account_tree"; value: "12"; label: "Branches" }
+                        StatDivider {}
+                        StatItem { Layout.fillWidth: true; icon: "people"; value: "<b>3</b>"; label: "Users" }
+                    }
+                    MetaRow { Layout.fillWidth: true; icon: "mail"; text: "owner@example.com" }
+                    SearchBox { Layout.fillWidth: true; placeholderText: "Search by name…" }
+                    RowLayout {
                         VerifiedBadge { size: 20 }
                         SegmentedControl {
                             id: segments

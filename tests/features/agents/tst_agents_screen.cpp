@@ -9,18 +9,9 @@
 
 namespace {
 
-std::vector<FakeBackend::Request> agentRequests(const FakeBackend &backend) {
-  std::vector<FakeBackend::Request> out;
-  for (const auto &r : backend.requests())
-    if (r.path.rfind("/agents", 0) == 0) out.push_back(r);
-  return out;
-}
+std::vector<FakeBackend::Request> agentRequests(const FakeBackend &backend) { return requestsUnder(backend, "/agents"); }
 
-QString describe(const std::vector<FakeBackend::Request> &requests) {
-  QStringList out;
-  for (const auto &r : requests) out << QString::fromStdString(r.method + " " + r.path + " " + r.body).trimmed();
-  return out.join('\n');
-}
+QString describe(const std::vector<FakeBackend::Request> &requests) { return describeRequests(requests); }
 
 Agent agentOf(const Json &j) { return Agent::fromJson(j); }
 

@@ -38,10 +38,18 @@ inline Json userJson(const char *role, const char *branchId = nullptr) {
   return u;
 }
 
-// The requests below "/branches", in the order they arrived (the session makes others).
-inline std::vector<FakeBackend::Request> branchRequests(const FakeBackend &backend) {
+// The requests below one path, in the order they arrived (the session makes others).
+inline std::vector<FakeBackend::Request> requestsUnder(const FakeBackend &backend, const std::string &prefix) {
   std::vector<FakeBackend::Request> out;
   for (const auto &r : backend.requests())
-    if (r.path.rfind("/branches", 0) == 0) out.push_back(r);
+    if (r.path.rfind(prefix, 0) == 0) out.push_back(r);
   return out;
+}
+inline std::vector<FakeBackend::Request> branchRequests(const FakeBackend &backend) { return requestsUnder(backend, "/branches"); }
+
+// One line per request: method, path and body.
+inline QString describeRequests(const std::vector<FakeBackend::Request> &requests) {
+  QStringList out;
+  for (const auto &r : requests) out << QString::fromStdString(r.method + " " + r.path + " " + r.body).trimmed();
+  return out.join('\n');
 }

@@ -1,6 +1,6 @@
 //! ctest-variant: juba TZ=Africa/Juba
 #include "branches_test_support.h"
-#include "qml_container.h"
+#include "page_host.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -39,8 +39,6 @@ const Json staff = Json::array({
 class TestBranchesViews : public QObject {
   Q_OBJECT
 
-  QList<QQmlError> warnings;
-
 private Q_SLOTS:
   void pagesAndSheets_data() {
     QTest::addColumn<QString>("page");
@@ -73,28 +71,14 @@ private Q_SLOTS:
     QVERIFY(s.ready());
     s.t.clock->set(QDateTime(QDate(2026, 3, 18), QTime(10, 0), Qt::UTC));
 
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    attachContainer(&engine, &s.t.container);
-    warnings.clear();
-    connect(&engine, &QQmlEngine::warnings, this, [this](const QList<QQmlError> &w) { warnings << w; });
-    QQmlComponent host(&engine);
-    host.setData("import QtQuick\nimport QtQuick.Controls\nApplicationWindow { width: 1100; height: 800; visible: true }", QUrl());
-    std::unique_ptr<QObject> window(host.create());
-    QVERIFY2(window, qPrintable(host.errorString()));
-    QQmlComponent c(&engine, QUrl(QStringLiteral("qrc:/Kelda/%1.qml").arg(page)));
-    std::unique_ptr<QObject> obj(c.beginCreate(engine.rootContext()));
-    QVERIFY2(obj, qPrintable(c.errorString()));
-    auto *item = qobject_cast<QQuickItem *>(obj.get());
-    item->setParentItem(qobject_cast<QQuickWindow *>(window.get())->contentItem());
-    item->setSize({1100, 800});
-    c.completeCreate();
-    QVERIFY(QTest::qWaitForWindowExposed(qobject_cast<QQuickWindow *>(window.get())));
+    PageHost host;
+    QQuickItem *item = host.open(s.t.container, page);
+    QVERIFY(item);
     QTRY_VERIFY(!QQmlProperty::read(item, "loading").toBool());
     QCOMPARE(QQmlProperty::read(item, "error").toString(), QString());
 
     if (sheetOpener.isEmpty()) {
-      QVERIFY(warnings.isEmpty());
+      QVERIFY(host.quiet());
       return;
     }
     QGenericArgument a0, a1;
@@ -103,8 +87,7 @@ private Q_SLOTS:
     if (args.size() > 1) a1 = Q_ARG(QVariant, v1);
     QVERIFY(QMetaObject::invokeMethod(item, sheetOpener.toLatin1().constData(), a0, a1));
     QTest::qWait(400);  // the sheet slides in
-    for (const QQmlError &e : warnings) qWarning().noquote() << e.toString();
-    QVERIFY(warnings.isEmpty());
+    QVERIFY(host.quiet());
   }
 };
 

@@ -1,0 +1,20 @@
+import QtQuick
+import QtQuick.Controls
+import Kelda
+
+// The search box above a list: a search icon at its start. Bind `text` to the state's search
+// text and write it back from textEdited, so a text the state clears leaves the box too.
+TextField {
+    id: box
+    leftPadding: 40
+    selectByMouse: true
+
+    Icon {
+        anchors.left: parent.left
+        anchors.leftMargin: 10
+        anchors.verticalCenter: parent.verticalCenter
+        name: "search"
+        size: 20
+        color: Theme.textSecondary
+    }
+}

@@ -1,0 +1,9 @@
+import QtQuick
+import Kelda
+
+// The thin upright rule between the figures of a statistics strip.
+Rectangle {
+    implicitWidth: 1
+    implicitHeight: 28
+    color: Theme.alpha(Theme.outlineVariant, 0.5)
+}
