@@ -1,0 +1,65 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// Asks why a registration is refused. "Reject" hands the typed reason to `submitted`, whose
+// handler closes the dialog once it accepts the reason; "Cancel" or a dismissal sends nothing.
+Dialog {
+    id: dialog
+    property string text: ""
+    signal submitted(string reason)
+
+    title: "Reject Registration"
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(parent ? parent.width - 48 : 440, 440)
+    modal: true
+    Overlay.modal: Rectangle { color: Theme.scrim }
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    onAboutToShow: reason.text = ""
+    onOpened: reason.forceActiveFocus()
+
+    ColumnLayout {
+        width: parent.width
+        spacing: 12
+        Label {
+            Layout.fillWidth: true
+            text: dialog.text
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: Theme.textSecondary
+        }
+        TextArea {
+            id: reason
+            Layout.fillWidth: true
+            Layout.preferredHeight: 96
+            placeholderText: "e.g. Could not verify business details"
+            wrapMode: TextEdit.Wrap
+            background: Rectangle {
+                radius: 6
+                color: "transparent"
+                border.width: reason.activeFocus ? 2 : 1
+                border.color: reason.activeFocus ? Theme.primary : Theme.fieldBorder
+            }
+        }
+    }
+
+    footer: RowLayout {
+        spacing: 8
+        Item { Layout.fillWidth: true }
+        TextButton {
+            text: "Cancel"
+            onClicked: dialog.close()
+        }
+        ButtonSpinner {
+            Layout.rightMargin: 16
+            Layout.bottomMargin: 12
+            topPadding: 10
+            bottomPadding: 10
+            text: "Reject"
+            fill: Theme.red
+            onClicked: dialog.submitted(reason.text)
+        }
+    }
+}

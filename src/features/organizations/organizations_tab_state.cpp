@@ -1,0 +1,157 @@
+#include "organizations_tab_state.h"
+
+#include "api_exception.h"
+#include "formatters.h"
+#include "organizations_repository.h"
+#include "snack_bar_service.h"
+
+#include <QPointer>
+
+#include <exception>
+
+namespace {
+const QString pending = QStringLiteral("PENDING");
+const QString approved = QStringLiteral("APPROVED");
+const QString rejected = QStringLiteral("REJECTED");
+} // namespace
+
+OrganizationsTabState::OrganizationsTabState(QObject *parent) : ScreenState(parent) { setLoading(true); }
+
+void OrganizationsTabState::setSearch(const QString &text) {
+  if (m_search.setText(text)) Q_EMIT viewChanged();
+}
+
+QList<Organization> OrganizationsTabState::filtered(const QList<Organization> &all, const ListSearch &search) {
+  QList<Organization> first, rest;
+  for (const auto &o : all) {
+    if (!search.matches(o.name)) continue;
+    (o.verificationStatus == pending ? first : rest).append(o);
+  }
+  return first + rest;
+}
+
+QString OrganizationsTabState::note() const {
+  if (m_orgs.isEmpty()) return QStringLiteral("No organizations registered yet.");
+  if (filtered(m_orgs, m_search).isEmpty()) return QStringLiteral("No organizations match your search.");
+  return {};
+}
+
+QVariantMap OrganizationsTabState::cardOf(const Organization &o) {
+  const QString &status = o.verificationStatus;
+  QVariantMap card{
+      {QStringLiteral("id"), o.id},
+      {QStringLiteral("name"), o.name},
+      {QStringLiteral("verified"), o.verified},
+      {QStringLiteral("isActive"), o.isActive},
+      {QStringLiteral("activeText"), o.isActive ? QStringLiteral("Active") : QStringLiteral("Inactive")},
+      {QStringLiteral("branchCount"), QString::number(o.branchCount)},
+      {QStringLiteral("userCount"), QString::number(o.userCount)},
+      {QStringLiteral("txCount"), QString::number(o.txCount)},
+      {QStringLiteral("canApprove"), status != approved},
+      {QStringLiteral("canReject"), status == pending},
+      {QStringLiteral("verifyText"), o.verified ? QStringLiteral("Un-verify") : QStringLiteral("Verify")},
+      {QStringLiteral("toggleText"), o.isActive ? QStringLiteral("Deactivate") : QStringLiteral("Activate")},
+  };
+  if (o.ownerName) card.insert(QStringLiteral("subtitle"), *o.ownerName + QStringLiteral(" · ") + formatDate(o.createdAt));
+  // every status but the two named ones reads as a refusal
+  if (status != approved) {
+    card.insert(QStringLiteral("chipText"), status == pending ? QStringLiteral("Pending Review") : QStringLiteral("Registration Rejected"));
+    card.insert(QStringLiteral("chipTone"), status == pending ? QStringLiteral("amber") : QStringLiteral("red"));
+  }
+  if (o.ownerEmail) card.insert(QStringLiteral("ownerEmail"), *o.ownerEmail);
+  if (status == rejected && o.verificationNote) card.insert(QStringLiteral("reason"), QStringLiteral("Reason: ") + *o.verificationNote);
+  return card;
+}
+
+QVariantList OrganizationsTabState::cards() const {
+  QVariantList out;
+  for (const auto &o : filtered(m_orgs, m_search)) out.append(cardOf(o));
+  return out;
+}
+
+void OrganizationsTabState::load() { start(runLoad(fetch())); }
+
+QCoro::Task<> OrganizationsTabState::fetch() {
+  QPointer<OrganizationsTabState> self(this);
+  const quint64 seq = ++m_requested;
+  QList<Organization> list = co_await container().read(organizationsRepositoryProvider).list();
+  // reloads after actions on two cards overlap: an older answer never replaces a newer one
+  if (!self || seq < m_shown) co_return;
+  m_shown = seq;
+  m_orgs = std::move(list);
+  m_search.setCount(int(m_orgs.size()));
+  Q_EMIT viewChanged();
+}
+
+const Organization *OrganizationsTabState::find(const QString &id) const {
+  for (const auto &o : m_orgs)
+    if (o.id == id) return &o;
+  return nullptr;
+}
+
+QString OrganizationsTabState::rejectText(const QString &name) const {
+  return name + QStringLiteral(" will be emailed this reason and won't be able to log in.");
+}
+
+QString OrganizationsTabState::deleteText(const QString &name) const {
+  return QStringLiteral("This will permanently delete \"") + name +
+         QStringLiteral("\" and all its branches, agents, transactions, and audit logs. This cannot be undone.");
+}
+
+void OrganizationsTabState::approve(const QString &id) {
+  const Organization *o = find(id);
+  if (!o) return;
+  act(id, [id](OrganizationsRepository &r) { return r.decide(id, QStringLiteral("APPROVE")); },
+      o->name + QStringLiteral(" approved — they can now log in"));
+}
+
+bool OrganizationsTabState::reject(const QString &id, const QString &reason) {
+  const QString trimmed = reason.trimmed();
+  if (trimmed.isEmpty()) return false;
+  const Organization *o = find(id);
+  if (!o) return true;
+  act(id, [id, trimmed](OrganizationsRepository &r) { return r.decide(id, QStringLiteral("REJECT"), trimmed); },
+      o->name + QStringLiteral("'s registration was rejected"));
+  return true;
+}
+
+void OrganizationsTabState::toggleVerified(const QString &id) {
+  if (find(id)) act(id, [id](OrganizationsRepository &r) { return r.toggleVerified(id); }, {});
+}
+
+void OrganizationsTabState::toggleActive(const QString &id) {
+  if (find(id)) act(id, [id](OrganizationsRepository &r) { return r.toggleActive(id); }, {});
+}
+
+void OrganizationsTabState::remove(const QString &id) {
+  if (find(id)) act(id, [id](OrganizationsRepository &r) { return r.remove(id); }, {});
+}
+
+void OrganizationsTabState::act(const QString &id, std::function<QCoro::Task<>(OrganizationsRepository &)> call, QString doneMessage) {
+  // the card shows a spinner in place of its actions; a tap that still got through sends nothing
+  if (m_busy.contains(id)) return;
+  m_busy.insert(id);
+  Q_EMIT busyChanged();
+  start(runAction(id, call(container().read(organizationsRepositoryProvider)), std::move(doneMessage)));
+}
+
+QCoro::Task<> OrganizationsTabState::runAction(QString id, QCoro::Task<> request, QString doneMessage) {
+  QPointer<OrganizationsTabState> self(this);
+  std::exception_ptr escaped;
+  try {
+    co_await std::move(request);
+    if (self) {
+      co_await runLoad(fetch());
+      if (self && !doneMessage.isEmpty()) container().read(snackBarProvider).show(doneMessage);
+    }
+  } catch (const ApiException &e) {
+    if (self) container().read(snackBarProvider).show(e.message);
+  } catch (...) {
+    escaped = std::current_exception();
+  }
+  if (self) {
+    m_busy.remove(id);
+    Q_EMIT busyChanged();
+  }
+  if (escaped) std::rethrow_exception(escaped);
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "list_search.h"
+#include "organization.h"
+#include "screen_state.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QList>
+#include <QSet>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <functional>
+
+class OrganizationsRepository;
+
+// The organizations tab of the platform administrator: every organization, pending registrations
+// first, with the approve and reject decisions, verification, activation and deletion.
+class OrganizationsTabState : public ScreenState {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(bool searchShown READ searchShown NOTIFY viewChanged)
+  Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY viewChanged)
+  // the grey note in place of the list, or empty when cards are shown
+  Q_PROPERTY(QString note READ note NOTIFY viewChanged)
+  Q_PROPERTY(QVariantList cards READ cards NOTIFY viewChanged)
+  // organizations with an action in flight; apart from the cards so the list keeps its place
+  Q_PROPERTY(QStringList busyIds READ busyIds NOTIFY busyChanged)
+public:
+  explicit OrganizationsTabState(QObject *parent = nullptr);
+
+  bool searchShown() const { return m_search.shown(); }
+  QString search() const { return m_search.text(); }
+  void setSearch(const QString &text);
+  QString note() const;
+  QVariantList cards() const;
+  QStringList busyIds() const { return m_busy.values(); }
+
+  Q_INVOKABLE void load();
+  Q_INVOKABLE void approve(const QString &id);
+  // False (and nothing sent) for a blank reason: the dialog stays open.
+  Q_INVOKABLE bool reject(const QString &id, const QString &reason);
+  Q_INVOKABLE void toggleVerified(const QString &id);
+  Q_INVOKABLE void toggleActive(const QString &id);
+  Q_INVOKABLE void remove(const QString &id);
+  Q_INVOKABLE QString rejectText(const QString &name) const;
+  Q_INVOKABLE QString deleteText(const QString &name) const;
+
+  // Those whose name holds the search, pending registrations first, each group in the server's order.
+  static QList<Organization> filtered(const QList<Organization> &all, const ListSearch &search);
+  static QVariantMap cardOf(const Organization &o);
+
+Q_SIGNALS:
+  void viewChanged();
+  void busyChanged();
+
+private:
+  const Organization *find(const QString &id) const;
+  // Starts one card action unless that organization already has one in flight.
+  void act(const QString &id, std::function<QCoro::Task<>(OrganizationsRepository &)> call, QString doneMessage);
+  QCoro::Task<> runAction(QString id, QCoro::Task<> request, QString doneMessage);
+  QCoro::Task<> fetch();
+
+  QList<Organization> m_orgs;
+  ListSearch m_search;
+  QSet<QString> m_busy;
+  quint64 m_requested = 0;
+  quint64 m_shown = 0;
+};

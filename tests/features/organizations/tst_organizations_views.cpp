@@ -1,0 +1,88 @@
+#include "../branches/branches_test_support.h"
+#include "page_host.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlExtensionPlugin>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(KeldaPlugin)
+
+namespace {
+
+Json organizations() {
+  Json out = Json::array({
+      {{"id", "o1"}, {"name", "Nile <b>Express</b>"}, {"ownerName", "Nyandeng"}, {"ownerEmail", "admin@example.com"},
+       {"verified", true}, {"branchCount", 3}, {"createdAt", "2026-03-02T08:00:00Z"}},
+      {{"id", "o2"}, {"name", "Jonglei Quick Pay"}, {"isActive", false}, {"verificationStatus", "REJECTED"},
+       {"verificationNote", "<i>No licence</i>"}},
+      {{"id", "o3"}, {"name", "Upper Nile Cash"}, {"verificationStatus", "PENDING"}, {"ownerName", "Koang"}},
+  });
+  for (int i = 4; i <= 7; ++i) out.push_back({{"id", "o" + std::to_string(i)}, {"name", "Org " + std::to_string(i)}});
+  return out;
+}
+
+int listRequests(const FakeBackend &backend) {
+  int n = 0;
+  for (const auto &r : backend.requests())
+    if (r.method == "GET" && r.path == "/organizations") ++n;
+  return n;
+}
+
+QQuickItem *findByType(QQuickItem *root, const char *typePrefix) {
+  if (QString::fromLatin1(root->metaObject()->className()).startsWith(QLatin1String(typePrefix))) return root;
+  for (QQuickItem *child : root->childItems())
+    if (QQuickItem *found = findByType(child, typePrefix)) return found;
+  return nullptr;
+}
+
+} // namespace
+
+// The organizations page in a window: its tabs switch, a tab left is discarded and loads afresh
+// when shown again, and nothing it draws (cards, dialogs) gives a QML warning.
+class TestOrganizationsViews : public QObject {
+  Q_OBJECT
+
+private Q_SLOTS:
+  void tabsComeAndGo() {
+    FakeBackend backend;
+    backend.onData("GET", "/organizations", organizations());
+    backend.onData("GET", "/organizations/shops", Json::array());
+    backend.onData("GET", "/merchants/integrations/available", Json::array());
+    SignedIn s(backend, userJson("SUPER_ADMIN"));
+    QVERIFY(s.ready());
+
+    PageHost host;
+    QQuickItem *page = host.open(s.t.container, "OrganizationsScreen");
+    QVERIFY(page);
+
+    QTRY_COMPARE(listRequests(backend), 1);
+    QQuickItem *tab = nullptr;
+    QTRY_VERIFY((tab = findByType(page, "OrganizationsTab_QMLTYPE")));
+    QTRY_VERIFY(findByType(page, "OrganizationCard_QMLTYPE"));
+
+    // both dialogs of a card open without complaint
+    QVERIFY(QMetaObject::invokeMethod(tab, "openReject", Q_ARG(QVariant, "o3"), Q_ARG(QVariant, "Upper Nile Cash")));
+    QTest::qWait(300);
+    QVERIFY(QMetaObject::invokeMethod(tab, "openDelete", Q_ARG(QVariant, "o3"), Q_ARG(QVariant, "Upper Nile Cash")));
+    QTest::qWait(300);
+
+    QPointer<QQuickItem> first(tab);
+    for (int index : {1, 2}) {
+      QVERIFY(QMetaObject::invokeMethod(page, "showTab", Q_ARG(QVariant, index)));
+      QTRY_COMPARE(QQmlProperty::read(page, "currentIndex").toInt(), index);
+      QTRY_VERIFY(!first);  // the first tab's content went with it
+    }
+    QVERIFY(QMetaObject::invokeMethod(page, "showTab", Q_ARG(QVariant, 0)));
+    QTRY_COMPARE(listRequests(backend), 2);
+    QTRY_VERIFY(findByType(page, "OrganizationsTab_QMLTYPE"));
+    QTest::qWait(100);
+    QVERIFY(host.quiet());
+  }
+};
+
+QTEST_MAIN(TestOrganizationsViews)
+#include "tst_organizations_views.moc"
