@@ -21,6 +21,14 @@ QMap<QString, QString> param(const char *name, const char *prop) {
 
 QUrl RouteDef::page() const { return QUrl(QStringLiteral("qrc:/Kelda/%1.qml").arg(screen)); }
 
+QVariantMap RouteMatch::pageProps() const {
+  QVariantMap out = props;
+  if (!route) return out;
+  for (const QString &prop : route->paramProps)
+    out.insert(prop, QUrl::fromPercentEncoding(props.value(prop).toString().toUtf8()));
+  return out;
+}
+
 bool RouteDef::built() const { return QFile::exists(QStringLiteral(":/Kelda/%1.qml").arg(screen)); }
 
 const QList<RouteDef> &routeTable() {

@@ -27,6 +27,9 @@ const QList<RouteDef> &routeTable();
 struct RouteMatch {
   const RouteDef *route = nullptr;
   QVariantMap props;  // fixed arguments and path parameters (as they stand in the location)
+  // What the page is given: the path parameters percent-decoded, as they were before they
+  // were placed in the location as encoded segments ("a%2Fb" is "a/b").
+  QVariantMap pageProps() const;
 };
 // The first route whose pattern fits the path (no query), or nothing.
 std::optional<RouteMatch> matchRoute(const QString &path);

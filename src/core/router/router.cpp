@@ -46,7 +46,7 @@ Router::Page Router::pageFor(const Resolved &resolved, bool pushed) {
   p.inShell = match->route->inShell;
   if (match->route->built()) {
     p.component = match->route->page();
-    p.props = match->props;
+    p.props = match->pageProps();
   } else {
     p.component = placeholderPage();
     p.props = {{QStringLiteral("location"), resolved.location}, {QStringLiteral("screen"), match->route->screen}};

@@ -6,7 +6,8 @@ import Kelda
 
 // The frame of a list page: a title bar, then a centred spinner while loading,
 // else the failure in red (no retry: the message stays until a full load succeeds), else the
-// page's list. `action` is the page's floating button, if any.
+// page's list. `action` is the page's floating button, if any; `above` and `below` hold what
+// stays on screen in every state (a filter row at the top, a pager row at the bottom).
 Page {
     id: page
     property string pageTitle: ""
@@ -14,6 +15,8 @@ Page {
     property string error: ""
     property Item action: null
     default property alias content: body.data
+    property alias above: aboveHolder.data
+    property alias below: belowHolder.data
 
     background: Rectangle { color: Theme.pageBackground }
 
@@ -46,25 +49,47 @@ Page {
             id: responsive
             anchors.fill: parent
 
-            BusyIndicator {
-                anchors.centerIn: parent
-                visible: page.loading
-                running: visible
-            }
-            Label {
-                anchors.centerIn: parent
-                width: Math.min(parent.width - 48, 560)
-                visible: !page.loading && page.error.length > 0
-                text: page.error
-                textFormat: Text.PlainText
-                color: Theme.error
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignHCenter
+            Item {
+                id: aboveHolder
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                height: childrenRect.height
             }
             Item {
-                id: body
-                anchors.fill: parent
-                visible: !page.loading && page.error.length === 0
+                id: stateArea
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: aboveHolder.bottom
+                anchors.bottom: belowHolder.top
+
+                BusyIndicator {
+                    anchors.centerIn: parent
+                    visible: page.loading
+                    running: visible
+                }
+                Label {
+                    anchors.centerIn: parent
+                    width: Math.min(parent.width - 48, 560)
+                    visible: !page.loading && page.error.length > 0
+                    text: page.error
+                    textFormat: Text.PlainText
+                    color: Theme.error
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                }
+                Item {
+                    id: body
+                    anchors.fill: parent
+                    visible: !page.loading && page.error.length === 0
+                }
+            }
+            Item {
+                id: belowHolder
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                height: childrenRect.height
             }
         }
     }

@@ -8,10 +8,11 @@ Rectangle {
     property string text: ""
     property color tone: Theme.grey
     property bool dot: false
+    property real tint: 0.12
     implicitWidth: label.implicitWidth + 20 + (dot ? 12 : 0)
     implicitHeight: label.implicitHeight + 8
     radius: height / 2
-    color: Theme.alpha(tone, 0.12)
+    color: Theme.alpha(tone, tint)
 
     Label {
         id: label

@@ -1,0 +1,63 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// One audit record as a three-line row: the action's badge, the action, who and details, when.
+Item {
+    id: row
+    property var entry: ({})
+    implicitHeight: Math.max(72, content.implicitHeight + 16)
+
+    RowLayout {
+        id: content
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        spacing: 16
+        Rectangle {
+            Layout.alignment: Qt.AlignTop
+            implicitWidth: 40
+            implicitHeight: 40
+            radius: 20
+            color: Theme.alpha(row.entry.color || Theme.grey, 0.15)
+            Icon {
+                anchors.centerIn: parent
+                name: "bolt"
+                size: 22
+                color: row.entry.color || Theme.grey
+            }
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+            Label {
+                Layout.fillWidth: true
+                text: row.entry.title || ""
+                textFormat: Text.PlainText
+                font.pixelSize: 15
+                color: Theme.text
+                elide: Text.ElideRight
+            }
+            Label {
+                Layout.fillWidth: true
+                text: row.entry.subtitle || ""
+                textFormat: Text.PlainText
+                font.pixelSize: 13
+                color: Theme.textSecondary
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+            }
+        }
+        Label {
+            Layout.alignment: Qt.AlignTop
+            text: row.entry.when || ""
+            textFormat: Text.PlainText
+            font.pixelSize: 11
+            color: Theme.grey
+        }
+    }
+}

@@ -1,0 +1,77 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// "/audit-log": who did what, searched on the server, one page at a time.
+ListPage {
+    id: page
+    pageTitle: "Audit Log"
+    loading: screen.loading
+    error: screen.error
+
+    AuditLogScreenState { id: screen }
+    Component.onCompleted: screen.load()
+
+    above: [
+        TextField {
+            id: search
+            x: 16
+            y: 12
+            width: Math.min(parent.width - 32, 560)
+            placeholderText: "Search user, action, details"
+            text: screen.search
+            leftPadding: 40
+            rightPadding: 44
+            onTextEdited: screen.search = text
+            onAccepted: screen.submitSearch()
+            Icon {
+                anchors.left: parent.left
+                anchors.leftMargin: 10
+                anchors.verticalCenter: parent.verticalCenter
+                name: "search"
+                size: 20
+                color: Theme.textSecondary
+            }
+            ToolButton {
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                Accessible.name: "Search"
+                contentItem: Icon { name: "arrow_forward"; size: 20; color: Theme.primary }
+                onClicked: screen.submitSearch()
+            }
+        },
+        // keeps a gap under the field
+        Item { y: search.y + search.height; width: 1; height: 4 }
+    ]
+    below: [
+        PagerRow {
+            width: parent.width
+            page: screen.page
+            pages: screen.pages
+            onPrevious: screen.previousPage()
+            onNext: screen.nextPage()
+        }
+    ]
+
+    Label {
+        anchors.centerIn: parent
+        visible: screen.rows.length === 0
+        text: "No audit records found"
+        textFormat: Text.PlainText
+        color: Theme.grey
+    }
+
+    RefreshList {
+        visible: screen.rows.length > 0
+        model: screen.rows
+        spacing: 0
+        bottomMargin: 16
+        onRefresh: screen.load()
+        delegate: AuditLogRow {
+            required property var modelData
+            width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
+            entry: modelData
+        }
+    }
+}

@@ -1,0 +1,135 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// One fraud alert: its type, who, severity, summary, the transfer it points to and its review.
+ListCard {
+    id: card
+    property var alert: ({})
+    property bool busy: false
+    signal viewTransaction()
+    signal markReviewed()
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 12
+        Rectangle {
+            Layout.alignment: Qt.AlignTop
+            implicitWidth: 34
+            implicitHeight: 34
+            radius: 10
+            color: Theme.alpha(card.alert.typeColor || Theme.grey, 0.15)
+            Icon {
+                anchors.centerIn: parent
+                name: card.alert.typeIcon || ""
+                size: 20
+                color: card.alert.typeColor || Theme.grey
+            }
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+            Label {
+                Layout.fillWidth: true
+                text: card.alert.typeLabel || ""
+                textFormat: Text.PlainText
+                font.bold: true
+                color: Theme.text
+                elide: Text.ElideRight
+            }
+            Label {
+                Layout.fillWidth: true
+                text: card.alert.who || ""
+                textFormat: Text.PlainText
+                font.pixelSize: 12
+                color: Theme.grey
+                elide: Text.ElideRight
+            }
+        }
+        StatusPill {
+            Layout.alignment: Qt.AlignTop
+            text: card.alert.severity || ""
+            tone: card.alert.severityColor || Theme.grey
+            tint: 0.15
+        }
+    }
+    Label {
+        Layout.fillWidth: true
+        text: card.alert.summary || ""
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        color: Theme.text
+    }
+    TextButton {
+        Layout.alignment: Qt.AlignLeft
+        visible: card.alert.canViewTransaction === true
+        text: "View Transaction"
+        font.pixelSize: 13
+        contentItem: Row {
+            spacing: 6
+            Icon { anchors.verticalCenter: parent.verticalCenter; name: "receipt"; size: 18; color: Theme.primary }
+            Label {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "View Transaction"
+                textFormat: Text.PlainText
+                font.pixelSize: 13
+                color: Theme.primary
+            }
+        }
+        onClicked: card.viewTransaction()
+    }
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 8
+        Label {
+            Layout.fillWidth: true
+            text: card.alert.created || ""
+            textFormat: Text.PlainText
+            font.pixelSize: 12
+            color: Theme.grey
+            elide: Text.ElideRight
+        }
+        OutlinedButton {
+            id: review
+            visible: card.alert.reviewed !== true
+            enabled: !card.busy
+            text: "Mark Reviewed"
+            font.pixelSize: 13
+            contentItem: Item {
+                implicitWidth: reviewLabel.implicitWidth
+                implicitHeight: reviewLabel.implicitHeight
+                Label {
+                    id: reviewLabel
+                    anchors.centerIn: parent
+                    visible: !card.busy
+                    text: "Mark Reviewed"
+                    textFormat: Text.PlainText
+                    font.pixelSize: 13
+                    color: review.enabled ? review.tint : Theme.grey
+                }
+                BusyIndicator {
+                    anchors.centerIn: parent
+                    width: 18
+                    height: 18
+                    padding: 0
+                    visible: card.busy
+                    running: visible
+                }
+            }
+            onClicked: card.markReviewed()
+        }
+        Row {
+            visible: card.alert.reviewed === true
+            spacing: 4
+            Icon { anchors.verticalCenter: parent.verticalCenter; name: "check_circle"; size: 18; color: card.alert.reviewedColor || Theme.green }
+            Label {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Reviewed"
+                textFormat: Text.PlainText
+                font.pixelSize: 13
+                color: card.alert.reviewedColor || Theme.green
+            }
+        }
+    }
+}

@@ -1,0 +1,66 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// "/fraud-alerts": the unreviewed alerts or all of them, one server page at a time.
+ListPage {
+    id: page
+    pageTitle: "Fraud Alerts"
+    loading: screen.loading
+    error: screen.error
+
+    FraudAlertsScreenState { id: screen }
+    Component.onCompleted: screen.load()
+
+    above: [
+        Item {
+            width: parent.width
+            height: choice.height + 16
+            SegmentedControl {
+                id: choice
+                x: 16
+                y: 16
+                width: Math.min(implicitWidth, parent.width - 32)
+                options: ["Unreviewed", "All"]
+                currentIndex: screen.unreviewedOnly ? 0 : 1
+                onActivated: index => index === 0 ? screen.showUnreviewed() : screen.showAll()
+            }
+        }
+    ]
+    below: [
+        PagerRow {
+            width: parent.width
+            page: screen.page
+            pages: screen.pages
+            onPrevious: screen.previousPage()
+            onNext: screen.nextPage()
+        }
+    ]
+
+    Label {
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, implicitWidth)
+        visible: screen.alerts.length === 0
+        text: screen.emptyText
+        textFormat: Text.PlainText
+        color: Theme.grey
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+    }
+
+    RefreshList {
+        visible: screen.alerts.length > 0
+        model: screen.alerts
+        bottomMargin: 16
+        onRefresh: screen.load()
+        delegate: FraudAlertCard {
+            required property var modelData
+            width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
+            alert: modelData
+            busy: screen.busyId.length > 0 && screen.busyId === modelData.id
+            onViewTransaction: screen.viewTransaction(modelData.transactionId)
+            onMarkReviewed: screen.markReviewed(modelData.id)
+        }
+    }
+}
