@@ -14,35 +14,28 @@ ListPage {
     Component.onCompleted: screen.load()
 
     above: [
-        TextField {
-            id: search
-            x: 16
-            y: 12
-            width: Math.min(parent.width - 32, 560)
-            placeholderText: "Search user, action, details"
-            text: screen.search
-            leftPadding: 40
-            rightPadding: 44
-            onTextEdited: screen.search = text
-            onAccepted: screen.submitSearch()
-            Icon {
-                anchors.left: parent.left
-                anchors.leftMargin: 10
-                anchors.verticalCenter: parent.verticalCenter
-                name: "search"
-                size: 20
-                color: Theme.textSecondary
+        Item {
+            width: parent.width
+            height: search.height + 16
+            SearchBox {
+                id: search
+                x: 16
+                y: 12
+                width: Math.min(parent.width - 32, 560)
+                placeholderText: "Search user, action, details"
+                text: screen.search
+                rightPadding: 44
+                onTextEdited: screen.search = text
+                onAccepted: screen.submitSearch()
+                ToolButton {
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    Accessible.name: "Search"
+                    contentItem: Icon { name: "arrow_forward"; size: 20; color: Theme.primary }
+                    onClicked: screen.submitSearch()
+                }
             }
-            ToolButton {
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                Accessible.name: "Search"
-                contentItem: Icon { name: "arrow_forward"; size: 20; color: Theme.primary }
-                onClicked: screen.submitSearch()
-            }
-        },
-        // keeps a gap under the field
-        Item { y: search.y + search.height; width: 1; height: 4 }
+        }
     ]
     below: [
         PagerRow {

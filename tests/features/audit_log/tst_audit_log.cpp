@@ -8,13 +8,6 @@
 
 namespace {
 
-std::vector<FakeBackend::Request> logRequests(const FakeBackend &backend) {
-  std::vector<FakeBackend::Request> out;
-  for (const auto &r : backend.requests())
-    if (r.path == "/audit-logs") out.push_back(r);
-  return out;
-}
-
 QString queryOf(const FakeBackend::Request &r) {
   QStringList out;
   for (const auto &[k, v] : r.query) out << QString::fromStdString(k + "=" + v);
@@ -58,7 +51,7 @@ private Q_SLOTS:
       else state.load();
       QTRY_VERIFY(!state.loading());
     }
-    const auto sent = logRequests(backend);
+    const auto sent = requestsUnder(backend, "/audit-logs");
     QCOMPARE(queryOf(sent.back()), query);
     QCOMPARE(QString::number(state.page()), QString::fromStdString(sent.back().query.find("page")->second));
   }

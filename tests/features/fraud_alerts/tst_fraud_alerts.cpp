@@ -13,9 +13,8 @@
 namespace {
 
 std::vector<FakeBackend::Request> alertRequests(const FakeBackend &backend, const char *method = "GET") {
-  std::vector<FakeBackend::Request> out;
-  for (const auto &r : backend.requests())
-    if (r.path.rfind("/fraud-alerts", 0) == 0 && r.method == method) out.push_back(r);
+  auto out = requestsUnder(backend, "/fraud-alerts");
+  std::erase_if(out, [method](const FakeBackend::Request &r) { return r.method != method; });
   return out;
 }
 
