@@ -1,6 +1,7 @@
 #include "organizations_repository.h"
 
 #include "data_error.h"
+#include "logo_upload.h"
 #include "record_reader.h"
 
 const Provider<OrganizationsRepository> organizationsRepositoryProvider{
@@ -13,14 +14,6 @@ QList<Organization> readOrganizations(const Json &part) { return rec::recordsOf<
 QList<PlatformShop> readShops(const Json &part) { return rec::recordsOf<PlatformShop>(part, "shops"); }
 QList<MerchantIntegration> readIntegrations(const Json &part) { return rec::recordsOf<MerchantIntegration>(part, "integrations"); }
 UserLookupResult readLookup(const Json &part) { return UserLookupResult::fromJson(part); }
-
-QString readLogoUrl(const Json &part) {
-  if (part.is_object()) {
-    auto it = part.find("logoUrl");
-    if (it != part.end() && it->is_string()) return QString::fromStdString(it->get<std::string>());
-  }
-  throw DataError(QStringLiteral("logo upload reply: logoUrl is not a text"));
-}
 
 } // namespace
 
@@ -52,10 +45,7 @@ QCoro::Task<> OrganizationsRepository::decide(QString id, QString decision, std:
 }
 
 QCoro::Task<QString> OrganizationsRepository::uploadLogo(QString organizationId, QString filePath) {
-  Multipart form;
-  form.files.push_back(MultipartFile{QStringLiteral("logo"), filePath});
-  const Json reply = co_await m_api.upload(ApiClient::Method::Put, path("organizations", organizationId, "logo"), std::move(form));
-  co_return ApiClient::unwrap(reply, readLogoUrl);
+  co_return co_await putLogo(m_api, path("organizations", organizationId, "logo"), std::move(filePath));
 }
 
 QCoro::Task<QList<PlatformShop>> OrganizationsRepository::listShops() {

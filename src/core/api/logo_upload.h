@@ -1,0 +1,14 @@
+#pragma once
+
+#include "api_client.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QString>
+
+// PUT of one picked image as the multipart file part "logo" (under the file's own name);
+// returns the reply's `logoUrl`, which must be a text (DataError otherwise).
+QCoro::Task<QString> putLogo(ApiClient &api, Path path, QString filePath);
+
+// The `logoUrl` of an unwrapped upload reply.
+QString readLogoUrl(const Json &part);
