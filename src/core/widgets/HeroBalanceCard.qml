@@ -31,16 +31,20 @@ Item {
     implicitHeight: content.implicitHeight + 40
     implicitWidth: 320
 
-    // a soft shadow in the first colour
-    Rectangle {
-        anchors.fill: parent
-        anchors.topMargin: 6
-        anchors.leftMargin: 4
-        anchors.rightMargin: 4
-        anchors.bottomMargin: -6
-        radius: card.radius + 2
-        color: Theme.alpha(rule.gradientStops[0].color, 0.35)
-        opacity: 0.6
+    // a soft shadow in the first colour at 35 %: four widening layers that together reach 35 %
+    // under the card and fade toward the edge
+    Repeater {
+        model: 4
+        Rectangle {
+            required property int index
+            readonly property real spread: 2 + index * 3
+            x: -spread + 2
+            y: 8 - spread
+            width: card.width + spread * 2 - 4
+            height: card.height + spread * 2
+            radius: card.radius + spread
+            color: Theme.alpha(rule.gradientStops[0].color, 1 - Math.pow(0.65, 1 / 4))
+        }
     }
 
     Shape {
@@ -115,6 +119,7 @@ Item {
             }
             ToolButton {
                 id: eye
+                objectName: "heroEye"
                 visible: card.hideable
                 implicitWidth: 36
                 implicitHeight: 36
@@ -150,6 +155,7 @@ Item {
                         implicitHeight: code.implicitHeight + 6
                         Label {
                             id: code
+                            objectName: "heroLineCurrency"
                             anchors.centerIn: parent
                             text: modelData.currency
                             textFormat: Text.PlainText
@@ -159,6 +165,7 @@ Item {
                         }
                     }
                     Label {
+                        objectName: "heroLineAmount"
                         Layout.fillWidth: true
                         text: modelData.amount
                         textFormat: Text.PlainText

@@ -5,6 +5,7 @@
 #include "test_container.h"
 
 #include <QQmlComponent>
+#include <functional>
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
@@ -114,6 +115,50 @@ private Q_SLOTS:
     QCOMPARE(picks.at(0).toString(), QStringLiteral("b2"));
     QCOMPARE(picks.at(1).metaType(), QMetaType::fromType<std::nullptr_t>());
     QCOMPARE(dd->property("searchText").toString(), QString());
+  }
+
+  // The eye masks every drawn amount and keeps masking when new figures arrive; the chips stay.
+  void heroEyeMasksAcrossARefresh() {
+    auto *hero = qobject_cast<QQuickItem *>(item("hero"));
+    auto drawn = [hero] {
+      QStringList out;
+      QList<QQuickItem *> all;
+      std::function<void(QQuickItem *)> walk = [&](QQuickItem *i) {
+        all << i;
+        for (QQuickItem *c : i->childItems()) walk(c);
+      };
+      walk(hero);
+      QStringList codes, amounts;
+      for (QQuickItem *i : all) {
+        if (!i->isVisible()) continue;
+        if (i->objectName() == QLatin1String("heroLineCurrency")) codes << i->property("text").toString();
+        if (i->objectName() == QLatin1String("heroLineAmount")) amounts << i->property("text").toString();
+      }
+      for (qsizetype k = 0; k < codes.size() && k < amounts.size(); ++k) out << codes[k] + " " + amounts[k];
+      return out;
+    };
+    auto clickEye = [hero] {
+      QQuickItem *eye = nullptr;
+      std::function<void(QQuickItem *)> find = [&](QQuickItem *i) {
+        if (i->objectName() == QLatin1String("heroEye")) eye = i;
+        for (QQuickItem *c : i->childItems()) find(c);
+      };
+      find(hero);
+      QVERIFY(eye && eye->isVisible());
+      const QPointF at = eye->mapToScene(QPointF(eye->width() / 2, eye->height() / 2));
+      QTest::mouseClick(hero->window(), Qt::LeftButton, {}, at.toPoint());
+    };
+    QTRY_COMPARE(drawn(), QStringList({"SSP 12,500", "USD 40.5"}));
+    clickEye();
+    QTRY_VERIFY(hero->property("hidden").toBool());
+    QTRY_COMPARE(drawn(), QStringList({"SSP ••••••", "USD ••••••"}));
+    // the dashboard's silent reload hands the same card new lines
+    hero->setProperty("lines", QVariantList{QVariantMap{{"currency", "SSP"}, {"amount", "13,000"}},
+                                            QVariantMap{{"currency", "USD"}, {"amount", "41"}},
+                                            QVariantMap{{"currency", "EUR"}, {"amount", "7"}}});
+    QTRY_COMPARE(drawn(), QStringList({"SSP ••••••", "USD ••••••", "EUR ••••••"}));
+    clickEye();
+    QTRY_COMPARE(drawn(), QStringList({"SSP 13,000", "USD 41", "EUR 7"}));
   }
 
   void pinDialogFollowsItsState() {
