@@ -1,0 +1,232 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Kelda
+
+// "/settings": the profile card, the theme mode, the account and two-factor entries of the
+// role, the biometric switch where supported, and the about card.
+SecurityFormPage {
+    id: page
+    title: "Settings"
+    maxWidth: 720
+    showBack: App.router ? App.router.canPop : false
+    onBackClicked: App.router.pop()
+
+    SettingsScreenState { id: settings; objectName: "settingsState" }
+    property alias settings: settings
+
+    // the profile card
+    SettingsCard {
+        visible: settings.hasUser
+        padding: 20
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 16
+
+            Item {
+                id: avatar
+                objectName: "profileAvatar"
+                implicitWidth: 64
+                implicitHeight: 64
+                CircleAvatarInitials {
+                    anchors.fill: parent
+                    radius: 32
+                    name: settings.userName
+                    logo: settings.logo
+                }
+                Rectangle {
+                    visible: settings.canChangeLogo
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    width: 24
+                    height: 24
+                    radius: 12
+                    color: Theme.brand
+                    border.width: 2
+                    border.color: Theme.card
+                    Icon {
+                        anchors.centerIn: parent
+                        visible: !settings.uploading
+                        name: "photo_camera"
+                        size: 13
+                        color: "white"
+                    }
+                    BusyIndicator {
+                        anchors.centerIn: parent
+                        width: 18
+                        height: 18
+                        padding: 0
+                        visible: settings.uploading
+                        running: visible
+                        Material.accent: "white"
+                    }
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    enabled: settings.canChangeLogo && !settings.uploading
+                    cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+                    onClicked: settings.pickAndUpload()
+                }
+                Accessible.name: settings.canChangeLogo ? "Change logo" : ""
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 6
+                Label {
+                    Layout.fillWidth: true
+                    text: settings.userName
+                    textFormat: Text.PlainText
+                    font.pixelSize: 18
+                    font.bold: true
+                    color: Theme.text
+                    elide: Text.ElideRight
+                }
+                StatusPill {
+                    text: settings.roleChip
+                    tone: Theme.primary
+                }
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.topMargin: 16
+            Layout.bottomMargin: 8
+            implicitHeight: 1
+            color: Theme.divider
+        }
+
+        Repeater {
+            model: settings.infoRows
+            RowLayout {
+                id: info
+                required property var modelData
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                spacing: 10
+                Icon {
+                    Layout.alignment: Qt.AlignVCenter
+                    name: info.modelData.icon
+                    size: 18
+                    color: Theme.textSecondary
+                }
+                Label {
+                    Layout.preferredWidth: 90
+                    Layout.alignment: Qt.AlignVCenter
+                    text: info.modelData.label
+                    textFormat: Text.PlainText
+                    font.pixelSize: 13
+                    color: Theme.grey
+                }
+                Label {
+                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignVCenter
+                    text: info.modelData.value
+                    textFormat: Text.PlainText
+                    font.pixelSize: 14
+                    color: Theme.text
+                    elide: Text.ElideRight
+                }
+            }
+        }
+    }
+
+    SettingsSectionTitle { text: "Appearance" }
+    SettingsCard {
+        Repeater {
+            model: settings.themeChoices
+            RadioDelegate {
+                id: choice
+                required property var modelData
+                Layout.fillWidth: true
+                text: modelData.label
+                // the state decides: a click asks for the mode, the binding shows it
+                checkable: false
+                checked: settings.themeMode === modelData.mode
+                Material.accent: Theme.primary
+                onClicked: settings.chooseThemeMode(modelData.mode)
+                contentItem: Label {
+                    leftPadding: 4
+                    text: choice.text
+                    textFormat: Text.PlainText
+                    font.pixelSize: 15
+                    color: Theme.text
+                    verticalAlignment: Text.AlignVCenter
+                }
+            }
+        }
+    }
+
+    SettingsSectionTitle { visible: settings.showAccount; text: "Account" }
+    SettingsCard {
+        visible: settings.showAccount
+        SettingsEntry {
+            visible: settings.showChangePassword
+            iconName: "lock"
+            title: "Change Password"
+            onClicked: settings.open("/change-password")
+        }
+        Rectangle {
+            visible: settings.showChangePassword && settings.showTransactionPin
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: Theme.divider
+        }
+        SettingsEntry {
+            visible: settings.showTransactionPin
+            iconName: "pin"
+            title: "Transaction PIN"
+            subtitle: "Required to confirm every transaction you handle"
+            onClicked: settings.open("/set-pin")
+        }
+    }
+
+    SettingsSectionTitle { text: "Two-Factor Authentication" }
+    SettingsCard {
+        SettingsEntry {
+            iconName: "verified_user"
+            title: "Two-Factor Authentication"
+            subtitle: "Require a code from an authenticator app to sign in"
+            onClicked: settings.open("/security/2fa")
+        }
+    }
+
+    // only where biometrics are supported: never on this desktop, so it takes no space
+    SecuritySectionState { id: security }
+    SettingsSectionTitle { visible: security.supported; text: "Security" }
+    SettingsCard {
+        visible: security.supported
+        SwitchDelegate {
+            Layout.fillWidth: true
+            text: "Require biometric unlock"
+            checked: security.enabled
+            enabled: !security.busy
+            onToggled: security.toggle(checked)
+            contentItem: ColumnLayout {
+                spacing: 2
+                Label { text: "Require biometric unlock"; textFormat: Text.PlainText; font.pixelSize: 15; color: Theme.text }
+                Label {
+                    text: "Fingerprint or face scan to open the app"
+                    textFormat: Text.PlainText
+                    font.pixelSize: 12
+                    color: Theme.textSecondary
+                }
+            }
+        }
+    }
+
+    SettingsSectionTitle { text: "About" }
+    SettingsCard {
+        SettingsEntry {
+            iconName: "info"
+            title: "Zarvo"
+            subtitle: "Keldanet"
+            chevron: false
+            hoverEnabled: false
+            focusPolicy: Qt.NoFocus
+        }
+    }
+}

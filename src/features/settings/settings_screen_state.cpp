@@ -1,0 +1,162 @@
+#include "settings_screen_state.h"
+
+#include "api_exception.h"
+#include "auth_notifier.h"
+#include "form_busy.h"
+#include "image_picker.h"
+#include "merchants_repository.h"
+#include "organizations_repository.h"
+#include "router.h"
+#include "shell_rules.h"
+#include "snack_bar_service.h"
+#include "theme_mode_notifier.h"
+#include "uncaught_error.h"
+#include "view_rules.h"
+
+#include <QPointer>
+#include <QStringList>
+
+SettingsScreenState::SettingsScreenState(QObject *parent) : ViewerScreenState(parent) {}
+
+void SettingsScreenState::attach() {
+  if (m_attached) return;
+  m_attached = true;
+  followSession();
+  connect(&container().read(themeModeProvider), &ThemeModeNotifier::modeChanged, this, &SettingsScreenState::themeModeChanged);
+  Q_EMIT viewChanged();
+  Q_EMIT themeModeChanged();
+}
+
+QString SettingsScreenState::roleChipOf(AppRole role) {
+  switch (role) {
+  case AppRole::superAdmin: return QStringLiteral("Super Admin");
+  case AppRole::admin: return QStringLiteral("Admin");
+  case AppRole::manager: return QStringLiteral("Manager");
+  case AppRole::agent: return QStringLiteral("Agent");
+  case AppRole::company: return QStringLiteral("Personal / Business");
+  }
+  return {};
+}
+
+QString SettingsScreenState::logoOf(const AppUser &user) { return shell::ownLogo(user); }
+
+bool SettingsScreenState::canChangeLogoOf(AppRole role) { return role == AppRole::admin || role == AppRole::company; }
+
+bool SettingsScreenState::changePasswordFor(AppRole role) {
+  return role == AppRole::superAdmin || role == AppRole::admin || role == AppRole::company;
+}
+
+bool SettingsScreenState::transactionPinFor(AppRole role) {
+  return role == AppRole::manager || role == AppRole::agent || role == AppRole::company;
+}
+
+QVariantList SettingsScreenState::infoRowsOf(const AppUser &user) {
+  auto row = [](const char *icon, const char *label, const QString &value) {
+    return QVariantMap{{QStringLiteral("icon"), QString::fromLatin1(icon)},
+                       {QStringLiteral("label"), QString::fromLatin1(label)},
+                       {QStringLiteral("value"), value}};
+  };
+  QVariantList rows{row("email", "Email", user.email)};
+  if (user.phone && !user.phone->isEmpty()) rows << row("phone", "Phone", *user.phone);
+  // an empty name still counts as given
+  QStringList owners;
+  for (const auto *part : {&user.organizationName, &user.merchantName, &user.branchName})
+    if (part->has_value()) owners << **part;
+  if (!owners.isEmpty()) rows << row("business", "Organization", owners.join(QStringLiteral(" · ")));
+  return rows;
+}
+
+bool SettingsScreenState::hasUser() { return viewer().has_value(); }
+
+QString SettingsScreenState::userName() {
+  const auto u = viewer();
+  return u ? u->name : QString();
+}
+
+QString SettingsScreenState::roleChip() {
+  const auto u = viewer();
+  return u ? roleChipOf(u->role) : QString();
+}
+
+QString SettingsScreenState::initial() { return ViewRules::initialOfName(userName()); }
+
+QString SettingsScreenState::logo() {
+  const auto u = viewer();
+  return u ? logoOf(*u) : QString();
+}
+
+bool SettingsScreenState::canChangeLogo() {
+  const auto u = viewer();
+  return u && canChangeLogoOf(u->role);
+}
+
+QVariantList SettingsScreenState::infoRows() {
+  const auto u = viewer();
+  return u ? infoRowsOf(*u) : QVariantList();
+}
+
+bool SettingsScreenState::showChangePassword() {
+  const auto u = viewer();
+  return u && changePasswordFor(u->role);
+}
+
+bool SettingsScreenState::showTransactionPin() {
+  const auto u = viewer();
+  return u && transactionPinFor(u->role);
+}
+
+QString SettingsScreenState::themeMode() { return themeModeText(container().read(themeModeProvider).mode()); }
+
+QVariantList SettingsScreenState::themeChoices() const {
+  auto choice = [](const char *mode, const char *label) {
+    return QVariantMap{{QStringLiteral("mode"), QString::fromLatin1(mode)}, {QStringLiteral("label"), QString::fromLatin1(label)}};
+  };
+  return {choice("system", "System default"), choice("light", "Light"), choice("dark", "Dark")};
+}
+
+void SettingsScreenState::chooseThemeMode(const QString &mode) {
+  const auto m = themeModeFromText(mode);
+  if (!m) return;
+  start(container().read(themeModeProvider).setThemeMode(*m));
+}
+
+void SettingsScreenState::open(const QString &route) { container().read(routerProvider).pushRoute(route); }
+
+void SettingsScreenState::pickAndUpload() {
+  const auto u = viewer();
+  if (!u || !canChangeLogoOf(u->role) || m_busy) return;
+  m_busy = true;
+  start(uploadTask(*u));
+}
+
+void SettingsScreenState::clearUploading() {
+  m_busy = false;
+  if (!m_uploading) return;
+  m_uploading = false;
+  Q_EMIT uploadingChanged();
+}
+
+QCoro::Task<> SettingsScreenState::uploadTask(AppUser user) {
+  QPointer<SettingsScreenState> self(this);
+  BusyReset<SettingsScreenState> busy{self, &SettingsScreenState::clearUploading};
+  // services live as long as the container: the reload runs on also when the page has closed
+  ProviderContainer &c = container();
+  const std::optional<QString> file = co_await c.read(imagePickerProvider).pickImage(this);
+  if (!self || !file) co_return;
+  m_uploading = true;
+  Q_EMIT uploadingChanged();
+  try {
+    if (user.role == AppRole::company) {
+      co_await c.read(merchantsRepositoryProvider).uploadLogo(*file);
+    } else {
+      // an administrator without an organization has nothing to upload to
+      if (!user.organizationId) co_return;
+      co_await c.read(organizationsRepositoryProvider).uploadLogo(*user.organizationId, *file);
+    }
+  } catch (const ApiException &e) {
+    if (self) c.read(snackBarProvider).show(e.message);
+    co_return;
+  }
+  co_await c.read(authProvider).refreshUser();
+  if (self) c.read(snackBarProvider).show(QStringLiteral("Logo updated"));
+}

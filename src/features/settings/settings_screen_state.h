@@ -1,0 +1,81 @@
+#pragma once
+
+#include "app_user.h"
+#include "viewer_screen_state.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QString>
+#include <QVariantList>
+
+// The settings page: the signed-in user's profile card with the logo upload of administrators
+// and shops, the theme mode, the account and two-factor entries by role, the about card.
+// Everything follows the session and the theme mode; without a user the profile card is empty.
+class SettingsScreenState : public ViewerScreenState {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(bool hasUser READ hasUser NOTIFY viewChanged)
+  Q_PROPERTY(QString userName READ userName NOTIFY viewChanged)
+  Q_PROPERTY(QString roleChip READ roleChip NOTIFY viewChanged)
+  Q_PROPERTY(QString initial READ initial NOTIFY viewChanged)
+  // the logo's file name, empty without one
+  Q_PROPERTY(QString logo READ logo NOTIFY viewChanged)
+  Q_PROPERTY(bool canChangeLogo READ canChangeLogo NOTIFY viewChanged)
+  Q_PROPERTY(bool uploading READ uploading NOTIFY uploadingChanged)
+  // {icon, label, value} under the profile's divider
+  Q_PROPERTY(QVariantList infoRows READ infoRows NOTIFY viewChanged)
+  Q_PROPERTY(bool showChangePassword READ showChangePassword NOTIFY viewChanged)
+  Q_PROPERTY(bool showTransactionPin READ showTransactionPin NOTIFY viewChanged)
+  Q_PROPERTY(bool showAccount READ showAccount NOTIFY viewChanged)
+  // "system", "light" or "dark"
+  Q_PROPERTY(QString themeMode READ themeMode NOTIFY themeModeChanged)
+  // {mode, label} in the order shown
+  Q_PROPERTY(QVariantList themeChoices READ themeChoices CONSTANT)
+public:
+  explicit SettingsScreenState(QObject *parent = nullptr);
+
+  bool hasUser();
+  QString userName();
+  QString roleChip();
+  QString initial();
+  QString logo();
+  bool canChangeLogo();
+  bool uploading() const { return m_uploading; }
+  QVariantList infoRows();
+  bool showChangePassword();
+  bool showTransactionPin();
+  bool showAccount() { return showChangePassword() || showTransactionPin(); }
+  QString themeMode();
+  QVariantList themeChoices() const;
+
+  // The rules of the page for one user, without a window.
+  static QString roleChipOf(AppRole role);
+  static QString logoOf(const AppUser &user);
+  static bool canChangeLogoOf(AppRole role);
+  static bool changePasswordFor(AppRole role);
+  static bool transactionPinFor(AppRole role);
+  static QVariantList infoRowsOf(const AppUser &user);
+
+  Q_INVOKABLE void chooseThemeMode(const QString &mode);
+  // Stacks the entry's page over this one ("/change-password", "/set-pin", "/security/2fa").
+  Q_INVOKABLE void open(const QString &route);
+  // The avatar's tap: pick an image, upload it as the logo, reload the user.
+  Q_INVOKABLE void pickAndUpload();
+
+  void componentComplete() override { attach(); }
+  // Tests without QML.
+  void attach();
+
+Q_SIGNALS:
+  void uploadingChanged();
+  void themeModeChanged();
+
+private:
+  QCoro::Task<> uploadTask(AppUser user);
+  void clearUploading();
+
+  bool m_attached = false;
+  bool m_uploading = false;
+  // a pick or an upload is under way; a second tap starts nothing
+  bool m_busy = false;
+};
