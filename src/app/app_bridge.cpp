@@ -2,6 +2,7 @@
 
 #include "auth_notifier.h"
 #include "core_providers.h"
+#include "first_run_guide.h"
 #include "push_service.h"
 #include "qml_container.h"
 #include "router.h"
@@ -13,6 +14,7 @@
 AppBridge::AppBridge(ProviderContainer &container, QObject *parent) : QObject(parent), m_container(container) {
   // the push hooks navigate with the window's router
   m_container.read(pushServiceProvider).setRouter(&m_container.read(routerProvider));
+  m_container.read(firstRunGuideProvider);
   connect(&m_container.read(authProvider), &AuthNotifier::stateChanged, this, [this] {
     watchUnreadCount();
     Q_EMIT sessionChanged();

@@ -171,7 +171,8 @@ private Q_SLOTS:
     QTest::newRow("signed out") << QString() << false << "/login";
     QTest::newRow("locked") << "u-agent" << true << "/biometric-lock";
     QTest::newRow("superAdmin") << "u-super" << false << "/dashboard";
-    QTest::newRow("admin") << "u-admin" << false << "/dashboard";
+    // a new administrator's dashboard hands over to the first-run guide
+    QTest::newRow("admin") << "u-admin" << false << "/getting-started";
     QTest::newRow("manager") << "u-manager" << false << "/dashboard";
     QTest::newRow("agent") << "u-agent" << false << "/dashboard";
     QTest::newRow("company") << "u-shop" << false << "/dashboard";
