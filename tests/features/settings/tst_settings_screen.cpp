@@ -142,19 +142,27 @@ private Q_SLOTS:
     QCOMPARE(QString::fromStdString(requests[1].method + " " + requests[1].path), QStringLiteral("GET /auth/me"));
   }
 
-  // Nothing is sent: the picker was dismissed, or the administrator has no organization.
+  // Nothing is sent: the picker was dismissed, the administrator has no organization, or the
+  // role has no logo to change (its avatar does nothing).
   void nothingToUpload_data() {
+    QTest::addColumn<QString>("role");
     QTest::addColumn<bool>("picked");
     QTest::addColumn<bool>("withOrganization");
-    QTest::newRow("picker cancelled") << false << true;
-    QTest::newRow("administrator without an organization") << true << false;
+    QTest::addColumn<int>("picks");
+    QTest::newRow("picker cancelled") << "ADMIN" << false << true << 1;
+    QTest::newRow("administrator without an organization") << "ADMIN" << true << false << 1;
+    QTest::newRow("manager") << "MANAGER" << true << true << 0;
+    QTest::newRow("agent") << "AGENT" << true << true << 0;
+    QTest::newRow("platform administrator") << "SUPER_ADMIN" << true << true << 0;
   }
   void nothingToUpload() {
+    QFETCH(QString, role);
     QFETCH(bool, picked);
     QFETCH(bool, withOrganization);
+    QFETCH(int, picks);
     QTemporaryDir dir;
     AuthScreens a;
-    Json user = userOf("ADMIN");
+    Json user = userOf(role.toLatin1().constData());
     if (!withOrganization) user.erase("organizationId");
     a.signIn(user);
     a.backend.clearRequests();
@@ -162,12 +170,14 @@ private Q_SLOTS:
     auto s = a.make<SettingsScreenState>();
     s->attach();
     s->pickAndUpload();
-    QTRY_COMPARE(a.picker->picks, 1);
     QTest::qWait(50);
+    QCOMPARE(a.picker->picks, picks);
     QVERIFY(a.requestsTo("/organizations/o1/logo").empty());
+    QVERIFY(a.requestsTo("/merchants/me/logo").empty());
     QVERIFY(a.requestsTo("/auth/me").empty());
     QVERIFY(!s->uploading());
     QVERIFY(!a.snacks().showing());
+    if (picks == 0) return;
     // the page takes the next tap
     s->pickAndUpload();
     QTRY_COMPARE(a.picker->picks, 2);
