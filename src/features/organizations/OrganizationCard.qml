@@ -28,21 +28,14 @@ ListCard {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
-            RowLayout {
+            NameWithBadge {
                 Layout.fillWidth: true
-                spacing: 4
-                Label {
-                    Layout.maximumWidth: implicitWidth
-                    Layout.fillWidth: true
-                    text: card.org.name || ""
-                    textFormat: Text.PlainText
-                    font.bold: true
-                    font.pixelSize: 16
-                    color: Theme.text
-                    elide: Text.ElideRight
-                }
-                VerifiedBadge { visible: card.org.verified === true; size: 15 }
-                Item { Layout.fillWidth: true }
+                text: card.org.name || ""
+                verified: card.org.verified === true
+                badgeSize: 15
+                font.bold: true
+                font.pixelSize: 16
+                color: Theme.text
             }
             Label {
                 Layout.fillWidth: true

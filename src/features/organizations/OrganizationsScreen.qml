@@ -40,17 +40,14 @@ Page {
             leftPadding: 12
             Material.background: Theme.card
             Material.accent: Theme.primary
+            // the bar's own text colour is meant for a coloured bar; unselected tabs read grey here
+            Material.foreground: Theme.textSecondary
             currentIndex: swipe.currentIndex
 
-            Repeater {
-                model: ["Money Transfer", "Business", "2FA Recovery"]
-                delegate: TabButton {
-                    required property string modelData
-                    // as wide as its text: the tabs line up from the start and scroll when narrow
-                    width: implicitWidth
-                    text: modelData
-                }
-            }
+            // as wide as their texts: the tabs line up from the start and scroll when narrow
+            TabButton { width: implicitWidth; text: "Money Transfer" }
+            TabButton { width: implicitWidth; text: "Business" }
+            TabButton { width: implicitWidth; text: "2FA Recovery" }
         }
         Rectangle {
             anchors.left: parent.left

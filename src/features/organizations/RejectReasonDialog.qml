@@ -36,6 +36,7 @@ Dialog {
             Layout.preferredHeight: 96
             placeholderText: "e.g. Could not verify business details"
             wrapMode: TextEdit.Wrap
+            padding: 12
             background: Rectangle {
                 radius: 6
                 color: "transparent"

@@ -1,11 +1,13 @@
 #include "../branches/branches_test_support.h"
 #include "page_host.h"
 
+#include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
 #include <QQmlProperty>
 #include <QQuickItem>
+#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtTest>
 
@@ -39,6 +41,15 @@ QQuickItem *findByType(QQuickItem *root, const char *typePrefix) {
   return nullptr;
 }
 
+// KELDA_VIEW_SHOTS=DIR saves what it opens as DIR/organizations-*.png (run it under Xvfb to see
+// Material drawn fully).
+void shoot(PageHost &host, const char *name) {
+  const QString dir = qEnvironmentVariable("KELDA_VIEW_SHOTS");
+  if (dir.isEmpty()) return;
+  QDir().mkpath(dir);
+  host.win()->grabWindow().save(dir + QStringLiteral("/organizations-%1.png").arg(QLatin1String(name)));
+}
+
 } // namespace
 
 // The organizations page in a window: its tabs switch, a tab left is discarded and loads afresh
@@ -47,6 +58,7 @@ class TestOrganizationsViews : public QObject {
   Q_OBJECT
 
 private Q_SLOTS:
+  void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
   void tabsComeAndGo() {
     FakeBackend backend;
     backend.onData("GET", "/organizations", organizations());
@@ -63,18 +75,24 @@ private Q_SLOTS:
     QQuickItem *tab = nullptr;
     QTRY_VERIFY((tab = findByType(page, "OrganizationsTab_QMLTYPE")));
     QTRY_VERIFY(findByType(page, "OrganizationCard_QMLTYPE"));
+    QTest::qWait(100);
+    shoot(host, "tab");
 
     // both dialogs of a card open without complaint
     QVERIFY(QMetaObject::invokeMethod(tab, "openReject", Q_ARG(QVariant, "o3"), Q_ARG(QVariant, "Upper Nile Cash")));
     QTest::qWait(300);
+    shoot(host, "reject");
     QVERIFY(QMetaObject::invokeMethod(tab, "openDelete", Q_ARG(QVariant, "o3"), Q_ARG(QVariant, "Upper Nile Cash")));
     QTest::qWait(300);
+    shoot(host, "delete");
 
     QPointer<QQuickItem> first(tab);
     for (int index : {1, 2}) {
       QVERIFY(QMetaObject::invokeMethod(page, "showTab", Q_ARG(QVariant, index)));
       QTRY_COMPARE(QQmlProperty::read(page, "currentIndex").toInt(), index);
       QTRY_VERIFY(!first);  // the first tab's content went with it
+      QTest::qWait(100);
+      shoot(host, index == 1 ? "business" : "recovery");
     }
     QVERIFY(QMetaObject::invokeMethod(page, "showTab", Q_ARG(QVariant, 0)));
     QTRY_COMPARE(listRequests(backend), 2);
