@@ -96,6 +96,8 @@ ListCard {
             enabled: !card.busy
             text: "Mark Reviewed"
             font.pixelSize: 13
+            leftPadding: 14
+            rightPadding: 14
             contentItem: Item {
                 implicitWidth: reviewLabel.implicitWidth
                 implicitHeight: reviewLabel.implicitHeight
