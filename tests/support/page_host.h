@@ -4,6 +4,7 @@
 #include "qml_container.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -55,9 +56,27 @@ struct PageHost {
     return item;
   }
 
+  // With KELDA_VIEW_SHOTS=DIR set, saves the window as DIR/<name>.png (run under Xvfb with the xcb
+  // platform to see Material drawn fully).
+  void shoot(const QString &name) const {
+    const QString dir = qEnvironmentVariable("KELDA_VIEW_SHOTS");
+    if (dir.isEmpty()) return;
+    QDir().mkpath(dir);
+    win()->grabWindow().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+  }
+
   // Logs what the engine warned about; true when it warned about nothing.
   bool quiet() const {
     for (const QQmlError &e : warnings) qWarning().noquote() << e.toString();
     return warnings.isEmpty();
   }
 };
+
+// The first item below `root` (itself included) whose QML type name begins with `typePrefix`
+// ("ShopCard_QMLTYPE").
+inline QQuickItem *findByType(QQuickItem *root, const char *typePrefix) {
+  if (QString::fromLatin1(root->metaObject()->className()).startsWith(QLatin1String(typePrefix))) return root;
+  for (QQuickItem *child : root->childItems())
+    if (QQuickItem *found = findByType(child, typePrefix)) return found;
+  return nullptr;
+}

@@ -61,26 +61,10 @@ ListCard {
         }
     }
 
-    Rectangle {
-        Layout.fillWidth: true
-        Layout.topMargin: 4
-        implicitHeight: stats.implicitHeight + 20
-        radius: 10
-        color: Theme.alpha(Theme.primary, 0.05)
-        RowLayout {
-            id: stats
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
-            anchors.leftMargin: 8
-            anchors.rightMargin: 8
-            spacing: 8
-            StatItem { Layout.fillWidth: true; Layout.preferredWidth: 1; icon: "account_tree"; value: card.org.branchCount || "0"; label: "Branches" }
-            StatDivider {}
-            StatItem { Layout.fillWidth: true; Layout.preferredWidth: 1; icon: "people"; value: card.org.userCount || "0"; label: "Users" }
-            StatDivider {}
-            StatItem { Layout.fillWidth: true; Layout.preferredWidth: 1; icon: "receipt_long"; value: card.org.txCount || "0"; label: "Transactions" }
-        }
+    StatStrip {
+        items: [{ icon: "account_tree", value: card.org.branchCount || "0", label: "Branches" },
+                { icon: "people", value: card.org.userCount || "0", label: "Users" },
+                { icon: "receipt_long", value: card.org.txCount || "0", label: "Transactions" }]
     }
 
     MetaRow {

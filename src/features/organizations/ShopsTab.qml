@@ -1,13 +1,128 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Kelda
 
-// Stands in for the "Business" tab until its content is built.
+// The "Business" tab: every shop of the service with the platform administrator's controls.
+// Made afresh each time the tab is shown.
 Item {
+    id: tab
+    readonly property alias state: shops
+
+    ShopsTabState { id: shops }
+    Component.onCompleted: shops.load()
+
+    function openHoldSheet(id) {
+        const sheet = holdSheet.createObject(tab)
+        if (!shops.prepareHoldSheet(sheet.state, id)) {
+            sheet.destroy()
+            return
+        }
+        sheet.finished.connect(result => {
+            if (result === true) shops.load()
+            sheet.destroy()
+        })
+        sheet.open()
+    }
+    function askToSuspend(id, name) {
+        suspendDialog.shopId = id
+        suspendDialog.text = shops.suspendText(name)
+        suspendDialog.open()
+    }
+    function askToDelete(id, name) {
+        deleteDialog.shopId = id
+        deleteDialog.text = shops.deleteText(name)
+        deleteDialog.open()
+    }
+
+    Component { id: holdSheet; HoldFundsSheet {} }
+
+    ConfirmDialog {
+        id: suspendDialog
+        property string shopId: ""
+        title: "Suspend withdrawals?"
+        actionText: "Suspend"
+        destructive: true
+        onAnswered: yes => { if (yes) shops.toggleSuspend(shopId) }
+    }
+    ConfirmDialog {
+        id: deleteDialog
+        property string shopId: ""
+        title: "Delete business?"
+        actionText: "Delete"
+        destructive: true
+        onAnswered: yes => { if (yes) shops.deleteShop(shopId) }
+    }
+
+    BusyIndicator {
+        anchors.centerIn: parent
+        visible: shops.loading
+        running: visible
+    }
     Label {
         anchors.centerIn: parent
-        text: "Business"
+        width: Math.min(parent.width - 48, 560)
+        visible: !shops.loading && shops.error.length > 0
+        text: shops.error
         textFormat: Text.PlainText
-        color: Theme.textSecondary
+        color: Theme.error
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+    }
+    Item {
+        anchors.fill: parent
+        visible: !shops.loading && shops.error.length === 0
+
+        SearchBox {
+            id: search
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.margins: 16
+            anchors.bottomMargin: 0
+            visible: shops.searchShown
+            placeholderText: "Search by name or Pay ID…"
+            text: shops.search
+            onTextEdited: shops.search = text
+        }
+        Item {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: search.visible ? search.bottom : parent.top
+            anchors.bottom: parent.bottom
+
+            Label {
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 48, 560)
+                visible: shops.note.length > 0
+                text: shops.note
+                textFormat: Text.PlainText
+                color: Theme.textSecondary
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+            }
+            RefreshList {
+                visible: shops.note.length === 0
+                bottomMargin: 24
+                model: shops.shops
+                onRefresh: shops.load()
+                delegate: ShopCard {
+                    required property var modelData
+                    width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
+                    shop: modelData
+                    marks: shops.busy[modelData.id] || ({})
+                    integrationLabels: shops.integrationLabels
+                    onToggle: shops.toggle(modelData.id)
+                    onToggleVerify: shops.toggleVerify(modelData.id)
+                    onToggleSuspend: {
+                        if (modelData.suspendAsks) tab.askToSuspend(modelData.id, modelData.name)
+                        else shops.toggleSuspend(modelData.id)
+                    }
+                    onRemove: tab.askToDelete(modelData.id, modelData.name)
+                    onHoldFunds: tab.openHoldSheet(modelData.id)
+                    onIntegrationChosen: index => shops.chooseIntegration(modelData.id, index)
+                }
+            }
+        }
     }
 }

@@ -11,17 +11,14 @@
 
 namespace {
 const QString noIntegration = QStringLiteral("None — ordinary business");
-constexpr int searchThreshold = 5;
 } // namespace
 
 ShopsTabState::ShopsTabState(QObject *parent) : ScreenState(parent) { setLoading(true); }
 
-QList<PlatformShop> ShopsTabState::filter(const QList<PlatformShop> &shops, const QString &search) {
-  const QString q = search.trimmed().toLower();
-  if (q.isEmpty()) return shops;
+QList<PlatformShop> ShopsTabState::filtered(const QList<PlatformShop> &shops, const ListSearch &search) {
   QList<PlatformShop> out;
   for (const auto &s : shops)
-    if (s.name.toLower().contains(q) || s.payId.toLower().contains(q)) out.append(s);
+    if (search.matches(s.name) || search.matches(s.payId)) out.append(s);
   return out;
 }
 
@@ -64,21 +61,17 @@ QVariantMap ShopsTabState::cardOf(const PlatformShop &s, const QList<MerchantInt
 
 QVariantList ShopsTabState::shops() const {
   QVariantList out;
-  for (const auto &s : filter(m_shops, m_search)) out.append(cardOf(s, m_integrations));
+  for (const auto &s : filtered(m_shops, m_search)) out.append(cardOf(s, m_integrations));
   return out;
 }
 
-bool ShopsTabState::searchVisible() const { return m_shops.size() > searchThreshold; }
-
-void ShopsTabState::setSearchText(const QString &text) {
-  if (m_search == text) return;
-  m_search = text;
-  Q_EMIT viewChanged();
+void ShopsTabState::setSearch(const QString &text) {
+  if (m_search.setText(text)) Q_EMIT viewChanged();
 }
 
 QString ShopsTabState::note() const {
   if (m_shops.isEmpty()) return QStringLiteral("No businesses registered yet.");
-  if (filter(m_shops, m_search).isEmpty()) return QStringLiteral("No businesses match your search.");
+  if (filtered(m_shops, m_search).isEmpty()) return QStringLiteral("No businesses match your search.");
   return {};
 }
 
@@ -101,8 +94,7 @@ QVariantMap ShopsTabState::busy() const {
 }
 
 void ShopsTabState::listChanged() {
-  // a hidden search box keeps no text that would still filter
-  if (!searchVisible()) m_search.clear();
+  m_search.setCount(int(m_shops.size()));
   Q_EMIT viewChanged();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "list_search.h"
 #include "platform_shop.h"
 #include "screen_state.h"
 
@@ -20,8 +21,8 @@ class ShopsTabState : public ScreenState {
   QML_ELEMENT
   // The cards of the shops that match the search, in the server's order.
   Q_PROPERTY(QVariantList shops READ shops NOTIFY viewChanged)
-  Q_PROPERTY(bool searchVisible READ searchVisible NOTIFY viewChanged)
-  Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY viewChanged)
+  Q_PROPERTY(bool searchShown READ searchShown NOTIFY viewChanged)
+  Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY viewChanged)
   // The grey note in place of the cards; empty while there are cards.
   Q_PROPERTY(QString note READ note NOTIFY viewChanged)
   // The integration selector's entries; the first stands for no integration.
@@ -34,9 +35,9 @@ public:
   explicit ShopsTabState(QObject *parent = nullptr);
 
   QVariantList shops() const;
-  bool searchVisible() const;
-  QString searchText() const { return m_search; }
-  void setSearchText(const QString &text);
+  bool searchShown() const { return m_search.shown(); }
+  QString search() const { return m_search.text(); }
+  void setSearch(const QString &text);
   QString note() const;
   QStringList integrationLabels() const;
   QVariantMap busy() const;
@@ -56,7 +57,7 @@ public:
   Q_INVOKABLE QString deleteText(const QString &name) const;
 
   // Name or stored Pay ID digits holding the trimmed text, case ignored; the order stays.
-  static QList<PlatformShop> filter(const QList<PlatformShop> &shops, const QString &search);
+  static QList<PlatformShop> filtered(const QList<PlatformShop> &shops, const ListSearch &search);
   static QVariantMap cardOf(const PlatformShop &shop, const QList<MerchantIntegration> &integrations);
   // "USD 1501 on hold — Pending KYC review"
   static QString holdLine(const ShopWithdrawalHold &hold);
@@ -76,6 +77,6 @@ private:
   QList<PlatformShop> m_shops;
   QList<MerchantIntegration> m_integrations;
   QSet<QString> m_busy[4];
-  QString m_search;
+  ListSearch m_search;
   int m_loadSeq = 0;
 };

@@ -2,11 +2,9 @@
 // against the demo backend that `scripts/run --demo` starts.
 //! ctest-timeout: 120
 
-#include "auth_notifier.h"
-#include "demo_backend_process.h"
+#include "demo_session.h"
 #include "organizations_tab_state.h"
 #include "snack_bar_service.h"
-#include "test_container.h"
 
 #include <QtTest>
 
@@ -29,30 +27,21 @@ QString namesOf(const QVariantList &cards) {
 class TestOrganizationsDemo : public QObject {
   Q_OBJECT
 
-  DemoBackendProcess backend;
-  std::unique_ptr<TestContainer> tc;
+  DemoSession demo;
   std::unique_ptr<OrganizationsTabState> tab;
 
   bool settled() {
     return QTest::qWaitFor([&] { return !tab->loading() && tab->busyIds().isEmpty(); }, 10000) && tab->error().isEmpty();
   }
-  QString snack() { return tc->container.read(snackBarProvider).text(); }
+  QString snack() { return demo.container().read(snackBarProvider).text(); }
 
 private Q_SLOTS:
   // Messages wait their turn: each action's own shows at once only on an empty bar.
-  void init() { tc->container.read(snackBarProvider).dismiss(); }
+  void init() { demo.container().read(snackBarProvider).dismiss(); }
   void initTestCase() {
-    const int port = backend.start();
-    QVERIFY2(port > 0, qPrintable(backend.error()));
-    Timing t;
-    t.splashDelay = std::chrono::milliseconds(1);
-    t.arrivalPoll = std::chrono::hours(1);
-    tc = std::make_unique<TestContainer>(QStringLiteral("http://127.0.0.1:%1").arg(port), t);
-    tc->store->values.insert("kelda_token", "demo-token-u-super");
-    auto &auth = tc->container.read(authProvider);
-    QTRY_VERIFY_WITH_TIMEOUT(auth.state().status == AuthStatus::authenticated, 10000);
+    QVERIFY2(demo.start("u-super"), qPrintable(demo.error));
     tab = std::make_unique<OrganizationsTabState>();
-    tab->setContainer(&tc->container);
+    tab->setContainer(&demo.container());
     tab->load();
     QVERIFY(settled());
   }

@@ -34,22 +34,6 @@ int listRequests(const FakeBackend &backend) {
   return n;
 }
 
-QQuickItem *findByType(QQuickItem *root, const char *typePrefix) {
-  if (QString::fromLatin1(root->metaObject()->className()).startsWith(QLatin1String(typePrefix))) return root;
-  for (QQuickItem *child : root->childItems())
-    if (QQuickItem *found = findByType(child, typePrefix)) return found;
-  return nullptr;
-}
-
-// KELDA_VIEW_SHOTS=DIR saves what it opens as DIR/organizations-*.png (run it under Xvfb to see
-// Material drawn fully).
-void shoot(PageHost &host, const char *name) {
-  const QString dir = qEnvironmentVariable("KELDA_VIEW_SHOTS");
-  if (dir.isEmpty()) return;
-  QDir().mkpath(dir);
-  host.win()->grabWindow().save(dir + QStringLiteral("/organizations-%1.png").arg(QLatin1String(name)));
-}
-
 } // namespace
 
 // The organizations page in a window: its tabs switch, a tab left is discarded and loads afresh
@@ -76,15 +60,15 @@ private Q_SLOTS:
     QTRY_VERIFY((tab = findByType(page, "OrganizationsTab_QMLTYPE")));
     QTRY_VERIFY(findByType(page, "OrganizationCard_QMLTYPE"));
     QTest::qWait(100);
-    shoot(host, "tab");
+    host.shoot("organizations-tab");
 
     // both dialogs of a card open without complaint
     QVERIFY(QMetaObject::invokeMethod(tab, "openReject", Q_ARG(QVariant, "o3"), Q_ARG(QVariant, "Upper Nile Cash")));
     QTest::qWait(300);
-    shoot(host, "reject");
+    host.shoot("organizations-reject");
     QVERIFY(QMetaObject::invokeMethod(tab, "openDelete", Q_ARG(QVariant, "o3"), Q_ARG(QVariant, "Upper Nile Cash")));
     QTest::qWait(300);
-    shoot(host, "delete");
+    host.shoot("organizations-delete");
 
     QPointer<QQuickItem> first(tab);
     for (int index : {1, 2}) {
@@ -92,7 +76,7 @@ private Q_SLOTS:
       QTRY_COMPARE(QQmlProperty::read(page, "currentIndex").toInt(), index);
       QTRY_VERIFY(!first);  // the first tab's content went with it
       QTest::qWait(100);
-      shoot(host, index == 1 ? "business" : "recovery");
+      host.shoot(index == 1 ? "organizations-business" : "organizations-recovery");
     }
     QVERIFY(QMetaObject::invokeMethod(page, "showTab", Q_ARG(QVariant, 0)));
     QTRY_COMPARE(listRequests(backend), 2);

@@ -2,17 +2,14 @@
 // against the demo backend that `scripts/run --demo` starts.
 //! ctest-timeout: 120
 
-#include "auth_notifier.h"
-#include "demo_backend_process.h"
+#include "demo_session.h"
 #include "hold_funds_sheet_state.h"
 #include "shops_tab_state.h"
 #include "snack_bar_service.h"
-#include "test_container.h"
 #include "two_factor_recovery_tab_state.h"
 
 #include <QtTest>
 
-#include <memory>
 
 namespace {
 
@@ -27,8 +24,7 @@ QVariantMap cardNamed(const ShopsTabState &tab, const QString &name) {
 class TestShopsDemo : public QObject {
   Q_OBJECT
 
-  DemoBackendProcess backend;
-  std::unique_ptr<TestContainer> tc;
+  DemoSession demo;
   ShopsTabState *shops = nullptr;
 
   bool reloaded() {
@@ -44,22 +40,15 @@ class TestShopsDemo : public QObject {
 
 private Q_SLOTS:
   void initTestCase() {
-    const int port = backend.start();
-    QVERIFY2(port > 0, qPrintable(backend.error()));
-    Timing t;
-    t.splashDelay = std::chrono::milliseconds(1);
-    t.arrivalPoll = std::chrono::hours(1);
-    tc = std::make_unique<TestContainer>(QStringLiteral("http://127.0.0.1:%1").arg(port), t);
-    tc->store->values.insert("kelda_token", "demo-token-u-super");
-    QTRY_COMPARE_WITH_TIMEOUT(tc->container.read(authProvider).state().status, AuthStatus::authenticated, 10000);
+    QVERIFY2(demo.start("u-super"), qPrintable(demo.error));
     shops = new ShopsTabState(this);
-    shops->setContainer(&tc->container);
+    shops->setContainer(&demo.container());
     QVERIFY(reloaded());
   }
 
   void holdFunds() {
     HoldFundsSheetState sheet;
-    sheet.setContainer(&tc->container);
+    sheet.setContainer(&demo.container());
     QVERIFY(shops->prepareHoldSheet(&sheet, "sh-03"));
     QCOMPARE(sheet.amountText(), QStringLiteral("1501"));
     QSignalSpy saved(&sheet, &HoldFundsSheetState::saved);
@@ -102,7 +91,7 @@ private Q_SLOTS:
     const int before = int(shops->shops().size());
     shops->deleteShop("sh-12");
     QVERIFY(settled());
-    QCOMPARE(tc->container.read(snackBarProvider).text().isEmpty(), false);
+    QCOMPARE(demo.container().read(snackBarProvider).text().isEmpty(), false);
     QCOMPARE(int(shops->shops().size()), before - 1);
     QVERIFY(reloaded());
     QCOMPARE(int(shops->shops().size()), before - 1);
@@ -111,7 +100,7 @@ private Q_SLOTS:
 
   void twoFactorRecovery() {
     TwoFactorRecoveryTabState tab;
-    tab.setContainer(&tc->container);
+    tab.setContainer(&demo.container());
     tab.setEmail(" totp@zarvo.demo ");
     tab.search();
     QTRY_VERIFY_WITH_TIMEOUT(!tab.searching(), 10000);

@@ -79,20 +79,20 @@ private Q_SLOTS:
     serve(backend, shopsOf(5));
     Tab tab(backend);
     QVERIFY(tab.open());
-    QVERIFY(!tab.state.searchVisible());
+    QVERIFY(!tab.state.searchShown());
 
     backend.onData("GET", "/organizations/shops", shopsOf(6));
     tab.state.load();
     QTRY_VERIFY(!tab.state.loading());
-    QVERIFY(tab.state.searchVisible());
-    tab.state.setSearchText("Shop 2");
+    QVERIFY(tab.state.searchShown());
+    tab.state.setSearch("Shop 2");
     QCOMPARE(tab.ids(), QStringList{"s2"});
 
     backend.onData("DELETE", "/organizations/shops/s6", nullptr);
     tab.state.deleteShop("s6");
     QTRY_COMPARE(tab.state.busy().size(), 0);
-    QVERIFY(!tab.state.searchVisible());
-    QCOMPARE(tab.state.searchText(), QString());
+    QVERIFY(!tab.state.searchShown());
+    QCOMPARE(tab.state.search(), QString());
     QCOMPARE(tab.ids(), (QStringList{"s1", "s2", "s3", "s4", "s5"}));
   }
 
@@ -115,7 +115,7 @@ private Q_SLOTS:
     serve(backend);
     Tab tab(backend);
     QVERIFY(tab.open());
-    tab.state.setSearchText(search);
+    tab.state.setSearch(search);
     QCOMPARE(tab.ids().join(' '), ids);
     QCOMPARE(tab.state.note(), note);
   }

@@ -1,0 +1,57 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// Holds part of a shop's balance back from its withdrawals; closes with true once saved.
+BottomSheet {
+    id: sheet
+    readonly property alias state: form
+    maxContentWidth: 560
+
+    HoldFundsSheetState { id: form; onSaved: sheet.finish(true) }
+
+    RowLayout {
+        spacing: 8
+        Icon { name: "lock"; size: 22; color: Theme.amber }
+        Label {
+            text: "Hold Funds"
+            textFormat: Text.PlainText
+            font.pixelSize: 18
+            font.bold: true
+            color: Theme.text
+        }
+    }
+    Label {
+        Layout.fillWidth: true
+        text: form.intro
+        textFormat: Text.PlainText
+        color: Theme.textSecondary
+        wrapMode: Text.Wrap
+    }
+    CurrencyField {
+        Layout.fillWidth: true
+        currencies: form.currencyOptions
+        currency: form.currency
+        onChosen: code => form.currency = code
+    }
+    LabeledField {
+        Layout.fillWidth: true
+        label: "Amount to Hold"
+        numeric: true
+        text: form.amountText
+        onEdited: t => form.amountText = t
+    }
+    LabeledField {
+        Layout.fillWidth: true
+        label: "Reason (optional, for your own records)"
+        text: form.reasonText
+        onEdited: t => form.reasonText = t
+    }
+    ButtonSpinner {
+        Layout.fillWidth: true
+        text: "Save"
+        busy: form.saving
+        onClicked: form.save()
+    }
+}

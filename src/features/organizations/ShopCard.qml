@@ -1,0 +1,187 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// One shop on the shops tab: name, Pay ID and status, holds, figures, its integration and its actions.
+// `marks` holds the actions still in flight for it.
+ListCard {
+    id: card
+    property var shop: ({})
+    property var marks: ({})
+    property var integrationLabels: []
+    signal toggle()
+    signal toggleVerify()
+    signal toggleSuspend()
+    signal remove()
+    signal holdFunds()
+    signal integrationChosen(int index)
+
+    readonly property color darkAmber: "#B45309"
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 12
+        Rectangle {
+            implicitWidth: 40
+            implicitHeight: 40
+            radius: 10
+            color: Theme.alpha(Theme.amber, 0.15)
+            Icon { anchors.centerIn: parent; name: "storefront"; size: 22; color: Theme.amber }
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 4
+                Label {
+                    Layout.fillWidth: implicitWidth > width
+                    Layout.maximumWidth: implicitWidth
+                    text: card.shop.name || ""
+                    textFormat: Text.PlainText
+                    font.bold: true
+                    font.pixelSize: 16
+                    color: Theme.text
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+                VerifiedBadge { visible: card.shop.verified === true; size: 15 }
+                Item { Layout.fillWidth: true }
+            }
+            Label {
+                text: card.shop.payIdText || ""
+                textFormat: Text.PlainText
+                font.family: "monospace"
+                font.pixelSize: 13
+                color: Theme.textSecondary
+            }
+        }
+        StatusPill {
+            text: card.shop.statusText || ""
+            tone: card.shop.isActive ? Theme.green : Theme.red
+        }
+    }
+    StatusPill {
+        visible: card.shop.withdrawalSuspended === true
+        text: "Withdrawals suspended"
+        tone: Theme.amber
+    }
+    Repeater {
+        model: card.shop.holdLines || []
+        delegate: RowLayout {
+            required property string modelData
+            Layout.fillWidth: true
+            spacing: 6
+            Icon { name: "lock"; size: 16; color: Theme.amber }
+            Label {
+                Layout.fillWidth: true
+                text: parent.modelData
+                textFormat: Text.PlainText
+                font.pixelSize: 13
+                color: Theme.text
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+        }
+    }
+    StatStrip {
+        items: [{ icon: "business", value: card.shop.agencies || "0", label: "Agencies" },
+                { icon: "receipt_long", value: card.shop.payments || "0", label: "Payments" }]
+    }
+    MetaRow {
+        Layout.fillWidth: true
+        visible: card.shop.ownerEmail !== undefined
+        icon: "mail"
+        text: card.shop.ownerEmail || ""
+    }
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 8
+        Icon { name: "power"; size: 18; color: Theme.textSecondary }
+        Label {
+            text: "Integration:"
+            textFormat: Text.PlainText
+            font.pixelSize: 13
+            color: Theme.textSecondary
+        }
+        ComboBox {
+            id: integration
+            Layout.fillWidth: true
+            visible: card.marks.integration !== true
+            flat: true
+            model: card.integrationLabels
+            readonly property int shopIndex: card.shop.integrationIndex !== undefined ? card.shop.integrationIndex : 0
+            currentIndex: shopIndex
+            // a key the server no longer lists names itself until another entry is chosen
+            displayText: currentIndex < 0 ? (card.shop.integrationText || "") : currentText
+            onActivated: index => {
+                card.integrationChosen(index)
+                // the shop's own choice shows until a reload brings the new one; a refusal keeps it
+                currentIndex = Qt.binding(() => integration.shopIndex)
+            }
+        }
+        BusyIndicator {
+            visible: card.marks.integration === true
+            running: visible
+            implicitWidth: 24
+            implicitHeight: 24
+            padding: 0
+        }
+        Item { visible: card.marks.integration === true; Layout.fillWidth: true }
+    }
+    OutlinedButton {
+        Layout.fillWidth: true
+        text: card.shop.verifyText || ""
+        tint: card.shop.verified ? Theme.verifiedBlue : Theme.primary
+        enabled: card.marks.toggling !== true
+        onClicked: card.toggleVerify()
+    }
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 8
+        ActionSlot {
+            busy: card.marks.toggling === true
+            OutlinedButton { anchors.fill: parent; text: card.shop.toggleText || ""; onClicked: card.toggle() }
+        }
+        ActionSlot {
+            busy: card.marks.deleting === true
+            OutlinedButton { anchors.fill: parent; text: "Delete"; tint: Theme.red; onClicked: card.remove() }
+        }
+    }
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 8
+        ActionSlot {
+            busy: card.marks.suspending === true
+            OutlinedButton {
+                anchors.fill: parent
+                text: card.shop.suspendText || ""
+                tint: card.shop.withdrawalSuspended ? Theme.green : card.darkAmber
+                onClicked: card.toggleSuspend()
+            }
+        }
+        ActionSlot {
+            OutlinedButton { anchors.fill: parent; text: "Hold Funds"; tint: Theme.amber; onClicked: card.holdFunds() }
+        }
+    }
+
+    // Half of a button row: its button, or a small spinner while the action runs.
+    component ActionSlot: Item {
+        id: slot
+        property bool busy: false
+        default property alias button: holder.data
+        Layout.fillWidth: true
+        Layout.preferredWidth: 1
+        implicitHeight: 40
+        Item { id: holder; anchors.fill: parent; visible: !slot.busy }
+        BusyIndicator {
+            anchors.centerIn: parent
+            visible: slot.busy
+            running: visible
+            width: 24
+            height: 24
+            padding: 0
+        }
+    }
+}

@@ -1,0 +1,110 @@
+// The shops and two-factor recovery tabs in a window against the demo data: cards, the hold
+// sheet, both dialogs and the look-up card draw without a QML warning.
+// KELDA_VIEW_SHOTS=DIR also saves each view as DIR/shops-<view>.png (run under xcb to see the
+// Material look).
+//! ctest-timeout: 120
+
+#include "demo_session.h"
+#include "page_host.h"
+#include "shops_tab_state.h"
+#include "two_factor_recovery_tab_state.h"
+
+#include <QQmlExtensionPlugin>
+#include <QQmlProperty>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(KeldaPlugin)
+
+namespace {
+
+// A popup made at run time (a sheet) hangs on its QObject parent, not in the item tree.
+QObject *findObject(QObject *root, const char *typePrefix) {
+  for (QObject *o : root->findChildren<QObject *>())
+    if (QString::fromLatin1(o->metaObject()->className()).startsWith(QLatin1String(typePrefix))) return o;
+  return nullptr;
+}
+
+// Closes the tab's open sheets and dialogs, as a click beside them would.
+void closePopups(QObject *tab) {
+  for (QObject *o : tab->findChildren<QObject *>())
+    if (o->inherits("QQuickPopup") && o->property("visible").toBool()) QMetaObject::invokeMethod(o, "close");
+}
+
+template <class T> T *stateOf(QQuickItem *tab) { return qobject_cast<T *>(QQmlProperty::read(tab, "state").value<QObject *>()); }
+
+} // namespace
+
+class TestShopsViews : public QObject {
+  Q_OBJECT
+
+  DemoSession demo;
+  PageHost host;
+  QQuickItem *page = nullptr;
+
+  void shot(const char *view) {
+    if (qEnvironmentVariableIsEmpty("KELDA_VIEW_SHOTS")) return;
+    QTest::qWait(300);  // let transitions finish before the picture
+    host.shoot(QStringLiteral("shops-") + QLatin1String(view));
+  }
+
+private Q_SLOTS:
+  void initTestCase() {
+    QVERIFY2(demo.start("u-super"), qPrintable(demo.error));
+    page = host.open(demo.container(), "OrganizationsScreen");
+    QVERIFY(page);
+  }
+
+  void shopsTab() {
+    QVERIFY(QMetaObject::invokeMethod(page, "showTab", Q_ARG(QVariant, 1)));
+    QQuickItem *tab = nullptr;
+    QTRY_VERIFY((tab = findByType(page, "ShopsTab_QMLTYPE")));
+    auto *shops = stateOf<ShopsTabState>(tab);
+    QVERIFY(shops);
+    QTRY_VERIFY_WITH_TIMEOUT(!shops->loading(), 10000);
+    QCOMPARE(shops->error(), QString());
+    QTRY_VERIFY(findByType(page, "ShopCard_QMLTYPE"));
+    QVERIFY(shops->searchShown());
+    shot("shops");
+
+    QVERIFY(QMetaObject::invokeMethod(tab, "openHoldSheet", Q_ARG(QVariant, "sh-03")));
+    QTRY_VERIFY(findObject(tab, "HoldFundsSheet_QMLTYPE"));
+    shot("hold-sheet");
+    closePopups(tab);
+    QTRY_VERIFY(!findObject(tab, "HoldFundsSheet_QMLTYPE"));
+
+    QVERIFY(QMetaObject::invokeMethod(tab, "askToSuspend", Q_ARG(QVariant, "sh-01"), Q_ARG(QVariant, "Konyo Konyo Traders")));
+    shot("suspend-dialog");
+    closePopups(tab);
+    QVERIFY(QMetaObject::invokeMethod(tab, "askToDelete", Q_ARG(QVariant, "sh-01"), Q_ARG(QVariant, "Konyo Konyo Traders")));
+    shot("delete-dialog");
+    closePopups(tab);
+
+    shops->setSearch("5072");
+    QCOMPARE(shops->shops().size(), 1);
+    shot("shops-search");
+    QTest::qWait(100);
+    QVERIFY(host.quiet());
+  }
+
+  void twoFactorTab() {
+    QVERIFY(QMetaObject::invokeMethod(page, "showTab", Q_ARG(QVariant, 2)));
+    QQuickItem *tab = nullptr;
+    QTRY_VERIFY((tab = findByType(page, "TwoFactorRecoveryTab_QMLTYPE")));
+    auto *recovery = stateOf<TwoFactorRecoveryTabState>(tab);
+    QVERIFY(recovery);
+    QTRY_VERIFY(!findByType(page, "ShopsTab_QMLTYPE"));  // the tab left goes
+    recovery->setEmail("shop.totp@zarvo.demo");
+    recovery->search();
+    QTRY_VERIFY_WITH_TIMEOUT(recovery->hasResult(), 10000);
+    shot("two-factor");
+    recovery->setEmail("nobody@zarvo.demo");
+    recovery->search();
+    QTRY_VERIFY_WITH_TIMEOUT(recovery->notFound(), 10000);
+    shot("two-factor-not-found");
+    QTest::qWait(100);
+    QVERIFY(host.quiet());
+  }
+};
+
+QTEST_MAIN(TestShopsViews)
+#include "tst_shops_views.moc"

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "auth_notifier.h"
+#include "demo_backend_process.h"
+#include "test_container.h"
+
+#include <QTest>
+
+#include <memory>
+
+// A container signed in to a demo backend of its own as one demo user (by the token the demo
+// hands that user), without the splash wait or the arrival poll.
+struct DemoSession {
+  DemoBackendProcess backend;
+  std::unique_ptr<TestContainer> t;
+  QString error;
+
+  // Starts the backend and waits for the restored session; false (why in `error`) when it fails.
+  bool start(const QString &userId) {
+    const int port = backend.start();
+    if (port <= 0) {
+      error = backend.error();
+      return false;
+    }
+    Timing timing;
+    timing.splashDelay = std::chrono::milliseconds(1);
+    timing.arrivalPoll = std::chrono::hours(1);
+    t = std::make_unique<TestContainer>(QStringLiteral("http://127.0.0.1:%1").arg(port), timing);
+    t->store->values.insert(QStringLiteral("kelda_token"), QStringLiteral("demo-token-") + userId);
+    auto &auth = t->container.read(authProvider);
+    (void)QTest::qWaitFor([&] { return auth.state().status == AuthStatus::authenticated; }, 10000);
+    if (auth.state().status != AuthStatus::authenticated) error = QStringLiteral("the demo session was not restored");
+    return error.isEmpty();
+  }
+  ProviderContainer &container() { return t->container; }
+};
