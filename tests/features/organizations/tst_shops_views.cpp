@@ -30,6 +30,20 @@ void closePopups(QObject *tab) {
     if (o->inherits("QQuickPopup") && o->property("visible").toBool()) QMetaObject::invokeMethod(o, "close");
 }
 
+// The visible button below `root` that reads `text`.
+QQuickItem *buttonReading(QQuickItem *root, const QString &text) {
+  if (root->inherits("QQuickAbstractButton") && root->isVisible() && root->property("text").toString() == text) return root;
+  for (QQuickItem *child : root->childItems())
+    if (QQuickItem *found = buttonReading(child, text)) return found;
+  return nullptr;
+}
+
+QObject *openDialog(QObject *tab) {
+  for (QObject *o : tab->findChildren<QObject *>())
+    if (o->inherits("QQuickDialog") && o->property("visible").toBool()) return o;
+  return nullptr;
+}
+
 template <class T> T *stateOf(QQuickItem *tab) { return qobject_cast<T *>(QQmlProperty::read(tab, "state").value<QObject *>()); }
 
 } // namespace
@@ -82,6 +96,24 @@ private Q_SLOTS:
     shops->setSearch("5072");
     QCOMPARE(shops->shops().size(), 1);
     shot("shops-search");
+
+    // lifting a suspension acts at once; suspending asks first, and "Cancel" sends nothing
+    QQuickItem *lift = buttonReading(tab, "Un-suspend");
+    QVERIFY(lift);
+    QVERIFY(QMetaObject::invokeMethod(lift, "clicked"));
+    QVERIFY(!openDialog(tab));
+    QVERIFY(shops->isBusy(ShopsTabState::Action::suspending, "sh-03"));
+    QTRY_VERIFY_WITH_TIMEOUT(shops->busy().isEmpty() && !shops->loading(), 10000);
+    QQuickItem *suspend = nullptr;
+    QTRY_VERIFY((suspend = buttonReading(tab, "Suspend Withdrawals")));
+    QVERIFY(QMetaObject::invokeMethod(suspend, "clicked"));
+    QObject *dialog = openDialog(tab);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->property("title").toString(), QStringLiteral("Suspend withdrawals?"));
+    QVERIFY(shops->busy().isEmpty());
+    closePopups(tab);
+    QTRY_VERIFY(!openDialog(tab));
+    QVERIFY(shops->busy().isEmpty());
     QTest::qWait(100);
     QVERIFY(host.quiet());
   }
