@@ -4,9 +4,11 @@
 // Material look).
 //! ctest-timeout: 120
 
+#include "../branches/branches_test_support.h"
 #include "demo_session.h"
 #include "page_host.h"
 #include "shops_tab_state.h"
+#include "snack_bar_service.h"
 #include "two_factor_recovery_tab_state.h"
 
 #include <QQmlExtensionPlugin>
@@ -41,6 +43,13 @@ QQuickItem *buttonReading(QQuickItem *root, const QString &text) {
 QObject *openDialog(QObject *tab) {
   for (QObject *o : tab->findChildren<QObject *>())
     if (o->inherits("QQuickDialog") && o->property("visible").toBool()) return o;
+  return nullptr;
+}
+
+QQuickItem *comboBoxIn(QQuickItem *root) {
+  if (root->inherits("QQuickComboBox")) return root;
+  for (QQuickItem *child : root->childItems())
+    if (QQuickItem *found = comboBoxIn(child)) return found;
   return nullptr;
 }
 
@@ -135,6 +144,32 @@ private Q_SLOTS:
     shot("two-factor-not-found");
     QTest::qWait(100);
     QVERIFY(host.quiet());
+  }
+
+  // A refused integration change leaves the selector on the shop's own entry, not on the one picked.
+  void refusedIntegrationShowsTheShopsOwn() {
+    FakeBackend fake;
+    fake.onData("GET", "/organizations/shops", Json::array({{{"id", "s1"}, {"name", "Bor Agro"}, {"pay_id", "9027581"}}}));
+    fake.onData("GET", "/merchants/integrations/available", Json::array({{{"key", "nile_water"}, {"label", "Nile Water Bills"}}}));
+    fake.onJson("PUT", "/merchants/s1/integration", 400, {{"success", false}, {"message", "Integration unavailable"}});
+    SignedIn signedIn(fake, userJson("SUPER_ADMIN"));
+    QVERIFY(signedIn.ready());
+    PageHost local;
+    QQuickItem *tab = local.open(signedIn.t.container, "ShopsTab");
+    QVERIFY(tab);
+    auto *shops = stateOf<ShopsTabState>(tab);
+    QTRY_VERIFY(!shops->loading());
+    QQuickItem *combo = nullptr;
+    QTRY_VERIFY((combo = comboBoxIn(tab)));
+    QCOMPARE(combo->property("currentIndex").toInt(), 0);
+    // what a pick in the pop-up does: the entry becomes current, then activated fires
+    combo->setProperty("currentIndex", 1);
+    QVERIFY(QMetaObject::invokeMethod(combo, "activated", Q_ARG(int, 1)));
+    QTRY_COMPARE(signedIn.t.container.read(snackBarProvider).text(), QStringLiteral("Integration unavailable"));
+    QTRY_VERIFY(shops->busy().isEmpty());
+    QCOMPARE(combo->property("currentIndex").toInt(), 0);
+    QCOMPARE(combo->property("displayText").toString(), QStringLiteral("None — ordinary business"));
+    QVERIFY(local.quiet());
   }
 };
 
