@@ -84,6 +84,36 @@ private Q_SLOTS:
     QTest::qWait(100);
     QVERIFY(host.quiet());
   }
+
+  // The reason dialog stays open on a blank reason and sends nothing; a reason closes it and goes out.
+  void rejectDialogKeepsABlankReason() {
+    FakeBackend backend;
+    backend.onData("GET", "/organizations", organizations());
+    backend.onData("PUT", "/organizations/o3/decide", nullptr);
+    SignedIn s(backend, userJson("SUPER_ADMIN"));
+    QVERIFY(s.ready());
+    PageHost host;
+    QQuickItem *page = host.open(s.t.container, "OrganizationsScreen");
+    QVERIFY(page);
+    QQuickItem *tab = nullptr;
+    QTRY_VERIFY((tab = findByType(page, "OrganizationsTab_QMLTYPE")));
+    QTRY_VERIFY(findByType(page, "OrganizationCard_QMLTYPE"));
+    QVERIFY(QMetaObject::invokeMethod(tab, "openReject", Q_ARG(QVariant, "o3"), Q_ARG(QVariant, "Upper Nile Cash")));
+    QObject *dialog = nullptr;
+    for (QObject *o : tab->findChildren<QObject *>())
+      if (QString::fromLatin1(o->metaObject()->className()).startsWith(QLatin1String("RejectReasonDialog"))) dialog = o;
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    backend.clearRequests();
+    QVERIFY(QMetaObject::invokeMethod(dialog, "submitted", Q_ARG(QString, " \n ")));
+    QTest::qWait(50);
+    QVERIFY(dialog->property("visible").toBool());
+    QVERIFY(QMetaObject::invokeMethod(dialog, "submitted", Q_ARG(QString, " No licence ")));
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+    QTRY_COMPARE(QString::fromStdString(backend.last("/organizations/o3/decide").body),
+                 QStringLiteral(R"({"decision":"REJECT","reason":"No licence"})"));
+    QVERIFY(host.quiet());
+  }
 };
 
 QTEST_MAIN(TestOrganizationsViews)
