@@ -1,11 +1,8 @@
 #include "paged_screen_state.h"
 
-#include "api_exception.h"
+#include "settled.h"
 
 #include <QPointer>
-
-#include <exception>
-#include <optional>
 
 PagedScreenState::PagedScreenState(QObject *parent) : ScreenState(parent) { setLoading(true); }
 
@@ -30,27 +27,18 @@ QCoro::Task<> PagedScreenState::fetchNewest() {
   const quint64 ticket = ++m_ticket;
   setLoading(true);
   setError({});
-  std::optional<Answer> answer;
-  std::optional<QString> failure;
-  std::exception_ptr escaped;
-  try {
-    answer.emplace(co_await fetchPage(m_page));
-  } catch (const ApiException &e) {
-    failure = e.message;
-  } catch (...) {
-    escaped = std::current_exception();
-  }
+  auto got = co_await settle(fetchPage(m_page));
   // an older answer arriving after a newer request started is dropped whole
   if (self && ticket == m_ticket) {
-    if (answer) {
-      if (answer->keep) answer->keep();
-      if (answer->pages != m_pages) {
-        m_pages = answer->pages;
+    if (got.value) {
+      if (got.value->keep) got.value->keep();
+      if (got.value->pages != m_pages) {
+        m_pages = got.value->pages;
         Q_EMIT pagingChanged();
       }
     }
-    if (failure) setError(*failure);
+    if (got.refusal) setError(*got.refusal);
     setLoading(false);
   }
-  if (escaped) std::rethrow_exception(escaped);
+  got.rethrow();
 }

@@ -6,6 +6,7 @@
 #include "material_palette.h"
 #include "path.h"
 #include "router.h"
+#include "settled.h"
 #include "snack_bar_service.h"
 
 #include <QPointer>
@@ -107,19 +108,11 @@ void FraudAlertsScreenState::markReviewed(const QString &id) { start(review(id))
 QCoro::Task<> FraudAlertsScreenState::review(QString id) {
   QPointer<FraudAlertsScreenState> self(this);
   setBusy(id);
-  std::optional<QString> failure;
-  std::exception_ptr escaped;
-  try {
-    co_await container().read(fraudAlertsRepositoryProvider).markReviewed(id);
-  } catch (const ApiException &e) {
-    failure = e.message;
-  } catch (...) {
-    escaped = std::current_exception();
-  }
+  const auto got = co_await settle(container().read(fraudAlertsRepositoryProvider).markReviewed(id));
   if (self) {
-    if (failure) {
-      container().read(snackBarProvider).show(*failure);
-    } else if (!escaped && m_unreviewedOnly) {
+    if (got.refusal) {
+      container().read(snackBarProvider).show(*got.refusal);
+    } else if (got.done && m_unreviewedOnly) {
       // the list of unreviewed alerts loses it at once; "All" keeps the card until the next load
       const qsizetype before = m_alerts.size();
       m_alerts.removeIf([&id](const FraudAlert &a) { return a.id == id; });
@@ -128,7 +121,7 @@ QCoro::Task<> FraudAlertsScreenState::review(QString id) {
     // the first review to finish clears the mark, whichever alert holds it
     setBusy(std::nullopt);
   }
-  if (escaped) std::rethrow_exception(escaped);
+  got.rethrow();
 }
 
 QString FraudAlertsScreenState::transactionRoute(const QString &transactionId) {
