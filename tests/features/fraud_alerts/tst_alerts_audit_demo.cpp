@@ -3,34 +3,13 @@
 //! ctest-timeout: 120
 
 #include "audit_log_screen_state.h"
-#include "auth_notifier.h"
-#include "demo_backend_process.h"
+#include "demo_session.h"
 #include "fraud_alerts_screen_state.h"
 #include "router.h"
-#include "test_container.h"
 
 #include <QtTest>
 
 namespace {
-
-struct DemoSession {
-  DemoSession(const QString &serverBase, const QString &userId) : t(serverBase, timing()) {
-    run(t.storage().writeToken(QStringLiteral("demo-token-") + userId));
-    t.container.read(authProvider);
-  }
-  static Timing timing() {
-    Timing timing;
-    timing.splashDelay = std::chrono::milliseconds(1);
-    timing.arrivalPoll = std::chrono::hours(1);
-    return timing;
-  }
-  bool ready() {
-    auto &auth = t.container.read(authProvider);
-    (void)QTest::qWaitFor([&] { return auth.state().signedIn(); }, 10000);
-    return auth.state().signedIn();
-  }
-  TestContainer t;
-};
 
 template <class State> bool settle(State &s) {
   return QTest::qWaitFor([&] { return !s.loading(); }, 10000) && s.error().isEmpty();
@@ -54,38 +33,28 @@ QVariantList allPages(FraudAlertsScreenState &s, bool &ok) {
 class TestAlertsAuditDemo : public QObject {
   Q_OBJECT
 
-  DemoBackendProcess backend;
-  QString serverBase;
-
 private Q_SLOTS:
-  void initTestCase() {
-    const int port = backend.start();
-    QVERIFY2(port > 0, qPrintable(backend.error()));
-    serverBase = QStringLiteral("http://127.0.0.1:%1").arg(port);
-  }
-
   // Paging in both modes, a review taking the alert off the unreviewed pages, and the transfer route.
   void alerts_data() {
     QTest::addColumn<QString>("user");
-    QTest::addColumn<int>("unreviewed");  // -1: whatever the rows before left
+    QTest::addColumn<int>("unreviewed");
     QTest::addColumn<int>("all");
     QTest::newRow("platform administrator") << "u-super" << 72 << 135;
-    QTest::newRow("organization administrator") << "u-admin" << -1 << 110;
+    QTest::newRow("organization administrator") << "u-admin" << 58 << 110;
   }
   void alerts() {
     QFETCH(QString, user);
     QFETCH(int, unreviewed);
     QFETCH(int, all);
-    DemoSession session(serverBase, user);
-    QVERIFY(session.ready());
+    DemoSession session;
+    QVERIFY2(session.start(user), qPrintable(session.error));
     FraudAlertsScreenState s;
-    s.setContainer(&session.t.container);
+    s.setContainer(&session.container());
     s.load();
     bool ok = false;
     const QVariantList open = allPages(s, ok);
     QVERIFY(ok);
-    if (unreviewed >= 0) QCOMPARE(open.size(), unreviewed);
-    unreviewed = int(open.size());
+    QCOMPARE(open.size(), unreviewed);
     QCOMPARE(s.pages(), (unreviewed + 49) / 50);
     for (const auto &a : open) QVERIFY(!a.toMap().value("reviewed").toBool());
 
@@ -117,7 +86,7 @@ private Q_SLOTS:
       if (a.toMap().value("id") == flagged.value("id")) reviewedNow = a.toMap().value("reviewed").toBool();
     QVERIFY(reviewedNow);
 
-    Router &router = session.t.container.read(routerProvider);
+    Router &router = session.container().read(routerProvider);
     QTRY_COMPARE(router.location(), QStringLiteral("/dashboard"));
     s.viewTransaction(flagged.value("transactionId").toString());
     QCOMPARE(router.location(), QStringLiteral("/transactions/") + flagged.value("transactionId").toString());
@@ -133,10 +102,10 @@ private Q_SLOTS:
   }
   void auditLog() {
     QFETCH(QString, user);
-    DemoSession session(serverBase, user);
-    QVERIFY(session.ready());
+    DemoSession session;
+    QVERIFY2(session.start(user), qPrintable(session.error));
     AuditLogScreenState s;
-    s.setContainer(&session.t.container);
+    s.setContainer(&session.container());
     s.load();
     QVERIFY(settle(s));
     QCOMPARE(s.rows().size(), 50);

@@ -25,13 +25,6 @@ QQuickItem *shown(QQuickItem *root, const QString &text) {
   return found.isEmpty() ? nullptr : found.first();
 }
 
-QQuickItem *byType(QQuickItem *root, const char *typePrefix) {
-  if (QString::fromLatin1(root->metaObject()->className()).startsWith(QLatin1String(typePrefix))) return root;
-  for (QQuickItem *child : root->childItems())
-    if (QQuickItem *found = byType(child, typePrefix)) return found;
-  return nullptr;
-}
-
 void allOfType(QQuickItem *root, const char *typePrefix, QList<QQuickItem *> &out) {
   if (QString::fromLatin1(root->metaObject()->className()).startsWith(QLatin1String(typePrefix))) out << root;
   for (QQuickItem *child : root->childItems()) allOfType(child, typePrefix, out);
@@ -40,11 +33,6 @@ void allOfType(QQuickItem *root, const char *typePrefix, QList<QQuickItem *> &ou
 void click(QQuickWindow *win, QQuickItem *item, QPointF at = {}) {
   if (at.isNull()) at = QPointF(item->width() / 2, item->height() / 2);
   QTest::mouseClick(win, Qt::LeftButton, {}, item->mapToScene(at).toPoint());
-}
-
-void saveShot(QQuickWindow *win, const QString &name) {
-  const QString dir = qEnvironmentVariable("KELDA_VIEW_SHOTS");
-  if (!dir.isEmpty()) win->grabWindow().save(dir + "/" + name + ".png");
 }
 
 std::string lastQuery(const FakeBackend &backend, const std::string &path) {
@@ -84,13 +72,13 @@ private Q_SLOTS:
     QVERIFY(shown(page, "Reviewed"));
     QVERIFY(shown(page, "— · "));
     QVERIFY(shown(page, "Signed in from <b>Kampala</b>"));
-    QCOMPARE(byType(page, "FraudAlertCard") ? 1 : 0, 1);
-    saveShot(host.win(), "fraud-alerts");
+    QCOMPARE(findByType(page, "FraudAlertCard") ? 1 : 0, 1);
+    host.shoot("fraud-alerts");
 
     click(host.win(), shown(page, "All"));
     QTRY_COMPARE(lastQuery(backend, "/fraud-alerts"), std::string("limit=50 page=1"));
     QTRY_VERIFY(shown(page, "Page 1 of 3"));
-    QQuickItem *pager = byType(page, "PagerRow");
+    QQuickItem *pager = findByType(page, "PagerRow");
     QVERIFY(pager);
     QList<QQuickItem *> arrows;
     allOfType(pager, "ToolButton", arrows);
@@ -104,7 +92,7 @@ private Q_SLOTS:
     QTRY_VERIFY((review = shown(page, "Mark Reviewed")));
     click(host.win(), review);
     QTRY_COMPARE(backend.last("/fraud-alerts/fa-1/review").method, std::string("PUT"));
-    saveShot(host.win(), "fraud-alerts-busy");
+    host.shoot("fraud-alerts-busy");
     QTest::qWait(500);
     QVERIFY(host.quiet());
   }
@@ -124,9 +112,9 @@ private Q_SLOTS:
     QTRY_VERIFY(shown(page, "Page 1 of 2"));
     QVERIFY(shown(page, "STATUS RECEIVED"));
     QVERIFY(shown(page, "System (—)\n"));
-    saveShot(host.win(), "audit-log");
+    host.shoot("audit-log");
 
-    QQuickItem *field = byType(page, "SearchBox");
+    QQuickItem *field = findByType(page, "SearchBox");
     QVERIFY(field);
     click(host.win(), field);
     for (char c : std::string(" deng ")) QTest::keyClick(host.win(), c);
