@@ -1,14 +1,9 @@
-#include "app_bridge.h"
+#include "client_start.h"
 #include "provider_container.h"
-#include "push_service.h"
-#include "qml_container.h"
 #include "uncaught_error.h"
 
 #include <QGuiApplication>
-#include <QLocale>
-#include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
-#include <QQuickStyle>
 
 #include <memory>
 
@@ -19,21 +14,8 @@ int main(int argc, char *argv[]) {
   ProviderContainer container;
   std::unique_ptr<QQmlApplicationEngine> engine;
   try {
-    QGuiApplication::setApplicationName(QStringLiteral("Kelda"));
-    QGuiApplication::setOrganizationName(QStringLiteral("Zarvo"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Zarvo"));
-    // one locale whatever the system language, so the toolkit's own texts are English
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    // A desktop window has no orientation to ask for.
-
-    uncaught::runGuarded(container.read(pushServiceProvider).initialize());
-
-    engine = std::make_unique<QQmlApplicationEngine>();
-    engine->setUiLanguage(QStringLiteral("en_US"));
-    attachContainer(engine.get(), &container);
-    engine->load(QUrl(QStringLiteral("qrc:/Kelda/KeldaApp.qml")));
-    if (engine->rootObjects().isEmpty()) return 1;
+    engine = startClient(container);
+    if (!engine) return 1;
   } catch (...) {
     uncaught::report(uncaught::describe(std::current_exception()), uncaught::stackTrace());
     return 1;

@@ -26,7 +26,7 @@ const Json *present(const Json &obj, const char *key) {
 } // namespace
 
 QString J::text(const Json &v) {
-  if (v.is_string()) return QString::fromStdString(v.get<std::string>());
+  if (v.is_string()) return QString::fromStdString(v.get_ref<const std::string &>());
   if (v.is_boolean()) return v.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
   if (v.is_null()) return QStringLiteral("null");
   // integers as digits, decimals in their shortest exact form (5.0 stays "5.0"), lists and objects as JSON
@@ -86,37 +86,120 @@ std::optional<bool> J::boolv(const Json &obj, Keys keys) {
   return std::nullopt;
 }
 
-std::optional<QDateTime> J::parseDateTime(const QString &input) {
-  static const QRegularExpression re(QStringLiteral(
-      "^([+-]?[0-9]{4,6})-?([0-9]{2})-?([0-9]{2})"
-      "(?:[T ]([0-9]{2})(?::?([0-9]{2})(?::?([0-9]{2})(?:[.,]([0-9]+))?)?)?"
-      "([Zz]|[+-][0-9]{2}(?::?[0-9]{2})?)?)?$"));
-  const auto m = re.match(input);
-  if (!m.hasMatch()) return std::nullopt;
-  const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-  if (!date.isValid()) return std::nullopt;
-  int h = 0, mi = 0, s = 0, ms = 0;
-  if (m.hasCaptured(4)) {
-    h = m.captured(4).toInt();
-    mi = m.hasCaptured(5) ? m.captured(5).toInt() : 0;
-    s = m.hasCaptured(6) ? m.captured(6).toInt() : 0;
-    if (m.hasCaptured(7)) ms = m.captured(7).left(3).leftJustified(3, QLatin1Char('0')).toInt();
+namespace {
+
+// A hand-written reader of the one date form below: a list reply carries thousands of dates, and
+// a regular expression per date cost more than the rest of the record.
+//   [+-]YYYY[YY] [-] MM [-] DD [ (T|blank) hh [[:]mm [[:]ss [(.|,)fraction]]] [Z | z | (+|-)hh[[:]mm]] ]
+// The year takes six, five or four digits, the longest that lets the rest fit.
+class DateScanner {
+public:
+  explicit DateScanner(const QString &text) : m_text(text) {
+    // a line break closing the text is allowed, as an end-of-text anchor would
+    m_end = text.size();
+    if (m_end > 0 && text.at(m_end - 1) == QLatin1Char('\n')) --m_end;
   }
-  const QTime time(h, mi, s, ms);
-  if (!time.isValid()) return std::nullopt;
-  int offsetSecs = 0;
-  const QString zone = m.captured(8);
-  if (!zone.isEmpty() && zone != QLatin1String("Z") && zone != QLatin1String("z")) {
-    const int sign = zone.startsWith(QLatin1Char('-')) ? -1 : 1;
-    const QString digits = QString(zone.mid(1)).remove(QLatin1Char(':'));
-    const int zh = digits.left(2).toInt();
-    const int zm = digits.size() > 2 ? digits.mid(2, 2).toInt() : 0;
-    if (zh > 23 || zm > 59) return std::nullopt;
-    offsetSecs = sign * (zh * 3600 + zm * 60);
+
+  std::optional<QDateTime> read() const {
+    for (int yearDigits = 6; yearDigits >= 4; --yearDigits)
+      if (auto parts = fields(yearDigits)) return build(*parts);
+    return std::nullopt;
   }
-  QDateTime dt(date, time, Qt::UTC);
-  return dt.addSecs(-offsetSecs);
-}
+
+private:
+  struct Fields {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, ms = 0;
+    int offsetSign = 0, offsetHours = 0, offsetMinutes = 0;
+  };
+
+  bool digitAt(qsizetype i) const { return i < m_end && m_text.at(i) >= QLatin1Char('0') && m_text.at(i) <= QLatin1Char('9'); }
+  bool charAt(qsizetype i, char c) const { return i < m_end && m_text.at(i) == QLatin1Char(c); }
+  // `n` digits from `i` (which moves past them), or false leaving `i` where it was
+  bool number(qsizetype &i, int n, int &out) const {
+    int v = 0;
+    for (int k = 0; k < n; ++k) {
+      if (!digitAt(i + k)) return false;
+      v = v * 10 + (m_text.at(i + k).unicode() - '0');
+    }
+    i += n;
+    out = v;
+    return true;
+  }
+  void skip(qsizetype &i, char c) const {
+    if (charAt(i, c)) ++i;
+  }
+
+  std::optional<Fields> fields(int yearDigits) const {
+    Fields f;
+    qsizetype i = 0;
+    int sign = 1;
+    if (charAt(i, '+') || charAt(i, '-')) sign = m_text.at(i++) == QLatin1Char('-') ? -1 : 1;
+    if (!number(i, yearDigits, f.year)) return std::nullopt;
+    f.year *= sign;
+    skip(i, '-');
+    if (!number(i, 2, f.month)) return std::nullopt;
+    skip(i, '-');
+    if (!number(i, 2, f.day)) return std::nullopt;
+    if (i == m_end) return f;
+    if (!charAt(i, 'T') && !charAt(i, ' ')) return std::nullopt;
+    ++i;
+    if (!number(i, 2, f.hour)) return std::nullopt;
+    if (twoDigitsAfterColon(i)) {
+      skip(i, ':');
+      number(i, 2, f.minute);
+      if (twoDigitsAfterColon(i)) {
+        skip(i, ':');
+        number(i, 2, f.second);
+        if ((charAt(i, '.') || charAt(i, ',')) && digitAt(i + 1)) {
+          ++i;
+          // the first three digits are the milliseconds; the rest are read and dropped
+          int kept = 0;
+          for (; digitAt(i); ++i)
+            if (kept < 3) {
+              f.ms = f.ms * 10 + (m_text.at(i).unicode() - '0');
+              ++kept;
+            }
+          for (; kept < 3; ++kept) f.ms *= 10;
+        }
+      }
+    }
+    if (charAt(i, 'Z') || charAt(i, 'z')) {
+      ++i;
+    } else if (charAt(i, '+') || charAt(i, '-')) {
+      f.offsetSign = m_text.at(i++) == QLatin1Char('-') ? -1 : 1;
+      if (!number(i, 2, f.offsetHours)) return std::nullopt;
+      if (twoDigitsAfterColon(i)) {
+        skip(i, ':');
+        number(i, 2, f.offsetMinutes);
+      }
+    }
+    if (i != m_end) return std::nullopt;
+    return f;
+  }
+
+  // "mm" or ":mm" follows
+  bool twoDigitsAfterColon(qsizetype i) const {
+    if (charAt(i, ':')) ++i;
+    return digitAt(i) && digitAt(i + 1);
+  }
+
+  static std::optional<QDateTime> build(const Fields &f) {
+    const QDate date(f.year, f.month, f.day);
+    if (!date.isValid()) return std::nullopt;
+    const QTime time(f.hour, f.minute, f.second, f.ms);
+    if (!time.isValid()) return std::nullopt;
+    if (f.offsetHours > 23 || f.offsetMinutes > 59) return std::nullopt;
+    const int offsetSecs = f.offsetSign * (f.offsetHours * 3600 + f.offsetMinutes * 60);
+    return QDateTime(date, time, Qt::UTC).addSecs(-offsetSecs);
+  }
+
+  const QString &m_text;
+  qsizetype m_end = 0;
+};
+
+} // namespace
+
+std::optional<QDateTime> J::parseDateTime(const QString &input) { return DateScanner(input).read(); }
 
 std::optional<QDateTime> J::dateTime(const Json &obj, Keys keys) {
   // only the first present key counts: a bad value there is not rescued by a later key

@@ -91,6 +91,22 @@ private Q_SLOTS:
     QTest::newRow("garbage") << "yesterday" << "<none>";
     QTest::newRow("bad month") << "2024-13-01" << "<none>";
     QTest::newRow("zone on a date alone") << "2024-05-01Z" << "<none>";
+    QTest::newRow("compact date: the year leaves two digits each") << "20240501" << "2024-05-01T00:00:00.000Z";
+    QTest::newRow("year takes the digits the rest leaves") << "202405-01" << "2024-05-01T00:00:00.000Z";
+    QTest::newRow("minutes without seconds") << "2024-05-01T10:30Z" << "2024-05-01T10:30:00.000Z";
+    QTest::newRow("fraction past milliseconds is dropped") << "2024-05-01T10:30:00.123987Z" << "2024-05-01T10:30:00.123Z";
+    QTest::newRow("offset hours only") << "2024-05-01T10:30:00-05" << "2024-05-01T15:30:00.000Z";
+    QTest::newRow("offset across midnight") << "2024-05-01T01:00:00+02:00" << "2024-04-30T23:00:00.000Z";
+    QTest::newRow("closing line break") << "2024-05-01T10:30:00Z\n" << "2024-05-01T10:30:00.000Z";
+    QTest::newRow("half-written minutes") << "2024-05-01T10:3" << "<none>";
+    QTest::newRow("point without fraction") << "2024-05-01T10:30:00.Z" << "<none>";
+    QTest::newRow("offset hours past 23") << "2024-05-01T10:30:00+24:00" << "<none>";
+    QTest::newRow("offset minutes past 59") << "2024-05-01T10:30:00+03:60" << "<none>";
+    QTest::newRow("hour 24") << "2024-05-01T24:00:00Z" << "<none>";
+    QTest::newRow("February 30") << "2024-02-30" << "<none>";
+    QTest::newRow("text after the zone") << "2024-05-01T10:30:00Z later" << "<none>";
+    QTest::newRow("seven-digit year") << "2024050-01-01" << "<none>";
+    QTest::newRow("Arabic-Indic digits") << QString::fromUtf8("\u0662\u0660\u0662\u0664-05-01") << "<none>";
   }
   void dateTime() {
     QFETCH(QString, text);

@@ -1,0 +1,62 @@
+// Every record kind's reader. The first byte picks the kind, the rest is the reply's JSON.
+// A reader may refuse with DataError; anything else escaping, or a crash, is a finding.
+#include "agent.h"
+#include "app_user.h"
+#include "audit_log_entry.h"
+#include "bill_payment.h"
+#include "branch.h"
+#include "chat_message.h"
+#include "customer.h"
+#include "data_error.h"
+#include "fraud_alert.h"
+#include "kyc_link.h"
+#include "merchant.h"
+#include "merchant_link_request.h"
+#include "merchant_payment.h"
+#include "merchant_verify_result.h"
+#include "merchant_withdrawal.h"
+#include "my_shop.h"
+#include "organization.h"
+#include "peer_company.h"
+#include "platform_shop.h"
+#include "transaction.h"
+#include "user_lookup_result.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+using Reader = void (*)(const Json &);
+
+template <class T> void read(const Json &json) {
+  try {
+    const T record = T::fromJson(json);
+    const QVariantMap map = record.toVariantMap();
+    (void)map;
+  } catch (const DataError &) {
+  }
+}
+
+const Reader readers[] = {
+    read<Agent>,           read<AppUser>,           read<AuditLogEntry>,         read<BillConnector>,
+    read<BillPayment>,     read<BranchCurrencyBalance>, read<Branch>,            read<BranchExpense>,
+    read<BranchSupply>,    read<ChatContact>,       read<ChatMessage>,           read<Customer>,
+    read<CustomerDetail>,  read<FraudAlert>,        read<KycLink>,               read<MerchantBalance>,
+    read<Merchant>,        read<MerchantDetail>,    read<MerchantLinkRequest>,   read<SentLinkRequest>,
+    read<MerchantPayment>, read<MerchantVerifyResult>, read<MerchantWithdrawal>, read<WithdrawalRequest>,
+    read<MerchantOrgLink>, read<MyShop>,            read<Organization>,          read<SharedAgency>,
+    read<PeerCompany>,     read<SendMoneyResult>,   read<ShopWithdrawalHold>,    read<PlatformShop>,
+    read<MerchantIntegration>, read<Transaction>,   read<UserLookupResult>,
+};
+constexpr size_t kinds = sizeof readers / sizeof readers[0];
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  if (size < 1) return 0;
+  const Json json = Json::parse(data + 1, data + size, nullptr, false);
+  if (json.is_discarded()) return 0;
+  readers[data[0] % kinds](json);
+  return 0;
+}

@@ -1,0 +1,29 @@
+#include "client_start.h"
+
+#include "provider_container.h"
+#include "push_service.h"
+#include "qml_container.h"
+#include "uncaught_error.h"
+
+#include <QGuiApplication>
+#include <QLocale>
+#include <QQuickStyle>
+
+std::unique_ptr<QQmlApplicationEngine> startClient(ProviderContainer &container) {
+  QGuiApplication::setApplicationName(QStringLiteral("Kelda"));
+  QGuiApplication::setOrganizationName(QStringLiteral("Zarvo"));
+  QGuiApplication::setApplicationDisplayName(QStringLiteral("Zarvo"));
+  // one locale whatever the system language, so the toolkit's own texts are English
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  QQuickStyle::setStyle(QStringLiteral("Material"));
+  // A desktop window has no orientation to ask for.
+
+  uncaught::runGuarded(container.read(pushServiceProvider).initialize());
+
+  auto engine = std::make_unique<QQmlApplicationEngine>();
+  engine->setUiLanguage(QStringLiteral("en_US"));
+  attachContainer(engine.get(), &container);
+  engine->load(QUrl(QStringLiteral("qrc:/Kelda/KeldaApp.qml")));
+  if (engine->rootObjects().isEmpty()) return nullptr;
+  return engine;
+}
