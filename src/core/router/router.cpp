@@ -96,7 +96,7 @@ std::shared_ptr<Router::Pending> Router::stack(Page page) {
 
 QCoro::Task<QVariant> Router::push(QString location) {
   const std::shared_ptr<Pending> pending = stack(pageFor(resolve(location), true));
-  co_return co_await ResultAwaiter{pending};
+  co_return co_await ResultAwaiter{pending.get()};
 }
 
 QCoro::Task<QVariant> Router::pushPage(QUrl component, QVariantMap props) {
@@ -107,7 +107,7 @@ QCoro::Task<QVariant> Router::pushPage(QUrl component, QVariantMap props) {
   p.props = std::move(props);
   p.inShell = !m_stack.isEmpty() && m_stack.last().inShell;
   const std::shared_ptr<Pending> pending = stack(std::move(p));
-  co_return co_await ResultAwaiter{pending};
+  co_return co_await ResultAwaiter{pending.get()};
 }
 
 void Router::pushReplacement(const QString &location) {

@@ -69,8 +69,10 @@ private:
     std::optional<QVariant> result;
     std::coroutine_handle<> waiter;
   };
+  // Borrows the waiting coroutine's own reference: g++ 12 destroys a temporary awaiter in a
+  // co_await twice, and an owning one would drop the count below the real owners.
   struct ResultAwaiter {
-    std::shared_ptr<Pending> pending;
+    Pending *pending;
     bool await_ready() const noexcept { return pending->result.has_value(); }
     void await_suspend(std::coroutine_handle<> h) noexcept { pending->waiter = h; }
     QVariant await_resume() const { return *pending->result; }

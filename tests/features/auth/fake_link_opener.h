@@ -2,14 +2,15 @@
 
 #include "link_opener.h"
 
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
 
 #include <QList>
 #include <QTimer>
 
 #include <stdexcept>
 
-// Records what it was asked to open and answers as told; with `hold` it answers once release fires.
+// Records what it was asked to open and answers as told; with `hold` it answers once release
+// fires (start it with a short interval).
 class FakeLinkOpener : public LinkOpener {
 public:
   bool answer = true;
@@ -23,7 +24,12 @@ public:
   QCoro::Task<bool> open(QUrl url) override {
     opened << url;
     if (raise) throw std::runtime_error("platform call failed");
-    if (hold) co_await qCoro(&release, &QTimer::timeout);
+    if (hold) {
+      // waits on the timer itself: its timeout signal carries a private argument that QCoro's
+      // signal awaiter binds through a null pointer
+      if (!release.isActive()) release.start(std::chrono::hours(1));
+      co_await release;
+    }
     co_return answer;
   }
 };
