@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settled.h"
+
 #include <qcoro/qcorotask.h>
 
 #include <QObject>
@@ -7,6 +9,8 @@
 #include <QQmlEngine>
 #include <QQmlParserStatus>
 #include <QString>
+
+#include <utility>
 
 class ProviderContainer;
 
@@ -40,6 +44,21 @@ protected:
   // A page's load around `fetch` (which only fetches and keeps what it got): loading while it
   // runs, a refusal shown as the page's error, anything else passed on.
   QCoro::Task<> runLoad(QCoro::Task<> fetch);
+  // A load that a newer one supersedes (a new search, filter or page): as runLoad, but only the
+  // newest load's answer reaches `keep`, its error text and the loading flag; older answers are dropped.
+  template <class T, class Keep> QCoro::Task<> runNewestLoad(QCoro::Task<T> fetch, Keep keep) {
+    QPointer<ScreenState> self(this);
+    const quint64 ticket = ++m_loadTicket;
+    setLoading(true);
+    setError({});
+    auto got = co_await settle(std::move(fetch));
+    if (self && ticket == m_loadTicket) {
+      if (got.value) keep(std::move(*got.value));
+      if (got.refusal) setError(*got.refusal);
+      setLoading(false);
+    }
+    got.rethrow();
+  }
   void setLoading(bool v);
   void setError(const QString &e);
 
@@ -47,4 +66,5 @@ private:
   ProviderContainer *m_container = nullptr;
   bool m_loading = false;
   QString m_error;
+  quint64 m_loadTicket = 0;
 };

@@ -1,0 +1,84 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// One KYC link as a list row; the row opens the details, the icon button asks to toggle the link.
+Item {
+    id: card
+    property var link: ({})
+    property bool busy: false
+    property bool actionEnabled: true
+    signal opened()
+    signal toggled()
+
+    implicitHeight: frame.implicitHeight
+
+    // under the card, so the icon button keeps its own clicks
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: card.opened()
+    }
+
+    ListCard {
+    id: frame
+    anchors.left: parent.left
+    anchors.right: parent.right
+    padding: 12
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 12
+        CircleAvatarInitials {
+            radius: 20
+            name: card.link.avatarName || ""
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+            Label {
+                Layout.fillWidth: true
+                text: card.link.title || ""
+                textFormat: Text.PlainText
+                font.bold: true
+                color: Theme.text
+                elide: Text.ElideRight
+            }
+            Label {
+                Layout.fillWidth: true
+                text: card.link.subtitle || ""
+                textFormat: Text.PlainText
+                font.pixelSize: 12
+                color: Theme.textSecondary
+                elide: Text.ElideRight
+            }
+        }
+        BusyIndicator {
+            visible: card.busy
+            running: visible
+            Layout.preferredWidth: 24
+            Layout.preferredHeight: 24
+        }
+        StatusPill {
+            visible: !card.busy
+            text: card.link.statusText || ""
+            tone: card.link.isActive ? Theme.green : Theme.red
+        }
+        ToolButton {
+            id: action
+            visible: !card.busy
+            enabled: card.actionEnabled
+            Accessible.name: card.link.actionText || ""
+            ToolTip.visible: hovered
+            ToolTip.text: card.link.actionText || ""
+            contentItem: Icon {
+                name: card.link.actionIcon || ""
+                size: 22
+                color: card.link.isActive ? Theme.red : Theme.green
+            }
+            onClicked: card.toggled()
+        }
+    }
+}
+}

@@ -1,0 +1,83 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// "/kyc-management": the links between shops and organizations, searched on the server when the
+// search is submitted; revoke and reactivate behind a question.
+ListPage {
+    id: page
+    pageTitle: "KYC Management"
+    loading: screen.loading
+    error: screen.error
+
+    KycManagementScreenState { id: screen }
+    Component.onCompleted: screen.load()
+
+    function openDetail(id) {
+        const detail = screen.detailFor(id)
+        if (detail.merchantName === undefined) return
+        const sheet = detailSheet.createObject(page, { detail: detail })
+        sheet.finished.connect(() => sheet.destroy())
+        sheet.open()
+    }
+    Component { id: detailSheet; KycDetailSheet {} }
+
+    function askToggle(id) {
+        const question = screen.confirmationFor(id)
+        if (question.title === undefined) return
+        toggleDialog.linkId = id
+        toggleDialog.active = question.active
+        toggleDialog.title = question.title
+        toggleDialog.text = question.text
+        toggleDialog.actionText = question.actionText
+        toggleDialog.destructive = question.destructive
+        toggleDialog.open()
+    }
+
+    ConfirmDialog {
+        id: toggleDialog
+        objectName: "kycToggleDialog"
+        property string linkId: ""
+        property bool active: true
+        onAnswered: yes => { if (yes) screen.toggle(linkId, active) }
+    }
+
+    RefreshList {
+        id: list
+        model: screen.cards
+        onRefresh: screen.load()
+        header: ColumnLayout {
+            width: list.width - list.leftMargin - list.rightMargin
+            spacing: 12
+            SecretTextField {
+                label: "Search"
+                placeholder: "Business, contact name, or phone…"
+                leadingIcon: "search"
+                text: screen.search
+                onEdited: t => screen.search = t
+                onAccepted: screen.load()
+            }
+            Label {
+                Layout.fillWidth: true
+                visible: screen.cards.length === 0
+                text: "No KYC-linked businesses found"
+                textFormat: Text.PlainText
+                color: Theme.textSecondary
+                horizontalAlignment: Text.AlignHCenter
+                topPadding: 24
+                bottomPadding: 24
+            }
+            Item { implicitHeight: 0 }
+        }
+        delegate: KycLinkCard {
+            required property var modelData
+            width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
+            link: modelData
+            busy: screen.busyId === modelData.id
+            actionEnabled: screen.busyId.length === 0
+            onOpened: page.openDetail(modelData.id)
+            onToggled: page.askToggle(modelData.id)
+        }
+    }
+}

@@ -1,0 +1,116 @@
+#include "fake_backend.h"
+#include "plain_image.h"
+#include "test_container.h"
+
+#include <QBuffer>
+#include <QtTest>
+
+namespace {
+
+std::string png(QColor colour, QSize size = {4, 2}) {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(colour);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes.toStdString();
+}
+
+} // namespace
+
+class TestPlainImage : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  // The photo goes out without the session token, also while one is stored.
+  void fetchesWithoutTheToken() {
+    FakeBackend backend;
+    backend.on("GET", "/uploads/kyc/id 1.png", FakeBackend::Reply{200, png(Qt::red), "image/png"});
+    TestContainer t(backend.serverBase());
+    run(t.storage().writeToken("secret-session"));
+    PlainImage image;
+    image.setContainer(&t.container);
+    image.setSource(t.container.read(appConfigProvider).kycPhotoUrl("id 1.png"));
+    QCOMPARE(image.status(), PlainImage::Loading);
+    QTRY_COMPARE(image.status(), PlainImage::Ready);
+    QCOMPARE(image.image().size(), QSize(4, 2));
+    const auto req = backend.last();
+    QCOMPARE(req.target, std::string("/uploads/kyc/id%201.png"));
+    QVERIFY(!req.hasHeader("Authorization"));
+    QVERIFY(!req.hasHeader("Cookie"));
+  }
+
+  void failuresShowAsFailed_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("body");
+    QTest::newRow("not found") << 404 << "<html>not found</html>";
+    QTest::newRow("server error") << 500 << "";
+    QTest::newRow("not an image") << 200 << "GIF89a but not really";
+    QTest::newRow("empty") << 200 << "";
+  }
+  void failuresShowAsFailed() {
+    QFETCH(int, status);
+    QFETCH(QString, body);
+    FakeBackend backend;
+    backend.on("GET", "/uploads/kyc/x.png", FakeBackend::Reply{status, body.toStdString(), "image/png"});
+    TestContainer t(backend.serverBase());
+    PlainImage image;
+    image.setContainer(&t.container);
+    image.setSource(QUrl(backend.serverBase() + "/uploads/kyc/x.png"));
+    QTRY_COMPARE(image.status(), PlainImage::Error);
+    QVERIFY(image.image().isNull());
+  }
+
+  void noServerAndNoSource() {
+    TestContainer t(closedPortBase());
+    PlainImage image;
+    image.setContainer(&t.container);
+    image.setSource(QUrl(closedPortBase() + "/uploads/kyc/x.png"));
+    QTRY_COMPARE(image.status(), PlainImage::Error);
+    image.setSource(QUrl());
+    QCOMPARE(image.status(), PlainImage::Null);
+  }
+
+  // A source given while an older one still loads wins, even when the older answers later.
+  void theNewestSourceWins() {
+    FakeBackend backend;
+    backend.on("GET", "/uploads/kyc/old.png", FakeBackend::Reply{200, png(Qt::red), "image/png", 300});
+    backend.on("GET", "/uploads/kyc/new.png", FakeBackend::Reply{200, png(Qt::blue), "image/png"});
+    TestContainer t(backend.serverBase());
+    PlainImage image;
+    image.setContainer(&t.container);
+    image.setSource(QUrl(backend.serverBase() + "/uploads/kyc/old.png"));
+    QTRY_COMPARE(backend.count(), 1);
+    image.setSource(QUrl(backend.serverBase() + "/uploads/kyc/new.png"));
+    QTRY_COMPARE(image.status(), PlainImage::Ready);
+    QTest::qWait(500);  // the older answer has come and gone
+    QCOMPARE(image.status(), PlainImage::Ready);
+    QCOMPARE(image.image().pixelColor(0, 0), QColor(Qt::blue));
+  }
+
+  // Cropped to fill: the centre part of the image with the target's proportions.
+  void coverRect_data() {
+    QTest::addColumn<QSizeF>("image");
+    QTest::addColumn<QSizeF>("target");
+    QTest::addColumn<QRectF>("part");
+    QTest::newRow("wide image, square target") << QSizeF(400, 200) << QSizeF(100, 100) << QRectF(100, 0, 200, 200);
+    QTest::newRow("tall image, wide target") << QSizeF(200, 400) << QSizeF(200, 100) << QRectF(0, 150, 200, 100);
+    QTest::newRow("same shape") << QSizeF(320, 200) << QSizeF(640, 400) << QRectF(0, 0, 320, 200);
+    QTest::newRow("no target") << QSizeF(320, 200) << QSizeF(0, 200) << QRectF();
+  }
+  void coverRect() {
+    QFETCH(QSizeF, image);
+    QFETCH(QSizeF, target);
+    QFETCH(QRectF, part);
+    QCOMPARE(PlainImage::coverRect(image, target), part);
+  }
+
+  void largeImagesAreScaledDownOnDecoding() {
+    const std::string bytes = png(Qt::green, {3000, 1000});
+    const QImage image = PlainImage::decode(QByteArray::fromStdString(bytes), 600);
+    QCOMPARE(image.size(), QSize(600, 200));
+  }
+};
+
+QTEST_MAIN(TestPlainImage)
+#include "tst_plain_image.moc"
