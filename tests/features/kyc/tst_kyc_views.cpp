@@ -1,20 +1,15 @@
 //! ctest-variant: juba TZ=Africa/Juba
-#include "demo_backend_process.h"
+#include "demo_session.h"
 #include "fake_backend.h"
 #include "kyc_management_screen_state.h"
-#include "qml_container.h"
+#include "page_host.h"
 #include "snack_bar_service.h"
 #include "test_container.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QImage>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQmlExtensionPlugin>
 #include <QQmlProperty>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(KeldaPlugin)
@@ -52,51 +47,6 @@ QQuickItem *findNamed(QQuickWindow *w, const QString &name) {
   return nullptr;
 }
 
-// The page in a window of its own, over the given container.
-struct PageWindow {
-  QQmlEngine engine;
-  std::unique_ptr<QObject> window;
-  std::unique_ptr<QObject> page;
-  QString failure;
-
-  PageWindow(ProviderContainer &container, QList<QQmlError> &warnings) {
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    attachContainer(&engine, &container);
-    QObject::connect(&engine, &QQmlEngine::warnings, [&warnings](const QList<QQmlError> &w) { warnings << w; });
-    QQmlComponent host(&engine);
-    host.setData("import QtQuick\nimport QtQuick.Controls\nApplicationWindow { width: 1100; height: 800; visible: true }", QUrl());
-    window.reset(host.create());
-    if (!window) {
-      failure = host.errorString();
-      return;
-    }
-    QQmlComponent c(&engine, QUrl(QStringLiteral("qrc:/Kelda/KycManagementScreen.qml")));
-    page.reset(c.beginCreate(engine.rootContext()));
-    if (!page) {
-      failure = c.errorString();
-      return;
-    }
-    item()->setParentItem(win()->contentItem());
-    item()->setSize({1100, 800});
-    c.completeCreate();
-  }
-  QQuickWindow *win() const { return qobject_cast<QQuickWindow *>(window.get()); }
-  QQuickItem *item() const { return qobject_cast<QQuickItem *>(page.get()); }
-  KycManagementScreenState *state() const { return page->findChild<KycManagementScreenState *>(); }
-  bool loaded() const {
-    (void)QTest::qWaitFor([this] { return !QQmlProperty::read(item(), "loading").toBool(); }, 10000);
-    return !QQmlProperty::read(item(), "loading").toBool();
-  }
-  // KELDA_VIEW_SHOTS=DIR keeps a picture of the window as DIR/kyc-NAME.png
-  void shot(const QString &name) const {
-    const QString dir = qEnvironmentVariable("KELDA_VIEW_SHOTS");
-    if (dir.isEmpty()) return;
-    QDir().mkpath(dir);
-    QTest::qWait(400);  // sheets and dialogs slide in
-    win()->grabWindow().save(dir + "/kyc-" + name + ".png");
-  }
-};
-
 QStringList statusesOf(const QVariantList &cards) {
   QStringList out;
   for (const auto &c : cards) out << c.toMap().value("statusText").toString();
@@ -110,7 +60,10 @@ QStringList statusesOf(const QVariantList &cards) {
 class TestKycViews : public QObject {
   Q_OBJECT
 
-  QList<QQmlError> warnings;
+  static bool loaded(QQuickItem *page) {
+    (void)QTest::qWaitFor([page] { return !QQmlProperty::read(page, "loading").toBool(); }, 10000);
+    return !QQmlProperty::read(page, "loading").toBool();
+  }
 
 private Q_SLOTS:
   void sheetPhoto_data() {
@@ -130,14 +83,12 @@ private Q_SLOTS:
     TestContainer t(backend.serverBase());
     run(t.storage().writeToken("demo-token"));
 
-    warnings.clear();
-    PageWindow w(t.container, warnings);
-    QVERIFY2(w.failure.isEmpty(), qPrintable(w.failure));
-    QVERIFY(QTest::qWaitForWindowExposed(w.win()));
-    QVERIFY(w.loaded());
-    QCOMPARE(QQmlProperty::read(w.item(), "error").toString(), QString());
-    QObject *page = w.item();
-    auto *win = w.win();
+    PageHost host;
+    QQuickItem *page = host.open(t.container, "KycManagementScreen");
+    QVERIFY(page);
+    QVERIFY(loaded(page));
+    QCOMPARE(QQmlProperty::read(page, "error").toString(), QString());
+    auto *win = host.win();
 
     QVERIFY(QMetaObject::invokeMethod(page, "askToggle", Q_ARG(QVariant, id)));
     QQuickItem *photo = nullptr;
@@ -146,65 +97,65 @@ private Q_SLOTS:
     QTRY_COMPARE(photo->property("phase").toString(), phase);
     QCOMPARE(photo->height(), phase == "ready" ? 200.0 : phase == "none" ? 100.0 : 120.0);
     if (phase == "ready") QVERIFY(!backend.last("/uploads/kyc/id-0001.png").hasHeader("Authorization"));
-    for (const QQmlError &e : warnings) qWarning().noquote() << e.toString();
-    QVERIFY(warnings.isEmpty());
+    QVERIFY(host.quiet());
   }
 
   // The demo's platform administrator searches, opens a link with its photo, revokes and
   // reactivates it.
   void demoAdministrator() {
-    DemoBackendProcess demo;
-    const int port = demo.start();
-    QVERIFY2(port > 0, qPrintable(demo.error()));
-    TestContainer t(QStringLiteral("http://127.0.0.1:%1").arg(port));
-    run(t.storage().writeToken("demo-token-u-super"));
-    warnings.clear();
-    PageWindow w(t.container, warnings);
-    QVERIFY2(w.failure.isEmpty(), qPrintable(w.failure));
-    QVERIFY(QTest::qWaitForWindowExposed(w.win()));
-    QVERIFY(w.loaded());
-    KycManagementScreenState *state = w.state();
+    DemoSession demo;
+    QVERIFY2(demo.start("u-super"), qPrintable(demo.error));
+    PageHost host;
+    QQuickItem *page = host.open(demo.container(), "KycManagementScreen");
+    QVERIFY(page);
+    QVERIFY(loaded(page));
+    auto *state = page->findChild<KycManagementScreenState *>();
     QVERIFY(state);
+    // sheets and dialogs slide in before a picture is taken
+    const auto shot = [&host](const QString &name) {
+      if (qEnvironmentVariableIsEmpty("KELDA_VIEW_SHOTS")) return;
+      QTest::qWait(400);
+      host.shoot("kyc-" + name);
+    };
     QCOMPARE(state->cards().size(), 50);  // the first page only
-    w.shot("list");
+    shot("list");
 
     state->setSearch("  Nimule ");
     state->load();
-    QVERIFY(w.loaded());
+    QVERIFY(loaded(page));
     QCOMPARE(state->error(), QString());
     const auto cards = state->cards();
     QVERIFY(!cards.isEmpty());
     for (const auto &c : cards) QVERIFY(c.toMap().value("title").toString().contains("Nimule"));
-    w.shot("search");
+    shot("search");
 
     const QString id = cards[0].toMap().value("id").toString();
-    QVERIFY(QMetaObject::invokeMethod(w.item(), "openDetail", Q_ARG(QVariant, id)));
+    QVERIFY(QMetaObject::invokeMethod(page, "openDetail", Q_ARG(QVariant, id)));
     QQuickItem *photo = nullptr;
-    QTRY_VERIFY((photo = findNamed(w.win(), "kycPhoto")));
+    QTRY_VERIFY((photo = findNamed(host.win(), "kycPhoto")));
     QTRY_COMPARE(photo->property("phase").toString(), QStringLiteral("ready"));
-    w.shot("sheet");
-    QObject *sheet = w.page->findChild<QObject *>("kycDetailSheet");
+    shot("sheet");
+    QObject *sheet = page->findChild<QObject *>("kycDetailSheet");
     QVERIFY(sheet);
     QMetaObject::invokeMethod(sheet, "close");
-    QTRY_VERIFY(!findNamed(w.win(), "kycPhoto"));
+    QTRY_VERIFY(!findNamed(host.win(), "kycPhoto"));
 
     // the question's action button answers yes; the chip follows the server
-    auto *dialog = w.page->findChild<QObject *>("kycToggleDialog");
+    auto *dialog = page->findChild<QObject *>("kycToggleDialog");
     QVERIFY(dialog);
     const bool wasActive = cards[0].toMap().value("isActive").toBool();
     for (const bool active : {wasActive, !wasActive}) {
-      QVERIFY(QMetaObject::invokeMethod(w.item(), "askToggle", Q_ARG(QVariant, id)));
+      QVERIFY(QMetaObject::invokeMethod(page, "askToggle", Q_ARG(QVariant, id)));
       QTRY_VERIFY(dialog->property("opened").toBool());
       QCOMPARE(dialog->property("title").toString(), active ? QStringLiteral("Revoke Link?") : QStringLiteral("Reactivate Link?"));
-      if (active) w.shot("question");
+      if (active) shot("question");
       QVERIFY(QMetaObject::invokeMethod(dialog, "answer", Q_ARG(QVariant, true)));
       QTRY_VERIFY(state->busyId().isEmpty() && !state->loading());
       QCOMPARE(statusesOf(state->cards()).value(0), active ? QStringLiteral("Revoked") : QStringLiteral("Active"));
-      if (active) w.shot("revoked");
+      if (active) shot("revoked");
     }
-    QCOMPARE(t.container.read(snackBarProvider).text(), QString());
-    for (const QQmlError &e : warnings) qWarning().noquote() << e.toString();
-    QVERIFY(warnings.isEmpty());
+    QCOMPARE(demo.container().read(snackBarProvider).text(), QString());
+    QVERIFY(host.quiet());
   }
 };
 
