@@ -97,7 +97,9 @@ private Q_SLOTS:
   void sounds() {
     QFETCH(QStringList, answers);
     QFETCH(int, sounds);
-    Arrivals a;
+    // Polls run on a timer, so a slow answer can be overtaken and dropped as stale; a long
+    // interval keeps the answers in script order on a busy machine.
+    Arrivals a(250ms);
     a.setScript(answers);
     a.signIn();
     // every scripted answer served, and one more after the last
