@@ -7,7 +7,7 @@
 
 #include <memory>
 
-Q_IMPORT_QML_PLUGIN(KeldaPlugin)
+#include "qml_module.h"
 
 int main(int argc, char *argv[]) {
   QGuiApplication app(argc, argv);

@@ -1,11 +1,18 @@
 #pragma once
 
+#include "test_paths.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
 
+#ifdef Q_OS_LINUX
+#include <signal.h>
+#include <sys/prctl.h>
+#endif
+
 // The demo backend as a child process on a free loopback port, for tests that run against it.
-// KELDA_DEMO_BACKEND is the path of its program, given to every test.
+// It ends with the test that started it, even one that crashed or was killed.
 class DemoBackendProcess {
 public:
   ~DemoBackendProcess() {
@@ -15,7 +22,10 @@ public:
 
   // Starts it and waits for the port it prints first; 0 when it did not start (why in error()).
   int start() {
-    m_process.start(QStringLiteral(KELDA_DEMO_BACKEND), {});
+#ifdef Q_OS_LINUX
+    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+#endif
+    m_process.start(demoBackendProgram(), {});
     if (!m_process.waitForStarted(10000)) {
       m_error = m_process.errorString();
       return 0;

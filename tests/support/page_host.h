@@ -13,6 +13,8 @@
 
 #include <memory>
 
+inline QQuickItem *findUsable(QQuickItem *root, const QString &name);
+
 // One page of the Kelda module in a 1100 × 800 window, its engine reading the given container;
 // collects the engine's warnings.
 struct PageHost {
@@ -65,12 +67,61 @@ struct PageHost {
     win()->grabWindow().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
   }
 
+  // Real input on the window, so a test fails when a control is hidden, disabled, covered or wired
+  // to the wrong handler. Each waits for the item named `name` (its objectName) under `within`
+  // (the whole window, dialogs and sheets included, when null) to be visible and enabled, then acts on its centre; false (with the reason
+  // logged) when it never becomes so.
+  bool click(const QString &name, QQuickItem *within = nullptr) { return click(waitFor(name, within)); }
+  bool click(QQuickItem *item) {
+    if (!item) return false;
+    const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    if (!QRect(QPoint(0, 0), win()->size()).contains(at)) {
+      qWarning().noquote() << item->objectName() << "lies outside the window at" << at;
+      return false;
+    }
+    QTest::mouseClick(win(), Qt::LeftButton, Qt::NoModifier, at);
+    return true;
+  }
+  // Clicks the field to focus it, then types `text` key by key.
+  bool type(const QString &name, const QString &text, QQuickItem *within = nullptr) {
+    QQuickItem *field = waitFor(name, within);
+    if (!click(field)) return false;
+    if (!QTest::qWaitFor([field] { return field->hasActiveFocus(); }, 2000)) {
+      qWarning().noquote() << name << "did not take the keyboard focus";
+      return false;
+    }
+    for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, win(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    return true;
+  }
+  // A key press and release delivered to the window (to whatever holds the focus).
+  void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(win(), key, modifiers); }
+
+  QQuickItem *waitFor(const QString &name, QQuickItem *within = nullptr, int timeoutMs = 3000) const {
+    QQuickItem *root = within ? within : (win() ? win()->contentItem() : nullptr);
+    QQuickItem *found = nullptr;
+    (void)QTest::qWaitFor([&] {
+      found = root ? findUsable(root, name) : nullptr;
+      return found != nullptr;
+    }, timeoutMs);
+    if (!found) qWarning().noquote() << "no visible, enabled item named" << name;
+    return found;
+  }
+
   // Logs what the engine warned about; true when it warned about nothing.
   bool quiet() const {
     for (const QQmlError &e : warnings) qWarning().noquote() << e.toString();
     return warnings.isEmpty();
   }
 };
+
+// The first visible, enabled item below `root` (itself included) named `name`.
+inline QQuickItem *findUsable(QQuickItem *root, const QString &name) {
+  if (!root->isVisible()) return nullptr;
+  if (root->objectName() == name && root->isEnabled()) return root;
+  for (QQuickItem *child : root->childItems())
+    if (QQuickItem *found = findUsable(child, name)) return found;
+  return nullptr;
+}
 
 // The first item below `root` (itself included) whose QML type name begins with `typePrefix`
 // ("ShopCard_QMLTYPE").

@@ -24,7 +24,7 @@
 
 #include <memory>
 
-Q_IMPORT_QML_PLUGIN(KeldaPlugin)
+#include "qml_module.h"
 
 namespace {
 using namespace std::chrono_literals;

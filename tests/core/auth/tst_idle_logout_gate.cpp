@@ -12,7 +12,7 @@
 
 #include <functional>
 
-Q_IMPORT_QML_PLUGIN(KeldaPlugin)
+#include "qml_module.h"
 
 namespace {
 using namespace std::chrono_literals;

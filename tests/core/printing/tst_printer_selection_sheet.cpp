@@ -1,3 +1,4 @@
+#include "test_paths.h"
 #include "fake_printer_transport.h"
 #include "printer_selection_sheet_state.h"
 #include "qml_container.h"
@@ -10,7 +11,7 @@
 #include <QQuickWindow>
 #include <QtTest>
 
-Q_IMPORT_QML_PLUGIN(KeldaPlugin)
+#include "qml_module.h"
 
 // The printer sheet over a real page in a window: it scans, lists, ends with the row picked,
 // with nothing when closed, and with nothing when its page goes. No QML warnings.
@@ -58,7 +59,7 @@ private Q_SLOTS:
     QQmlComponent c(engine.get());
     c.setData("import QtQuick\nimport QtQuick.Controls\nApplicationWindow { visible: true; width: 800; height: 600\n"
               "  property Item page: pageItem\n  Item { id: pageItem; anchors.fill: parent } }",
-              QUrl::fromLocalFile(QStringLiteral(KELDA_SOURCE_DIR "/tests/core/printing/SheetWindow.qml")));
+              QUrl::fromLocalFile(sourcePath(QStringLiteral("tests/core/printing/SheetWindow.qml"))));
     window.reset(c.create());
     QVERIFY2(window, qPrintable(c.errorString()));
     QVERIFY(QTest::qWaitForWindowExposed(qobject_cast<QQuickWindow *>(window.get())));

@@ -1,3 +1,4 @@
+#include "test_paths.h"
 #include "system_printer_transport.h"
 #include "fake_backend.h"
 #include "test_container.h"
@@ -21,7 +22,7 @@ namespace {
 const QString queueName = QStringLiteral("Receipt80");
 
 QString captureScript() {
-  for (const QString &p : {QStringLiteral(KELDA_SOURCE_DIR "/../shared/tools/capture-printer"),
+  for (const QString &p : {sourcePath(QStringLiteral("../shared/tools/capture-printer")),
                            QStringLiteral("/work/shared/tools/capture-printer")})
     if (QFile::exists(p)) return p;
   return {};

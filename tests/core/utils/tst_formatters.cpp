@@ -10,7 +10,7 @@
 #include <cmath>
 #include <limits>
 
-Q_IMPORT_QML_PLUGIN(KeldaPlugin)
+#include "qml_module.h"
 
 namespace {
 // Juba is two hours east of UTC in the dates used here (2025).

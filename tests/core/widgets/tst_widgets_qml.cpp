@@ -1,4 +1,5 @@
 //! ctest-timeout: 60
+#include "test_paths.h"
 #include "pin_confirm_dialog_state.h"
 #include "snack_bar_service.h"
 #include "qml_container.h"
@@ -13,7 +14,7 @@
 #include <QQuickWindow>
 #include <QtTest>
 
-Q_IMPORT_QML_PLUGIN(KeldaPlugin)
+#include "qml_module.h"
 
 // Loads every shared widget in one window and fails on any QML warning.
 class TestWidgetsQml : public QObject {
@@ -35,7 +36,7 @@ private Q_SLOTS:
     attachContainer(engine.get(), &tc->container);
     engine->setOutputWarningsToStandardError(true);
     connect(engine.get(), &QQmlEngine::warnings, this, [this](const QList<QQmlError> &w) { warnings << w; });
-    QQmlComponent c(engine.get(), QUrl::fromLocalFile(QStringLiteral(KELDA_SOURCE_DIR "/tests/core/widgets/WidgetGallery.qml")));
+    QQmlComponent c(engine.get(), QUrl::fromLocalFile(sourcePath(QStringLiteral("tests/core/widgets/WidgetGallery.qml"))));
     root.reset(c.create());
     QVERIFY2(root, qPrintable(c.errorString()));
     QVERIFY(QTest::qWaitForWindowExposed(qobject_cast<QQuickWindow *>(root.get())));

@@ -13,7 +13,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
-Q_IMPORT_QML_PLUGIN(KeldaPlugin)
+#include "qml_module.h"
 
 using Json = nlohmann::ordered_json;
 

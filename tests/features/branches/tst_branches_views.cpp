@@ -10,7 +10,7 @@
 #include <QQuickWindow>
 #include <QtTest>
 
-Q_IMPORT_QML_PLUGIN(KeldaPlugin)
+#include "qml_module.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QQuickWindow>
 #include <QtTest>
 
-Q_IMPORT_QML_PLUGIN(KeldaPlugin)
+#include "qml_module.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <QQmlProperty>
 #include <QtTest>
 
-Q_IMPORT_QML_PLUGIN(KeldaPlugin)
+#include "qml_module.h"
 
 namespace {
 

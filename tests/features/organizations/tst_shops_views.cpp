@@ -15,7 +15,7 @@
 #include <QQmlProperty>
 #include <QtTest>
 
-Q_IMPORT_QML_PLUGIN(KeldaPlugin)
+#include "qml_module.h"
 
 namespace {
 

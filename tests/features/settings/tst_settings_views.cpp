@@ -8,7 +8,7 @@
 
 #include <functional>
 
-Q_IMPORT_QML_PLUGIN(KeldaPlugin)
+#include "qml_module.h"
 
 using Json = nlohmann::ordered_json;
 
