@@ -18,7 +18,7 @@ Item {
         height: label.implicitHeight + 28
         y: SnackBars.showing ? host.height - height - 16 : host.height + 8
         radius: 6
-        color: Theme.snackBar
+        color: SnackBars.tone === "success" ? Theme.green : SnackBars.tone === "failure" ? Theme.error : Theme.snackBar
         opacity: SnackBars.showing ? 1 : 0
         visible: opacity > 0
 
@@ -35,7 +35,7 @@ Item {
             text: SnackBars.text
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            color: Theme.snackBarText
+            color: SnackBars.tone === "plain" ? Theme.snackBarText : "white"
         }
 
         TapHandler { onTapped: SnackBars.dismiss() }

@@ -18,8 +18,17 @@ SnackBarService *SnackBarService::create(QQmlEngine *qml, QJSEngine *js) {
   return s;
 }
 
-void SnackBarService::show(const QString &message, std::chrono::milliseconds duration) {
-  m_waiting.push_back({message, duration.count() > 0 ? duration : defaultDuration});
+QString SnackBarService::toneName() const {
+  switch (m_tone) {
+  case Tone::success: return QStringLiteral("success");
+  case Tone::failure: return QStringLiteral("failure");
+  case Tone::plain: break;
+  }
+  return QStringLiteral("plain");
+}
+
+void SnackBarService::show(const QString &message, std::chrono::milliseconds duration, Tone tone) {
+  m_waiting.push_back({message, duration.count() > 0 ? duration : defaultDuration, tone});
   if (!m_showing) next();
 }
 
@@ -43,6 +52,7 @@ void SnackBarService::next() {
   Item item = m_waiting.front();
   m_waiting.pop_front();
   m_text = item.text;
+  m_tone = item.tone;
   m_showing = true;
   m_timer.start(item.duration);
   Q_EMIT changed();

@@ -19,7 +19,11 @@ class SnackBarService : public QObject {
   QML_SINGLETON
   Q_PROPERTY(QString text READ text NOTIFY changed)
   Q_PROPERTY(bool showing READ showing NOTIFY changed)
+  // "plain", "success" (drawn on green) or "failure" (on red)
+  Q_PROPERTY(QString tone READ toneName NOTIFY changed)
 public:
+  enum class Tone { plain, success, failure };
+
   static constexpr std::chrono::milliseconds defaultDuration{4000};
 
   // No default argument: QML would then build its own instance instead of calling create().
@@ -28,8 +32,10 @@ public:
 
   QString text() const { return m_text; }
   bool showing() const { return m_showing; }
+  Tone tone() const { return m_tone; }
+  QString toneName() const;
 
-  void show(const QString &message, std::chrono::milliseconds duration = defaultDuration);
+  void show(const QString &message, std::chrono::milliseconds duration = defaultDuration, Tone tone = Tone::plain);
   // From QML; a duration of 0 or less means the default.
   Q_INVOKABLE void showMessage(const QString &message, int durationMs = 0);
   // Ends the current message early; the next waiting one follows.
@@ -42,11 +48,13 @@ private:
   struct Item {
     QString text;
     std::chrono::milliseconds duration;
+    Tone tone;
   };
   void next();
 
   std::deque<Item> m_waiting;
   QString m_text;
+  Tone m_tone = Tone::plain;
   bool m_showing = false;
   QTimer m_timer;
 };

@@ -1,0 +1,326 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// "/redeem-withdrawal": branch staff find the business, see its pending codes, type the code
+// the shop tells and pay it out; the result view prints the receipt.
+ListPage {
+    id: page
+    pageTitle: "Redeem Withdrawal Code"
+
+    RedeemWithdrawalScreenState { id: screen }
+    Component.onCompleted: screen.load()
+
+    PinConfirmDialog { pinState: screen.pinDialog }
+
+    Flickable {
+        id: flick
+        objectName: "redeemScroll"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.implicitHeight + 32
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: column
+            x: 16
+            y: 16
+            width: flick.width - 32
+            spacing: 12
+
+            // The form.
+            ColumnLayout {
+                Layout.fillWidth: true
+                visible: !screen.hasResult
+                spacing: 12
+
+                Label {
+                    Layout.fillWidth: true
+                    text: "Find the linked business, pick their pending code, and pay it out."
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 12
+                    color: Theme.textSecondary
+                }
+                SheetError { objectName: "redeemError"; text: screen.error }
+
+                SecretTextField {
+                    objectName: "businessSearch"
+                    Layout.fillWidth: true
+                    label: "Business"
+                    placeholder: "Search linked businesses…"
+                    leadingIcon: "search"
+                    text: screen.search
+                    onEdited: t => screen.search = t
+                }
+
+                Label {
+                    objectName: "noMatch"
+                    visible: screen.matchesShown && text.length > 0
+                    text: screen.noMatchLine
+                    textFormat: Text.PlainText
+                    font.pixelSize: 12
+                    color: Theme.textSecondary
+                }
+                ListView {
+                    id: matchList
+                    objectName: "matchList"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Math.min(contentHeight, 200)
+                    visible: screen.matchesShown && count > 0
+                    clip: true
+                    model: screen.matches
+                    ScrollBar.vertical: ScrollBar {}
+                    delegate: ItemDelegate {
+                        required property var modelData
+                        objectName: "match_" + modelData.id
+                        width: ListView.view.width
+                        topPadding: 6
+                        bottomPadding: 6
+                        contentItem: ColumnLayout {
+                            spacing: 2
+                            Label {
+                                text: modelData.name
+                                textFormat: Text.PlainText
+                                color: Theme.text
+                            }
+                            Label {
+                                text: modelData.payIdText
+                                textFormat: Text.PlainText
+                                font.family: "monospace"
+                                font.pixelSize: 12
+                                color: Theme.textSecondary
+                            }
+                        }
+                        onClicked: screen.selectMerchant(modelData.id)
+                    }
+                }
+
+                ColumnLayout {
+                    objectName: "pendingCodes"
+                    Layout.fillWidth: true
+                    visible: screen.merchantSelected
+                    spacing: 8
+                    Label {
+                        text: "PENDING CODES"
+                        textFormat: Text.PlainText
+                        font.pixelSize: 11
+                        font.letterSpacing: 1
+                        color: Theme.textSecondary
+                    }
+                    BusyIndicator {
+                        visible: screen.loadingRequests
+                        running: visible
+                        Layout.alignment: Qt.AlignHCenter
+                    }
+                    Label {
+                        visible: !screen.loadingRequests && screen.pendingRows.length === 0
+                        text: "No pending withdrawal codes for this business."
+                        textFormat: Text.PlainText
+                        color: Theme.textSecondary
+                    }
+                    Repeater {
+                        model: screen.loadingRequests ? [] : screen.pendingRows
+                        Rectangle {
+                            required property var modelData
+                            Layout.fillWidth: true
+                            implicitHeight: 48
+                            radius: 8
+                            color: Theme.card
+                            border.width: 1
+                            border.color: Theme.divider
+                            RowLayout {
+                                anchors.fill: parent
+                                anchors.leftMargin: 12
+                                anchors.rightMargin: 12
+                                spacing: 8
+                                Icon { name: "schedule"; size: 18; color: Theme.textSecondary }
+                                Label {
+                                    Layout.fillWidth: true
+                                    text: modelData.dateText
+                                    textFormat: Text.PlainText
+                                    color: Theme.text
+                                }
+                                Label {
+                                    text: modelData.amountText
+                                    textFormat: Text.PlainText
+                                    font.bold: true
+                                    color: Theme.text
+                                }
+                            }
+                        }
+                    }
+                }
+
+                Rectangle { Layout.fillWidth: true; height: 1; color: Theme.divider }
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 4
+                    Label {
+                        text: "Withdrawal Code *"
+                        textFormat: Text.PlainText
+                        font.pixelSize: 12
+                        color: Theme.textSecondary
+                    }
+                    TextField {
+                        id: codeField
+                        objectName: "codeField"
+                        Layout.fillWidth: true
+                        enabled: screen.merchantSelected
+                        placeholderText: screen.codeHint
+                        inputMethodHints: Qt.ImhPreferUppercase
+                        font.family: "monospace"
+                        text: screen.code
+                        onTextEdited: screen.code = text
+                        onAccepted: screen.redeem()
+                    }
+                }
+
+                Rectangle {
+                    Layout.fillWidth: true
+                    implicitHeight: payingRow.implicitHeight + 24
+                    radius: 8
+                    color: Theme.alpha(Theme.text, 0.05)
+                    RowLayout {
+                        id: payingRow
+                        anchors.fill: parent
+                        anchors.margins: 12
+                        spacing: 8
+                        Icon { name: "storefront"; size: 18; color: Theme.textSecondary }
+                        Row {
+                            Layout.fillWidth: true
+                            Label {
+                                text: "Paying out from "
+                                textFormat: Text.PlainText
+                                color: Theme.text
+                            }
+                            Label {
+                                objectName: "payingFrom"
+                                textFormat: Text.PlainText
+                                font.bold: true
+                                color: Theme.text
+                                text: App.user.branchName || "your branch"
+                            }
+                        }
+                    }
+                }
+
+                ButtonSpinner {
+                    objectName: "redeemButton"
+                    Layout.fillWidth: true
+                    text: "Redeem"
+                    busy: screen.redeeming
+                    allowed: screen.redeemEnabled
+                    onClicked: screen.redeem()
+                }
+            }
+
+            // The payout.
+            ColumnLayout {
+                objectName: "redeemResult"
+                Layout.fillWidth: true
+                visible: screen.hasResult
+                spacing: 12
+
+                Icon {
+                    Layout.alignment: Qt.AlignHCenter
+                    name: "check_circle"
+                    size: 64
+                    color: Theme.green
+                }
+                Label {
+                    Layout.alignment: Qt.AlignHCenter
+                    text: "Withdrawal Paid Out"
+                    textFormat: Text.PlainText
+                    font.pixelSize: 20
+                    font.bold: true
+                    color: Theme.text
+                }
+                Label {
+                    Layout.alignment: Qt.AlignHCenter
+                    text: screen.result.toLine || ""
+                    textFormat: Text.PlainText
+                    color: Theme.textSecondary
+                }
+                Rectangle {
+                    Layout.fillWidth: true
+                    implicitHeight: resultColumn.implicitHeight + 32
+                    radius: 12
+                    color: Theme.card
+                    border.width: 1
+                    border.color: Theme.divider
+                    ColumnLayout {
+                        id: resultColumn
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.top: parent.top
+                        anchors.margins: 16
+                        spacing: 8
+                        Label {
+                            objectName: "payoutAmount"
+                            text: screen.result.amountText || ""
+                            textFormat: Text.PlainText
+                            font.pixelSize: 26
+                            font.bold: true
+                            color: Theme.text
+                        }
+                        Repeater {
+                            model: screen.result.rows || []
+                            RowLayout {
+                                required property var modelData
+                                Layout.fillWidth: true
+                                spacing: 8
+                                Label {
+                                    Layout.preferredWidth: 100
+                                    text: modelData.label
+                                    textFormat: Text.PlainText
+                                    color: Theme.textSecondary
+                                }
+                                Label {
+                                    Layout.fillWidth: true
+                                    text: modelData.value
+                                    textFormat: Text.PlainText
+                                    wrapMode: Text.Wrap
+                                    color: Theme.text
+                                }
+                            }
+                        }
+                    }
+                }
+                Label {
+                    objectName: "invoiceLine"
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: screen.result.invoiceLine || ""
+                    textFormat: Text.PlainText
+                    color: screen.result.invoiceWarning === true ? Theme.warning : Theme.textSecondary
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 12
+                    ResultActionButton {
+                        objectName: "redeemAnotherButton"
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        outlined: true
+                        text: "Redeem Another"
+                        onClicked: screen.redeemAnother()
+                    }
+                    ResultActionButton {
+                        objectName: "printButton"
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        iconName: "print"
+                        text: screen.printing ? "Printing…" : "Print Receipt"
+                        busy: screen.printing
+                        onClicked: screen.printReceipt(page)
+                    }
+                }
+            }
+        }
+    }
+}

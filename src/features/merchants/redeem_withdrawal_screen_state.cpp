@@ -1,0 +1,226 @@
+#include "redeem_withdrawal_screen_state.h"
+
+#include "auth_notifier.h"
+#include "clock.h"
+#include "core_providers.h"
+#include "formatters.h"
+#include "merchant_search.h"
+#include "merchants_repository.h"
+#include "print_announcement.h"
+#include "provider_container.h"
+#include "receipt_printer_service.h"
+#include "snack_bar_service.h"
+#include "staff_pin_rule.h"
+
+#include <QPointer>
+
+RedeemWithdrawalScreenState::RedeemWithdrawalScreenState(QObject *parent) : ScreenState(parent), m_pin(this) {}
+
+void RedeemWithdrawalScreenState::setSearch(const QString &text) {
+  if (text == m_search) return;
+  m_search = text;
+  clearChoice();
+  Q_EMIT formChanged();
+}
+
+void RedeemWithdrawalScreenState::setCode(const QString &text) {
+  if (text == m_code) return;
+  m_code = text;
+  Q_EMIT formChanged();
+}
+
+void RedeemWithdrawalScreenState::clearChoice() {
+  const bool hadList = !m_pending.isEmpty();
+  m_selectedId.reset();
+  m_pending.clear();
+  // a load still running for the dropped business ends unseen
+  ++m_pendingTicket;
+  m_loadingRequests = false;
+  if (hadList) Q_EMIT pendingChanged();
+}
+
+bool RedeemWithdrawalScreenState::matchesShown() const { return !m_search.trimmed().isEmpty() && !m_selectedId; }
+
+QVariantList RedeemWithdrawalScreenState::matches() const {
+  QVariantList out;
+  if (!matchesShown()) return out;
+  for (const auto &m : m_merchants)
+    if (merchantMatchesQuery(m, m_search))
+      out.append(QVariantMap{{QStringLiteral("id"), m.id},
+                             {QStringLiteral("name"), m.name},
+                             {QStringLiteral("payIdText"), formatPayId(m.payId.value_or(QString()))}});
+  return out;
+}
+
+QString RedeemWithdrawalScreenState::noMatchLine() const {
+  if (!matchesShown() || !matches().isEmpty()) return {};
+  return QStringLiteral("No businesses match \"") + m_search.trimmed() + QStringLiteral("\"");
+}
+
+QString RedeemWithdrawalScreenState::codeHint() const {
+  return m_selectedId ? QStringLiteral("XXXXXX") : QStringLiteral("Select a business above first");
+}
+
+QVariantList RedeemWithdrawalScreenState::pendingRows() const {
+  QVariantList out;
+  for (qsizetype i = 0; i < m_pending.size(); ++i) {
+    const WithdrawalRequest &r = m_pending[i];
+    out.append(QVariantMap{{QStringLiteral("key"), QString::number(i)},
+                           {QStringLiteral("dateText"), formatDateTime(r.createdAt)},
+                           {QStringLiteral("amountText"), r.currency + QLatin1Char(' ') + formatAmount(r.amount)}});
+  }
+  return out;
+}
+
+// Loading.
+
+void RedeemWithdrawalScreenState::load() { start(loadMerchants()); }
+
+QCoro::Task<> RedeemWithdrawalScreenState::loadMerchants() {
+  QPointer<RedeemWithdrawalScreenState> self(this);
+  auto got = co_await settle(container().read(merchantsRepositoryProvider).list());
+  if (!self) co_return;
+  // a refusal leaves the list empty: every search then finds nobody
+  if (got.value) {
+    m_merchants = std::move(*got.value);
+    Q_EMIT formChanged();
+  }
+  got.rethrow();
+}
+
+void RedeemWithdrawalScreenState::selectMerchant(const QString &id) {
+  const Merchant *chosen = nullptr;
+  for (const auto &m : m_merchants)
+    if (m.id == id) chosen = &m;
+  if (!chosen) return;
+  clearChoice();
+  m_selectedId = chosen->id;
+  // the name goes into the field without counting as an edit
+  m_search = chosen->name;
+  m_code.clear();
+  m_loadingRequests = true;
+  Q_EMIT formChanged();
+  start(loadPending(chosen->id, m_pendingTicket));
+}
+
+QCoro::Task<> RedeemWithdrawalScreenState::loadPending(QString merchantId, quint64 ticket) {
+  QPointer<RedeemWithdrawalScreenState> self(this);
+  auto got = co_await settle(container().read(merchantsRepositoryProvider).listPendingWithdrawalRequests(merchantId));
+  // an answer for a business no longer chosen is dropped; a refusal reads as nothing pending
+  if (!self || ticket != m_pendingTicket || m_selectedId != merchantId) {
+    got.rethrow();
+    co_return;
+  }
+  if (got.value) {
+    m_pending = std::move(*got.value);
+    Q_EMIT pendingChanged();
+  }
+  m_loadingRequests = false;
+  Q_EMIT formChanged();
+  got.rethrow();
+}
+
+// Redeeming.
+
+void RedeemWithdrawalScreenState::redeem() {
+  if (m_redeeming || m_result) return;
+  if (!m_selectedId) return setError(QStringLiteral("Search for and select the business first"));
+  const QString code = m_code.trimmed();
+  if (code.isEmpty()) return setError(QStringLiteral("Enter the withdrawal code"));
+  setError({});
+  if (requiresPin(container())) {
+    start(showPinConfirmDialog(m_pin, QStringLiteral("Pay out withdrawal code ") + code + QStringLiteral("?"),
+                               [this, code](QString pin) { return doRedeem(code, std::move(pin)); },
+                               QStringLiteral("Confirm Withdrawal Payout")));
+    return;
+  }
+  start(redeemWithoutPin(code));
+}
+
+QCoro::Task<> RedeemWithdrawalScreenState::redeemWithoutPin(QString code) {
+  QPointer<RedeemWithdrawalScreenState> self(this);
+  auto got = co_await settle(doRedeem(std::move(code), std::nullopt));
+  if (self && got.refusal) setError(*got.refusal);
+  got.rethrow();
+}
+
+QCoro::Task<> RedeemWithdrawalScreenState::doRedeem(QString code, std::optional<QString> pin) {
+  QPointer<RedeemWithdrawalScreenState> self(this);
+  m_redeeming = true;
+  setError({});
+  Q_EMIT formChanged();
+  auto got = co_await settle(container().read(merchantsRepositoryProvider).redeemWithdrawalCode(std::move(code), std::move(pin)));
+  if (!self) co_return;
+  if (got.value) {
+    container().read(snackBarProvider).show(formatMoney(got.value->currency, got.value->amount) +
+                                            QStringLiteral(" withdrawal completed"));
+    m_result = std::move(*got.value);
+    m_resultAt = container().read(clockProvider).now();
+    m_code.clear();
+    Q_EMIT resultChanged();
+  }
+  m_redeeming = false;
+  Q_EMIT formChanged();
+  if (got.refusal) throw ApiException(*got.refusal);
+  got.rethrow();
+}
+
+// Result.
+
+QString RedeemWithdrawalScreenState::invoiceLineOf(const MerchantWithdrawal &w) {
+  if (w.invoiceEmailSent) return QStringLiteral("Invoice emailed to ") + w.invoiceEmail.value_or(QString()) + QStringLiteral(".");
+  if (!w.invoiceEmail)
+    return QStringLiteral("No email on file for ") + w.merchantName.value_or(QStringLiteral("this business")) +
+           QStringLiteral(" — invoice not sent.");
+  return QStringLiteral("Could not email the invoice to ") + *w.invoiceEmail + QStringLiteral(" — tell ") +
+         w.merchantName.value_or(QStringLiteral("the business")) + QStringLiteral(" directly.");
+}
+
+QVariantMap RedeemWithdrawalScreenState::resultOf(const MerchantWithdrawal &w, const QDateTime &now) {
+  const auto row = [](const char *label, const QString &value) {
+    return QVariantMap{{QStringLiteral("label"), QString::fromUtf8(label)}, {QStringLiteral("value"), value}};
+  };
+  std::optional<QDateTime> when = w.completedAt ? w.completedAt : w.createdAt;
+  if (!when) when = now;
+  return {
+      {QStringLiteral("toLine"), QStringLiteral("to ") + w.merchantName.value_or(QString())},
+      {QStringLiteral("amountText"), formatMoney(w.currency, w.amount)},
+      {QStringLiteral("rows"), QVariantList{row("Code", w.code.value_or(QString())), row("Paid from", w.branchName.value_or(QString())),
+                                            row("Handled by", w.redeemedByName.value_or(QString())),
+                                            row("Date", formatDateTime(when))}},
+      {QStringLiteral("invoiceLine"), invoiceLineOf(w)},
+      {QStringLiteral("invoiceWarning"), !w.invoiceEmailSent},
+  };
+}
+
+QVariantMap RedeemWithdrawalScreenState::result() const { return m_result ? resultOf(*m_result, m_resultAt) : QVariantMap(); }
+
+void RedeemWithdrawalScreenState::printReceipt(QObject *page) {
+  if (!m_result || m_printing) return;
+  start(runPrint(page));
+}
+
+QCoro::Task<> RedeemWithdrawalScreenState::runPrint(QObject *pageObject) {
+  QPointer<RedeemWithdrawalScreenState> self(this);
+  QPointer<QObject> page(pageObject);
+  const MerchantWithdrawal payout = *m_result;
+  const auto &user = container().read(authProvider).state().user;
+  const std::optional<QString> logo = user ? user->organizationLogo : std::nullopt;
+  auto &snack = container().read(snackBarProvider);
+  m_printing = true;
+  Q_EMIT resultChanged();
+  const PrintResult printed = co_await container().read(receiptPrinterServiceProvider).printWithdrawalReceipt(page, logo, payout);
+  if (!self) co_return;
+  m_printing = false;
+  Q_EMIT resultChanged();
+  announcePrintResult(snack, printed);
+}
+
+void RedeemWithdrawalScreenState::redeemAnother() {
+  if (!m_result) return;
+  m_result.reset();
+  clearChoice();
+  m_search.clear();
+  Q_EMIT resultChanged();
+  Q_EMIT formChanged();
+}

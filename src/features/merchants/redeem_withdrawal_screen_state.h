@@ -1,0 +1,113 @@
+#pragma once
+
+#include "merchant.h"
+#include "merchant_withdrawal.h"
+#include "pin_confirm_dialog_state.h"
+#include "screen_state.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <optional>
+
+// Branch staff pay out a shop's withdrawal code: find the business, see what it has pending,
+// type the code the shop tells, confirm with the PIN; then the payout and its receipt.
+// The server finds the request by its code alone: the chosen business only opens the form.
+class RedeemWithdrawalScreenState : public ScreenState {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY formChanged)
+  Q_PROPERTY(QString code READ code WRITE setCode NOTIFY formChanged)
+  Q_PROPERTY(QString selectedMerchantId READ selectedMerchantId NOTIFY formChanged)
+  Q_PROPERTY(bool merchantSelected READ merchantSelected NOTIFY formChanged)
+  // The matches under the search: shown while the trimmed search is not empty and nobody is chosen.
+  Q_PROPERTY(bool matchesShown READ matchesShown NOTIFY formChanged)
+  // The matches of the search ({id, name, payIdText}), in list order.
+  Q_PROPERTY(QVariantList matches READ matches NOTIFY formChanged)
+  // The pending requests of the chosen business ({key, dateText, amountText}), in reply order.
+  Q_PROPERTY(QVariantList pendingRows READ pendingRows NOTIFY pendingChanged)
+  // "No businesses match "…"" when there are none to show.
+  Q_PROPERTY(QString noMatchLine READ noMatchLine NOTIFY formChanged)
+  Q_PROPERTY(bool loadingRequests READ loadingRequests NOTIFY formChanged)
+  Q_PROPERTY(QString codeHint READ codeHint NOTIFY formChanged)
+  Q_PROPERTY(bool redeeming READ redeeming NOTIFY formChanged)
+  Q_PROPERTY(bool redeemEnabled READ redeemEnabled NOTIFY formChanged)
+
+  Q_PROPERTY(QVariantMap result READ result NOTIFY resultChanged)
+  Q_PROPERTY(bool hasResult READ hasResult NOTIFY resultChanged)
+  Q_PROPERTY(bool printing READ printing NOTIFY resultChanged)
+
+  Q_PROPERTY(PinConfirmDialogState *pinDialog READ pinDialog CONSTANT)
+
+public:
+  explicit RedeemWithdrawalScreenState(QObject *parent = nullptr);
+
+  QString search() const { return m_search; }
+  // A typed edit: drops the chosen business and its pending list.
+  void setSearch(const QString &text);
+  QString code() const { return m_code; }
+  void setCode(const QString &text);
+  QString selectedMerchantId() const { return m_selectedId.value_or(QString()); }
+  bool merchantSelected() const { return m_selectedId.has_value(); }
+  bool matchesShown() const;
+  QString noMatchLine() const;
+  bool loadingRequests() const { return m_loadingRequests; }
+  QString codeHint() const;
+  bool redeeming() const { return m_redeeming; }
+  bool redeemEnabled() const { return !m_redeeming && m_selectedId.has_value(); }
+
+  QVariantMap result() const;
+  bool hasResult() const { return m_result.has_value(); }
+  bool printing() const { return m_printing; }
+
+  PinConfirmDialogState *pinDialog() { return &m_pin; }
+
+  // Fetched when the page opens; a refusal leaves the list empty without a word.
+  Q_INVOKABLE void load();
+  QVariantList matches() const;
+  QVariantList pendingRows() const;
+  Q_INVOKABLE void selectMerchant(const QString &id);
+  // "Redeem": the checks, then the PIN dialog for staff.
+  Q_INVOKABLE void redeem();
+  // "Print Receipt"; `page` is the page item the printer sheet opens over.
+  Q_INVOKABLE void printReceipt(QObject *page);
+  // "Redeem Another": back to an empty form; the merchant list is kept.
+  Q_INVOKABLE void redeemAnother();
+
+  // The result view; `now` stands in for a payout that carries no date at all.
+  static QVariantMap resultOf(const MerchantWithdrawal &w, const QDateTime &now);
+  // The line about the e-mailed invoice and whether it reads as a warning.
+  static QString invoiceLineOf(const MerchantWithdrawal &w);
+
+Q_SIGNALS:
+  void formChanged();
+  // The pending list was replaced or emptied.
+  void pendingChanged();
+  void resultChanged();
+
+private:
+  void clearChoice();
+  QCoro::Task<> loadMerchants();
+  QCoro::Task<> loadPending(QString merchantId, quint64 ticket);
+  QCoro::Task<> redeemWithoutPin(QString code);
+  QCoro::Task<> doRedeem(QString code, std::optional<QString> pin);
+  QCoro::Task<> runPrint(QObject *page);
+
+  QList<Merchant> m_merchants;  // all of them, active or not, in the server's order
+  QString m_search;
+  QString m_code;
+  std::optional<QString> m_selectedId;
+  QList<WithdrawalRequest> m_pending;
+  bool m_loadingRequests = false;
+  quint64 m_pendingTicket = 0;
+  bool m_redeeming = false;
+  bool m_printing = false;
+  std::optional<MerchantWithdrawal> m_result;
+  QDateTime m_resultAt;  // when the payout came back
+  PinConfirmDialogState m_pin;
+};

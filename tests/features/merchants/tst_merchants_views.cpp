@@ -1,0 +1,196 @@
+//! ctest-variant: juba TZ=Africa/Juba
+// The collect-payment and payout pages in a window, pressed through real mouse and key events:
+// the picker, the fields and the buttons reach the state, the result views show, without a QML
+// warning.
+#include "../branches/branches_test_support.h"
+#include "collect_payment_screen_state.h"
+#include "fake_receipt_printer.h"
+#include "page_host.h"
+#include "redeem_withdrawal_screen_state.h"
+
+#include <QQmlExtensionPlugin>
+#include <QQmlProperty>
+#include <QtTest>
+
+#include <algorithm>
+
+#include "qml_module.h"
+
+namespace {
+
+const Json kMerchants = Json::array({
+    {{"id", "m-bus"}, {"name", "Nile Star Bus Company"}, {"payId", "2984637"}, {"commissionRate", 2.5}, {"sellsTickets", true}},
+    {{"id", "m-konyo"}, {"name", "Konyo <b>Konyo</b> Traders"}, {"payId", "4821730"}, {"commissionRate", 2}},
+});
+
+void allItems(QQuickItem *item, QList<QQuickItem *> &out) {
+  out << item;
+  for (QQuickItem *c : item->childItems()) allItems(c, out);
+}
+
+// The visible item of that name in the window (popups included).
+QQuickItem *named(QQuickWindow *w, const QString &name) {
+  QList<QQuickItem *> all;
+  allItems(w->contentItem(), all);
+  for (QQuickItem *i : all)
+    if (i->objectName() == name && i->isVisible()) return i;
+  return nullptr;
+}
+
+// The text input inside a field item (the item itself when it is one).
+QQuickItem *inputIn(QQuickItem *item) {
+  QList<QQuickItem *> all;
+  allItems(item, all);
+  for (QQuickItem *i : all)
+    if (i->inherits("QQuickTextInput") || i->inherits("QQuickTextEdit")) return i;
+  return nullptr;
+}
+
+// Scrolls the page's Flickable so that the item is in sight.
+void reveal(QQuickItem *item) {
+  for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
+    if (!p->inherits("QQuickFlickable")) continue;
+    auto *content = qvariant_cast<QQuickItem *>(p->property("contentItem"));
+    if (!content) return;
+    const qreal top = item->mapToItem(content, QPointF(0, 0)).y();
+    const qreal maxY = std::max<qreal>(0, p->property("contentHeight").toReal() - p->height());
+    p->setProperty("contentY", std::clamp<qreal>(top - 16, 0, maxY));
+    return;
+  }
+}
+
+bool click(QQuickWindow *w, QQuickItem *item) {
+  if (!item) return false;
+  reveal(item);
+  // layouts and list delegates take their places on the next frame
+  QTest::qWait(30);
+  const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+  QTest::mouseClick(w, Qt::LeftButton, {}, centre.toPoint());
+  return true;
+}
+
+void keys(QQuickWindow *w, const QString &text) {
+  for (QChar c : text) QTest::keyClick(w, c.toLatin1());
+}
+
+bool type(QQuickWindow *w, QQuickItem *field, const QString &text) {
+  QQuickItem *input = field ? inputIn(field) : nullptr;
+  if (!click(w, input)) return false;
+  keys(w, text);
+  return true;
+}
+
+QString textOf(QQuickItem *item) { return item ? QQmlProperty::read(item, "text").toString() : QStringLiteral("<none>"); }
+
+} // namespace
+
+class TestMerchantsViews : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void collectATicketThroughThePage() {
+    FakeBackend backend;
+    backend.onData("GET", "/merchants", kMerchants);
+    backend.onData("POST", "/merchants/m-bus/payments",
+                   {{"id", "p1"}, {"merchantId", "m-bus"}, {"referenceCode", "TK-29846-0001"}, {"payerName", ""}, {"amount", 150},
+                    {"currency", "SSP"}, {"commission", 3.75}, {"platformCommission", 0.75}, {"sellsTickets", true}});
+    backend.onJson("POST", "/merchants/verify/TK-29846-0001/print", 200, {{"success", true}});
+    SignedIn session(backend, userJson("AGENT", "br-wau"));
+    FakeReceiptPrinter printer(session.t);
+    QVERIFY(session.ready());
+    PageHost host;
+    QQuickItem *page = host.open(session.t.container, "CollectPaymentScreen");
+    QVERIFY(page);
+    auto *state = page->findChild<CollectPaymentScreenState *>();
+    QVERIFY(state);
+    QTRY_VERIFY(!state->loading());
+    QQuickWindow *w = host.win();
+
+    // the picker filters by what is typed; Enter takes the first match
+    QVERIFY(type(w, named(w, "merchantPicker"), "nile"));
+    QTest::keyClick(w, Qt::Key_Return);
+    QTRY_COMPARE(state->selectedMerchantId(), QStringLiteral("m-bus"));
+
+    QVERIFY(type(w, named(w, "amountField"), "150"));
+    QCOMPARE(state->amount(), QStringLiteral("150"));
+    QTRY_VERIFY(named(w, "commissionPreview"));
+    host.shoot("collect-form");
+
+    QVERIFY(click(w, named(w, "collectButton")));
+    QTRY_VERIFY(state->pinDialog()->isOpen());
+    QTest::qWait(50);
+    keys(w, "1234");
+    QTest::keyClick(w, Qt::Key_Return);
+    QTRY_VERIFY(state->hasResult());
+    QTRY_VERIFY(named(w, "ticketQr"));
+    QCOMPARE(textOf(named(w, "referenceCode")), QStringLiteral("TK-29846-0001"));
+    QCOMPARE(textOf(named(w, "codeHint")), QStringLiteral("Show this QR to redeem your ticket"));
+    QVERIFY(named(w, "breakdown"));
+    host.shoot("collect-result");
+
+    QVERIFY(click(w, named(w, "printButton")));
+    QTRY_COMPARE(printer.printed(), 1);
+    QTRY_COMPARE(textOf(named(w, "printButton")), QStringLiteral("Already Printed"));
+    QVERIFY(!named(w, "printButton")->isEnabled());
+
+    QVERIFY(click(w, named(w, "anotherButton")));
+    QTRY_VERIFY(named(w, "collectButton"));
+    QVERIFY(!state->hasResult());
+    QVERIFY(host.quiet());
+  }
+
+  void payOutACodeThroughThePage() {
+    FakeBackend backend;
+    backend.onData("GET", "/merchants", kMerchants);
+    backend.onData("GET", "/merchants/m-konyo/withdrawal-requests",
+                   Json::array({{{"id", "w1"}, {"amount", 250000}, {"currency", "SSP"}, {"createdAt", "2026-03-17T08:30:00Z"}}}));
+    backend.onData("POST", "/merchants/withdrawal-requests/KX7Q2M/redeem",
+                   {{"id", "w1"}, {"amount", 250000}, {"currency", "SSP"}, {"code", "KX7Q2M"}, {"merchantName", "Konyo <b>Konyo</b> Traders"},
+                    {"branchName", "Wau Market"}, {"redeemedByName", "Achol Mabior"}, {"invoiceEmail", "shop@zarvo.demo"},
+                    {"invoiceEmailSent", true}});
+    Json agent = userJson("AGENT", "br-wau");
+    agent["branchName"] = "Wau Market";
+    SignedIn session(backend, agent);
+    FakeReceiptPrinter printer(session.t);
+    QVERIFY(session.ready());
+    PageHost host;
+    QQuickItem *page = host.open(session.t.container, "RedeemWithdrawalScreen");
+    QVERIFY(page);
+    auto *state = page->findChild<RedeemWithdrawalScreenState *>();
+    QVERIFY(state);
+    QQuickWindow *w = host.win();
+    QCOMPARE(textOf(named(w, "payingFrom")), QStringLiteral("Wau Market"));
+    QVERIFY(!named(w, "codeField")->isEnabled());
+
+    QTest::qWait(100);  // the merchant list
+    QVERIFY(type(w, named(w, "businessSearch"), "482 1730"));
+    QTRY_VERIFY(named(w, "match_m-konyo"));
+    QVERIFY(click(w, named(w, "match_m-konyo")));
+    QTRY_VERIFY(state->merchantSelected());
+    QTRY_COMPARE(state->pendingRows().size(), 1);
+    QVERIFY(named(w, "codeField")->isEnabled());
+    QVERIFY(type(w, named(w, "codeField"), " KX7Q2M"));
+    host.shoot("redeem-form");
+
+    QVERIFY(click(w, named(w, "redeemButton")));
+    QTRY_VERIFY(state->pinDialog()->isOpen());
+    QTest::qWait(50);
+    keys(w, "1234");
+    QTest::keyClick(w, Qt::Key_Return);
+    QTRY_VERIFY(state->hasResult());
+    QTRY_VERIFY(named(w, "redeemResult"));
+    QCOMPARE(textOf(named(w, "payoutAmount")), QStringLiteral("SSP 250,000"));
+    QCOMPARE(textOf(named(w, "invoiceLine")), QStringLiteral("Invoice emailed to shop@zarvo.demo."));
+    host.shoot("redeem-result");
+
+    QVERIFY(click(w, named(w, "printButton")));
+    QTRY_COMPARE(printer.printed(), 1);
+    QTRY_VERIFY(named(w, "printButton")->isEnabled());
+    QVERIFY(click(w, named(w, "redeemAnotherButton")));
+    QTRY_VERIFY(named(w, "redeemButton"));
+    QCOMPARE(textOf(inputIn(named(w, "businessSearch"))), QString());
+    QVERIFY(host.quiet());
+  }
+};
+
+QTEST_MAIN(TestMerchantsViews)
+#include "tst_merchants_views.moc"
