@@ -124,7 +124,8 @@ private Q_SLOTS:
 
   void rolesOutsideAFeatureAreRefused() {
     const std::string shop = signIn("shop@zarvo.demo", "shop"), agent = signIn("agent@zarvo.demo", "business");
-    for (const char *path : {"/branches", "/transactions?page=1&limit=20&view=sending", "/agents", "/audit-logs"})
+    for (const char *path : {"/branches", "/transactions?page=1&limit=20&view=sending", "/agents", "/audit-logs", "/merchants",
+                             "/merchants/sh-01/withdrawal-requests"})
       QCOMPARE(send("GET", path, shop).status, 403);
     for (const char *path : {"/organizations", "/kyc/links", "/fraud-alerts", "/agents"}) QCOMPARE(send("GET", path, agent).status, 403);
     QCOMPARE(send("GET", "/messages/unread-count", shop).body["data"]["count"].is_number_integer(), true);
@@ -187,7 +188,8 @@ private Q_SLOTS:
     const std::pair<const char *, std::string> targets[] = {
         {"/branches", admin}, {"/branches/br-juba/opening-balance", admin}, {"/agents", admin}, {"/transactions", manager},
         {"/branches/supplies", manager}, {"/branches/br-juba/expenses", manager}, {"/auth/login", {}},
-        {"/auth/signup/request-otp", {}}, {"/auth/login/verify-totp", {}}};
+        {"/auth/signup/request-otp", {}}, {"/auth/login/verify-totp", {}}, {"/merchants/sh-01/payments", manager},
+        {"/merchants/withdrawal-requests/KX7Q2M/redeem", manager}};
     for (const auto &b : bodies) {
       for (const auto &[path, token] : targets) {
         const Reply r = send("POST", path, token, b);

@@ -88,6 +88,10 @@ struct DemoRoutes {
   static std::vector<std::pair<std::string, RouteRegistrar>> &all();
 };
 
+// Branch staff (managers and tellers) confirm the money they move with their transaction PIN, the
+// body's "pin"; five wrong PINs lock it. Other roles pass. Answers the refusal and returns false.
+bool pinAccepted(Json &user, const Json &in, httplib::Response &res);
+
 // Sign-in steps shared by the password step (routes_auth.cpp) and the code steps (routes_signin.cpp).
 // Counts a wrong password towards the lock-out.
 void noteFailedSignIn(Json &user);

@@ -16,7 +16,8 @@
 
 //! ctest-timeout: 120
 
-// The five paper receipts end to end from the demo backend's records: the service fetches the
+// The five paper receipts end to end from the demo backend's records (the payments collected and
+// the withdrawal paid out here): the service fetches the
 // logo from the demo server, the bytes land in a fake transport, the decoder reads them back as
 // paper, and the QR codes are scanned off the rendered picture. With KELDA_RECEIPT_PNG_DIR set
 // (tools/receipt-render) the pictures are saved there.
@@ -77,6 +78,7 @@ class TestReceiptRenders : public QObject {
   QObject page;
 
   Json admin, shop, transferJson;
+  std::string managerToken;
   QString logo;
 
   Json call(const std::string &method, const std::string &path, const std::string &token, const std::string &body = {}) {
@@ -134,6 +136,8 @@ private Q_SLOTS:
     admin = call("GET", "/auth/me", adminToken);
     transferJson = call("GET", "/transactions/tx-0001", adminToken);
     QVERIFY(transferJson.is_object());
+    managerToken = signIn("manager@zarvo.demo", "business");
+    QVERIFY(!managerToken.empty());
 
     // the shop's logo, uploaded as a shop does, heads every receipt here
     const std::string shopToken = signIn("shop@zarvo.demo", "shop");
@@ -177,37 +181,36 @@ private Q_SLOTS:
     QVERIFY(d.qrCodes().isEmpty());
   }
 
-  // A payment at the demo shop, in the shape the server sends it: paid by the sender of the demo
-  // transfer at its branch, collected by the demo organization.
-  Json paymentJson(bool tickets) const {
-    return Json{{"id", "mp-1"},
-                {"merchantId", shop["id"]},
-                {"branchName", transferJson["branchName"]},
-                {"organizationName", admin["organizationName"]},
-                {"referenceCode", tickets ? "TK-48217-3301" : "MP-48217-0192"},
-                {"payerName", transferJson["senderName"]},
-                {"payerPhone", transferJson["senderPhone"]},
-                {"amount", 25000},
-                {"currency", "SSP"},
-                {"commission", 500},
-                {"platformCommission", 125},
-                {"totalCollected", 25625},
-                {"createdAt", transferJson["createdAt"]},
-                {"sellsTickets", tickets}};
+  // A payment as the demo server records it: collected by its manager at Juba Main for a plain
+  // shop, or for the bus company that sells tickets.
+  Json collected(const char *merchantId) {
+    const Json b = {{"payerName", transferJson["senderName"]}, {"payerPhone", transferJson["senderPhone"]},
+                    {"amount", 25000.0}, {"currency", "SSP"}, {"pin", "1234"}};
+    return call("POST", std::string("/merchants/") + merchantId + "/payments", managerToken, b.dump());
+  }
+  QString merchantNamed(const char *id) {
+    for (const auto &m : call("GET", "/merchants", managerToken))
+      if (m.value("id", std::string()) == id) return QString::fromStdString(m["name"].get<std::string>());
+    return QString();
   }
 
   void merchantAndTicketReceipts() {
-    const QString merchant = QString::fromStdString(shop["merchantName"].get<std::string>());
     const QString org = QString::fromStdString(admin["organizationName"].get<std::string>());
     for (bool tickets : {false, true}) {
-      const MerchantPayment p = MerchantPayment::fromJson(paymentJson(tickets));
+      const char *id = tickets ? "sh-04" : "sh-01";
+      const Json json = collected(id);
+      QVERIFY(json.is_object());
+      const MerchantPayment p = MerchantPayment::fromJson(json);
+      QCOMPARE(p.sellsTickets, tickets);
+      const QString merchant = merchantNamed(id);
+      QVERIFY(!merchant.isEmpty() && p.branchName && p.payerPhone && p.commission > 0 && p.platformCommission > 0);
       const DecodedReceipt d = printed(service->printMerchantReceipt(&page, logo, merchant, org, p), tickets ? "ticket" : "merchant-payment");
       QStringList want{QString(), merchant, QStringLiteral("Merchant Payment Receipt"), QString(), rule, p.referenceCode,
                        paperDate(p.createdAt), QStringLiteral("Branch: ") + *p.branchName,
                        QStringLiteral("Collected via: ") + org, rule, QStringLiteral("PAID BY"), p.payerName, *p.payerPhone, rule,
                        row(QStringLiteral("Ticket Price"), QStringLiteral("SSP 25,000")),
-                       row(QStringLiteral("Commission"), QStringLiteral("SSP 625")),
-                       row(QStringLiteral("Total Collected"), QStringLiteral("SSP 25,625")), rule};
+                       row(QStringLiteral("Commission"), formatMoney(p.currency, p.commission + p.platformCommission)),
+                       row(QStringLiteral("Total Collected"), formatMoney(p.currency, p.totalCollected)), rule};
       if (tickets)
         want << QStringLiteral("Scan to redeem this ticket");
       else
@@ -219,20 +222,12 @@ private Q_SLOTS:
     }
   }
 
+  // The bus company's pending code, paid out by the manager.
   void withdrawalReceipt() {
-    const Json w = {{"id", "wd-1"},
-                    {"amount", 1200000},
-                    {"currency", "SSP"},
-                    {"branchName", transferJson["branchName"]},
-                    {"createdAt", transferJson["createdAt"]},
-                    {"completedAt", transferJson["createdAt"]},
-                    {"code", "WD-730914"},
-                    {"merchantName", shop["merchantName"]},
-                    {"organizationName", admin["organizationName"]},
-                    {"redeemedByName", admin["name"]},
-                    {"invoiceEmail", shop["email"]},
-                    {"invoiceEmailSent", true}};
+    const Json w = call("POST", "/merchants/withdrawal-requests/BZ83KD/redeem", managerToken, Json{{"pin", "1234"}}.dump());
+    QVERIFY(w.is_object());
     const MerchantWithdrawal m = MerchantWithdrawal::fromJson(w);
+    QVERIFY(m.organizationName && m.code && m.merchantName && m.branchName && m.redeemedByName && m.invoiceEmailSent);
     const DecodedReceipt d = printed(service->printWithdrawalReceipt(&page, logo, m), "withdrawal");
     checkPaper(d, QStringList{QString(), *m.organizationName, QStringLiteral("Withdrawal Receipt"), QString(), rule,
                               *m.code, paperDate(m.completedAt), rule, QStringLiteral("PAID TO"), *m.merchantName, rule,
