@@ -131,3 +131,20 @@ inline QQuickItem *findByType(QQuickItem *root, const char *typePrefix) {
     if (QQuickItem *found = findByType(child, typePrefix)) return found;
   return nullptr;
 }
+
+// Scrolls a list view to its very end, bottom margin included, as a reader dragging it down
+// would; false when it cannot get there. The heights of delegates not built yet are estimates:
+// it goes again until the end holds.
+inline bool scrollToEnd(QQuickItem *list) {
+  // laid out and taller than the view first
+  if (!QTest::qWaitFor([list] { return list->property("contentHeight").toReal() > list->height(); }, 5000)) return false;
+  auto end = [list] {
+    return list->property("originY").toReal() + list->property("contentHeight").toReal() +
+           list->property("bottomMargin").toReal() - list->height();
+  };
+  for (int i = 0; i < 20 && !list->property("atYEnd").toBool(); ++i) {
+    list->setProperty("contentY", end());
+    QTest::qWait(20);
+  }
+  return list->property("atYEnd").toBool();
+}
