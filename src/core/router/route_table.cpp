@@ -31,6 +31,36 @@ QVariantMap RouteMatch::pageProps() const {
 
 bool RouteDef::built() const { return QFile::exists(QStringLiteral(":/Kelda/%1.qml").arg(screen)); }
 
+bool RouteDef::toCome() const { return pagesToCome().contains(screen); }
+
+const QStringList &pagesToCome() {
+  static const QStringList screens = {
+      QStringLiteral("BuyAirtimeScreen"),
+      QStringLiteral("ChatListScreen"),
+      QStringLiteral("ChatThreadScreen"),
+      QStringLiteral("CreateTransactionScreen"),
+      QStringLiteral("CustomerDetailScreen"),
+      QStringLiteral("CustomersScreen"),
+      QStringLiteral("DashboardScreen"),
+      QStringLiteral("FeesEarnedScreen"),
+      QStringLiteral("LinkedCompaniesHoldingsScreen"),
+      QStringLiteral("MerchantDashboardScreen"),
+      QStringLiteral("MerchantDetailScreen"),
+      QStringLiteral("MerchantsScreen"),
+      QStringLiteral("MyAgenciesScreen"),
+      QStringLiteral("PayWithZarvoScreen"),
+      QStringLiteral("PlatformReportsScreen"),
+      QStringLiteral("RecentPaymentsScreen"),
+      QStringLiteral("ReportsScreen"),
+      QStringLiteral("ScanTicketScreen"),
+      QStringLiteral("SendMoneyScreen"),
+      QStringLiteral("TransactionDetailScreen"),
+      QStringLiteral("TransactionListScreen"),
+      QStringLiteral("WithdrawalRequestScreen"),
+  };
+  return screens;
+}
+
 const QList<RouteDef> &routeTable() {
   static const QList<RouteDef> table = {
       top("/biometric-lock", "BiometricLockScreen"),

@@ -3,13 +3,14 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
 
 #include <optional>
 
-// One page of the client. A page whose QML file has not been written yet shows the shared
-// placeholder naming the route.
+// One page of the client. A page still to come (see pagesToCome) shows the shared placeholder
+// naming the route.
 struct RouteDef {
   QString pattern;                    // "/transactions/:id"
   QString screen;                     // "TransactionDetailScreen"
@@ -19,10 +20,14 @@ struct RouteDef {
 
   QUrl page() const;  // qrc:/Kelda/<screen>.qml
   bool built() const; // whether that file exists
+  bool toCome() const; // whether its screen is on the list of pages still to come
 };
 
 // The top-level routes, then the routes inside the application shell, in table order.
 const QList<RouteDef> &routeTable();
+// The screens whose page is not written yet. Every other route's screen is a page in the build;
+// a page that lands takes its screen off this list.
+const QStringList &pagesToCome();
 
 struct RouteMatch {
   const RouteDef *route = nullptr;

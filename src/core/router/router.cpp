@@ -47,9 +47,13 @@ Router::Page Router::pageFor(const Resolved &resolved, bool pushed) {
   if (match->route->built()) {
     p.component = match->route->page();
     p.props = match->pageProps();
-  } else {
+  } else if (match->route->toCome()) {
     p.component = placeholderPage();
     p.props = {{QStringLiteral("location"), resolved.location}, {QStringLiteral("screen"), match->route->screen}};
+  } else {
+    // a route whose page is neither built nor to come is a fault of the table
+    p.component = errorPage();
+    p.props = {{QStringLiteral("location"), resolved.location}, {QStringLiteral("message"), QStringLiteral("Page not found.")}};
   }
   return p;
 }
