@@ -4,8 +4,8 @@ import QtQuick.Layouts
 import Kelda
 
 // One loaded value: a spinner while loading, else the error with "Retry", else the content,
-// else the empty text. With a screen state, bind loading and error to it and value to its data;
-// an empty error text counts as no error unless hasError says otherwise.
+// else the empty text. With a screen state, bind loading, error and hasError to it (a failure
+// with an empty text is still an error) and value to its data.
 Item {
     id: view
     property bool loading: false
@@ -14,8 +14,13 @@ Item {
     property var value: undefined
     property bool hasValue: value !== undefined && value !== null
     property string emptyText: "Nothing here yet"
+    // the error as red text alone, with no icon and no "Retry" (list pages, which reload
+    // through their actions)
+    property bool plainError: false
     // made once there is a value; it reads the value through this view's id or its own state
     property Component content: null
+    // or the view's own children, shown while there is a value
+    default property alias body: bodyHolder.data
     signal retry()
 
     readonly property string phase: ViewRules.asyncPhase(loading, hasError, hasValue)
@@ -34,6 +39,7 @@ Item {
         spacing: 12
         Icon {
             Layout.alignment: Qt.AlignHCenter
+            visible: !view.plainError
             name: "error_outline"
             size: 48
             color: Theme.error
@@ -44,13 +50,20 @@ Item {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
-            color: Theme.text
+            color: view.plainError ? Theme.error : Theme.text
         }
         OutlinedButton {
             Layout.alignment: Qt.AlignHCenter
+            visible: !view.plainError
             text: "Retry"
             onClicked: view.retry()
         }
+    }
+
+    Item {
+        id: bodyHolder
+        anchors.fill: parent
+        visible: view.phase === "data"
     }
 
     Loader {

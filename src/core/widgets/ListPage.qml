@@ -4,15 +4,19 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Kelda
 
-// The frame of a list page: a title bar, then a centred spinner while loading,
-// else the failure in red (no retry: the message stays until a full load succeeds), else the
-// page's list. `action` is the page's floating button, if any; `above` and `below` hold what
-// stays on screen in every state (a filter row at the top, a pager row at the bottom).
+// The frame of a list page: a title bar, then the page's AsyncView: a centred spinner while
+// loading, else the failure in red (no retry: the message stays until a full load succeeds),
+// else the page's list, or the empty text while `empty`. `action` is the page's floating button,
+// if any; `above` and `below` hold what stays on screen in every state (a filter row at the top,
+// a pager row at the bottom).
 Page {
     id: page
     property string pageTitle: ""
     property bool loading: false
     property string error: ""
+    property bool hasError: error.length > 0
+    property bool empty: false
+    property string emptyText: "Nothing here yet"
     property Item action: null
     default property alias content: body.data
     property alias above: aboveHolder.data
@@ -56,32 +60,22 @@ Page {
                 anchors.top: parent.top
                 height: childrenRect.height
             }
-            Item {
+            AsyncView {
                 id: stateArea
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.top: aboveHolder.bottom
                 anchors.bottom: belowHolder.top
+                loading: page.loading
+                error: page.error
+                hasError: page.hasError
+                hasValue: !page.empty
+                emptyText: page.emptyText
+                plainError: true
 
-                BusyIndicator {
-                    anchors.centerIn: parent
-                    visible: page.loading
-                    running: visible
-                }
-                Label {
-                    anchors.centerIn: parent
-                    width: Math.min(parent.width - 48, 560)
-                    visible: !page.loading && page.error.length > 0
-                    text: page.error
-                    textFormat: Text.PlainText
-                    color: Theme.error
-                    wrapMode: Text.Wrap
-                    horizontalAlignment: Text.AlignHCenter
-                }
                 Item {
                     id: body
                     anchors.fill: parent
-                    visible: !page.loading && page.error.length === 0
                 }
             }
             Item {

@@ -45,5 +45,4 @@ private:
 
   int m_page = 1;
   int m_pages = 1;
-  quint64 m_ticket = 0;
 };

@@ -22,7 +22,7 @@ void ScreenState::start(QCoro::Task<> task) { uncaught::runGuarded(std::move(tas
 QCoro::Task<> ScreenState::runLoad(QCoro::Task<> fetch) {
   QPointer<ScreenState> self(this);
   setLoading(true);
-  setError({});
+  setFailure(std::nullopt);
   std::optional<QString> failure;
   std::exception_ptr escaped;
   try {
@@ -33,7 +33,7 @@ QCoro::Task<> ScreenState::runLoad(QCoro::Task<> fetch) {
     escaped = std::current_exception();
   }
   if (self) {
-    if (failure) setError(*failure);
+    setFailure(failure);
     setLoading(false);
   }
   if (escaped) std::rethrow_exception(escaped);
@@ -45,8 +45,10 @@ void ScreenState::setLoading(bool v) {
   Q_EMIT loadingChanged();
 }
 
-void ScreenState::setError(const QString &e) {
-  if (m_error == e) return;
-  m_error = e;
+void ScreenState::setError(const QString &e) { setFailure(e.isEmpty() ? std::nullopt : std::optional(e)); }
+
+void ScreenState::setFailure(std::optional<QString> failure) {
+  if (m_error == failure) return;
+  m_error = std::move(failure);
   Q_EMIT errorChanged();
 }

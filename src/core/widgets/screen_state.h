@@ -10,6 +10,7 @@
 #include <QQmlParserStatus>
 #include <QString>
 
+#include <optional>
 #include <utility>
 
 class ProviderContainer;
@@ -21,12 +22,15 @@ class ScreenState : public QObject, public QQmlParserStatus {
   Q_INTERFACES(QQmlParserStatus)
   Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
   Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+  // Whether there is an error to show: a failure whose text is empty still is one.
+  Q_PROPERTY(bool hasError READ hasError NOTIFY errorChanged)
   QML_ANONYMOUS
 public:
   explicit ScreenState(QObject *parent = nullptr) : QObject(parent) {}
 
   bool loading() const { return m_loading; }
-  QString error() const { return m_error; }
+  QString error() const { return m_error.value_or(QString()); }
+  bool hasError() const { return m_error.has_value(); }
 
   void setContainer(ProviderContainer *c) { m_container = c; }
   ProviderContainer &container();
@@ -44,27 +48,50 @@ protected:
   // A page's load around `fetch` (which only fetches and keeps what it got): loading while it
   // runs, a refusal shown as the page's error, anything else passed on.
   QCoro::Task<> runLoad(QCoro::Task<> fetch);
-  // A load that a newer one supersedes (a new search, filter or page): as runLoad, but only the
-  // newest load's answer reaches `keep`, its error text and the loading flag; older answers are dropped.
+  // A load that a newer one supersedes (a new search, filter or page, a reload after an action):
+  // as runLoad, but only the newest load's answer reaches `keep`, its error text and the loading
+  // flag; older answers are dropped.
   template <class T, class Keep> QCoro::Task<> runNewestLoad(QCoro::Task<T> fetch, Keep keep) {
     QPointer<ScreenState> self(this);
     const quint64 ticket = ++m_loadTicket;
+    m_fullTicket = ticket;
     setLoading(true);
-    setError({});
+    setFailure(std::nullopt);
     auto got = co_await settle(std::move(fetch));
-    if (self && ticket == m_loadTicket) {
-      if (got.value) keep(std::move(*got.value));
-      if (got.refusal) setError(*got.refusal);
+    if (self && ticket == m_fullTicket) {
+      if (got.value && mayKeep(ticket)) keep(std::move(*got.value));
+      setFailure(got.refusal);
       setLoading(false);
     }
     got.rethrow();
   }
+  // A reload in the background (a timer's): no spinner and no error, a refusal changes nothing.
+  // Its answer is kept unless an answer to a later request was kept already or a full load
+  // started after it.
+  template <class T, class Keep> QCoro::Task<> runNewestQuietly(QCoro::Task<T> fetch, Keep keep) {
+    QPointer<ScreenState> self(this);
+    const quint64 ticket = ++m_loadTicket;
+    auto got = co_await settle(std::move(fetch));
+    if (self && got.value && mayKeep(ticket)) keep(std::move(*got.value));
+    got.rethrow();
+  }
   void setLoading(bool v);
+  // A form's message: an empty text clears it.
   void setError(const QString &e);
+  // A load's outcome: any text, an empty one too, is an error; none clears it.
+  void setFailure(std::optional<QString> failure);
 
 private:
+  bool mayKeep(quint64 ticket) {
+    if (ticket <= m_shownTicket || ticket < m_fullTicket) return false;
+    m_shownTicket = ticket;
+    return true;
+  }
+
   ProviderContainer *m_container = nullptr;
   bool m_loading = false;
-  QString m_error;
-  quint64 m_loadTicket = 0;
+  std::optional<QString> m_error;
+  quint64 m_loadTicket = 0;   // the last load started
+  quint64 m_fullTicket = 0;   // the last load started with the spinner
+  quint64 m_shownTicket = 0;  // the load whose answer is shown
 };

@@ -33,6 +33,9 @@ public:
   void begin(Gate *gate, QString answer) {
     start(runNewestLoad(answerWhenOpened(gate, answer), [this](QString v) { kept = v; }));
   }
+  void quietly(Gate *gate, QString answer) {
+    start(runNewestQuietly(answerWhenOpened(gate, answer), [this](QString v) { kept = v; }));
+  }
 };
 
 }  // namespace
@@ -93,6 +96,57 @@ private Q_SLOTS:
     QVERIFY(loads.loading());
     b.open();
     QCOMPARE(loads.kept, QStringLiteral("up"));
+  }
+
+  // A refusal without a text is still an error to show.
+  void anEmptyRefusalIsAnError() {
+    TestContainer tc;
+    Loads loads;
+    loads.setContainer(&tc.container);
+    Gate a, b;
+    loads.begin(&a, "fail:");
+    a.open();
+    QVERIFY(loads.hasError());
+    QCOMPARE(loads.error(), QString());
+    loads.begin(&b, "up");
+    QVERIFY(!loads.hasError());
+  }
+
+  // Background reloads beside full loads, each started in the order given ("q" quiet, "f" full)
+  // and answered in the order given: what is kept, and the spinner and error left.
+  void quietReloads_data() {
+    QTest::addColumn<QStringList>("started");   // kind:answer, in the order sent
+    QTest::addColumn<QList<int>>("answered");   // indexes into started
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("alone") << QStringList{"q:a"} << QList<int>{0} << "a" << "";
+    QTest::newRow("refused: nothing changes") << QStringList{"q:fail:x"} << QList<int>{0} << "" << "";
+    QTest::newRow("full load after it wins, answered last") << QStringList{"q:a", "f:b"} << QList<int>{1, 0} << "b" << "";
+    QTest::newRow("full load after it wins, answered first") << QStringList{"q:a", "f:b"} << QList<int>{0, 1} << "b" << "";
+    QTest::newRow("after a running full load it is newer") << QStringList{"f:a", "q:b"} << QList<int>{1, 0} << "b" << "";
+    QTest::newRow("after a running full load, in order") << QStringList{"f:a", "q:b"} << QList<int>{0, 1} << "b" << "";
+    QTest::newRow("keeps the failed load's error") << QStringList{"f:fail:down", "q:b"} << QList<int>{0, 1} << "b" << "down";
+    QTest::newRow("two quiet, older answers last") << QStringList{"q:a", "q:b"} << QList<int>{1, 0} << "b" << "";
+  }
+  void quietReloads() {
+    QFETCH(QStringList, started);
+    QFETCH(QList<int>, answered);
+    QFETCH(QString, kept);
+    QFETCH(QString, error);
+    TestContainer tc;
+    Loads loads;
+    loads.setContainer(&tc.container);
+    std::vector<std::unique_ptr<Gate>> gates;
+    for (const QString &s : started) {
+      gates.push_back(std::make_unique<Gate>());
+      const QString answer = s.mid(2);
+      if (s.startsWith("q:")) loads.quietly(gates.back().get(), answer);
+      else loads.begin(gates.back().get(), answer);
+    }
+    for (int i : answered) gates[i]->open();
+    QVERIFY(!loads.loading());
+    QCOMPARE(loads.kept, kept);
+    QCOMPARE(loads.error(), error);
   }
 };
 

@@ -63,6 +63,10 @@ private Q_SLOTS:
     item("asyncView")->setProperty("error", QString());
     QCOMPARE(item("asyncView")->property("phase").toString(), QStringLiteral("data"));
     QTRY_VERIFY(item("asyncView")->property("contentItem").value<QObject *>());
+    // a failure whose text is empty is still an error
+    item("asyncView")->setProperty("hasError", true);
+    QCOMPARE(item("asyncView")->property("phase").toString(), QStringLiteral("error"));
+    item("asyncView")->setProperty("hasError", false);
     QCOMPARE(item("chip")->property("label").toString(), QStringLiteral("PENDING"));
     QVERIFY(item("logoAvatar")->property("logoSource").toUrl().toString().endsWith("/uploads/logos/acme.png"));
     // the unreachable logo leaves the plain circle
