@@ -6,8 +6,8 @@ using namespace rec;
 
 AuditLogEntry AuditLogEntry::fromJson(const Json &j) {
   object(j, "AuditLogEntry");
-  need(j, {"id"}, "AuditLogEntry.id");
   return {
+      .id = req(j, {"id"}, "AuditLogEntry.id"),
       .userName = text(j, {"userName", "user_name"}, QStringLiteral("System")),
       .userRole = opt(j, {"userRole", "user_role"}),
       .action = text(j, {"action"}),

@@ -8,8 +8,9 @@
 
 #include <optional>
 
-// One audit-log line; without a user it was the system. The record key is required but not kept.
+// One audit-log line; without a user it was the system.
 struct AuditLogEntry {
+  QString id;
   QString userName = QStringLiteral("System");
   std::optional<QString> userRole;
   QString action;

@@ -64,8 +64,8 @@ QVariantMap Branch::toVariantMap() const {
 
 BranchExpense BranchExpense::fromJson(const Json &j) {
   object(j, "BranchExpense");
-  need(j, {"id"}, "BranchExpense.id");
   return {
+      .id = req(j, {"id"}, "BranchExpense.id"),
       .branchId = text(j, {"branchId", "branch_id"}),
       .branchName = opt(j, {"branchName", "branch_name"}),
       .amount = num(j, {"amount"}),

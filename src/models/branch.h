@@ -41,8 +41,9 @@ struct Branch {
   QVariantMap toVariantMap() const;
 };
 
-// An expense of a branch. The record key is required but not kept.
+// An expense of a branch.
 struct BranchExpense {
+  QString id;
   QString branchId;
   std::optional<QString> branchName;
   double amount = 0;

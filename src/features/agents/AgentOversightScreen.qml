@@ -9,6 +9,7 @@ ListPage {
     pageTitle: "Agent Oversight"
     loading: screen.loading
     error: screen.error
+    hasError: screen.hasError
 
     AgentOversightScreenState { id: screen }
     Component.onCompleted: screen.load()
@@ -36,7 +37,7 @@ ListPage {
             }
             Label {
                 Layout.fillWidth: true
-                visible: screen.tiles.length === 0
+                visible: screen.tiles.count === 0
                 text: "No agents match"
                 textFormat: Text.PlainText
                 color: Theme.textSecondary

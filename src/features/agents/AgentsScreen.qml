@@ -10,6 +10,9 @@ ListPage {
     pageTitle: "Agents"
     loading: screen.loading
     error: screen.error
+    hasError: screen.hasError
+    empty: screen.empty
+    emptyText: "No agents yet"
 
     AgentsScreenState { id: screen }
     Component.onCompleted: screen.open()
@@ -46,16 +49,7 @@ ListPage {
         onAnswered: yes => { if (yes) screen.resetPin(agentId) }
     }
 
-    Label {
-        anchors.centerIn: parent
-        visible: screen.empty
-        text: "No agents yet"
-        textFormat: Text.PlainText
-        color: Theme.textSecondary
-    }
-
     RefreshList {
-        visible: !screen.empty
         model: screen.rows
         onRefresh: screen.load()
         delegate: Loader {

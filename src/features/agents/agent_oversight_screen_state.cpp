@@ -8,7 +8,10 @@
 
 #include <exception>
 
-AgentOversightScreenState::AgentOversightScreenState(QObject *parent) : ScreenState(parent) { setLoading(true); }
+AgentOversightScreenState::AgentOversightScreenState(QObject *parent) : ScreenState(parent) {
+  setLoading(true);
+  m_tiles.follow(this, &AgentOversightScreenState::viewChanged, [this] { return tiles(); });
+}
 
 void AgentOversightScreenState::setSearch(const QString &s) {
   if (s == m_search) return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "agent.h"
+#include "keyed_list_model.h"
 #include "screen_state.h"
 
 #include <qcoro/qcorotask.h>
@@ -16,7 +17,7 @@ class AgentOversightScreenState : public ScreenState {
   Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY viewChanged)
   // "" for all roles, "MANAGER" or "AGENT"
   Q_PROPERTY(QString roleFilter READ roleFilter WRITE setRoleFilter NOTIFY viewChanged)
-  Q_PROPERTY(QVariantList tiles READ tiles NOTIFY viewChanged)
+  Q_PROPERTY(KeyedListModel *tiles READ tilesModel CONSTANT)
 public:
   explicit AgentOversightScreenState(QObject *parent = nullptr);
 
@@ -25,6 +26,7 @@ public:
   QString roleFilter() const { return m_role; }
   void setRoleFilter(const QString &r);
   QVariantList tiles() const;
+  KeyedListModel *tilesModel() { return &m_tiles; }
 
   Q_INVOKABLE void load();
   Q_INVOKABLE void openActivityReport(const QString &id, const QString &name);
@@ -41,4 +43,5 @@ private:
   QList<Agent> m_agents;
   QString m_search;
   QString m_role;
+  KeyedListModel m_tiles{this};
 };

@@ -45,7 +45,10 @@ QVariantMap badge(const char *text, const char *tone) {
 }
 } // namespace
 
-AgentsScreenState::AgentsScreenState(QObject *parent) : ViewerScreenState(parent) { setLoading(true); }
+AgentsScreenState::AgentsScreenState(QObject *parent) : ViewerScreenState(parent) {
+  setLoading(true);
+  m_rows.follow(this, &AgentsScreenState::viewChanged, [this] { return rows(); });
+}
 
 AgentsScreenState::Viewer AgentsScreenState::currentViewer() {
   const auto user = viewer();

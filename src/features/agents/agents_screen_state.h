@@ -2,6 +2,7 @@
 
 #include "agent.h"
 #include "branch.h"
+#include "keyed_list_model.h"
 #include "viewer_screen_state.h"
 
 #include <qcoro/qcorotask.h>
@@ -23,7 +24,7 @@ class AgentsScreenState : public ViewerScreenState {
   Q_PROPERTY(bool isAdmin READ isAdmin NOTIFY viewChanged)
   Q_PROPERTY(bool empty READ empty NOTIFY viewChanged)
   // The list as drawn: {kind: "header", text} and {kind: "card", card}
-  Q_PROPERTY(QVariantList rows READ rows NOTIFY viewChanged)
+  Q_PROPERTY(KeyedListModel *rows READ rowsModel CONSTANT)
 public:
   struct Viewer {
     bool admin = false;
@@ -35,6 +36,7 @@ public:
   bool isAdmin();
   bool empty() const { return m_agents.isEmpty(); }
   QVariantList rows();
+  KeyedListModel *rowsModel() { return &m_rows; }
 
   Q_INVOKABLE void open();
   Q_INVOKABLE void load();
@@ -65,6 +67,7 @@ private:
   QList<Agent> m_agents;
   QList<Branch> m_branches;
   QSet<QString> m_running;
+  KeyedListModel m_rows{this, KeyedListModel::kindKey};
 };
 
 // Texts shared by the staff cards of the staff page and the oversight page.

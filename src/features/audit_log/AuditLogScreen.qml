@@ -9,6 +9,9 @@ ListPage {
     pageTitle: "Audit Log"
     loading: screen.loading
     error: screen.error
+    hasError: screen.hasError
+    empty: screen.rows.count === 0
+    emptyText: "No audit records found"
 
     AuditLogScreenState { id: screen }
     Component.onCompleted: screen.load()
@@ -47,16 +50,7 @@ ListPage {
         }
     ]
 
-    Label {
-        anchors.centerIn: parent
-        visible: screen.rows.length === 0
-        text: "No audit records found"
-        textFormat: Text.PlainText
-        color: Theme.grey
-    }
-
     RefreshList {
-        visible: screen.rows.length > 0
         model: screen.rows
         spacing: 0
         bottomMargin: 16

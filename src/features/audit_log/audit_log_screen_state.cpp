@@ -6,7 +6,9 @@
 
 #include <QPointer>
 
-AuditLogScreenState::AuditLogScreenState(QObject *parent) : PagedScreenState(parent) {}
+AuditLogScreenState::AuditLogScreenState(QObject *parent) : PagedScreenState(parent) {
+  m_rows.follow(this, &AuditLogScreenState::rowsChanged, [this] { return rows(); });
+}
 
 void AuditLogScreenState::setSearch(const QString &s) {
   if (s == m_search) return;
@@ -32,6 +34,7 @@ QVariantMap AuditLogScreenState::rowOf(const AuditLogEntry &e) {
   QString title = e.action;
   title.replace(QLatin1Char('_'), QLatin1Char(' '));
   return {
+      {QStringLiteral("id"), e.id},
       {QStringLiteral("title"), title},
       {QStringLiteral("subtitle"), e.userName + QStringLiteral(" (") + e.userRole.value_or(QStringLiteral("—")) +
                                        QStringLiteral(")\n") + e.details.value_or(QString())},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audit_log_entry.h"
+#include "keyed_list_model.h"
 #include "paged_screen_state.h"
 
 #include <qcoro/qcorotask.h>
@@ -16,13 +17,14 @@ class AuditLogScreenState : public PagedScreenState {
   QML_ELEMENT
   // the field's text; every load reads it, only submitting goes back to page 1
   Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY searchChanged)
-  Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+  Q_PROPERTY(KeyedListModel *rows READ rowsModel CONSTANT)
 public:
   explicit AuditLogScreenState(QObject *parent = nullptr);
 
   QString search() const { return m_search; }
   void setSearch(const QString &s);
   QVariantList rows() const;
+  KeyedListModel *rowsModel() { return &m_rows; }
 
   // Enter or the arrow button.
   Q_INVOKABLE void submitSearch() { firstPage(); }
@@ -41,4 +43,5 @@ protected:
 private:
   QString m_search;
   QList<AuditLogEntry> m_logs;
+  KeyedListModel m_rows{this};
 };

@@ -10,6 +10,7 @@ ListPage {
     pageTitle: "Branches"
     loading: screen.loading
     error: screen.error
+    hasError: screen.hasError
 
     BranchesScreenState { id: screen }
     Component.onCompleted: screen.open()

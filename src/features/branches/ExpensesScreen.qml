@@ -11,6 +11,7 @@ ListPage {
     pageTitle: "Expenses"
     loading: screen.loading
     error: screen.error
+    hasError: screen.hasError
 
     ExpensesScreenState { id: screen }
     Component.onCompleted: screen.open()

@@ -10,6 +10,7 @@ ListPage {
     pageTitle: "Supply"
     loading: screen.loading
     error: screen.error
+    hasError: screen.hasError
 
     SupplyScreenState { id: screen }
     Component.onCompleted: screen.open()

@@ -15,6 +15,7 @@
 BranchesScreenState::BranchesScreenState(QObject *parent) : ViewerScreenState(parent) {
   setLoading(true);
   connect(&m_reload, &QTimer::timeout, this, [this] { start(silentReload()); });
+  m_cards.follow(this, &BranchesScreenState::viewChanged, [this] { return branches(); });
 }
 
 bool BranchesScreenState::isAdmin() {
@@ -92,32 +93,19 @@ void BranchesScreenState::open() {
   m_reload.start(container().read(appConfigProvider).timing.silentReload);
 }
 
-void BranchesScreenState::load() { start(runLoad(fullLoad())); }
+void BranchesScreenState::load() {
+  // requests overlap (timer, full load, actions): only the newest answer is shown
+  start(runNewestLoad(container().read(branchesRepositoryProvider).list(), [this](QList<Branch> list) { keep(std::move(list)); }));
+}
 
-void BranchesScreenState::offer(quint64 seq, QList<Branch> list) {
-  // requests overlap (timer, full load, actions): an older answer never replaces a newer one
-  if (seq < m_shown) return;
-  m_shown = seq;
+void BranchesScreenState::keep(QList<Branch> list) {
   m_list = std::move(list);
   Q_EMIT viewChanged();
 }
 
-QCoro::Task<> BranchesScreenState::fullLoad() {
-  QPointer<BranchesScreenState> self(this);
-  const quint64 seq = ++m_requested;
-  QList<Branch> list = co_await container().read(branchesRepositoryProvider).list();
-  if (self) offer(seq, std::move(list));
-}
-
 QCoro::Task<> BranchesScreenState::silentReload() {
-  QPointer<BranchesScreenState> self(this);
-  const quint64 seq = ++m_requested;
-  try {
-    QList<Branch> list = co_await container().read(branchesRepositoryProvider).list();
-    if (self) offer(seq, std::move(list));
-  } catch (const ApiException &) {
-    // a silent reload shows nothing and changes nothing
-  }
+  // a silent reload shows nothing and changes nothing when it fails
+  return runNewestQuietly(container().read(branchesRepositoryProvider).list(), [this](QList<Branch> list) { keep(std::move(list)); });
 }
 
 void BranchesScreenState::toggleActive(const QString &id, bool isActive) { start(runToggle(id, !isActive)); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "branch.h"
+#include "keyed_list_model.h"
 #include "viewer_screen_state.h"
 
 #include <qcoro/qcorotask.h>
@@ -19,13 +20,15 @@ class BranchesScreenState : public ViewerScreenState {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool isAdmin READ isAdmin NOTIFY viewChanged)
-  Q_PROPERTY(QVariantList branches READ branches NOTIFY viewChanged)
+  // one card per branch, in the server's order
+  Q_PROPERTY(KeyedListModel *branches READ branchesModel CONSTANT)
 public:
   explicit BranchesScreenState(QObject *parent = nullptr);
 
   bool isAdmin();
   // One view map per branch card, in the server's order.
   QVariantList branches();
+  KeyedListModel *branchesModel() { return &m_cards; }
 
   // The page's start: the first full load, then the silent reload every interval.
   Q_INVOKABLE void open();
@@ -48,16 +51,13 @@ public:
   const QList<Branch> &list() const { return m_list; }
 
 private:
-  QCoro::Task<> fullLoad();
   QCoro::Task<> silentReload();
   QCoro::Task<> runToggle(QString id, bool active);
   QCoro::Task<> runRemove(QString id);
-  // Keeps an answer only when no newer request has been answered already.
-  void offer(quint64 seq, QList<Branch> list);
+  void keep(QList<Branch> list);
   const Branch *find(const QString &id) const;
 
   QList<Branch> m_list;
+  KeyedListModel m_cards{this};
   QTimer m_reload;
-  quint64 m_requested = 0;
-  quint64 m_shown = 0;
 };

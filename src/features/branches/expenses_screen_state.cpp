@@ -12,7 +12,10 @@
 #include <exception>
 #include <vector>
 
-ExpensesScreenState::ExpensesScreenState(QObject *parent) : ViewerScreenState(parent) { setLoading(true); }
+ExpensesScreenState::ExpensesScreenState(QObject *parent) : ViewerScreenState(parent) {
+  setLoading(true);
+  m_rows.follow(this, &ExpensesScreenState::viewChanged, [this] { return rows(); });
+}
 
 bool ExpensesScreenState::isAdmin() {
   const auto user = viewer();
@@ -102,7 +105,7 @@ QVariantList ExpensesScreenState::breakdown() {
       columns.append(QVariantMap{{QStringLiteral("caption"), caption},
                                  {QStringLiteral("lines"), periodLines(*totals)},
                                  {QStringLiteral("placeholder"), QStringLiteral("—")}});
-    out.append(QVariantMap{{QStringLiteral("label"), b.label}, {QStringLiteral("columns"), columns}});
+    out.append(QVariantMap{{QStringLiteral("id"), b.branchId}, {QStringLiteral("label"), b.label}, {QStringLiteral("columns"), columns}});
   }
   return out;
 }
@@ -115,6 +118,7 @@ QVariantList ExpensesScreenState::expenses() {
     const bool described = e.description && !e.description->isEmpty();
     const QString branch = e.branchName.value_or(QStringLiteral("—"));
     QVariantMap card{
+        {QStringLiteral("id"), e.id},
         {QStringLiteral("title"), described ? *e.description : (admin ? branch : QStringLiteral("Expense"))},
         {QStringLiteral("amountText"), QStringLiteral("−") + formatMoney(e.currency, e.amount)},
         {QStringLiteral("byline"), e.createdByName && !e.createdByName->isEmpty()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "branch.h"
+#include "keyed_list_model.h"
 #include "viewer_screen_state.h"
 
 #include <qcoro/qcorotask.h>
@@ -18,11 +19,8 @@ class ExpensesScreenState : public ViewerScreenState {
   QML_ELEMENT
   Q_PROPERTY(bool isAdmin READ isAdmin NOTIFY viewChanged)
   Q_PROPERTY(bool canRecord READ canRecord NOTIFY viewChanged)
-  Q_PROPERTY(QVariantList expenses READ expenses NOTIFY viewChanged)
-  // read afresh from the clock on every rebuild
-  Q_PROPERTY(QVariantList breakdown READ breakdown NOTIFY viewChanged)
   // The list as drawn, top to bottom: {kind: "title"|"summary"|"gap"|"empty"|"expense", text, item}
-  Q_PROPERTY(QVariantList rows READ rows NOTIFY viewChanged)
+  Q_PROPERTY(KeyedListModel *rows READ rowsModel CONSTANT)
 public:
   // Totals by currency in the order the currencies were first met.
   using Totals = QList<std::pair<QString, double>>;
@@ -37,8 +35,10 @@ public:
   bool isAdmin();
   bool canRecord();
   QVariantList expenses();
+  // read afresh from the clock on every rebuild
   QVariantList breakdown();
   QVariantList rows();
+  KeyedListModel *rowsModel() { return &m_rows; }
 
   Q_INVOKABLE void open();
   Q_INVOKABLE void load();
@@ -60,4 +60,5 @@ private:
   QCoro::Task<> fullLoad();
 
   QList<BranchExpense> m_list;
+  KeyedListModel m_rows{this, KeyedListModel::kindKey};
 };

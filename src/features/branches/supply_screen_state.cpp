@@ -30,7 +30,10 @@ QString bylineOf(const std::optional<QString> &by, const std::optional<QDateTime
 QCoro::Task<QList<Branch>> noBranches() { co_return {}; }
 } // namespace
 
-SupplyScreenState::SupplyScreenState(QObject *parent) : ViewerScreenState(parent) { setLoading(true); }
+SupplyScreenState::SupplyScreenState(QObject *parent) : ViewerScreenState(parent) {
+  setLoading(true);
+  m_rows.follow(this, &SupplyScreenState::viewChanged, [this] { return rows(); });
+}
 
 SupplyScreenState::Viewer SupplyScreenState::currentViewer() {
   const auto user = viewer();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "branch.h"
+#include "keyed_list_model.h"
 #include "viewer_screen_state.h"
 
 #include <qcoro/qcorotask.h>
@@ -20,9 +21,8 @@ class SupplyScreenState : public ViewerScreenState {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool isManager READ isManager NOTIFY viewChanged)
-  Q_PROPERTY(QVariantList sections READ sections NOTIFY viewChanged)
   // The sections as drawn, top to bottom: {kind: "title"|"card"|"empty", text, card}
-  Q_PROPERTY(QVariantList rows READ rows NOTIFY viewChanged)
+  Q_PROPERTY(KeyedListModel *rows READ rowsModel CONSTANT)
   Q_PROPERTY(QString busyId READ busyId NOTIFY viewChanged)
   Q_PROPERTY(bool deciding READ deciding NOTIFY viewChanged)
 public:
@@ -37,6 +37,7 @@ public:
   bool isManager();
   QVariantList sections();
   QVariantList rows();
+  KeyedListModel *rowsModel() { return &m_rows; }
   QString busyId() const { return m_busy.value_or(QString()); }
   bool deciding() const { return m_busy.has_value(); }
 
@@ -63,4 +64,5 @@ private:
   QList<BranchSupply> m_supplies;
   QList<Branch> m_branches;
   std::optional<QString> m_busy;
+  KeyedListModel m_rows{this, KeyedListModel::kindKey};
 };

@@ -9,6 +9,9 @@ ListPage {
     pageTitle: "Fraud Alerts"
     loading: screen.loading
     error: screen.error
+    hasError: screen.hasError
+    empty: screen.alerts.count === 0
+    emptyText: screen.emptyText
 
     FraudAlertsScreenState { id: screen }
     Component.onCompleted: screen.load()
@@ -38,19 +41,7 @@ ListPage {
         }
     ]
 
-    Label {
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 48, implicitWidth)
-        visible: screen.alerts.length === 0
-        text: screen.emptyText
-        textFormat: Text.PlainText
-        color: Theme.grey
-        wrapMode: Text.Wrap
-        horizontalAlignment: Text.AlignHCenter
-    }
-
     RefreshList {
-        visible: screen.alerts.length > 0
         model: screen.alerts
         bottomMargin: 16
         onRefresh: screen.load()

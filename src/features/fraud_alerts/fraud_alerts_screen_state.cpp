@@ -35,7 +35,9 @@ QColor severityColor(const QString &severity) {
 
 } // namespace
 
-FraudAlertsScreenState::FraudAlertsScreenState(QObject *parent) : PagedScreenState(parent) {}
+FraudAlertsScreenState::FraudAlertsScreenState(QObject *parent) : PagedScreenState(parent) {
+  m_cards.follow(this, &FraudAlertsScreenState::alertsChanged, [this] { return alerts(); });
+}
 
 QVariantMap FraudAlertsScreenState::cardOf(const FraudAlert &a) {
   QString label = a.type;

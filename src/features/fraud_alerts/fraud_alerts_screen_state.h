@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fraud_alert.h"
+#include "keyed_list_model.h"
 #include "paged_screen_state.h"
 
 #include <qcoro/qcorotask.h>
@@ -16,7 +17,7 @@ class FraudAlertsScreenState : public PagedScreenState {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool unreviewedOnly READ unreviewedOnly NOTIFY modeChanged)
-  Q_PROPERTY(QVariantList alerts READ alerts NOTIFY alertsChanged)
+  Q_PROPERTY(KeyedListModel *alerts READ alertsModel CONSTANT)
   Q_PROPERTY(QString emptyText READ emptyText NOTIFY modeChanged)
   // the one alert whose review is running; empty for none
   Q_PROPERTY(QString busyId READ busyId NOTIFY busyChanged)
@@ -25,6 +26,7 @@ public:
 
   bool unreviewedOnly() const { return m_unreviewedOnly; }
   QVariantList alerts() const;
+  KeyedListModel *alertsModel() { return &m_cards; }
   QString emptyText() const;
   QString busyId() const { return m_busyId.value_or(QString()); }
 
@@ -55,4 +57,5 @@ private:
   bool m_unreviewedOnly = true;
   QList<FraudAlert> m_alerts;
   std::optional<QString> m_busyId;
+  KeyedListModel m_cards{this};
 };

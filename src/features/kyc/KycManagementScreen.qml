@@ -10,6 +10,7 @@ ListPage {
     pageTitle: "KYC Management"
     loading: screen.loading
     error: screen.error
+    hasError: screen.hasError
 
     KycManagementScreenState { id: screen }
     Component.onCompleted: screen.load()
@@ -60,7 +61,7 @@ ListPage {
             }
             Label {
                 Layout.fillWidth: true
-                visible: screen.cards.length === 0
+                visible: screen.cards.count === 0
                 text: "No KYC-linked businesses found"
                 textFormat: Text.PlainText
                 color: Theme.textSecondary

@@ -10,7 +10,10 @@
 #include <QPointer>
 #include <QUrl>
 
-KycManagementScreenState::KycManagementScreenState(QObject *parent) : ScreenState(parent) { setLoading(true); }
+KycManagementScreenState::KycManagementScreenState(QObject *parent) : ScreenState(parent) {
+  setLoading(true);
+  m_cards.follow(this, &KycManagementScreenState::linksChanged, [this] { return cards(); });
+}
 
 void KycManagementScreenState::setSearch(const QString &s) {
   if (s == m_search) return;

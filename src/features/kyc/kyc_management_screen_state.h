@@ -1,5 +1,6 @@
 #pragma once
 
+#include "keyed_list_model.h"
 #include "kyc_link.h"
 #include "screen_state.h"
 
@@ -19,7 +20,7 @@ class KycManagementScreenState : public ScreenState {
   QML_ELEMENT
   // The field's text; only a submit or a refresh sends it.
   Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY searchChanged)
-  Q_PROPERTY(QVariantList cards READ cards NOTIFY linksChanged)
+  Q_PROPERTY(KeyedListModel *cards READ cardsModel CONSTANT)
   // The link whose revoke or reactivate request runs; "" for none.
   Q_PROPERTY(QString busyId READ busyId NOTIFY busyChanged)
 public:
@@ -28,6 +29,7 @@ public:
   QString search() const { return m_search; }
   void setSearch(const QString &s);
   QVariantList cards() const;
+  KeyedListModel *cardsModel() { return &m_cards; }
   QString busyId() const { return m_busyId; }
 
   // On opening, pull-to-refresh and submit: the field's text, trimmed, is the search.
@@ -58,4 +60,5 @@ private:
   QList<KycLink> m_links;
   QString m_search;
   QString m_busyId;
+  KeyedListModel m_cards{this};
 };

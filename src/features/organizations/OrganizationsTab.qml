@@ -10,25 +10,13 @@ Item {
     OrganizationsTabState { id: orgs }
     Component.onCompleted: orgs.load()
 
-    BusyIndicator {
-        anchors.centerIn: parent
-        visible: orgs.loading
-        running: visible
-    }
-    Label {
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 48, 560)
-        visible: !orgs.loading && orgs.error.length > 0
-        text: orgs.error
-        textFormat: Text.PlainText
-        color: Theme.error
-        wrapMode: Text.Wrap
-        horizontalAlignment: Text.AlignHCenter
-    }
-
-    Item {
+    AsyncView {
         anchors.fill: parent
-        visible: !orgs.loading && orgs.error.length === 0
+        loading: orgs.loading
+        error: orgs.error
+        hasError: orgs.hasError
+        hasValue: true
+        plainError: true
 
         SearchBox {
             id: search

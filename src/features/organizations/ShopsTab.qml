@@ -54,24 +54,13 @@ Item {
         onAnswered: yes => { if (yes) shops.deleteShop(shopId) }
     }
 
-    BusyIndicator {
-        anchors.centerIn: parent
-        visible: shops.loading
-        running: visible
-    }
-    Label {
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 48, 560)
-        visible: !shops.loading && shops.error.length > 0
-        text: shops.error
-        textFormat: Text.PlainText
-        color: Theme.error
-        wrapMode: Text.Wrap
-        horizontalAlignment: Text.AlignHCenter
-    }
-    Item {
+    AsyncView {
         anchors.fill: parent
-        visible: !shops.loading && shops.error.length === 0
+        loading: shops.loading
+        error: shops.error
+        hasError: shops.hasError
+        hasValue: true
+        plainError: true
 
         SearchBox {
             id: search

@@ -15,7 +15,10 @@ const QString approved = QStringLiteral("APPROVED");
 const QString rejected = QStringLiteral("REJECTED");
 } // namespace
 
-OrganizationsTabState::OrganizationsTabState(QObject *parent) : ScreenState(parent) { setLoading(true); }
+OrganizationsTabState::OrganizationsTabState(QObject *parent) : ScreenState(parent) {
+  setLoading(true);
+  m_cards.follow(this, &OrganizationsTabState::viewChanged, [this] { return cards(); });
+}
 
 void OrganizationsTabState::setSearch(const QString &text) {
   if (m_search.setText(text)) Q_EMIT viewChanged();
@@ -69,18 +72,14 @@ QVariantList OrganizationsTabState::cards() const {
   return out;
 }
 
-void OrganizationsTabState::load() { start(runLoad(fetch())); }
+void OrganizationsTabState::load() { start(reload()); }
 
-QCoro::Task<> OrganizationsTabState::fetch() {
-  QPointer<OrganizationsTabState> self(this);
-  const quint64 seq = ++m_requested;
-  QList<Organization> list = co_await container().read(organizationsRepositoryProvider).list();
-  // reloads after actions on two cards overlap: an older answer never replaces a newer one
-  if (!self || seq < m_shown) co_return;
-  m_shown = seq;
-  m_orgs = std::move(list);
-  m_search.setCount(int(m_orgs.size()));
-  Q_EMIT viewChanged();
+QCoro::Task<> OrganizationsTabState::reload() {
+  return runNewestLoad(container().read(organizationsRepositoryProvider).list(), [this](QList<Organization> list) {
+    m_orgs = std::move(list);
+    m_search.setCount(int(m_orgs.size()));
+    Q_EMIT viewChanged();
+  });
 }
 
 const Organization *OrganizationsTabState::find(const QString &id) const {
@@ -141,7 +140,7 @@ QCoro::Task<> OrganizationsTabState::runAction(QString id, QCoro::Task<> request
   try {
     co_await std::move(request);
     if (self) {
-      co_await runLoad(fetch());
+      co_await reload();
       if (self && !doneMessage.isEmpty()) container().read(snackBarProvider).show(doneMessage);
     }
   } catch (const ApiException &e) {

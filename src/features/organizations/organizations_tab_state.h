@@ -1,5 +1,6 @@
 #pragma once
 
+#include "keyed_list_model.h"
 #include "list_search.h"
 #include "organization.h"
 #include "screen_state.h"
@@ -25,7 +26,7 @@ class OrganizationsTabState : public ScreenState {
   Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY viewChanged)
   // the grey note in place of the list, or empty when cards are shown
   Q_PROPERTY(QString note READ note NOTIFY viewChanged)
-  Q_PROPERTY(QVariantList cards READ cards NOTIFY viewChanged)
+  Q_PROPERTY(KeyedListModel *cards READ cardsModel CONSTANT)
   // organizations with an action in flight; apart from the cards so the list keeps its place
   Q_PROPERTY(QStringList busyIds READ busyIds NOTIFY busyChanged)
 public:
@@ -36,6 +37,7 @@ public:
   void setSearch(const QString &text);
   QString note() const;
   QVariantList cards() const;
+  KeyedListModel *cardsModel() { return &m_cards; }
   QStringList busyIds() const { return m_busy.values(); }
 
   Q_INVOKABLE void load();
@@ -61,11 +63,11 @@ private:
   // Starts one card action unless that organization already has one in flight.
   void act(const QString &id, std::function<QCoro::Task<>(OrganizationsRepository &)> call, QString doneMessage);
   QCoro::Task<> runAction(QString id, QCoro::Task<> request, QString doneMessage);
-  QCoro::Task<> fetch();
+  // reloads after actions on two cards overlap: only the newest answer is kept
+  QCoro::Task<> reload();
 
   QList<Organization> m_orgs;
   ListSearch m_search;
   QSet<QString> m_busy;
-  quint64 m_requested = 0;
-  quint64 m_shown = 0;
+  KeyedListModel m_cards{this};
 };

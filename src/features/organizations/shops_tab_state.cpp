@@ -11,9 +11,24 @@
 
 namespace {
 const QString noIntegration = QStringLiteral("None — ordinary business");
+
+struct ShopLists {
+  QList<PlatformShop> shops;
+  QList<MerchantIntegration> integrations;
+};
+
+QCoro::Task<ShopLists> fetchLists(OrganizationsRepository &repo) {
+  ShopLists out;
+  out.shops = co_await repo.listShops();
+  out.integrations = co_await repo.listIntegrations();
+  co_return out;
+}
 } // namespace
 
-ShopsTabState::ShopsTabState(QObject *parent) : ScreenState(parent) { setLoading(true); }
+ShopsTabState::ShopsTabState(QObject *parent) : ScreenState(parent) {
+  setLoading(true);
+  m_cards.follow(this, &ShopsTabState::viewChanged, [this] { return shops(); });
+}
 
 QList<PlatformShop> ShopsTabState::filtered(const QList<PlatformShop> &shops, const ListSearch &search) {
   QList<PlatformShop> out;
@@ -98,20 +113,14 @@ void ShopsTabState::listChanged() {
   Q_EMIT viewChanged();
 }
 
-void ShopsTabState::load() { start(runLoad(fetch())); }
+void ShopsTabState::load() { start(reload()); }
 
-QCoro::Task<> ShopsTabState::fetch() {
-  QPointer<ShopsTabState> self(this);
-  const int seq = ++m_loadSeq;
-  auto &repo = container().read(organizationsRepositoryProvider);
-  auto shops = co_await repo.listShops();
-  if (!self) co_return;
-  auto integrations = co_await repo.listIntegrations();
-  // a reload started later has the newer lists
-  if (!self || seq != m_loadSeq) co_return;
-  m_shops = std::move(shops);
-  m_integrations = std::move(integrations);
-  listChanged();
+QCoro::Task<> ShopsTabState::reload() {
+  return runNewestLoad(fetchLists(container().read(organizationsRepositoryProvider)), [this](ShopLists lists) {
+    m_shops = std::move(lists.shops);
+    m_integrations = std::move(lists.integrations);
+    listChanged();
+  });
 }
 
 const PlatformShop *ShopsTabState::find(const QString &id) const {
@@ -167,8 +176,8 @@ QCoro::Task<> ShopsTabState::run(Action action, QString id, QString name, QCoro:
       m_shops.removeIf([&](const PlatformShop &s) { return s.id == id; });
       listChanged();
     } else {
-      const Settled reload = co_await settle(runLoad(fetch()));
-      outcome.escaped = reload.escaped;
+      const Settled again = co_await settle(reload());
+      outcome.escaped = again.escaped;
     }
   }
   if (self) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "keyed_list_model.h"
 #include "list_search.h"
 #include "platform_shop.h"
 #include "screen_state.h"
@@ -20,7 +21,7 @@ class ShopsTabState : public ScreenState {
   Q_OBJECT
   QML_ELEMENT
   // The cards of the shops that match the search, in the server's order.
-  Q_PROPERTY(QVariantList shops READ shops NOTIFY viewChanged)
+  Q_PROPERTY(KeyedListModel *shops READ shopsModel CONSTANT)
   Q_PROPERTY(bool searchShown READ searchShown NOTIFY viewChanged)
   Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY viewChanged)
   // The grey note in place of the cards; empty while there are cards.
@@ -35,6 +36,7 @@ public:
   explicit ShopsTabState(QObject *parent = nullptr);
 
   QVariantList shops() const;
+  KeyedListModel *shopsModel() { return &m_cards; }
   bool searchShown() const { return m_search.shown(); }
   QString search() const { return m_search.text(); }
   void setSearch(const QString &text);
@@ -71,12 +73,13 @@ private:
   // False when the shop is not listed or this action on it is still running.
   bool begin(Action action, const QString &id);
   void listChanged();
-  QCoro::Task<> fetch();
+  // a reload started later has the newer lists: only the newest answer is kept
+  QCoro::Task<> reload();
   QCoro::Task<> run(Action action, QString id, QString name, QCoro::Task<> request);
 
   QList<PlatformShop> m_shops;
   QList<MerchantIntegration> m_integrations;
   QSet<QString> m_busy[4];
   ListSearch m_search;
-  int m_loadSeq = 0;
+  KeyedListModel m_cards{this};
 };

@@ -5,6 +5,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
+#include <QPointer>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -87,6 +88,55 @@ private Q_SLOTS:
     if (args.size() > 1) a1 = Q_ARG(QVariant, v1);
     QVERIFY(QMetaObject::invokeMethod(item, sheetOpener.toLatin1().constData(), a0, a1));
     QTest::qWait(400);  // the sheet slides in
+    QVERIFY(host.quiet());
+  }
+
+  // Scrolled to the last of 60 branches, the page stays there through silent reloads while the
+  // figure that changed updates on the same card.
+  void reloadKeepsThePlace() {
+    FakeBackend backend;
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    backend.on("GET", "/branches", [calls](const FakeBackend::Request &) {
+      const int call = ++*calls;
+      Json list = Json::array();
+      for (int i = 0; i < 60; ++i) {
+        const int closing = i == 58 ? 1000 + call : i * 10;
+        list.push_back({{"id", "b" + std::to_string(i)}, {"name", "Branch " + std::to_string(i)},
+                        {"balances", Json::array({{{"currency", "SSP"}, {"closingBalance", closing}}})}});
+      }
+      return FakeBackend::data(list);
+    });
+    SignedIn s(backend, userJson("ADMIN"));  // a reload every 40 ms
+    QVERIFY(s.ready());
+    PageHost host;
+    QQuickItem *item = host.open(s.t.container, "BranchesScreen");
+    QVERIFY(item);
+    QTRY_VERIFY(!QQmlProperty::read(item, "loading").toBool());
+    QQuickItem *list = findByType(item, "RefreshList");
+    QVERIFY(list);
+    QTRY_COMPARE(list->property("count").toInt(), 60);
+    QVERIFY(scrollToEnd(list));
+    const qreal y = list->property("contentY").toReal();
+    QVERIFY(y > 0);
+    auto cardOf58 = [&]() -> QObject * {
+      for (QQuickItem *child : list->property("contentItem").value<QQuickItem *>()->childItems())
+        if (child->property("branch").toMap().value("id") == QStringLiteral("b58")) return child;
+      return nullptr;
+    };
+    const QPointer<QObject> card = cardOf58();
+    QVERIFY(card);
+    auto closing = [&] {
+      if (!card) return QString();  // rebuilt: the reload threw the delegate away
+      return card->property("branch").toMap().value("balances").toList().value(0).toMap().value("closingText").toString();
+    };
+    const QString before = closing();
+    const int seen = *calls;
+    QTRY_VERIFY(*calls >= seen + 3);
+    QTRY_VERIFY(closing() != before);
+    QVERIFY(closing().startsWith(QStringLiteral("SSP 1,0")));
+    QCOMPARE(cardOf58(), card.data());
+    QCOMPARE(list->property("contentY").toReal(), y);
+    QVERIFY(list->property("atYEnd").toBool());
     QVERIFY(host.quiet());
   }
 };

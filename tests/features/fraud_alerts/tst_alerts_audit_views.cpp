@@ -110,7 +110,7 @@ private Q_SLOTS:
     QQuickItem *page = host.open(s.t.container, "AuditLogScreen");
     QVERIFY(page);
     QTRY_VERIFY(shown(page, "Page 1 of 2"));
-    QVERIFY(shown(page, "STATUS RECEIVED"));
+    QTRY_VERIFY(shown(page, "STATUS RECEIVED"));  // the list lays its rows out on its next polish
     QVERIFY(shown(page, "System (—)\n"));
     host.shoot("audit-log");
 
