@@ -101,6 +101,11 @@ void KeyedListModel::replace(QList<Row> next) {
       used.insert(r.key);
     }
   }
+  // A reload of the same rows in the same order (the usual one) only updates what changed.
+  bool sameKeys = next.size() == m_rows.size();
+  for (qsizetype i = 0; sameKeys && i < next.size(); ++i) sameKeys = next[i].key == m_rows[i].key;
+  if (sameKeys) return update(next);
+
   QHash<QString, qsizetype> target;
   target.reserve(next.size());
   for (qsizetype i = 0; i < next.size(); ++i) target.insert(next[i].key, i);
@@ -174,7 +179,12 @@ void KeyedListModel::replace(QList<Row> next) {
     i = end;
   }
 
-  // 4. Rows whose map changed, in runs.
+  update(next);
+  if (m_rows.size() != countBefore) Q_EMIT countChanged();
+}
+
+void KeyedListModel::update(QList<Row> &next) {
+  // rows whose map changed, in runs
   for (qsizetype i = 0; i < m_rows.size();) {
     if (m_rows[i].data == next[i].data) {
       ++i;
@@ -188,6 +198,4 @@ void KeyedListModel::replace(QList<Row> next) {
     Q_EMIT dataChanged(index(int(i)), index(int(end - 1)), {ModelDataRole});
     i = end;
   }
-
-  if (m_rows.size() != countBefore) Q_EMIT countChanged();
 }

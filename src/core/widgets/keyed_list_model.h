@@ -73,6 +73,8 @@ private:
     QVariantMap data;
   };
   void replace(QList<Row> next);
+  // Rows already in the order of `next`: takes the maps that changed.
+  void update(QList<Row> &next);
 
   KeyOf m_keyOf;
   QList<Row> m_rows;
