@@ -15,6 +15,14 @@
 
 namespace {
 
+QQuickItem *findVisibleText(QQuickItem *root, const QString &text) {
+  if (!root->isVisible()) return nullptr;
+  if (root->property("text").toString() == text) return root;
+  for (QQuickItem *child : root->childItems())
+    if (QQuickItem *found = findVisibleText(child, text)) return found;
+  return nullptr;
+}
+
 const Json branches = Json::array({
     {{"id", "b1"}, {"name", "Juba Main"}, {"phone", "+211912300100"}, {"createdAt", "2026-03-02T08:00:00Z"}, {"agentCount", 3},
      {"balances", Json::array({{{"currency", "SSP"}, {"openingBalance", 5000}, {"closingBalance", 4200}},
@@ -88,6 +96,24 @@ private Q_SLOTS:
     if (args.size() > 1) a1 = Q_ARG(QVariant, v1);
     QVERIFY(QMetaObject::invokeMethod(item, sheetOpener.toLatin1().constData(), a0, a1));
     QTest::qWait(400);  // the sheet slides in
+    QVERIFY(host.quiet());
+  }
+
+  // A failed load: the failure alone in place of the list, with no "Retry" (the page reloads through
+  // its actions and its timer).
+  void failedLoadShowsTheFailure() {
+    FakeBackend backend;
+    backend.onJson("GET", "/branches", 500, {{"success", false}, {"message", "Database unavailable"}});
+    SignedIn s(backend, userJson("ADMIN"));
+    QVERIFY(s.ready());
+    PageHost host;
+    QQuickItem *item = host.open(s.t.container, "BranchesScreen");
+    QVERIFY(item);
+    QTRY_VERIFY(QQmlProperty::read(item, "hasError").toBool());
+    QTRY_VERIFY(findVisibleText(item, "Database unavailable"));
+    QVERIFY(!findVisibleText(item, "Retry"));
+    QVERIFY(!findByType(item, "RefreshList")->isVisible());
+    host.shoot("branches-failed");
     QVERIFY(host.quiet());
   }
 
