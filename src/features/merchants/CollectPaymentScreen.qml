@@ -10,6 +10,7 @@ ListPage {
     pageTitle: "Collect Payment"
     loading: screen.loading
     error: screen.error
+    hasError: screen.hasError
 
     CollectPaymentScreenState { id: screen }
     Component.onCompleted: screen.load()

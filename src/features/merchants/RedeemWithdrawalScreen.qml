@@ -116,16 +116,22 @@ ListPage {
                         Layout.alignment: Qt.AlignHCenter
                     }
                     Label {
-                        visible: !screen.loadingRequests && screen.pendingRows.length === 0
+                        visible: !screen.loadingRequests && screen.pendingRows.count === 0
                         text: "No pending withdrawal codes for this business."
                         textFormat: Text.PlainText
                         color: Theme.textSecondary
                     }
-                    Repeater {
-                        model: screen.loadingRequests ? [] : screen.pendingRows
-                        Rectangle {
+                    ListView {
+                        objectName: "pendingList"
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: contentHeight
+                        visible: !screen.loadingRequests && count > 0
+                        interactive: false
+                        spacing: 8
+                        model: screen.pendingRows
+                        delegate: Rectangle {
                             required property var modelData
-                            Layout.fillWidth: true
+                            width: ListView.view.width
                             implicitHeight: 48
                             radius: 8
                             color: Theme.card

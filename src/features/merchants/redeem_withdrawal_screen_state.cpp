@@ -14,7 +14,10 @@
 
 #include <QPointer>
 
-RedeemWithdrawalScreenState::RedeemWithdrawalScreenState(QObject *parent) : ScreenState(parent), m_pin(this) {}
+RedeemWithdrawalScreenState::RedeemWithdrawalScreenState(QObject *parent) : ScreenState(parent), m_pin(this) {
+  m_matchesModel.follow(this, &RedeemWithdrawalScreenState::formChanged, [this] { return matches(); });
+  m_pendingModel.follow(this, &RedeemWithdrawalScreenState::pendingChanged, [this] { return pendingRows(); });
+}
 
 void RedeemWithdrawalScreenState::setSearch(const QString &text) {
   if (text == m_search) return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "merchant.h"
+#include "keyed_list_model.h"
 #include "merchant_withdrawal.h"
 #include "pin_confirm_dialog_state.h"
 #include "screen_state.h"
@@ -28,9 +29,9 @@ class RedeemWithdrawalScreenState : public ScreenState {
   // The matches under the search: shown while the trimmed search is not empty and nobody is chosen.
   Q_PROPERTY(bool matchesShown READ matchesShown NOTIFY formChanged)
   // The matches of the search ({id, name, payIdText}), in list order.
-  Q_PROPERTY(QVariantList matches READ matches NOTIFY formChanged)
+  Q_PROPERTY(KeyedListModel *matches READ matchesModel CONSTANT)
   // The pending requests of the chosen business ({key, dateText, amountText}), in reply order.
-  Q_PROPERTY(QVariantList pendingRows READ pendingRows NOTIFY pendingChanged)
+  Q_PROPERTY(KeyedListModel *pendingRows READ pendingModel CONSTANT)
   // "No businesses match "…"" when there are none to show.
   Q_PROPERTY(QString noMatchLine READ noMatchLine NOTIFY formChanged)
   Q_PROPERTY(bool loadingRequests READ loadingRequests NOTIFY formChanged)
@@ -71,6 +72,8 @@ public:
   Q_INVOKABLE void load();
   QVariantList matches() const;
   QVariantList pendingRows() const;
+  KeyedListModel *matchesModel() { return &m_matchesModel; }
+  KeyedListModel *pendingModel() { return &m_pendingModel; }
   Q_INVOKABLE void selectMerchant(const QString &id);
   // "Redeem": the checks, then the PIN dialog for staff.
   Q_INVOKABLE void redeem();
@@ -110,4 +113,6 @@ private:
   std::optional<MerchantWithdrawal> m_result;
   QDateTime m_resultAt;  // when the payout came back
   PinConfirmDialogState m_pin;
+  KeyedListModel m_matchesModel{this};
+  KeyedListModel m_pendingModel{this, QStringLiteral("key")};
 };
