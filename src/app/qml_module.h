@@ -4,5 +4,5 @@
 // once; a shared library registers the module as it loads. Include this in the file holding main.
 #ifdef KELDA_STATIC_QML_PLUGIN
 #include <QtQml/qqmlextensionplugin.h>
-#include "qml_module.h"
+Q_IMPORT_QML_PLUGIN(KeldaPlugin)
 #endif
