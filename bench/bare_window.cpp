@@ -17,10 +17,13 @@ int main(int argc, char *argv[]) {
   auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
   if (!window) return 1;
   marks.loadedNs = monotonicNs();
-  QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&] {
-    marks.firstFrameNs = marks.pageFrameNs = monotonicNs();
-    reportFrame("bare", marks);
-    QCoreApplication::quit();
-  }, Qt::SingleShotConnection);
+  QObject::connect(
+      window, &QQuickWindow::frameSwapped, &app,
+      [&] {
+        marks.firstFrameNs = marks.pageFrameNs = monotonicNs();
+        reportFrame("bare", marks);
+        QCoreApplication::quit();
+      },
+      Qt::SingleShotConnection);
   return QGuiApplication::exec();
 }

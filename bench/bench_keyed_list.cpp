@@ -73,7 +73,8 @@ Window {
             }
         }
     }
-})", QUrl());
+})",
+              QUrl());
     window.reset(c.create());
     list = window ? window->property("list").value<QQuickItem *>() : nullptr;
   }
@@ -113,4 +114,4 @@ void ReloadFullReset(benchmark::State &state) {
 }
 BENCHMARK(ReloadFullReset)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace

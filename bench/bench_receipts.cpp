@@ -20,28 +20,49 @@ const std::optional<QImage> &logo() {
 }
 
 Transaction transfer() {
-  Transaction t = Transaction::fromJson(
-      {{"id", "t1"}, {"txId", "TX58066921"}, {"senderName", "Achol Deng"}, {"senderPhone", "+211 912 345 678"},
-       {"recipientName", "Garang Mabior"}, {"recipientPhone", "+211 923 456 789"}, {"amount", 150000}, {"fee", 1500.5},
-       {"currency", "SSP"}, {"status", "SENT"}, {"branchName", "Juba Main"}, {"destinationBranchName", "Wau Market"},
-       {"destinationBranchCity", "Wau"}, {"notes", "School fees for the second term"},
-       {"createdAt", "2026-03-18T09:41:00Z"}});
+  Transaction t = Transaction::fromJson({{"id", "t1"},
+                                         {"txId", "TX58066921"},
+                                         {"senderName", "Achol Deng"},
+                                         {"senderPhone", "+211 912 345 678"},
+                                         {"recipientName", "Garang Mabior"},
+                                         {"recipientPhone", "+211 923 456 789"},
+                                         {"amount", 150000},
+                                         {"fee", 1500.5},
+                                         {"currency", "SSP"},
+                                         {"status", "SENT"},
+                                         {"branchName", "Juba Main"},
+                                         {"destinationBranchName", "Wau Market"},
+                                         {"destinationBranchCity", "Wau"},
+                                         {"notes", "School fees for the second term"},
+                                         {"createdAt", "2026-03-18T09:41:00Z"}});
   return t;
 }
 
 MerchantPayment payment(bool tickets) {
-  return MerchantPayment::fromJson({{"id", "p1"}, {"referenceCode", tickets ? "TK-99812" : "MP-7781-XK"},
-                                    {"payerName", "Nyandeng Akol"}, {"payerPhone", "0912000111"}, {"amount", 2500},
-                                    {"currency", "USD"}, {"commission", 25}, {"platformCommission", 12.5},
-                                    {"branchName", "Juba Main"}, {"sellsTickets", tickets},
+  return MerchantPayment::fromJson({{"id", "p1"},
+                                    {"referenceCode", tickets ? "TK-99812" : "MP-7781-XK"},
+                                    {"payerName", "Nyandeng Akol"},
+                                    {"payerPhone", "0912000111"},
+                                    {"amount", 2500},
+                                    {"currency", "USD"},
+                                    {"commission", 25},
+                                    {"platformCommission", 12.5},
+                                    {"branchName", "Juba Main"},
+                                    {"sellsTickets", tickets},
                                     {"createdAt", "2026-03-18T09:41:00Z"}});
 }
 
 MerchantWithdrawal withdrawal() {
-  return MerchantWithdrawal::fromJson({{"id", "w1"}, {"amount", 480000}, {"currency", "SSP"}, {"branchName", "Juba Main"},
-                                       {"code", "WD-553201"}, {"merchantName", "Juba Traders"},
-                                       {"organizationName", "Nile Express"}, {"redeemedByName", "Mary Ladu"},
-                                       {"invoiceEmail", "shop@example.com"}, {"invoiceEmailSent", true},
+  return MerchantWithdrawal::fromJson({{"id", "w1"},
+                                       {"amount", 480000},
+                                       {"currency", "SSP"},
+                                       {"branchName", "Juba Main"},
+                                       {"code", "WD-553201"},
+                                       {"merchantName", "Juba Traders"},
+                                       {"organizationName", "Nile Express"},
+                                       {"redeemedByName", "Mary Ladu"},
+                                       {"invoiceEmail", "shop@example.com"},
+                                       {"invoiceEmailSent", true},
                                        {"createdAt", "2026-03-18T09:41:00Z"}});
 }
 
@@ -67,9 +88,8 @@ BENCHMARK(TransferReceipt)->Unit(benchmark::kMicrosecond);
 
 void MerchantPaymentReceipt(benchmark::State &state) {
   const MerchantPayment p = payment(false);
-  receipt(state, [&] {
-    return merchantReceiptLines(QStringLiteral("Juba Traders"), QStringLiteral("Nile Express"), p, logo(), printedAt);
-  });
+  receipt(state,
+          [&] { return merchantReceiptLines(QStringLiteral("Juba Traders"), QStringLiteral("Nile Express"), p, logo(), printedAt); });
 }
 BENCHMARK(MerchantPaymentReceipt)->Unit(benchmark::kMicrosecond);
 
@@ -102,4 +122,4 @@ void PrepareLogo(benchmark::State &state) {
 }
 BENCHMARK(PrepareLogo)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace

@@ -46,4 +46,4 @@ void ReadOnly(benchmark::State &state) {
 }
 BENCHMARK(ReadOnly)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

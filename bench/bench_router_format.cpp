@@ -67,4 +67,4 @@ void FormatDateTime(benchmark::State &state) {
 }
 BENCHMARK(FormatDateTime);
 
-} // namespace
+}  // namespace

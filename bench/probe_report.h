@@ -32,7 +32,7 @@ struct StartMarks {
 };
 
 inline void reportFrame(const char *what, const StartMarks &m) {
-  std::printf("PROBE %s main_ns=%lld loaded_ns=%lld first_frame_ns=%lld page_frame_ns=%lld peak_rss_kb=%ld cpu_ms=%.1f\n",
-              what, m.mainNs, m.loadedNs, m.firstFrameNs, m.pageFrameNs, peakRssKb(), cpuMs());
+  std::printf("PROBE %s main_ns=%lld loaded_ns=%lld first_frame_ns=%lld page_frame_ns=%lld peak_rss_kb=%ld cpu_ms=%.1f\n", what, m.mainNs,
+              m.loadedNs, m.firstFrameNs, m.pageFrameNs, peakRssKb(), cpuMs());
   std::fflush(stdout);
 }

@@ -22,8 +22,8 @@
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTimer>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -152,20 +152,20 @@ int drive(int argc, char *argv[]) {
     return median(v);
   };
   auto line = [&](const char *name, const std::vector<Figures> &runs) {
-    std::printf("  %-7s main %6.1f  loaded %6.1f  first frame %6.1f  page frame %6.1f ms   CPU %6.1f ms   peak RSS %6.1f MiB\n",
-                name, med(runs, &Figures::mainMs), med(runs, &Figures::loadedMs), med(runs, &Figures::firstMs),
-                med(runs, &Figures::pageMs), med(runs, &Figures::cpuMs), med(runs, &Figures::rssKb) / 1024.0);
+    std::printf("  %-7s main %6.1f  loaded %6.1f  first frame %6.1f  page frame %6.1f ms   CPU %6.1f ms   peak RSS %6.1f MiB\n", name,
+                med(runs, &Figures::mainMs), med(runs, &Figures::loadedMs), med(runs, &Figures::firstMs), med(runs, &Figures::pageMs),
+                med(runs, &Figures::cpuMs), med(runs, &Figures::rssKb) / 1024.0);
   };
   std::printf("start-up, medians of %d runs each (splash %s ms); ms from the start of the process\n", rounds, qPrintable(splash));
   line("client", client);
   line("bare", bare);
-  std::printf("  ratio time to the sign-in page  %.2f   (CPU time %.2f)\n",
-              med(client, &Figures::pageMs) / med(bare, &Figures::pageMs), med(client, &Figures::cpuMs) / med(bare, &Figures::cpuMs));
+  std::printf("  ratio time to the sign-in page  %.2f   (CPU time %.2f)\n", med(client, &Figures::pageMs) / med(bare, &Figures::pageMs),
+              med(client, &Figures::cpuMs) / med(bare, &Figures::cpuMs));
   std::printf("  ratio peak resident memory      %.2f\n", med(client, &Figures::rssKb) / med(bare, &Figures::rssKb));
   return 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char *argv[]) {
   if (argc >= 4 && QByteArrayView(argv[1]) == "--client") return clientRun(argc, argv);

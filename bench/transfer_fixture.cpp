@@ -6,8 +6,8 @@
 #include <cstdio>
 
 std::string transferListReply(int count) {
-  static const std::array<const char *, 8> names = {"Ladu Tombe",  "David Chol",    "Grace Poni Lado", "Majak Aguer",
-                                                    "Achol Deng",  "Garang Mabior", "Nyandeng Akol",   "Mary Ladu"};
+  static const std::array<const char *, 8> names = {"Ladu Tombe", "David Chol",    "Grace Poni Lado", "Majak Aguer",
+                                                    "Achol Deng", "Garang Mabior", "Nyandeng Akol",   "Mary Ladu"};
   static const std::array<std::array<const char *, 3>, 4> branches = {{{"br-juba", "Juba Main", "Juba"},
                                                                        {"br-bor", "Bor Market", "Bor"},
                                                                        {"br-wau", "Wau Market", "Wau"},

@@ -14,22 +14,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QString converted = convertForPrinter(text);
     const QByteArray encoded = encodeLatin1Strict(converted);
     if (encoded.size() != converted.size()) std::abort();
-  } catch (const ReceiptEncodingError &) {
-  }
+  } catch (const ReceiptEncodingError &) {}
   EscPosBuilder b;
   const TextStyle style{TextAlign(op % 3), bool(op & 4), 1 + (op >> 3) % 8};
   try {
     switch ((op >> 6) & 3) {
-    case 0: b.text(text, style, op & 8); break;
+    case 0:
+      b.text(text, style, op & 8);
+      break;
     case 1: {
       const qsizetype cut = text.size() / 2;
       b.row({text.left(cut), TextAlign::left, bool(op & 4)}, {text.mid(cut), TextAlign::right, bool(op & 8)});
       break;
     }
-    case 2: b.qr(text); break;
-    case 3: b.rule(); b.text(text, style); b.closing(); break;
+    case 2:
+      b.qr(text);
+      break;
+    case 3:
+      b.rule();
+      b.text(text, style);
+      b.closing();
+      break;
     }
-  } catch (const ReceiptEncodingError &) {
-  }
+  } catch (const ReceiptEncodingError &) {}
   return 0;
 }

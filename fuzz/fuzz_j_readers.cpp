@@ -16,10 +16,9 @@ void check(bool ok) {
 
 // The date form written as one regular expression: the reader must agree with it on every text.
 std::optional<QDateTime> referenceDateTime(const QString &input) {
-  static const QRegularExpression re(QStringLiteral(
-      "^([+-]?[0-9]{4,6})-?([0-9]{2})-?([0-9]{2})"
-      "(?:[T ]([0-9]{2})(?::?([0-9]{2})(?::?([0-9]{2})(?:[.,]([0-9]+))?)?)?"
-      "([Zz]|[+-][0-9]{2}(?::?[0-9]{2})?)?)?$"));
+  static const QRegularExpression re(QStringLiteral("^([+-]?[0-9]{4,6})-?([0-9]{2})-?([0-9]{2})"
+                                                    "(?:[T ]([0-9]{2})(?::?([0-9]{2})(?::?([0-9]{2})(?:[.,]([0-9]+))?)?)?"
+                                                    "([Zz]|[+-][0-9]{2}(?::?[0-9]{2})?)?)?$"));
   const auto m = re.match(input);
   if (!m.hasMatch()) return std::nullopt;
   const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
@@ -45,7 +44,7 @@ std::optional<QDateTime> referenceDateTime(const QString &input) {
   }
   return QDateTime(date, time, Qt::UTC).addSecs(-offsetSecs);
 }
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));

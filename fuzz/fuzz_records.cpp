@@ -34,24 +34,49 @@ template <class T> void read(const Json &json) {
     const T record = T::fromJson(json);
     const QVariantMap map = record.toVariantMap();
     (void)map;
-  } catch (const DataError &) {
-  }
+  } catch (const DataError &) {}
 }
 
 const Reader readers[] = {
-    read<Agent>,           read<AppUser>,           read<AuditLogEntry>,         read<BillConnector>,
-    read<BillPayment>,     read<BranchCurrencyBalance>, read<Branch>,            read<BranchExpense>,
-    read<BranchSupply>,    read<ChatContact>,       read<ChatMessage>,           read<Customer>,
-    read<CustomerDetail>,  read<FraudAlert>,        read<KycLink>,               read<MerchantBalance>,
-    read<Merchant>,        read<MerchantDetail>,    read<MerchantLinkRequest>,   read<SentLinkRequest>,
-    read<MerchantPayment>, read<MerchantVerifyResult>, read<MerchantWithdrawal>, read<WithdrawalRequest>,
-    read<MerchantOrgLink>, read<MyShop>,            read<Organization>,          read<SharedAgency>,
-    read<PeerCompany>,     read<SendMoneyResult>,   read<ShopWithdrawalHold>,    read<PlatformShop>,
-    read<MerchantIntegration>, read<Transaction>,   read<UserLookupResult>,
+    read<Agent>,
+    read<AppUser>,
+    read<AuditLogEntry>,
+    read<BillConnector>,
+    read<BillPayment>,
+    read<BranchCurrencyBalance>,
+    read<Branch>,
+    read<BranchExpense>,
+    read<BranchSupply>,
+    read<ChatContact>,
+    read<ChatMessage>,
+    read<Customer>,
+    read<CustomerDetail>,
+    read<FraudAlert>,
+    read<KycLink>,
+    read<MerchantBalance>,
+    read<Merchant>,
+    read<MerchantDetail>,
+    read<MerchantLinkRequest>,
+    read<SentLinkRequest>,
+    read<MerchantPayment>,
+    read<MerchantVerifyResult>,
+    read<MerchantWithdrawal>,
+    read<WithdrawalRequest>,
+    read<MerchantOrgLink>,
+    read<MyShop>,
+    read<Organization>,
+    read<SharedAgency>,
+    read<PeerCompany>,
+    read<SendMoneyResult>,
+    read<ShopWithdrawalHold>,
+    read<PlatformShop>,
+    read<MerchantIntegration>,
+    read<Transaction>,
+    read<UserLookupResult>,
 };
 constexpr size_t kinds = sizeof readers / sizeof readers[0];
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size < 1) return 0;

@@ -14,13 +14,15 @@ qreal cubicBezier(qreal x, qreal x1, qreal y1, qreal x2, qreal y2) {
   // x(s) rises monotonically for these curves: bisect
   for (int i = 0; i < 40; ++i) {
     s = (lo + hi) / 2;
-    if (at(s, x1, x2) < x) lo = s;
-    else hi = s;
+    if (at(s, x1, x2) < x)
+      lo = s;
+    else
+      hi = s;
   }
   return at(s, y1, y2);
 }
 qreal clamp01(qreal x) { return std::clamp<qreal>(x, 0, 1); }
-} // namespace
+}  // namespace
 
 qreal SplashScreenState::easeOut(qreal x) {
   if (x <= 0) return 0;
@@ -50,8 +52,7 @@ SplashScreenState::SplashScreenState(QObject *parent) : QObject(parent) {
   place(u, v);
 }
 
-SplashScreenState::SplashScreenState(const std::array<qreal, tileCount> &u, const std::array<qreal, tileCount> &v,
-                                     QObject *parent)
+SplashScreenState::SplashScreenState(const std::array<qreal, tileCount> &u, const std::array<qreal, tileCount> &v, QObject *parent)
     : QObject(parent) {
   place(u, v);
 }

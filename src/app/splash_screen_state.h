@@ -31,8 +31,7 @@ public:
   // Draws the start places from an unseeded source, so every start looks different.
   explicit SplashScreenState(QObject *parent = nullptr);
   // u and v in [0, 1): each tile's distance and angle draw.
-  SplashScreenState(const std::array<qreal, tileCount> &u, const std::array<qreal, tileCount> &v,
-                    QObject *parent = nullptr);
+  SplashScreenState(const std::array<qreal, tileCount> &u, const std::array<qreal, tileCount> &v, QObject *parent = nullptr);
 
   qreal progress() const { return m_t; }
   void setProgress(qreal t);

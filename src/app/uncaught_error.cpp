@@ -55,8 +55,8 @@ QCoro::Task<> guard(QCoro::Task<> task) {
     report(describe(std::current_exception()), stackTrace());
   }
 }
-} // namespace
+}  // namespace
 
 void runGuarded(QCoro::Task<> task) { guard(std::move(task)); }
 
-} // namespace uncaught
+}  // namespace uncaught

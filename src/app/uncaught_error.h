@@ -19,4 +19,4 @@ QString describe(std::exception_ptr e);
 // Lets a started task run on; whatever escapes it is reported.
 void runGuarded(QCoro::Task<> task);
 
-} // namespace uncaught
+}  // namespace uncaught

@@ -4,9 +4,7 @@
 
 using namespace rec;
 
-bool Agent::isPinLocked() const {
-  return (role == QLatin1String("MANAGER") || role == QLatin1String("AGENT")) && pinFailedAttempts > 4;
-}
+bool Agent::isPinLocked() const { return (role == QLatin1String("MANAGER") || role == QLatin1String("AGENT")) && pinFailedAttempts > 4; }
 
 Agent Agent::fromJson(const Json &j) {
   object(j, "Agent");

@@ -41,9 +41,5 @@ CustomerDetail CustomerDetail::fromJson(const Json &j) {
 }
 
 QVariantMap CustomerDetail::toVariantMap() const {
-  return Map()
-      .set("customer", customer.toVariantMap())
-      .set("transactions", transactions)
-      .set("payments", payments)
-      .take();
+  return Map().set("customer", customer.toVariantMap()).set("transactions", transactions).set("payments", payments).take();
 }

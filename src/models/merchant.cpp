@@ -64,9 +64,5 @@ MerchantDetail MerchantDetail::fromJson(const Json &j) {
 }
 
 QVariantMap MerchantDetail::toVariantMap() const {
-  return Map()
-      .set("merchant", merchant.toVariantMap())
-      .set("payments", payments)
-      .set("withdrawals", withdrawals)
-      .take();
+  return Map().set("merchant", merchant.toVariantMap()).set("payments", payments).set("withdrawals", withdrawals).take();
 }

@@ -21,7 +21,7 @@ int wholeOf(double n) {
   if (cut <= double(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
   return static_cast<int>(cut);
 }
-} // namespace
+}  // namespace
 
 int pagedShape(const Json &part, const char *listKey, const char *what) {
   object(part, what);
@@ -36,4 +36,4 @@ int pagedShape(const Json &part, const char *listKey, const char *what) {
   return pages ? wholeOf(pages->get<double>()) : 1;
 }
 
-} // namespace rec
+}  // namespace rec

@@ -23,4 +23,4 @@ template <class T> PagedReply<T> paged(const Json &part, const char *listKey, co
   return {recordsOf<T>(part.at(listKey), what), pages};
 }
 
-} // namespace rec
+}  // namespace rec

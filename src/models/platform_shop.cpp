@@ -29,8 +29,7 @@ PlatformShop PlatformShop::fromJson(const Json &j) {
       .paymentCount = count(j, {"payment_count"}),
       .integrationKey = opt(j, {"integration_key", "integrationKey"}),
       .withdrawalSuspended = flag(j, {"withdrawal_suspended", "withdrawalSuspended"}),
-      .withdrawalHolds =
-          listOf<ShopWithdrawalHold>(j, {"withdrawal_holds", "withdrawalHolds"}, "PlatformShop.withdrawalHolds"),
+      .withdrawalHolds = listOf<ShopWithdrawalHold>(j, {"withdrawal_holds", "withdrawalHolds"}, "PlatformShop.withdrawalHolds"),
       .verified = flag(j, {"verified"}),
   };
 }

@@ -18,7 +18,7 @@ const Json *first(const Json &json, Keys keys) {
   }
   return nullptr;
 }
-} // namespace
+}  // namespace
 
 void object(const Json &json, const char *what) {
   if (!json.is_object()) fail(what, "not an object");
@@ -32,9 +32,7 @@ QString req(const Json &json, Keys keys, const char *what) {
 
 void need(const Json &json, Keys keys, const char *what) { req(json, keys, what); }
 
-QString text(const Json &json, Keys keys, const QString &fallback) {
-  return J::str(json, keys).value_or(fallback);
-}
+QString text(const Json &json, Keys keys, const QString &fallback) { return J::str(json, keys).value_or(fallback); }
 
 std::optional<double> optNum(const Json &json, Keys keys) {
   if (auto n = J::numv(json, keys)) return n->toDouble();
@@ -71,18 +69,23 @@ void requireArray(const Json &part, const char *what) {
 }
 
 void element(const Json &item, const char *what, size_t index) {
-  if (!item.is_object())
-    throw DataError(QStringLiteral("%1[%2]: not an object").arg(QLatin1String(what)).arg(index));
+  if (!item.is_object()) throw DataError(QStringLiteral("%1[%2]: not an object").arg(QLatin1String(what)).arg(index));
 }
 
 QVariant toVariant(const Json &v) {
   switch (v.type()) {
-  case Json::value_t::null: return QVariant::fromValue(nullptr);
-  case Json::value_t::boolean: return v.get<bool>();
-  case Json::value_t::number_integer: return QVariant::fromValue(v.get<qint64>());
-  case Json::value_t::number_unsigned: return QVariant::fromValue(v.get<quint64>());
-  case Json::value_t::number_float: return v.get<double>();
-  case Json::value_t::string: return QString::fromStdString(v.get<std::string>());
+  case Json::value_t::null:
+    return QVariant::fromValue(nullptr);
+  case Json::value_t::boolean:
+    return v.get<bool>();
+  case Json::value_t::number_integer:
+    return QVariant::fromValue(v.get<qint64>());
+  case Json::value_t::number_unsigned:
+    return QVariant::fromValue(v.get<quint64>());
+  case Json::value_t::number_float:
+    return v.get<double>();
+  case Json::value_t::string:
+    return QString::fromStdString(v.get<std::string>());
   case Json::value_t::array: {
     QVariantList list;
     for (const Json &item : v) list.append(toVariant(item));
@@ -93,8 +96,9 @@ QVariant toVariant(const Json &v) {
     for (auto it = v.begin(); it != v.end(); ++it) map.insert(QString::fromStdString(it.key()), toVariant(it.value()));
     return map;
   }
-  default: return {};
+  default:
+    return {};
   }
 }
 
-} // namespace rec
+}  // namespace rec

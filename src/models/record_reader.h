@@ -50,8 +50,7 @@ std::optional<Json> jsonObject(const Json &json, Keys keys);
 const Json *array(const Json &json, Keys keys, const char *what);
 void element(const Json &item, const char *what, size_t index);
 
-template <class T>
-QList<T> listOf(const Json &json, Keys keys, const char *what) {
+template <class T> QList<T> listOf(const Json &json, Keys keys, const char *what) {
   QList<T> out;
   const Json *arr = array(json, keys, what);
   if (!arr) return out;
@@ -66,8 +65,7 @@ QList<T> listOf(const Json &json, Keys keys, const char *what) {
 
 // A reply part that must itself be a list of objects, each read as one record.
 void requireArray(const Json &part, const char *what);
-template <class T>
-QList<T> recordsOf(const Json &part, const char *what) {
+template <class T> QList<T> recordsOf(const Json &part, const char *what) {
   requireArray(part, what);
   QList<T> out;
   out.reserve(qsizetype(part.size()));
@@ -90,8 +88,7 @@ public:
     m_map.insert(QString::fromLatin1(key), value);
     return *this;
   }
-  template <class T>
-  Map &set(const char *key, const std::optional<T> &value) {
+  template <class T> Map &set(const char *key, const std::optional<T> &value) {
     if (value) set(key, QVariant::fromValue(*value));
     return *this;
   }
@@ -99,8 +96,7 @@ public:
     if (value) set(key, toVariant(*value));
     return *this;
   }
-  template <class T>
-  Map &set(const char *key, const QList<T> &items) {
+  template <class T> Map &set(const char *key, const QList<T> &items) {
     QVariantList list;
     list.reserve(items.size());
     for (const T &item : items) list.append(item.toVariantMap());
@@ -112,4 +108,4 @@ private:
   QVariantMap m_map;
 };
 
-} // namespace rec
+}  // namespace rec

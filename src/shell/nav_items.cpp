@@ -36,7 +36,7 @@ const QString phone = QStringLiteral("\ue324");
 const QString home = QStringLiteral("\ue88a");
 const QString list = QStringLiteral("\ue896");
 const QString person = QStringLiteral("\ue7fd");
-} // namespace icon
+}  // namespace icon
 
 NavItem item(const char *label, const QString &glyph, const char *route) {
   return NavItem{QString::fromUtf8(label), glyph, QString::fromLatin1(route), std::nullopt};
@@ -87,13 +87,11 @@ QList<NavItem> menuOf(AppRole role) {
             item("Fraud Alerts", warning, "/fraud-alerts"),
             item("Getting Started", rocket, "/getting-started")};
   case AppRole::manager:
-    return branchDesk() + QList<NavItem>{item("Branches", accountTree, "/branches"),
-                                         item("Supply", shipping, "/supply"),
-                                         item("Expenses", moneyOff, "/expenses"),
-                                         item("Agents", groups, "/agents"),
-                                         item("Chat", chat, "/chat"),
-                                         item("Reports", barChart, "/reports"),
-                                         item("Audit Log", history, "/audit-log")};
+    return branchDesk() +
+           QList<NavItem>{
+               item("Branches", accountTree, "/branches"), item("Supply", shipping, "/supply"), item("Expenses", moneyOff, "/expenses"),
+               item("Agents", groups, "/agents"),          item("Chat", chat, "/chat"),         item("Reports", barChart, "/reports"),
+               item("Audit Log", history, "/audit-log")};
   case AppRole::agent:
     return branchDesk() + QList<NavItem>{item("Chat", chat, "/chat")};
   case AppRole::company:
@@ -109,7 +107,7 @@ QList<NavItem> menuOf(AppRole role) {
   return {};
 }
 
-} // namespace
+}  // namespace
 
 QVariantMap NavItem::toVariantMap() const {
   QVariantMap m{{QStringLiteral("label"), label}, {QStringLiteral("icon"), icon}, {QStringLiteral("route"), route}};
@@ -141,13 +139,11 @@ QList<NavItem> tabItemsForRole(AppRole role) {
 }
 
 bool roleCanAccess(AppRole role, const QString &path) {
-  static const QStringList everyone = {QStringLiteral("/dashboard"), QStringLiteral("/settings"),
-                                       QStringLiteral("/security/2fa"), QStringLiteral("/account")};
+  static const QStringList everyone = {QStringLiteral("/dashboard"), QStringLiteral("/settings"), QStringLiteral("/security/2fa"),
+                                       QStringLiteral("/account")};
   if (everyone.contains(path)) return true;
-  if (path == QLatin1String("/change-password"))
-    return role == AppRole::superAdmin || role == AppRole::admin || role == AppRole::company;
-  if (path == QLatin1String("/set-pin"))
-    return role == AppRole::manager || role == AppRole::agent || role == AppRole::company;
+  if (path == QLatin1String("/change-password")) return role == AppRole::superAdmin || role == AppRole::admin || role == AppRole::company;
+  if (path == QLatin1String("/set-pin")) return role == AppRole::manager || role == AppRole::agent || role == AppRole::company;
   if (role == AppRole::superAdmin && path.startsWith(QLatin1String("/transactions/"))) return true;
   const QList<NavItem> menu = roleNavItems(role);
   if (path == QLatin1String("/transactions") || path.startsWith(QLatin1String("/transactions/"))) {

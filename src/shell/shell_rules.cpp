@@ -8,7 +8,7 @@ QString firstOf(std::initializer_list<const std::optional<QString> *> values) {
     if (v->has_value()) return **v;
   return {};
 }
-} // namespace
+}  // namespace
 
 QString headerName(const AppUser &u) { return firstOf({&u.organizationName, &u.merchantName}); }
 
@@ -16,9 +16,7 @@ QString headerSubtitle(AppRole role) {
   return role == AppRole::superAdmin ? QStringLiteral("Platform Admin") : QStringLiteral("Transfer System");
 }
 
-QString ownLogo(const AppUser &u) {
-  return (u.role == AppRole::company ? u.merchantLogo : u.organizationLogo).value_or(QString());
-}
+QString ownLogo(const AppUser &u) { return (u.role == AppRole::company ? u.merchantLogo : u.organizationLogo).value_or(QString()); }
 
 bool ownerVerified(const AppUser &u) { return u.role == AppRole::company ? u.merchantVerified : u.organizationVerified; }
 
@@ -26,11 +24,16 @@ QString secondLine(const AppUser &u) { return firstOf({&u.branchName, &u.organiz
 
 RolePill rolePill(AppRole role) {
   switch (role) {
-  case AppRole::superAdmin: return {QStringLiteral("Super Admin"), QColor(0xF5, 0x9E, 0x0B)};
-  case AppRole::admin: return {QStringLiteral("Admin"), QColor(0xA8, 0x55, 0xF7)};
-  case AppRole::manager: return {QStringLiteral("Manager"), QColor(0x3B, 0x82, 0xF6)};
-  case AppRole::agent: return {QStringLiteral("Agent"), QColor(0x22, 0xC5, 0x5E)};
-  case AppRole::company: return {QStringLiteral("Business"), QColor(0x22, 0xC5, 0x5E)};
+  case AppRole::superAdmin:
+    return {QStringLiteral("Super Admin"), QColor(0xF5, 0x9E, 0x0B)};
+  case AppRole::admin:
+    return {QStringLiteral("Admin"), QColor(0xA8, 0x55, 0xF7)};
+  case AppRole::manager:
+    return {QStringLiteral("Manager"), QColor(0x3B, 0x82, 0xF6)};
+  case AppRole::agent:
+    return {QStringLiteral("Agent"), QColor(0x22, 0xC5, 0x5E)};
+  case AppRole::company:
+    return {QStringLiteral("Business"), QColor(0x22, 0xC5, 0x5E)};
   }
   return {};
 }
@@ -51,4 +54,4 @@ QVariantList menuRows(AppRole role, const QString &location, int unreadCount) {
   return rows;
 }
 
-} // namespace shell
+}  // namespace shell

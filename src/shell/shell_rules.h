@@ -31,4 +31,4 @@ bool entryActive(const QString &location, const QString &route);
 // the Chat entry, 0 elsewhere or when nothing is unread).
 QVariantList menuRows(AppRole role, const QString &location, int unreadCount);
 
-} // namespace shell
+}  // namespace shell

@@ -10,7 +10,7 @@ std::array<qreal, SplashScreenState::tileCount> filled(qreal v) {
   a.fill(v);
   return a;
 }
-} // namespace
+}  // namespace
 
 class TestSplash : public QObject {
   Q_OBJECT

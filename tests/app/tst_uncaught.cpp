@@ -19,7 +19,7 @@ QCoro::Task<> succeed(bool *done) {
   co_await QCoro::sleepFor(std::chrono::milliseconds(1));
   *done = true;
 }
-} // namespace
+}  // namespace
 
 class TestUncaught : public QObject {
   Q_OBJECT

@@ -16,8 +16,7 @@
 
 using RecordReader = std::function<QVariantMap(const Json &)>;
 
-template <class T>
-RecordReader readerOf() {
+template <class T> RecordReader readerOf() {
   return [](const Json &j) { return T::fromJson(j).toVariantMap(); };
 }
 
@@ -53,8 +52,7 @@ inline void fieldColumns() {
   QTest::addColumn<QString>("expected");
 }
 
-inline void fieldRow(const char *name, const QString &kind, const QString &json, const QString &path,
-                     const QString &expected) {
+inline void fieldRow(const char *name, const QString &kind, const QString &json, const QString &path, const QString &expected) {
   QTest::newRow(name) << kind << json << path << expected;
 }
 

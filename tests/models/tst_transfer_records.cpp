@@ -28,16 +28,13 @@ private Q_SLOTS:
     row("sender name empty", "Transaction", tx.arg(R"("x":1)"), "senderName", "");
     row("sender phone absent", "Transaction", tx.arg(R"("x":1)"), "senderPhone", kAbsent);
     row("sender phone snake", "Transaction", tx.arg(R"("sender_phone":"0912")"), "senderPhone", "0912");
-    row("both cities kept", "Transaction",
-        tx.arg(R"("destination_branch_city":"Juba","destinationCity":"Wau")"), "destinationBranchCity", "Juba");
-    row("destination city", "Transaction",
-        tx.arg(R"("destination_branch_city":"Juba","destinationCity":"Wau")"), "destinationCity", "Wau");
+    row("both cities kept", "Transaction", tx.arg(R"("destination_branch_city":"Juba","destinationCity":"Wau")"), "destinationBranchCity",
+        "Juba");
+    row("destination city", "Transaction", tx.arg(R"("destination_branch_city":"Juba","destinationCity":"Wau")"), "destinationCity", "Wau");
     row("created at, no zone is UTC", "Transaction", tx.arg(R"("created_at":"2024-05-01 10:30:00")"), "createdAt",
         "2024-05-01T10:30:00.000Z");
-    row("sent at with offset", "Transaction", tx.arg(R"("sentAt":"2024-05-01T10:30:00+03:00")"), "sentAt",
-        "2024-05-01T07:30:00.000Z");
-    row("bad date absent", "Transaction", tx.arg(R"("verifiedAt":"yesterday","verified_at":"2024-05-01")"),
-        "verifiedAt", kAbsent);
+    row("sent at with offset", "Transaction", tx.arg(R"("sentAt":"2024-05-01T10:30:00+03:00")"), "sentAt", "2024-05-01T07:30:00.000Z");
+    row("bad date absent", "Transaction", tx.arg(R"("verifiedAt":"yesterday","verified_at":"2024-05-01")"), "verifiedAt", kAbsent);
     row("notes absent", "Transaction", tx.arg(R"("notes":null)"), "notes", kAbsent);
     row("object under a text key", "Transaction", tx.arg(R"("notes":{"a":1})"), "notes", R"({"a":1})");
 
@@ -52,9 +49,8 @@ private Q_SLOTS:
     row("detail: no payments", "CustomerDetail", detail.arg(""), "payments.#", "0");
     row("detail: null list", "CustomerDetail", detail.arg(R"(,"payments":null)"), "payments.#", "0");
     row("detail: customer read", "CustomerDetail", detail.arg(""), "customer.name", "Akol");
-    row("detail: transfers in order", "CustomerDetail",
-        detail.arg(R"(,"transactions":[{"id":"a","txId":"T1"},{"id":"b","txId":"T2"}])"), "transactions.1.txId",
-        "T2");
+    row("detail: transfers in order", "CustomerDetail", detail.arg(R"(,"transactions":[{"id":"a","txId":"T1"},{"id":"b","txId":"T2"}])"),
+        "transactions.1.txId", "T2");
     row("detail: payment total", "CustomerDetail", detail.arg(R"(,"payments":[{"id":"p","amount":9,"commission":1}])"),
         "payments.0.totalCollected", "10");
   }
@@ -62,19 +58,32 @@ private Q_SLOTS:
 
   void failures_data() {
     failureColumns();
-    QTest::newRow("no id") << "Transaction" << R"({"txId":"A"})" << "Transaction.id";
-    QTest::newRow("no txId") << "Transaction" << R"({"id":"t"})" << "Transaction.txId";
-    QTest::newRow("null txId and tx_id") << "Transaction" << R"({"id":"t","txId":null,"tx_id":null})"
+    QTest::newRow("no id") << "Transaction"
+                           << R"({"txId":"A"})"
+                           << "Transaction.id";
+    QTest::newRow("no txId") << "Transaction"
+                             << R"({"id":"t"})"
+                             << "Transaction.txId";
+    QTest::newRow("null txId and tx_id") << "Transaction"
+                                         << R"({"id":"t","txId":null,"tx_id":null})"
                                          << "Transaction.txId";
-    QTest::newRow("not an object") << "Transaction" << R"(["t"])" << "Transaction";
-    QTest::newRow("customer without id") << "Customer" << R"({"name":"x"})" << "Customer.id";
-    QTest::newRow("detail without customer") << "CustomerDetail" << R"({"transactions":[]})"
+    QTest::newRow("not an object") << "Transaction"
+                                   << R"(["t"])"
+                                   << "Transaction";
+    QTest::newRow("customer without id") << "Customer"
+                                         << R"({"name":"x"})"
+                                         << "Customer.id";
+    QTest::newRow("detail without customer") << "CustomerDetail"
+                                             << R"({"transactions":[]})"
                                              << "CustomerDetail.customer";
-    QTest::newRow("detail with null customer") << "CustomerDetail" << R"({"customer":null})"
+    QTest::newRow("detail with null customer") << "CustomerDetail"
+                                               << R"({"customer":null})"
                                                << "CustomerDetail.customer";
-    QTest::newRow("detail with text customer") << "CustomerDetail" << R"({"customer":"c1"})"
+    QTest::newRow("detail with text customer") << "CustomerDetail"
+                                               << R"({"customer":"c1"})"
                                                << "CustomerDetail.customer";
-    QTest::newRow("customer without id inside") << "CustomerDetail" << R"({"customer":{"name":"x"}})"
+    QTest::newRow("customer without id inside") << "CustomerDetail"
+                                                << R"({"customer":{"name":"x"}})"
                                                 << "Customer.id";
     QTest::newRow("transfers as an object") << "CustomerDetail"
                                             << R"({"customer":{"id":"c"},"transactions":{"id":"a","txId":"T"}})"

@@ -26,7 +26,7 @@ int chatBadge(const QVariantList &rows) {
     if (r.toMap().value("route") == "/chat") return r.toMap().value("badge").toInt();
   return -1;
 }
-} // namespace
+}  // namespace
 
 class TestShell : public QObject {
   Q_OBJECT
@@ -35,15 +35,24 @@ private Q_SLOTS:
     QTest::addColumn<QString>("role");
     QTest::addColumn<QString>("location");
     QTest::addColumn<QStringList>("active");
-    QTest::newRow("sending") << "AGENT" << "/transactions/sending" << QStringList{"Sending"};
-    QTest::newRow("new transfer") << "MANAGER" << "/transactions/new" << QStringList{"New Transfer"};
-    QTest::newRow("transfer detail") << "AGENT" << "/transactions/t-17" << QStringList{};
-    QTest::newRow("chat thread") << "COMPANY" << "/chat/u-9" << QStringList{"Chat"};
-    QTest::newRow("dashboard") << "ADMIN" << "/dashboard" << QStringList{"Dashboard"};
-    QTest::newRow("shop home") << "COMPANY" << "/dashboard" << QStringList{"My Payments"};
-    QTest::newRow("only its letters") << "AGENT" << "/chatroom" << QStringList{};
-    QTest::newRow("account") << "ADMIN" << "/account" << QStringList{};
-    QTest::newRow("whole location") << "ADMIN" << "/dashboard?tab=1" << QStringList{};
+    QTest::newRow("sending") << "AGENT"
+                             << "/transactions/sending" << QStringList{"Sending"};
+    QTest::newRow("new transfer") << "MANAGER"
+                                  << "/transactions/new" << QStringList{"New Transfer"};
+    QTest::newRow("transfer detail") << "AGENT"
+                                     << "/transactions/t-17" << QStringList{};
+    QTest::newRow("chat thread") << "COMPANY"
+                                 << "/chat/u-9" << QStringList{"Chat"};
+    QTest::newRow("dashboard") << "ADMIN"
+                               << "/dashboard" << QStringList{"Dashboard"};
+    QTest::newRow("shop home") << "COMPANY"
+                               << "/dashboard" << QStringList{"My Payments"};
+    QTest::newRow("only its letters") << "AGENT"
+                                      << "/chatroom" << QStringList{};
+    QTest::newRow("account") << "ADMIN"
+                             << "/account" << QStringList{};
+    QTest::newRow("whole location") << "ADMIN"
+                                    << "/dashboard?tab=1" << QStringList{};
   }
   void activeEntry() {
     QFETCH(QString, role);
@@ -71,18 +80,31 @@ private Q_SLOTS:
     QTest::addColumn<QString>("pill");
     QTest::newRow("agent of a branch")
         << R"({"role":"AGENT","branchName":"Wau Market","organizationName":"Nile","organizationLogo":"n.png","organizationVerified":true,"merchantLogo":"m.png"})"
-        << "Nile" << "Transfer System" << "n.png" << true << "Wau Market" << "Agent";
+        << "Nile"
+        << "Transfer System"
+        << "n.png" << true << "Wau Market"
+        << "Agent";
     QTest::newRow("shop user")
         << R"({"role":"COMPANY","merchantName":"Konyo","merchantLogo":"k.png","merchantVerified":true,"organizationVerified":false,"organizationLogo":"o.png"})"
-        << "Konyo" << "Transfer System" << "k.png" << true << "Konyo" << "Business";
-    QTest::newRow("shop user, organization verified only")
-        << R"({"role":"COMPANY","merchantName":"Konyo","organizationVerified":true})"
-        << "Konyo" << "Transfer System" << "" << false << "Konyo" << "Business";
-    QTest::newRow("platform admin without names")
-        << R"({"role":"SUPER_ADMIN"})" << "" << "Platform Admin" << "" << false << "" << "Super Admin";
-    QTest::newRow("manager, organization before shop")
-        << R"({"role":"MERCHANT","organizationName":"Nile","merchantName":"Konyo"})"
-        << "Nile" << "Transfer System" << "" << false << "Nile" << "Manager";
+        << "Konyo"
+        << "Transfer System"
+        << "k.png" << true << "Konyo"
+        << "Business";
+    QTest::newRow("shop user, organization verified only") << R"({"role":"COMPANY","merchantName":"Konyo","organizationVerified":true})"
+                                                           << "Konyo"
+                                                           << "Transfer System"
+                                                           << "" << false << "Konyo"
+                                                           << "Business";
+    QTest::newRow("platform admin without names") << R"({"role":"SUPER_ADMIN"})"
+                                                  << ""
+                                                  << "Platform Admin"
+                                                  << "" << false << ""
+                                                  << "Super Admin";
+    QTest::newRow("manager, organization before shop") << R"({"role":"MERCHANT","organizationName":"Nile","merchantName":"Konyo"})"
+                                                       << "Nile"
+                                                       << "Transfer System"
+                                                       << "" << false << "Nile"
+                                                       << "Manager";
   }
   void identity() {
     QFETCH(QString, json);

@@ -33,10 +33,12 @@ struct Counter {
     }
     if (status == "locked") t->store->values.insert("kelda_biometric_enabled", "1");
     auth();
-    QTRY_COMPARE(authStatusName(auth().state().status), status == "out" ? QStringLiteral("unauthenticated") : status == "locked" ? QStringLiteral("locked") : QStringLiteral("authenticated"));
+    QTRY_COMPARE(authStatusName(auth().state().status), status == "out"      ? QStringLiteral("unauthenticated")
+                                                        : status == "locked" ? QStringLiteral("locked")
+                                                                             : QStringLiteral("authenticated"));
   }
 };
-} // namespace
+}  // namespace
 
 class TestUnreadCounter : public QObject {
   Q_OBJECT
@@ -55,8 +57,10 @@ private Q_SLOTS:
     QFETCH(QString, data);
     QFETCH(int, count);
     const Json d = Json::parse(data.toStdString());
-    if (count < 0) QVERIFY_THROWS_EXCEPTION(std::exception, ChatRepository::readUnreadCount(d));
-    else QCOMPARE(ChatRepository::readUnreadCount(d), count);
+    if (count < 0)
+      QVERIFY_THROWS_EXCEPTION(std::exception, ChatRepository::readUnreadCount(d));
+    else
+      QCOMPARE(ChatRepository::readUnreadCount(d), count);
   }
 
   void pollsOnlyWhileSignedIn_data() {

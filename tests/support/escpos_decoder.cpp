@@ -48,7 +48,9 @@ QList<QList<DecodedSegment>> paperRows(const DecodedItem &item) {
 }
 
 QString styleText(const TextStyle &s) {
-  QString out = s.align == TextAlign::center ? QStringLiteral("centre") : s.align == TextAlign::right ? QStringLiteral("right") : QStringLiteral("left");
+  QString out = s.align == TextAlign::center  ? QStringLiteral("centre")
+                : s.align == TextAlign::right ? QStringLiteral("right")
+                                              : QStringLiteral("left");
   if (s.bold) out += QStringLiteral(" bold");
   if (s.size != 1) out += QStringLiteral(" x%1").arg(s.size);
   return out;
@@ -61,7 +63,7 @@ struct Reader {
   int at(int k) const { return quint8(b[i + k]); }
 };
 
-} // namespace
+}  // namespace
 
 DecodedReceipt decodeEscPos(const QByteArray &bytes) {
   DecodedReceipt out;
@@ -104,10 +106,16 @@ DecodedReceipt decodeEscPos(const QByteArray &bytes) {
       endLine();
       ++r.i;
     } else if (c == 0x1B) {
-      if (!r.has(2)) { problem(QStringLiteral("ESC cut short")); break; }
+      if (!r.has(2)) {
+        problem(QStringLiteral("ESC cut short"));
+        break;
+      }
       const int op = r.at(1);
       if (op == 'a' || op == 'E' || op == '3' || op == 'd') {
-        if (!r.has(3)) { problem(QStringLiteral("ESC %1 cut short").arg(QChar(op))); break; }
+        if (!r.has(3)) {
+          problem(QStringLiteral("ESC %1 cut short").arg(QChar(op)));
+          break;
+        }
         const int n = r.at(2);
         if (op == 'a') style.align = TextAlign(std::clamp(n % 48, 0, 2));
         if (op == 'E') style.bold = n & 1;
@@ -125,16 +133,28 @@ DecodedReceipt decodeEscPos(const QByteArray &bytes) {
         spacing = -1;
         r.i += 2;
       } else if (op == '$') {
-        if (!r.has(4)) { problem(QStringLiteral("ESC $ cut short")); break; }
+        if (!r.has(4)) {
+          problem(QStringLiteral("ESC $ cut short"));
+          break;
+        }
         position = r.at(2) | (r.at(3) << 8);
         segmentOpen = false;
         r.i += 4;
       } else if (op == '*') {
-        if (!r.has(5)) { problem(QStringLiteral("ESC * cut short")); break; }
+        if (!r.has(5)) {
+          problem(QStringLiteral("ESC * cut short"));
+          break;
+        }
         const int mode = r.at(2);
         const int w = r.at(3) | (r.at(4) << 8);
-        if (mode != 33) { problem(QStringLiteral("bit-image mode %1").arg(mode)); break; }
-        if (!r.has(5 + 3 * w)) { problem(QStringLiteral("bit image cut short")); break; }
+        if (mode != 33) {
+          problem(QStringLiteral("bit-image mode %1").arg(mode));
+          break;
+        }
+        if (!r.has(5 + 3 * w)) {
+          problem(QStringLiteral("bit image cut short"));
+          break;
+        }
         QImage band(w, 24, QImage::Format_Grayscale8);
         band.fill(255);
         for (int x = 0; x < w; ++x)
@@ -150,10 +170,16 @@ DecodedReceipt decodeEscPos(const QByteArray &bytes) {
         break;
       }
     } else if (c == 0x1D) {
-      if (!r.has(2)) { problem(QStringLiteral("GS cut short")); break; }
+      if (!r.has(2)) {
+        problem(QStringLiteral("GS cut short"));
+        break;
+      }
       const int op = r.at(1);
       if (op == '!') {
-        if (!r.has(3)) { problem(QStringLiteral("GS ! cut short")); break; }
+        if (!r.has(3)) {
+          problem(QStringLiteral("GS ! cut short"));
+          break;
+        }
         const int n = r.at(2);
         const int w = (n >> 4) + 1, h = (n & 0x0F) + 1;
         if (w != h) problem(QStringLiteral("width %1 and height %2 differ").arg(w).arg(h));
@@ -161,22 +187,34 @@ DecodedReceipt decodeEscPos(const QByteArray &bytes) {
         segmentOpen = false;
         r.i += 3;
       } else if (op == 'V') {
-        if (!r.has(3)) { problem(QStringLiteral("GS V cut short")); break; }
+        if (!r.has(3)) {
+          problem(QStringLiteral("GS V cut short"));
+          break;
+        }
         if (!line.isEmpty()) endLine();
         DecodedItem item;
         item.kind = DecodedItem::Kind::cut;
         out.items << item;
         r.i += 3;
       } else if (op == '(') {
-        if (!r.has(5) || r.at(2) != 'k') { problem(QStringLiteral("GS ( cut short or not k")); break; }
+        if (!r.has(5) || r.at(2) != 'k') {
+          problem(QStringLiteral("GS ( cut short or not k"));
+          break;
+        }
         const int len = r.at(3) | (r.at(4) << 8);
-        if (!r.has(5 + len) || len < 2) { problem(QStringLiteral("GS ( k cut short")); break; }
+        if (!r.has(5 + len) || len < 2) {
+          problem(QStringLiteral("GS ( k cut short"));
+          break;
+        }
         const int cn = r.at(5), fn = r.at(6);
         const QByteArray params = bytes.mid(r.i + 7, len - 2);
         if (cn != '1') problem(QStringLiteral("2D symbol %1 is no QR code").arg(cn));
-        if (fn == 'C' && params.size() == 1) qrModule = quint8(params[0]);
-        else if (fn == 'E' && params.size() == 1) qrLevel = "LMQH"[std::clamp(quint8(params[0]) - 48, 0, 3)];
-        else if (fn == 'P' && params.size() >= 1) qrStored = params.mid(1);
+        if (fn == 'C' && params.size() == 1)
+          qrModule = quint8(params[0]);
+        else if (fn == 'E' && params.size() == 1)
+          qrLevel = "LMQH"[std::clamp(quint8(params[0]) - 48, 0, 3)];
+        else if (fn == 'P' && params.size() >= 1)
+          qrStored = params.mid(1);
         else if (fn == 'Q') {
           if (!line.isEmpty()) endLine();
           DecodedItem item;
@@ -186,14 +224,18 @@ DecodedReceipt decodeEscPos(const QByteArray &bytes) {
           item.qrLevel = qrLevel;
           item.align = style.align;
           out.items << item;
-        } else problem(QStringLiteral("QR function %1").arg(fn));
+        } else
+          problem(QStringLiteral("QR function %1").arg(fn));
         r.i += 5 + len;
       } else {
         problem(QStringLiteral("unknown GS 0x%1").arg(op, 2, 16, QLatin1Char('0')));
         break;
       }
     } else if (c == 0x1C) {
-      if (!r.has(2) || r.at(1) != '.') { problem(QStringLiteral("unknown FS command")); break; }
+      if (!r.has(2) || r.at(1) != '.') {
+        problem(QStringLiteral("unknown FS command"));
+        break;
+      }
       segmentOpen = false;  // the text that follows is a segment of its own
       line << DecodedSegment{position, QString(), style};
       segmentOpen = true;
@@ -260,8 +302,10 @@ QList<QImage> DecodedReceipt::images() const {
     run.clear();
   };
   for (const DecodedItem &item : items) {
-    if (item.kind == DecodedItem::Kind::band) run << item.band;
-    else flush();
+    if (item.kind == DecodedItem::Kind::band)
+      run << item.band;
+    else
+      flush();
   }
   flush();
   return out;
@@ -298,7 +342,7 @@ QImage DecodedReceipt::render() const {
       break;
     case DecodedItem::Kind::qr: {
       const std::vector<std::uint8_t> data(item.qrData.begin(), item.qrData.end());
-      const auto level = item.qrLevel == 'M' ? qrcodegen::QrCode::Ecc::MEDIUM
+      const auto level = item.qrLevel == 'M'   ? qrcodegen::QrCode::Ecc::MEDIUM
                          : item.qrLevel == 'Q' ? qrcodegen::QrCode::Ecc::QUARTILE
                          : item.qrLevel == 'H' ? qrcodegen::QrCode::Ecc::HIGH
                                                : qrcodegen::QrCode::Ecc::LOW;
@@ -356,7 +400,7 @@ QImage DecodedReceipt::render() const {
       break;
     }
     case DecodedItem::Kind::band: {
-      const int x = item.align == TextAlign::center ? (paper - item.band.width()) / 2
+      const int x = item.align == TextAlign::center  ? (paper - item.band.width()) / 2
                     : item.align == TextAlign::right ? paper - item.band.width()
                                                      : 0;
       painter.drawImage(x, p.y, item.band);

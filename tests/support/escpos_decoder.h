@@ -20,14 +20,14 @@ struct DecodedSegment {
 struct DecodedItem {
   enum class Kind { line, band, qr, feed, cut };
   Kind kind = Kind::line;
-  QList<DecodedSegment> segments;  // line
+  QList<DecodedSegment> segments;     // line
   TextAlign align = TextAlign::left;  // line, band, qr
-  QImage band;                     // band: one 24-dot band, white and black
-  int lineSpacing = -1;            // band: the spacing in force (-1 the printer's default)
-  QByteArray qrData;               // qr
+  QImage band;                        // band: one 24-dot band, white and black
+  int lineSpacing = -1;               // band: the spacing in force (-1 the printer's default)
+  QByteArray qrData;                  // qr
   int qrModule = 0;
-  char qrLevel = 0;                // 'L', 'M', 'Q', 'H'
-  int feedLines = 0;               // feed
+  char qrLevel = 0;   // 'L', 'M', 'Q', 'H'
+  int feedLines = 0;  // feed
 };
 
 struct DecodedReceipt {

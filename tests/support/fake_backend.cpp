@@ -12,7 +12,7 @@ std::string lower(std::string s) {
   for (auto &c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
   return s;
 }
-} // namespace
+}  // namespace
 
 bool FakeBackend::Request::hasHeader(const std::string &name) const {
   for (const auto &[k, v] : headers)
@@ -87,9 +87,7 @@ void FakeBackend::on(const std::string &method, const std::string &path, Handler
   m_routes[method + " " + path] = std::move(handler);
 }
 
-void FakeBackend::onData(const std::string &method, const std::string &path, const nlohmann::ordered_json &d) {
-  on(method, path, data(d));
-}
+void FakeBackend::onData(const std::string &method, const std::string &path, const nlohmann::ordered_json &d) { on(method, path, data(d)); }
 
 void FakeBackend::onJson(const std::string &method, const std::string &path, int status, const nlohmann::ordered_json &b) {
   on(method, path, json(status, b));

@@ -29,8 +29,8 @@ public:
   };
   struct Request {
     std::string method;
-    std::string path;    // decoded, below "/api"
-    std::string target;  // raw, as sent: "/api/x%2Fy?q=a%2Bb"
+    std::string path;                               // decoded, below "/api"
+    std::string target;                             // raw, as sent: "/api/x%2Fy?q=a%2Bb"
     std::multimap<std::string, std::string> query;  // decoded
     std::multimap<std::string, std::string> headers;
     std::string body;

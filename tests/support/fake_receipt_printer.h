@@ -25,9 +25,9 @@ struct FakeReceiptPrinter {
     transport = fake.get();
     auto &c = t.container;
     c.override(receiptPrinterServiceProvider,
-               std::make_unique<ReceiptPrinterService>(
-                   c.read(secureStorageProvider), c.read(plainHttpClientProvider), c.read(appConfigProvider),
-                   c.read(clockProvider), std::move(fake), [this](QObject *, PrinterTransport &) { return answer(this); }));
+               std::make_unique<ReceiptPrinterService>(c.read(secureStorageProvider), c.read(plainHttpClientProvider),
+                                                       c.read(appConfigProvider), c.read(clockProvider), std::move(fake),
+                                                       [this](QObject *, PrinterTransport &) { return answer(this); }));
   }
   int printed() const { return int(transport->written.size()); }
 

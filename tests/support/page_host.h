@@ -99,10 +99,12 @@ struct PageHost {
   QQuickItem *waitFor(const QString &name, QQuickItem *within = nullptr, int timeoutMs = 3000) const {
     QQuickItem *root = within ? within : (win() ? win()->contentItem() : nullptr);
     QQuickItem *found = nullptr;
-    (void)QTest::qWaitFor([&] {
-      found = root ? findUsable(root, name) : nullptr;
-      return found != nullptr;
-    }, timeoutMs);
+    (void)QTest::qWaitFor(
+        [&] {
+          found = root ? findUsable(root, name) : nullptr;
+          return found != nullptr;
+        },
+        timeoutMs);
     if (!found) qWarning().noquote() << "no visible, enabled item named" << name;
     return found;
   }
@@ -139,8 +141,8 @@ inline bool scrollToEnd(QQuickItem *list) {
   // laid out and taller than the view first
   if (!QTest::qWaitFor([list] { return list->property("contentHeight").toReal() > list->height(); }, 5000)) return false;
   auto end = [list] {
-    return list->property("originY").toReal() + list->property("contentHeight").toReal() +
-           list->property("bottomMargin").toReal() - list->height();
+    return list->property("originY").toReal() + list->property("contentHeight").toReal() + list->property("bottomMargin").toReal() -
+           list->height();
   };
   for (int i = 0; i < 20 && !list->property("atYEnd").toBool(); ++i) {
     list->setProperty("contentY", end());

@@ -38,7 +38,8 @@ struct TestContainer {
 };
 
 namespace testing_detail {
-template <class T> QCoro::Task<> capture(QCoro::Task<T> task, std::optional<T> &out, std::exception_ptr &error, bool &done, QEventLoop &loop) {
+template <class T>
+QCoro::Task<> capture(QCoro::Task<T> task, std::optional<T> &out, std::exception_ptr &error, bool &done, QEventLoop &loop) {
   try {
     out.emplace(co_await task);
   } catch (...) {
@@ -56,7 +57,7 @@ inline QCoro::Task<> captureVoid(QCoro::Task<> task, std::exception_ptr &error, 
   done = true;
   loop.quit();
 }
-} // namespace testing_detail
+}  // namespace testing_detail
 
 // Runs a task to its end in a nested loop and rethrows what it raised (tests only).
 template <class T> T run(QCoro::Task<T> &&task) {

@@ -21,7 +21,7 @@ struct Reply {
   Json body;
 };
 
-} // namespace
+}  // namespace
 
 class TestDemoBackend : public QObject {
   Q_OBJECT
@@ -32,9 +32,9 @@ class TestDemoBackend : public QObject {
   Reply send(const std::string &method, const std::string &path, const std::string &token = {}, const std::string &body = {}) {
     httplib::Headers headers;
     if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
-    httplib::Result r = method == "GET"    ? http->Get(("/api" + path).c_str(), headers)
-                        : method == "PUT"  ? http->Put(("/api" + path).c_str(), headers, body, "application/json")
-                                           : http->Post(("/api" + path).c_str(), headers, body, "application/json");
+    httplib::Result r = method == "GET"   ? http->Get(("/api" + path).c_str(), headers)
+                        : method == "PUT" ? http->Put(("/api" + path).c_str(), headers, body, "application/json")
+                                          : http->Post(("/api" + path).c_str(), headers, body, "application/json");
     if (!r) return {};
     return {r->status, Json::parse(r->body, nullptr, false)};
   }
@@ -58,11 +58,21 @@ private Q_SLOTS:
     QTest::addColumn<QString>("email");
     QTest::addColumn<QString>("context");
     QTest::addColumn<QString>("role");
-    QTest::newRow("platform") << "super@zarvo.demo" << "business" << "SUPER_ADMIN";
-    QTest::newRow("administrator") << "admin@zarvo.demo" << "business" << "ADMIN";
-    QTest::newRow("manager") << "manager@zarvo.demo" << "business" << "MANAGER";
-    QTest::newRow("teller by phone") << "+211921100201" << "business" << "AGENT";
-    QTest::newRow("shop") << "shop@zarvo.demo" << "shop" << "COMPANY";
+    QTest::newRow("platform") << "super@zarvo.demo"
+                              << "business"
+                              << "SUPER_ADMIN";
+    QTest::newRow("administrator") << "admin@zarvo.demo"
+                                   << "business"
+                                   << "ADMIN";
+    QTest::newRow("manager") << "manager@zarvo.demo"
+                             << "business"
+                             << "MANAGER";
+    QTest::newRow("teller by phone") << "+211921100201"
+                                     << "business"
+                                     << "AGENT";
+    QTest::newRow("shop") << "shop@zarvo.demo"
+                          << "shop"
+                          << "COMPANY";
   }
   void eachRoleSignsInThroughItsDoor() {
     QFETCH(QString, email);
@@ -76,8 +86,10 @@ private Q_SLOTS:
     QVERIFY(me.body["data"].contains("email"));  // the client's user record requires it
     QVERIFY(!me.body["data"].contains("password") && !me.body["data"].contains("pin"));
     // The other door refuses the account.
-    const Json wrong = {{"email", email.toStdString()}, {"password", "Demo@1234"},
-                        {"context", context == "shop" ? "business" : "shop"}, {"deviceId", "test-device"}};
+    const Json wrong = {{"email", email.toStdString()},
+                        {"password", "Demo@1234"},
+                        {"context", context == "shop" ? "business" : "shop"},
+                        {"deviceId", "test-device"}};
     QCOMPARE(send("POST", "/auth/login", {}, wrong.dump()).status, 403);
   }
 
@@ -86,18 +98,42 @@ private Q_SLOTS:
     QTest::addColumn<QString>("email");
     QTest::addColumn<QString>("listKey");  // empty: the data part is the list itself
     QTest::addColumn<int>("atLeast");
-    QTest::newRow("branches") << "/branches" << "admin@zarvo.demo" << "" << 8;
-    QTest::newRow("supplies") << "/branches/supplies" << "manager@zarvo.demo" << "" << 5;
-    QTest::newRow("expenses") << "/branches/br-juba/expenses" << "manager@zarvo.demo" << "" << 5;
-    QTest::newRow("transfers") << "/transactions?page=1&limit=20&view=sending" << "admin@zarvo.demo" << "transactions" << 20;
-    QTest::newRow("staff") << "/agents" << "admin@zarvo.demo" << "" << 15;
-    QTest::newRow("kyc links") << "/kyc/links?page=1&limit=50" << "super@zarvo.demo" << "links" << 50;
-    QTest::newRow("fraud alerts") << "/fraud-alerts?page=1&limit=50" << "admin@zarvo.demo" << "alerts" << 50;
-    QTest::newRow("audit log") << "/audit-logs?page=1&limit=50" << "manager@zarvo.demo" << "logs" << 50;
-    QTest::newRow("organizations") << "/organizations" << "super@zarvo.demo" << "" << 6;
-    QTest::newRow("shops") << "/organizations/shops" << "super@zarvo.demo" << "" << 6;
-    QTest::newRow("integrations") << "/merchants/integrations/available" << "super@zarvo.demo" << "" << 2;
-    QTest::newRow("merchants") << "/merchants" << "admin@zarvo.demo" << "" << 5;
+    QTest::newRow("branches") << "/branches"
+                              << "admin@zarvo.demo"
+                              << "" << 8;
+    QTest::newRow("supplies") << "/branches/supplies"
+                              << "manager@zarvo.demo"
+                              << "" << 5;
+    QTest::newRow("expenses") << "/branches/br-juba/expenses"
+                              << "manager@zarvo.demo"
+                              << "" << 5;
+    QTest::newRow("transfers") << "/transactions?page=1&limit=20&view=sending"
+                               << "admin@zarvo.demo"
+                               << "transactions" << 20;
+    QTest::newRow("staff") << "/agents"
+                           << "admin@zarvo.demo"
+                           << "" << 15;
+    QTest::newRow("kyc links") << "/kyc/links?page=1&limit=50"
+                               << "super@zarvo.demo"
+                               << "links" << 50;
+    QTest::newRow("fraud alerts") << "/fraud-alerts?page=1&limit=50"
+                                  << "admin@zarvo.demo"
+                                  << "alerts" << 50;
+    QTest::newRow("audit log") << "/audit-logs?page=1&limit=50"
+                               << "manager@zarvo.demo"
+                               << "logs" << 50;
+    QTest::newRow("organizations") << "/organizations"
+                                   << "super@zarvo.demo"
+                                   << "" << 6;
+    QTest::newRow("shops") << "/organizations/shops"
+                           << "super@zarvo.demo"
+                           << "" << 6;
+    QTest::newRow("integrations") << "/merchants/integrations/available"
+                                  << "super@zarvo.demo"
+                                  << "" << 2;
+    QTest::newRow("merchants") << "/merchants"
+                               << "admin@zarvo.demo"
+                               << "" << 5;
   }
   void everyFeatureListsInTheEnvelope() {
     QFETCH(QString, path);
@@ -135,8 +171,12 @@ private Q_SLOTS:
     const Json device = {{"email", "device@zarvo.demo"}, {"password", "Demo@1234"}, {"context", "business"}, {"deviceId", "new-pc"}};
     Reply r = send("POST", "/auth/login", {}, device.dump());
     QCOMPARE(r.body["data"].value("requiresDeviceVerification", false), true);
-    QCOMPARE(send("POST", "/auth/login/verify-device", {}, Json{{"email", "device@zarvo.demo"}, {"code", "000000"}, {"deviceId", "new-pc"}}.dump()).status, 400);
-    r = send("POST", "/auth/login/verify-device", {}, Json{{"email", "device@zarvo.demo"}, {"code", "246810"}, {"deviceId", "new-pc"}}.dump());
+    QCOMPARE(send("POST", "/auth/login/verify-device", {},
+                  Json{{"email", "device@zarvo.demo"}, {"code", "000000"}, {"deviceId", "new-pc"}}.dump())
+                 .status,
+             400);
+    r = send("POST", "/auth/login/verify-device", {},
+             Json{{"email", "device@zarvo.demo"}, {"code", "246810"}, {"deviceId", "new-pc"}}.dump());
     QVERIFY(r.body["data"]["token"].is_string());
     QVERIFY(r.body["data"]["user"].is_object());
     // The device is known from now on.
@@ -144,7 +184,8 @@ private Q_SLOTS:
 
     const Json totp = {{"email", "shop.totp@zarvo.demo"}, {"password", "Demo@1234"}, {"context", "shop"}, {"deviceId", "new-pc"}};
     QCOMPARE(send("POST", "/auth/login", {}, totp.dump()).body["data"].value("requiresTotp", false), true);
-    r = send("POST", "/auth/login/verify-totp", {}, Json{{"email", "shop.totp@zarvo.demo"}, {"code", "135790"}, {"deviceId", "new-pc"}}.dump());
+    r = send("POST", "/auth/login/verify-totp", {},
+             Json{{"email", "shop.totp@zarvo.demo"}, {"code", "135790"}, {"deviceId", "new-pc"}}.dump());
     QVERIFY(r.body["data"]["token"].is_string());
     // A code step without its password step is refused.
     QCOMPARE(send("POST", "/auth/login/verify-totp", {}, Json{{"email", "totp@zarvo.demo"}, {"code", "135790"}}.dump()).status, 400);
@@ -185,11 +226,17 @@ private Q_SLOTS:
   void badInputIsRefusedAndTheServerStaysUp() {
     const std::string admin = signIn("admin@zarvo.demo", "business"), manager = signIn("manager@zarvo.demo", "business");
     const std::string bodies[] = {"[1,2", "[]", "null", R"({"amount":"lots","name":5,"currency":7,"isActive":"yes","pin":1234})"};
-    const std::pair<const char *, std::string> targets[] = {
-        {"/branches", admin}, {"/branches/br-juba/opening-balance", admin}, {"/agents", admin}, {"/transactions", manager},
-        {"/branches/supplies", manager}, {"/branches/br-juba/expenses", manager}, {"/auth/login", {}},
-        {"/auth/signup/request-otp", {}}, {"/auth/login/verify-totp", {}}, {"/merchants/sh-01/payments", manager},
-        {"/merchants/withdrawal-requests/KX7Q2M/redeem", manager}};
+    const std::pair<const char *, std::string> targets[] = {{"/branches", admin},
+                                                            {"/branches/br-juba/opening-balance", admin},
+                                                            {"/agents", admin},
+                                                            {"/transactions", manager},
+                                                            {"/branches/supplies", manager},
+                                                            {"/branches/br-juba/expenses", manager},
+                                                            {"/auth/login", {}},
+                                                            {"/auth/signup/request-otp", {}},
+                                                            {"/auth/login/verify-totp", {}},
+                                                            {"/merchants/sh-01/payments", manager},
+                                                            {"/merchants/withdrawal-requests/KX7Q2M/redeem", manager}};
     for (const auto &b : bodies) {
       for (const auto &[path, token] : targets) {
         const Reply r = send("POST", path, token, b);

@@ -48,7 +48,7 @@ QList<QQuickItem *> frames(QQuickItem *stack) {
   std::sort(out.begin(), out.end(), [](QQuickItem *a, QQuickItem *b) { return a->z() < b->z(); });
   return out;
 }
-} // namespace
+}  // namespace
 
 class TestRouterView : public QObject {
   Q_OBJECT
@@ -118,7 +118,7 @@ private Q_SLOTS:
     QVERIFY(chat->property("shown").toReal() < 1);  // fading in
     QVERIFY(dashboard->isVisible());                // still drawn beneath until then
     QTRY_COMPARE(chat->property("shown").toReal(), 1.0);
-    QVERIFY(!dashboard->isVisible());               // covered, yet kept
+    QVERIFY(!dashboard->isVisible());  // covered, yet kept
     QVERIFY(!dashboard->isEnabled());
 
     router.pop();

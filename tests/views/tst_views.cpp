@@ -34,8 +34,8 @@ QStringList problems;
 QtMessageHandler previousHandler = nullptr;
 
 void captureMessages(QtMsgType type, const QMessageLogContext &context, const QString &message) {
-  const bool problem = type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg ||
-                       message.startsWith(QLatin1String("Uncaught async error: "));
+  const bool problem =
+      type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg || message.startsWith(QLatin1String("Uncaught async error: "));
   if (problem && !message.contains(QLatin1String("XDG_RUNTIME_DIR"))) {
     QMutexLocker lock(&logMutex);
     problems << message.section(QLatin1Char('\n'), 0, 0);
@@ -80,7 +80,7 @@ QList<QQuickItem *> itemsOf(QQuickWindow *w) {
   return out;
 }
 
-} // namespace
+}  // namespace
 
 class TestViews : public QObject {
   Q_OBJECT

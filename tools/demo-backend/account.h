@@ -5,8 +5,8 @@
 
 #include "demo.h"
 
-inline const std::string kEmailCode = "246810";        // every "we e-mailed you a code" step
-inline const std::string kTotpDemoCode = "135790";     // accepted wherever an authenticator code is
+inline const std::string kEmailCode = "246810";     // every "we e-mailed you a code" step
+inline const std::string kTotpDemoCode = "135790";  // accepted wherever an authenticator code is
 inline const std::string kTotpSecret = "JBSWY3DPEHPK3PXP";
 
 // An authenticator code of the user's secret, the fixed demo code, or (when allowed) one of the

@@ -120,13 +120,15 @@ std::optional<double> number(const Json &o, const std::string &key) {
   auto it = o.find(key);
   if (it == o.end()) return std::nullopt;
   double v = 0;
-  if (it->is_number()) v = it->get<double>();
+  if (it->is_number())
+    v = it->get<double>();
   else if (it->is_string()) {
     const std::string s = trim(it->get<std::string>());
     char *end = nullptr;
     v = std::strtod(s.c_str(), &end);
     if (s.empty() || *end != '\0') return std::nullopt;
-  } else return std::nullopt;
+  } else
+    return std::nullopt;
   if (!std::isfinite(v)) return std::nullopt;
   return v;
 }
@@ -183,7 +185,10 @@ std::string formatMoney(const std::string &currency, double amount) {
   const bool whole = std::fabs(amount - std::round(amount)) < 0.005;
   std::snprintf(buf, sizeof buf, whole ? "%.0f" : "%.2f", std::fabs(amount));
   std::string digits = buf, frac;
-  if (auto dot = digits.find('.'); dot != std::string::npos) { frac = digits.substr(dot); digits.resize(dot); }
+  if (auto dot = digits.find('.'); dot != std::string::npos) {
+    frac = digits.substr(dot);
+    digits.resize(dot);
+  }
   std::string grouped;
   for (size_t i = 0; i < digits.size(); ++i) {
     if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
@@ -263,7 +268,7 @@ std::optional<std::time_t> relativeDate(const std::string &s, std::time_t now) {
   return std::nullopt;
 }
 
-} // namespace
+}  // namespace
 
 void resolveRelativeDates(Json &value, std::time_t now) {
   if (value.is_string()) {
@@ -276,10 +281,14 @@ void resolveRelativeDates(Json &value, std::time_t now) {
 std::string storeImage(Demo &demo, const std::string &folder, const httplib::MultipartFormData &file, const std::string &stem) {
   const std::string &c = file.content;
   std::string ext;
-  if (c.rfind("\x89PNG", 0) == 0) ext = ".png";
-  else if (c.rfind("\xFF\xD8\xFF", 0) == 0) ext = ".jpg";
-  else if (c.rfind("GIF8", 0) == 0) ext = ".gif";
-  else if (c.size() > 12 && c.rfind("RIFF", 0) == 0 && c.compare(8, 4, "WEBP") == 0) ext = ".webp";
+  if (c.rfind("\x89PNG", 0) == 0)
+    ext = ".png";
+  else if (c.rfind("\xFF\xD8\xFF", 0) == 0)
+    ext = ".jpg";
+  else if (c.rfind("GIF8", 0) == 0)
+    ext = ".gif";
+  else if (c.size() > 12 && c.rfind("RIFF", 0) == 0 && c.compare(8, 4, "WEBP") == 0)
+    ext = ".webp";
   if (ext.empty() || c.size() > 5 * 1024 * 1024) return {};
   const std::string name = demo.newId(stem) + ext;
   demo.uploads[folder + "/" + name] = c;

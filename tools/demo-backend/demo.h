@@ -52,7 +52,7 @@ Json *requireUser(Demo &demo, const httplib::Request &req, httplib::Response &re
 Json *requireRole(Demo &demo, const httplib::Request &req, httplib::Response &res, std::initializer_list<const char *> roles);
 
 // Readers that never throw on values of the wrong type.
-std::string text(const Json &o, const std::string &key);       // a text value, else ""
+std::string text(const Json &o, const std::string &key);              // a text value, else ""
 std::optional<double> number(const Json &o, const std::string &key);  // a number or numeric text
 std::optional<bool> flag(const Json &o, const std::string &key);      // a JSON boolean
 std::string trim(const std::string &s);

@@ -9,8 +9,10 @@ int main(int argc, char **argv) {
   std::string dataDir = KELDA_DEMO_DATA;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--port" && i + 1 < argc) port = std::atoi(argv[++i]);
-    else if (a == "--data" && i + 1 < argc) dataDir = argv[++i];
+    if (a == "--port" && i + 1 < argc)
+      port = std::atoi(argv[++i]);
+    else if (a == "--data" && i + 1 < argc)
+      dataDir = argv[++i];
   }
   Demo demo;
   demo.data = Json::object();
@@ -47,7 +49,8 @@ int main(int argc, char **argv) {
   demo.server.set_logger([](const httplib::Request &req, const httplib::Response &res) {
     std::cerr << req.method << ' ' << req.target << " -> " << res.status << '\n';
   });
-  if (port == 0) port = demo.server.bind_to_any_port("127.0.0.1");
+  if (port == 0)
+    port = demo.server.bind_to_any_port("127.0.0.1");
   else if (!demo.server.bind_to_port("127.0.0.1", port)) {
     std::cerr << "demo backend: port " << port << " is taken\n";
     return 1;

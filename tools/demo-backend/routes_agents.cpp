@@ -121,7 +121,8 @@ DemoRoutes routes("agents", [](Demo &demo) {
     u["mustChangePassword"] = false;
     u["mustSetPin"] = true;
     demo.list("users").push_back(u);
-    demo.audit(caller, "CREATE_USER", name + " (" + roleText + ") added" + (u.contains("branchName") ? " to " + text(u, "branchName") : ""));
+    demo.audit(caller, "CREATE_USER",
+               name + " (" + roleText + ") added" + (u.contains("branchName") ? " to " + text(u, "branchName") : ""));
     ok(res, agentView(demo, u), "Staff member added");
   });
 
@@ -147,8 +148,10 @@ DemoRoutes routes("agents", [](Demo &demo) {
     if (in.contains("branchId") && !assignBranch(demo, updated, text(in, "branchId"))) return fail(res, 400, "Branch not found");
     if (in.contains("name")) updated["name"] = name;
     if (in.contains("phone")) {
-      if (phone.empty()) updated.erase("phone");
-      else updated["phone"] = phone;
+      if (phone.empty())
+        updated.erase("phone");
+      else
+        updated["phone"] = phone;
     }
     if (in.contains("role")) updated["role"] = roleText;
     if (active) updated["isActive"] = *active;
@@ -195,4 +198,4 @@ DemoRoutes routes("agents", [](Demo &demo) {
   });
 });
 
-} // namespace
+}  // namespace

@@ -14,8 +14,8 @@ bool inScope(const Json &user, const Json &entry) {
 bool matches(const Json &entry, const std::string &search) {
   std::string action = text(entry, "action");
   std::replace(action.begin(), action.end(), '_', ' ');
-  return containsText(text(entry, "userName"), search) || containsText(text(entry, "action"), search) ||
-         containsText(action, search) || containsText(text(entry, "details"), search);
+  return containsText(text(entry, "userName"), search) || containsText(text(entry, "action"), search) || containsText(action, search) ||
+         containsText(text(entry, "details"), search);
 }
 
 DemoRoutes routes("audit_logs", [](Demo &demo) {
@@ -39,4 +39,4 @@ DemoRoutes routes("audit_logs", [](Demo &demo) {
   });
 });
 
-} // namespace
+}  // namespace

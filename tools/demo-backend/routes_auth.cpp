@@ -30,4 +30,4 @@ DemoRoutes routes("auth", [](Demo &demo) {
   });
 });
 
-} // namespace
+}  // namespace

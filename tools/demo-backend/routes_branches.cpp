@@ -115,9 +115,13 @@ Json expenseView(Demo &demo, const Json &e) {
 }
 
 Json supplyView(Demo &demo, const Json &s) {
-  Json v = {{"id", s["id"]}, {"fromBranchId", s["fromBranchId"]}, {"fromBranchName", branchName(demo, text(s, "fromBranchId"))},
-            {"toBranchId", s["toBranchId"]}, {"toBranchName", branchName(demo, text(s, "toBranchId"))},
-            {"amount", s["amount"]}, {"currency", s["currency"]}};
+  Json v = {{"id", s["id"]},
+            {"fromBranchId", s["fromBranchId"]},
+            {"fromBranchName", branchName(demo, text(s, "fromBranchId"))},
+            {"toBranchId", s["toBranchId"]},
+            {"toBranchName", branchName(demo, text(s, "toBranchId"))},
+            {"amount", s["amount"]},
+            {"currency", s["currency"]}};
   if (s.contains("notes")) v["notes"] = s["notes"];
   v["status"] = s["status"];
   for (const char *k : {"createdByName", "createdAt"})
@@ -144,9 +148,7 @@ Json *ownBranch(Demo &demo, const Json &user, const std::string &id, httplib::Re
 }
 
 // A manager may act only for their own branch; an administrator for every branch of the organization.
-bool mayRunBranch(const Json &user, const Json &branch) {
-  return hasRole(user, {"ADMIN"}) || text(user, "branchId") == text(branch, "id");
-}
+bool mayRunBranch(const Json &user, const Json &branch) { return hasRole(user, {"ADMIN"}) || text(user, "branchId") == text(branch, "id"); }
 
 DemoRoutes routes("branches", [](Demo &demo) {
   auto &s = demo.server;
@@ -169,8 +171,8 @@ DemoRoutes routes("branches", [](Demo &demo) {
     if (name.empty()) return fail(res, 400, "Branch name is required");
     const std::string org = text(*user, "organizationId");
     if (nameTaken(demo, org, name, "")) return fail(res, 409, "A branch named " + name + " already exists");
-    Json b = {{"id", demo.newId("br")}, {"organizationId", org}, {"name", name}, {"isActive", true},
-              {"createdAt", demo.nowIso()}, {"openingBalances", Json::array()}};
+    Json b = {{"id", demo.newId("br")}, {"organizationId", org},      {"name", name},
+              {"isActive", true},       {"createdAt", demo.nowIso()}, {"openingBalances", Json::array()}};
     demo.list("branches").push_back(b);
     demo.audit(*user, "CREATE_BRANCH", name);
     ok(res, branchView(demo, b), "Branch created");
@@ -232,8 +234,10 @@ DemoRoutes routes("branches", [](Demo &demo) {
     Json &openings = (*b)["openingBalances"];
     if (!openings.is_array()) openings = Json::array();
     Json entry = {{"currency", currency}, {"amount", *amount}, {"notes", trim(text(in, "notes"))}};
-    if (Json *old = findById(openings, currency, "currency")) *old = entry;
-    else openings.push_back(entry);
+    if (Json *old = findById(openings, currency, "currency"))
+      *old = entry;
+    else
+      openings.push_back(entry);
     demo.audit(*user, "SET_OPENING_BALANCE", text(*b, "name") + " · " + formatMoney(currency, *amount));
     ok(res, nullptr, "Opening balance saved");
   });
@@ -270,8 +274,9 @@ DemoRoutes routes("branches", [](Demo &demo) {
     e["createdByName"] = (*user)["name"];
     e["createdAt"] = demo.nowIso();
     demo.list("expenses").push_back(e);
-    demo.audit(*user, "RECORD_EXPENSE", formatMoney(currency, *amount) + " at " + text(*b, "name") +
-                                            (e.contains("description") ? " · " + text(e, "description") : ""));
+    demo.audit(*user, "RECORD_EXPENSE",
+               formatMoney(currency, *amount) + " at " + text(*b, "name") +
+                   (e.contains("description") ? " · " + text(e, "description") : ""));
     ok(res, nullptr, "Expense recorded");
   });
 
@@ -305,8 +310,9 @@ DemoRoutes routes("branches", [](Demo &demo) {
     const std::string currency = text(in, "currency");
     if (!amount || *amount <= 0) return fail(res, 400, "A valid amount greater than 0 is required");
     if (!isCurrency(currency)) return fail(res, 400, "Currency must be SSP or USD");
-    Json sp = {{"id", demo.newId("sp")}, {"organizationId", (*user)["organizationId"]}, {"fromBranchId", from}, {"toBranchId", to},
-               {"amount", *amount}, {"currency", currency}};
+    Json sp = {{"id", demo.newId("sp")}, {"organizationId", (*user)["organizationId"]},
+               {"fromBranchId", from},   {"toBranchId", to},
+               {"amount", *amount},      {"currency", currency}};
     if (auto n = trim(text(in, "notes")); !n.empty()) sp["notes"] = n;
     sp["status"] = "PENDING";
     sp["createdById"] = (*user)["id"];
@@ -318,7 +324,9 @@ DemoRoutes routes("branches", [](Demo &demo) {
   });
 
   // Confirm and reject belong to the receiving branch, cancel to the sending one.
-  struct Decision { const char *path, *status, *side, *action, *message; };
+  struct Decision {
+    const char *path, *status, *side, *action, *message;
+  };
   for (const Decision d : {Decision{"confirm", "CONFIRMED", "toBranchId", "CONFIRM_SUPPLY", "Supply confirmed"},
                            Decision{"reject", "REJECTED", "toBranchId", "REJECT_SUPPLY", "Supply rejected"},
                            Decision{"cancel", "CANCELLED", "fromBranchId", "CANCEL_SUPPLY", "Supply cancelled"}}) {
@@ -329,16 +337,18 @@ DemoRoutes routes("branches", [](Demo &demo) {
       Json *sp = findById(demo.list("supplies"), req.matches[1]);
       if (!sp || !sameOrganization(*user, *sp)) return fail(res, 404, "Supply not found");
       if (text(*sp, d.side) != text(*user, "branchId"))
-        return fail(res, 403, std::string("Only the ") + (std::string(d.side) == "toBranchId" ? "receiving" : "sending") +
-                                  " branch can " + d.path + " this supply.");
+        return fail(res, 403,
+                    std::string("Only the ") + (std::string(d.side) == "toBranchId" ? "receiving" : "sending") + " branch can " + d.path +
+                        " this supply.");
       if (text(*sp, "status") != "PENDING") return fail(res, 400, "This supply is no longer pending");
       (*sp)["status"] = d.status;
       (*sp)["decidedAt"] = demo.nowIso();
-      demo.audit(*user, d.action, formatMoney(text(*sp, "currency"), number(*sp, "amount").value_or(0)) + " from " +
-                                      branchName(demo, text(*sp, "fromBranchId")) + " to " + branchName(demo, text(*sp, "toBranchId")));
+      demo.audit(*user, d.action,
+                 formatMoney(text(*sp, "currency"), number(*sp, "amount").value_or(0)) + " from " +
+                     branchName(demo, text(*sp, "fromBranchId")) + " to " + branchName(demo, text(*sp, "toBranchId")));
       ok(res, nullptr, d.message);
     });
   }
 });
 
-} // namespace
+}  // namespace

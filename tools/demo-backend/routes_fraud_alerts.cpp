@@ -46,4 +46,4 @@ DemoRoutes routes("fraud_alerts", [](Demo &demo) {
   });
 });
 
-} // namespace
+}  // namespace

@@ -23,7 +23,8 @@ DemoRoutes routes("kyc", [](Demo &demo) {
         continue;
       hits.push_back(&l);
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const Json *a, const Json *b) { return text(*a, "created_at") > text(*b, "created_at"); });
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const Json *a, const Json *b) { return text(*a, "created_at") > text(*b, "created_at"); });
     std::vector<Json> items;
     for (const Json *l : hits) items.push_back(linkView(*l));
     ok(res, pageOf(items, req, "links"));
@@ -47,4 +48,4 @@ DemoRoutes routes("kyc", [](Demo &demo) {
   }
 });
 
-} // namespace
+}  // namespace

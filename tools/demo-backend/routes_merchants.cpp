@@ -154,7 +154,8 @@ DemoRoutes routes("merchants", [](Demo &demo) {
       if (!key.is_string() || !integration(demo, key.get<std::string>())) return fail(res, 400, "Unknown integration");
       (*shop)["integrationKey"] = key;
     }
-    demo.audit(*user, "UPDATE_SHOP", text(*shop, "name") + ": integration " + (key.is_null() ? std::string("removed") : key.get<std::string>()));
+    demo.audit(*user, "UPDATE_SHOP",
+               text(*shop, "name") + ": integration " + (key.is_null() ? std::string("removed") : key.get<std::string>()));
     ok(res, nullptr, "Integration saved");
   });
   s.Get(R"(/api/merchants/([^/]+)/lookup-account/([^/]+))", [&demo](const httplib::Request &req, httplib::Response &res) {
@@ -290,4 +291,4 @@ DemoRoutes routes("merchants", [](Demo &demo) {
   });
 });
 
-} // namespace
+}  // namespace

@@ -14,4 +14,4 @@ DemoRoutes routes("messages", [](Demo &demo) {
   });
 });
 
-} // namespace
+}  // namespace

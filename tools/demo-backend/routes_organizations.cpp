@@ -64,8 +64,10 @@ void onRecord(Demo &demo, const std::string &method, const std::string &pattern,
     if (!record) return fail(res, 404, missing);
     h(demo, *user, *record, req, res);
   };
-  if (method == "PUT") demo.server.Put(pattern, wrapped);
-  else demo.server.Delete(pattern, wrapped);
+  if (method == "PUT")
+    demo.server.Put(pattern, wrapped);
+  else
+    demo.server.Delete(pattern, wrapped);
 }
 
 DemoRoutes routes("organizations", [](Demo &demo) {
@@ -192,11 +194,12 @@ DemoRoutes routes("organizations", [](Demo &demo) {
     ok(res, nullptr, name + " deleted");
   });
 
-  onRecord(demo, "PUT", std::string(shop) + "/toggle-active", "shops", "Business not found", [](Demo &d, Json &user, Json &sh, auto &, auto &res) {
-    sh["isActive"] = !sh.value("isActive", true);
-    d.audit(user, "UPDATE_SHOP", text(sh, "name") + (sh["isActive"].get<bool>() ? " activated" : " deactivated"));
-    ok(res, nullptr, "Business updated");
-  });
+  onRecord(demo, "PUT", std::string(shop) + "/toggle-active", "shops", "Business not found",
+           [](Demo &d, Json &user, Json &sh, auto &, auto &res) {
+             sh["isActive"] = !sh.value("isActive", true);
+             d.audit(user, "UPDATE_SHOP", text(sh, "name") + (sh["isActive"].get<bool>() ? " activated" : " deactivated"));
+             ok(res, nullptr, "Business updated");
+           });
 
   onRecord(demo, "PUT", std::string(shop) + "/verify", "shops", "Business not found", [](Demo &d, Json &user, Json &sh, auto &, auto &res) {
     const bool verified = !sh.value("verified", false);
@@ -234,4 +237,4 @@ DemoRoutes routes("organizations", [](Demo &demo) {
            });
 });
 
-} // namespace
+}  // namespace

@@ -9,9 +9,7 @@ bool fourDigits(const std::string &pin) {
   return pin.size() == 4 && std::all_of(pin.begin(), pin.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
-bool doorFits(const Json &user, const std::string &context) {
-  return context == (hasRole(user, {"COMPANY"}) ? "shop" : "business");
-}
+bool doorFits(const Json &user, const std::string &context) { return context == (hasRole(user, {"COMPANY"}) ? "shop" : "business"); }
 
 DemoRoutes routes("password", [](Demo &demo) {
   demo.server.Put("/api/auth/set-pin", [&demo](const httplib::Request &req, httplib::Response &res) {
@@ -72,4 +70,4 @@ DemoRoutes routes("password", [](Demo &demo) {
   });
 });
 
-} // namespace
+}  // namespace

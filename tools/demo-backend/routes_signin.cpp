@@ -78,12 +78,11 @@ DemoRoutes routes("signin", [](Demo &demo) {
   });
 });
 
-} // namespace
+}  // namespace
 
 bool looksLikeEmail(const std::string &s) {
   const auto at = s.find('@');
-  return at != std::string::npos && at > 0 && s.find('.', at) != std::string::npos && s.find(' ') == std::string::npos &&
-         s.back() != '.';
+  return at != std::string::npos && at > 0 && s.find('.', at) != std::string::npos && s.find(' ') == std::string::npos && s.back() != '.';
 }
 
 bool emailTaken(Demo &demo, const std::string &email) {
@@ -128,8 +127,7 @@ bool signInHeld(Demo &demo, Json &user, const Json &b, httplib::Response &res) {
     const std::string device = text(b, "deviceId");
     const Json &known = user.contains("demoKnownDevices") ? user["demoKnownDevices"] : Json::array();
     if (device.empty() || std::find(known.begin(), known.end(), device) == known.end()) {
-      holdFor(demo, user, "device", "requiresDeviceVerification", res,
-              "New device. We sent a verification code to " + text(user, "email"));
+      holdFor(demo, user, "device", "requiresDeviceVerification", res, "New device. We sent a verification code to " + text(user, "email"));
       return true;
     }
   }

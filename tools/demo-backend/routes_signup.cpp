@@ -79,9 +79,16 @@ DemoRoutes routes("signup", [](Demo &demo) {
     org["verified"] = false;
     org["verificationStatus"] = "PENDING";
     if (!logo.empty()) org["logo"] = logo;
-    Json user = {{"id", demo.newId("u")}, {"name", org["ownerName"]}, {"email", email}, {"password", formField(req, "password")},
-                 {"role", "ADMIN"}, {"organizationId", org["id"]}, {"organizationName", name}, {"organizationVerified", false},
-                 {"mustChangePassword", false}, {"mustSetPin", false}};
+    Json user = {{"id", demo.newId("u")},
+                 {"name", org["ownerName"]},
+                 {"email", email},
+                 {"password", formField(req, "password")},
+                 {"role", "ADMIN"},
+                 {"organizationId", org["id"]},
+                 {"organizationName", name},
+                 {"organizationVerified", false},
+                 {"mustChangePassword", false},
+                 {"mustSetPin", false}};
     if (!logo.empty()) user["organizationLogo"] = logo;
     demo.list("organizations").push_back(org);
     demo.list("users").push_back(user);
@@ -96,14 +103,22 @@ DemoRoutes routes("signup", [](Demo &demo) {
     if (!takeLogo(demo, req, res, logo)) return;
     const std::string email = trim(formField(req, "email")), name = trim(formField(req, "shopName"));
     const std::string payId = newPayId(demo), userId = demo.newId("u");
-    Json shop = {{"id", demo.newId("sh")}, {"name", name}, {"payId", payId}, {"ownerId", userId}, {"ownerEmail", email},
-                 {"contactPhone", trim(formField(req, "phone"))}, {"isActive", true}, {"verified", false},
-                 {"paymentCount", 0}, {"links", Json::array()}};
+    Json shop = {{"id", demo.newId("sh")}, {"name", name},        {"payId", payId},
+                 {"ownerId", userId},      {"ownerEmail", email}, {"contactPhone", trim(formField(req, "phone"))},
+                 {"isActive", true},       {"verified", false},   {"paymentCount", 0},
+                 {"links", Json::array()}};
     if (!logo.empty()) shop["logo"] = logo;
-    Json user = {{"id", userId}, {"name", trim(formField(req, "ownerName"))}, {"email", email},
-                 {"phone", trim(formField(req, "phone"))}, {"password", formField(req, "password")}, {"role", "COMPANY"},
-                 {"merchantName", name}, {"merchantVerified", false}, {"payId", payId},
-                 {"mustChangePassword", false}, {"mustSetPin", true}};
+    Json user = {{"id", userId},
+                 {"name", trim(formField(req, "ownerName"))},
+                 {"email", email},
+                 {"phone", trim(formField(req, "phone"))},
+                 {"password", formField(req, "password")},
+                 {"role", "COMPANY"},
+                 {"merchantName", name},
+                 {"merchantVerified", false},
+                 {"payId", payId},
+                 {"mustChangePassword", false},
+                 {"mustSetPin", true}};
     if (!logo.empty()) user["merchantLogo"] = logo;
     demo.list("shops").push_back(shop);
     demo.list("users").push_back(user);
@@ -112,4 +127,4 @@ DemoRoutes routes("signup", [](Demo &demo) {
   });
 });
 
-} // namespace
+}  // namespace

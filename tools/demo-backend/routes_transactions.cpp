@@ -7,10 +7,10 @@
 
 namespace {
 
-const char *kFirst[] = {"Mary", "James", "Peter", "Grace", "Akech", "Achol", "Deng", "Nyandeng", "Bol", "Kuol", "Ayen", "Abuk",
-                        "Gatluak", "Nyakim", "Chuol", "Lado", "Kiden", "Poni", "Santino", "Martha", "Esther", "Stephen"};
-const char *kLast[] = {"Garang", "Mabior", "Akol", "Malual", "Chol", "Lual", "Gai", "Koang", "Wani", "Kenyi", "Tombe",
-                       "Jada", "Ajak", "Madut", "Ngor", "Athiei", "Thon", "Anyang", "Bior", "Nhial", "Riak", "Majok"};
+const char *kFirst[] = {"Mary", "James",   "Peter",  "Grace", "Akech", "Achol", "Deng", "Nyandeng", "Bol",    "Kuol",   "Ayen",
+                        "Abuk", "Gatluak", "Nyakim", "Chuol", "Lado",  "Kiden", "Poni", "Santino",  "Martha", "Esther", "Stephen"};
+const char *kLast[] = {"Garang", "Mabior", "Akol",  "Malual", "Chol",   "Lual", "Gai",    "Koang", "Wani",  "Kenyi", "Tombe",
+                       "Jada",   "Ajak",   "Madut", "Ngor",   "Athiei", "Thon", "Anyang", "Bior",  "Nhial", "Riak",  "Majok"};
 const char *kNotes[] = {"School fees", "Medical bills", "Family support", "Stock for the shop", "Rent", nullptr, nullptr};
 
 std::mt19937 &rng() {
@@ -106,8 +106,8 @@ Json view(Demo &demo, const Json &t) {
       if (b->contains("city")) v["destinationBranchCity"] = (*b)["city"];
     }
   }
-  for (const char *k : {"destinationCity", "notes", "createdByName", "sentByName", "sentAt", "verifiedByName", "verifiedAt",
-                        "cancelReason", "createdAt"})
+  for (const char *k :
+       {"destinationCity", "notes", "createdByName", "sentByName", "sentAt", "verifiedByName", "verifiedAt", "cancelReason", "createdAt"})
     if (t.contains(k)) v[k] = t[k];
   return v;
 }
@@ -220,8 +220,7 @@ DemoRoutes routes("transactions", [](Demo &demo) {
       if (dest == text(*own, "id")) return fail(res, 400, "Choose another branch as the destination");
       if (!destBranch->value("isActive", true)) return fail(res, 400, "The destination branch is inactive");
     }
-    Json t = {{"id", demo.newId("tx")}, {"txId", newTxId(demo)}, {"organizationId", (*user)["organizationId"]},
-              {"senderName", sender}};
+    Json t = {{"id", demo.newId("tx")}, {"txId", newTxId(demo)}, {"organizationId", (*user)["organizationId"]}, {"senderName", sender}};
     if (auto p = trim(text(in, "senderPhone")); !p.empty()) t["senderPhone"] = p;
     t["recipientName"] = recipient;
     if (auto p = trim(text(in, "recipientPhone")); !p.empty()) t["recipientPhone"] = p;
@@ -236,8 +235,9 @@ DemoRoutes routes("transactions", [](Demo &demo) {
     t["createdAt"] = demo.nowIso();
     t["status"] = "PENDING";
     demo.list("transactions").push_back(t);
-    demo.audit(*user, "CREATE_TRANSACTION", text(t, "txId") + " · " + formatMoney(currency, *amount) + " · " + text(*own, "name") +
-                                                " → " + (destBranch ? text(*destBranch, "name") : std::string("—")));
+    demo.audit(*user, "CREATE_TRANSACTION",
+               text(t, "txId") + " · " + formatMoney(currency, *amount) + " · " + text(*own, "name") + " → " +
+                   (destBranch ? text(*destBranch, "name") : std::string("—")));
     ok(res, {{"transaction", view(demo, t)}}, "Transaction created");
   });
 
@@ -262,12 +262,11 @@ DemoRoutes routes("transactions", [](Demo &demo) {
       demo.audit(*user, "STATUS_SENT", text(*t, "txId") + " marked as sent");
     } else if (next == "CANCELLED") {
       if (now != "PENDING" && now != "SENT") return fail(res, 400, "This transfer can no longer be cancelled");
-      if (!admin && !origin && !(destination && now == "SENT"))
-        return fail(res, 403, "This branch cannot cancel this transfer");
+      if (!admin && !origin && !(destination && now == "SENT")) return fail(res, 403, "This branch cannot cancel this transfer");
       (*t)["status"] = "CANCELLED";
       if (auto reason = trim(text(in, "cancelReason")); !reason.empty()) (*t)["cancelReason"] = reason;
-      demo.audit(*user, "STATUS_CANCELLED", text(*t, "txId") + " cancelled" +
-                                                (t->contains("cancelReason") ? ": " + text(*t, "cancelReason") : ""));
+      demo.audit(*user, "STATUS_CANCELLED",
+                 text(*t, "txId") + " cancelled" + (t->contains("cancelReason") ? ": " + text(*t, "cancelReason") : ""));
     } else {
       return fail(res, 400, "Status must be SENT or CANCELLED");
     }
@@ -293,4 +292,4 @@ DemoRoutes routes("transactions", [](Demo &demo) {
   });
 });
 
-} // namespace
+}  // namespace

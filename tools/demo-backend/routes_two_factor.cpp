@@ -9,8 +9,10 @@ std::string urlEncode(const std::string &s) {
   static const char *hex = "0123456789ABCDEF";
   std::string out;
   for (unsigned char c : s) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') out += static_cast<char>(c);
-    else out += '%', out += hex[c >> 4], out += hex[c & 15];
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~')
+      out += static_cast<char>(c);
+    else
+      out += '%', out += hex[c >> 4], out += hex[c & 15];
   }
   return out;
 }
@@ -45,8 +47,7 @@ DemoRoutes routes("two_factor", [](Demo &demo) {
     const std::string secret = text(*user, "demoPendingSecret");
     if (secret.empty()) return fail(res, 400, "Start the two-factor set-up first");
     const std::string code = trim(text(body(req), "code"));
-    if (code != kTotpDemoCode && !totpMatches(secret, code, std::time(nullptr)))
-      return fail(res, 400, "Invalid authentication code");
+    if (code != kTotpDemoCode && !totpMatches(secret, code, std::time(nullptr))) return fail(res, 400, "Invalid authentication code");
     user->erase("demoPendingSecret");
     (*user)["totpEnabled"] = true;
     (*user)["totpSecret"] = secret;
@@ -78,4 +79,4 @@ DemoRoutes routes("two_factor", [](Demo &demo) {
   });
 });
 
-} // namespace
+}  // namespace

@@ -43,7 +43,8 @@ std::string idCardPng(const std::string &seed) {
     for (int x = 0; x < w; ++x) {
       uint8_t c[3] = {246, 241, 228};
       const int dx = x - 65, dy = y - 95;
-      if (y < 34) c[0] = band[0], c[1] = band[1], c[2] = band[2];
+      if (y < 34)
+        c[0] = band[0], c[1] = band[1], c[2] = band[2];
       else if (x >= 20 && x < 110 && y >= 52 && y < 172) {
         c[0] = c[1] = c[2] = 200;
         if (dx * dx + dy * dy < 22 * 22 || (y > 125 && dx * dx < (y - 118) * (y - 118) * 2)) c[0] = 96, c[1] = 74, c[2] = 60;
@@ -87,12 +88,10 @@ DemoRoutes routes("uploads", [](Demo &demo) {
   demo.server.Get(R"(/uploads/(logos|kyc)/([A-Za-z0-9_-][A-Za-z0-9._-]*))", [&demo](const httplib::Request &req, httplib::Response &res) {
     std::lock_guard<std::mutex> g(demo.lock);
     const std::string folder = req.matches[1], name = req.matches[2];
-    if (auto it = demo.uploads.find(folder + "/" + name); it != demo.uploads.end())
-      return res.set_content(it->second, contentType(name));
-    if (folder == "kyc" && findById(demo.list("kyc_links"), name, "contact_id_photo"))
-      return res.set_content(idCardPng(name), "image/png");
+    if (auto it = demo.uploads.find(folder + "/" + name); it != demo.uploads.end()) return res.set_content(it->second, contentType(name));
+    if (folder == "kyc" && findById(demo.list("kyc_links"), name, "contact_id_photo")) return res.set_content(idCardPng(name), "image/png");
     fail(res, 404, "File not found");
   });
 });
 
-} // namespace
+}  // namespace

@@ -27,10 +27,14 @@ std::array<uint8_t, 20> sha1(const Bytes &message) {
     uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4];
     for (int i = 0; i < 80; ++i) {
       uint32_t f, k;
-      if (i < 20) f = (b & c) | (~b & d), k = 0x5A827999;
-      else if (i < 40) f = b ^ c ^ d, k = 0x6ED9EBA1;
-      else if (i < 60) f = (b & c) | (b & d) | (c & d), k = 0x8F1BBCDC;
-      else f = b ^ c ^ d, k = 0xCA62C1D6;
+      if (i < 20)
+        f = (b & c) | (~b & d), k = 0x5A827999;
+      else if (i < 40)
+        f = b ^ c ^ d, k = 0x6ED9EBA1;
+      else if (i < 60)
+        f = (b & c) | (b & d) | (c & d), k = 0x8F1BBCDC;
+      else
+        f = b ^ c ^ d, k = 0xCA62C1D6;
       const uint32_t t = rotl(a, 5) + f + e + k + w[i];
       e = d, d = c, c = rotl(b, 30), b = a, a = t;
     }
@@ -61,10 +65,14 @@ Bytes base32Decode(const std::string &s) {
   int bits = 0;
   for (char ch : s) {
     int v;
-    if (ch >= 'A' && ch <= 'Z') v = ch - 'A';
-    else if (ch >= 'a' && ch <= 'z') v = ch - 'a';
-    else if (ch >= '2' && ch <= '7') v = ch - '2' + 26;
-    else continue;  // padding and blanks
+    if (ch >= 'A' && ch <= 'Z')
+      v = ch - 'A';
+    else if (ch >= 'a' && ch <= 'z')
+      v = ch - 'a';
+    else if (ch >= '2' && ch <= '7')
+      v = ch - '2' + 26;
+    else
+      continue;  // padding and blanks
     buffer = (buffer << 5) | static_cast<uint32_t>(v);
     bits += 5;
     if (bits >= 8) {
@@ -75,7 +83,7 @@ Bytes base32Decode(const std::string &s) {
   return out;
 }
 
-} // namespace
+}  // namespace
 
 std::string totpCode(const std::string &base32Secret, std::time_t at) {
   uint64_t counter = static_cast<uint64_t>(at) / 30;
@@ -83,8 +91,8 @@ std::string totpCode(const std::string &base32Secret, std::time_t at) {
   for (int i = 7; i >= 0; --i, counter >>= 8) msg[static_cast<size_t>(i)] = static_cast<uint8_t>(counter);
   const auto mac = hmacSha1(base32Decode(base32Secret), msg);
   const int offset = mac[19] & 0x0f;
-  const uint32_t bin = (uint32_t(mac[offset] & 0x7f) << 24) | (uint32_t(mac[offset + 1]) << 16) |
-                       (uint32_t(mac[offset + 2]) << 8) | uint32_t(mac[offset + 3]);
+  const uint32_t bin = (uint32_t(mac[offset] & 0x7f) << 24) | (uint32_t(mac[offset + 1]) << 16) | (uint32_t(mac[offset + 2]) << 8) |
+                       uint32_t(mac[offset + 3]);
   char buf[8];
   std::snprintf(buf, sizeof buf, "%06u", bin % 1000000);
   return buf;

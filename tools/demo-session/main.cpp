@@ -26,7 +26,7 @@ QCoro::Task<> store(SecureStorageService *storage, QString user, QString theme, 
   }
   QCoreApplication::quit();
 }
-} // namespace
+}  // namespace
 
 int main(int argc, char *argv[]) {
   QCoreApplication app(argc, argv);
@@ -36,7 +36,9 @@ int main(int argc, char *argv[]) {
   parser.process(app);
   SecureStorageService storage(std::make_unique<KeychainStore>());
   int rc = 1;
-  QTimer::singleShot(0, &app, [&] { uncaught::runGuarded(store(&storage, parser.value(QStringLiteral("user")), parser.value(QStringLiteral("theme")), &rc)); });
+  QTimer::singleShot(0, &app, [&] {
+    uncaught::runGuarded(store(&storage, parser.value(QStringLiteral("user")), parser.value(QStringLiteral("theme")), &rc));
+  });
   app.exec();
   return rc;
 }

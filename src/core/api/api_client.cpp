@@ -17,13 +17,13 @@
 #include <memory>
 
 const Provider<ApiClient> apiClientProvider{"apiClientProvider", [](ProviderContainer &c) {
-                                              auto client = std::make_unique<ApiClient>(c.read(secureStorageProvider),
-                                                                                        c.read(appConfigProvider));
+                                              auto client =
+                                                  std::make_unique<ApiClient>(c.read(secureStorageProvider), c.read(appConfigProvider));
                                               return client;
                                             }};
 
-const Provider<PlainHttpClient> plainHttpClientProvider{
-    "plainHttpClientProvider", [](ProviderContainer &) { return std::make_unique<PlainHttpClient>(); }};
+const Provider<PlainHttpClient> plainHttpClientProvider{"plainHttpClientProvider",
+                                                        [](ProviderContainer &) { return std::make_unique<PlainHttpClient>(); }};
 
 namespace {
 
@@ -100,8 +100,7 @@ QHttpMultiPart *buildMultipart(const Multipart &form) {
   auto multi = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
   for (const auto &[name, value] : form.fields) {
     QHttpPart part;
-    part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                   QStringLiteral("form-data; name=\"%1\"").arg(dispositionName(name)));
+    part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(dispositionName(name)));
     part.setBody(value.toUtf8());
     multi->append(part);
   }
@@ -122,16 +121,21 @@ QHttpMultiPart *buildMultipart(const Multipart &form) {
 
 QByteArray verbOf(ApiClient::Method m) {
   switch (m) {
-  case ApiClient::Method::Get: return "GET";
-  case ApiClient::Method::Post: return "POST";
-  case ApiClient::Method::Put: return "PUT";
-  case ApiClient::Method::Patch: return "PATCH";
-  case ApiClient::Method::Delete: return "DELETE";
+  case ApiClient::Method::Get:
+    return "GET";
+  case ApiClient::Method::Post:
+    return "POST";
+  case ApiClient::Method::Put:
+    return "PUT";
+  case ApiClient::Method::Patch:
+    return "PATCH";
+  case ApiClient::Method::Delete:
+    return "DELETE";
   }
   return "GET";
 }
 
-} // namespace
+}  // namespace
 
 ApiClient::ApiClient(SecureStorageService &storage, AppConfig config, QObject *parent)
     : QObject(parent), m_storage(storage), m_config(std::move(config)), m_timeout(m_config.timing.requestTimeout) {
@@ -139,12 +143,24 @@ ApiClient::ApiClient(SecureStorageService &storage, AppConfig config, QObject *p
   m_nam.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }
 
-QCoro::Task<Json> ApiClient::get(Path p, Query q) { co_return co_await send(Method::Get, std::move(p), std::move(q), std::nullopt, std::nullopt); }
-QCoro::Task<Json> ApiClient::post(Path p, std::optional<Json> b) { co_return co_await send(Method::Post, std::move(p), {}, std::move(b), std::nullopt); }
-QCoro::Task<Json> ApiClient::put(Path p, std::optional<Json> b) { co_return co_await send(Method::Put, std::move(p), {}, std::move(b), std::nullopt); }
-QCoro::Task<Json> ApiClient::patch(Path p, std::optional<Json> b) { co_return co_await send(Method::Patch, std::move(p), {}, std::move(b), std::nullopt); }
-QCoro::Task<Json> ApiClient::del(Path p, std::optional<Json> b) { co_return co_await send(Method::Delete, std::move(p), {}, std::move(b), std::nullopt); }
-QCoro::Task<Json> ApiClient::upload(Method m, Path p, Multipart form) { co_return co_await send(m, std::move(p), {}, std::nullopt, std::move(form)); }
+QCoro::Task<Json> ApiClient::get(Path p, Query q) {
+  co_return co_await send(Method::Get, std::move(p), std::move(q), std::nullopt, std::nullopt);
+}
+QCoro::Task<Json> ApiClient::post(Path p, std::optional<Json> b) {
+  co_return co_await send(Method::Post, std::move(p), {}, std::move(b), std::nullopt);
+}
+QCoro::Task<Json> ApiClient::put(Path p, std::optional<Json> b) {
+  co_return co_await send(Method::Put, std::move(p), {}, std::move(b), std::nullopt);
+}
+QCoro::Task<Json> ApiClient::patch(Path p, std::optional<Json> b) {
+  co_return co_await send(Method::Patch, std::move(p), {}, std::move(b), std::nullopt);
+}
+QCoro::Task<Json> ApiClient::del(Path p, std::optional<Json> b) {
+  co_return co_await send(Method::Delete, std::move(p), {}, std::move(b), std::nullopt);
+}
+QCoro::Task<Json> ApiClient::upload(Method m, Path p, Multipart form) {
+  co_return co_await send(m, std::move(p), {}, std::nullopt, std::move(form));
+}
 
 QCoro::Task<Json> ApiClient::send(Method method, Path p, Query query, std::optional<Json> body, std::optional<Multipart> form) {
   // read on every request, so a token stored by a sign-in applies to the next one
@@ -227,9 +243,7 @@ ApiException ApiClient::toApiException(const HttpFailure &f) {
   return ApiException(QStringLiteral("Something went wrong. Please try again."));
 }
 
-PlainHttpClient::PlainHttpClient(QObject *parent) : QObject(parent) {
-  m_nam.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-}
+PlainHttpClient::PlainHttpClient(QObject *parent) : QObject(parent) { m_nam.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy); }
 
 QCoro::Task<QByteArray> PlainHttpClient::fetchBytes(QUrl url, std::chrono::milliseconds limit) {
   QNetworkRequest request(url);

@@ -23,7 +23,7 @@ const Json *present(const Json &obj, const char *key) {
   return &*it;
 }
 
-} // namespace
+}  // namespace
 
 QString J::text(const Json &v) {
   if (v.is_string()) return QString::fromStdString(v.get_ref<const std::string &>());
@@ -197,7 +197,7 @@ private:
   qsizetype m_end = 0;
 };
 
-} // namespace
+}  // namespace
 
 std::optional<QDateTime> J::parseDateTime(const QString &input) { return DateScanner(input).read(); }
 

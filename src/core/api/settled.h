@@ -23,16 +23,16 @@ struct Settled {
   }
 };
 
-template <class T> struct SettledValue : Settled {
-  std::optional<T> value;
-};
+template <class T> struct SettledValue : Settled { std::optional<T> value; };
 template <> struct SettledValue<void> : Settled {};
 
 template <class T> QCoro::Task<SettledValue<T>> settle(QCoro::Task<T> request) {
   SettledValue<T> out;
   try {
-    if constexpr (std::is_void_v<T>) co_await request;
-    else out.value.emplace(co_await request);
+    if constexpr (std::is_void_v<T>)
+      co_await request;
+    else
+      out.value.emplace(co_await request);
     out.done = true;
   } catch (const ApiException &e) {
     out.refusal = e.message;

@@ -14,11 +14,16 @@ AppRole roleFromString(const std::optional<QString> &text) {
 
 QString roleName(AppRole role) {
   switch (role) {
-  case AppRole::superAdmin: return QStringLiteral("superAdmin");
-  case AppRole::admin: return QStringLiteral("admin");
-  case AppRole::manager: return QStringLiteral("manager");
-  case AppRole::agent: return QStringLiteral("agent");
-  case AppRole::company: return QStringLiteral("company");
+  case AppRole::superAdmin:
+    return QStringLiteral("superAdmin");
+  case AppRole::admin:
+    return QStringLiteral("admin");
+  case AppRole::manager:
+    return QStringLiteral("manager");
+  case AppRole::agent:
+    return QStringLiteral("agent");
+  case AppRole::company:
+    return QStringLiteral("company");
   }
   return QStringLiteral("agent");
 }
@@ -34,7 +39,7 @@ bool strictTrue(const Json &j, const char *key) {
   auto it = j.find(key);
   return it != j.end() && it->is_boolean() && it->get<bool>();
 }
-} // namespace
+}  // namespace
 
 AppUser AppUser::fromJson(const Json &j) {
   if (!j.is_object()) throw DataError(QStringLiteral("user: not an object"));

@@ -21,10 +21,14 @@ const Provider<AuthNotifier> authProvider{"authProvider", [](ProviderContainer &
 
 QString authStatusName(AuthStatus status) {
   switch (status) {
-  case AuthStatus::unknown: return QStringLiteral("unknown");
-  case AuthStatus::unauthenticated: return QStringLiteral("unauthenticated");
-  case AuthStatus::authenticated: return QStringLiteral("authenticated");
-  case AuthStatus::locked: return QStringLiteral("locked");
+  case AuthStatus::unknown:
+    return QStringLiteral("unknown");
+  case AuthStatus::unauthenticated:
+    return QStringLiteral("unauthenticated");
+  case AuthStatus::authenticated:
+    return QStringLiteral("authenticated");
+  case AuthStatus::locked:
+    return QStringLiteral("locked");
   }
   return QStringLiteral("unknown");
 }
@@ -38,7 +42,7 @@ QCoro::Task<> preciseDelay(std::chrono::milliseconds ms) {
   timer.start(ms);
   co_await timer;
 }
-} // namespace
+}  // namespace
 
 AuthNotifier::AuthNotifier(ProviderContainer &container, QObject *parent) : QObject(parent), m_container(container) {}
 
@@ -119,8 +123,7 @@ QCoro::Task<LoginOutcome> AuthNotifier::login(QString emailOrPhone, QString pass
   QPointer<AuthNotifier> self(this);
   const QString deviceId = co_await m_container.read(secureStorageProvider).readOrCreateDeviceId();
   if (!self) throw std::logic_error("session owner gone");
-  LoginOutcome outcome =
-      co_await m_container.read(authRepositoryProvider).login(emailOrPhone, password, context, deviceId);
+  LoginOutcome outcome = co_await m_container.read(authRepositoryProvider).login(emailOrPhone, password, context, deviceId);
   if (!self) co_return outcome;
   if (const auto *s = std::get_if<LoginSuccess>(&outcome)) co_await signIn(*s);
   co_return outcome;
@@ -140,8 +143,7 @@ QCoro::Task<> AuthNotifier::verify(bool totp, QString email, QString code) {
   if (!self) co_return;
   AuthRepository &repo = m_container.read(authRepositoryProvider);
   // (no co_await inside ?: — g++ 12 miscompiles it)
-  QCoro::Task<LoginSuccess> step =
-      totp ? repo.verifyTotpLogin(email, code, deviceId) : repo.verifyDeviceLogin(email, code, deviceId);
+  QCoro::Task<LoginSuccess> step = totp ? repo.verifyTotpLogin(email, code, deviceId) : repo.verifyDeviceLogin(email, code, deviceId);
   LoginSuccess s = co_await step;
   if (!self) co_return;
   co_await signIn(std::move(s));
@@ -154,15 +156,13 @@ QCoro::Task<> AuthNotifier::refreshUser() {
   std::optional<AppUser> user;
   try {
     user = co_await m_container.read(authRepositoryProvider).me();
-  } catch (...) {
-  }
+  } catch (...) {}
   // an answer for a session that has ended since must not sign anybody back in
   if (!self || session != m_session) co_return;
   if (!user) {
     try {
       co_await logout();
-    } catch (...) {
-    }
+    } catch (...) {}
     co_return;
   }
   if (seq != m_refreshSeq) co_return;  // a newer reload is on its way

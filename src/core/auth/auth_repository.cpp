@@ -49,9 +49,15 @@ template <class T>
 QCoro::Task<T> send(ApiClient &api, ApiClient::Method method, Path p, std::optional<Json> body, T (*reader)(const Json &)) {
   Json reply;
   switch (method) {
-  case ApiClient::Method::Get: reply = co_await api.get(std::move(p)); break;
-  case ApiClient::Method::Put: reply = co_await api.put(std::move(p), std::move(body)); break;
-  default: reply = co_await api.post(std::move(p), std::move(body)); break;
+  case ApiClient::Method::Get:
+    reply = co_await api.get(std::move(p));
+    break;
+  case ApiClient::Method::Put:
+    reply = co_await api.put(std::move(p), std::move(body));
+    break;
+  default:
+    reply = co_await api.post(std::move(p), std::move(body));
+    break;
   }
   co_return ApiClient::unwrap(reply, reader);
 }
@@ -77,8 +83,7 @@ QCoro::Task<SignupResult> readSignup(QCoro::Task<Json> upload, QString businessN
 
 QCoro::Task<ShopSignupResult> readShopSignup(QCoro::Task<Json> upload, QString shopName, QString email) {
   const Json data = co_await upload;
-  co_return ShopSignupResult{textOr(data, "shopName", shopName), textOr(data, "payId", QString()),
-                             textOr(data, "email", email)};
+  co_return ShopSignupResult{textOr(data, "shopName", shopName), textOr(data, "payId", QString()), textOr(data, "email", email)};
 }
 
 TotpSetup readTotpSetup(const Json &d) { return TotpSetup{requiredText(d, "secret"), requiredText(d, "otpauthUrl")}; }
@@ -93,7 +98,7 @@ QStringList readBackupCodes(const Json &d) {
 
 using M = ApiClient::Method;
 
-} // namespace
+}  // namespace
 
 LoginOutcome AuthRepository::readLogin(const Json &data) {
   if (isTrue(data, "requiresTotp")) return LoginNeedsTotp{requiredText(data, "email")};
@@ -127,13 +132,13 @@ QCoro::Task<LoginOutcome> AuthRepository::login(QString emailOrPhone, QString pa
 }
 
 QCoro::Task<LoginSuccess> AuthRepository::verifyDeviceLogin(QString email, QString code, QString deviceId) {
-  return send(m_api, M::Post, path("auth", "login", "verify-device"),
-              object({{"email", email}, {"code", code}, {"deviceId", deviceId}}), &AuthRepository::readSignedIn);
+  return send(m_api, M::Post, path("auth", "login", "verify-device"), object({{"email", email}, {"code", code}, {"deviceId", deviceId}}),
+              &AuthRepository::readSignedIn);
 }
 
 QCoro::Task<LoginSuccess> AuthRepository::verifyTotpLogin(QString email, QString code, QString deviceId) {
-  return send(m_api, M::Post, path("auth", "login", "verify-totp"),
-              object({{"email", email}, {"code", code}, {"deviceId", deviceId}}), &AuthRepository::readSignedIn);
+  return send(m_api, M::Post, path("auth", "login", "verify-totp"), object({{"email", email}, {"code", code}, {"deviceId", deviceId}}),
+              &AuthRepository::readSignedIn);
 }
 
 QCoro::Task<AppUser> AuthRepository::me() { return send(m_api, M::Get, path("auth", "me"), std::nullopt, &AppUser::fromJson); }
@@ -154,9 +159,8 @@ QCoro::Task<> AuthRepository::requestPasswordReset(QString email, QString contex
 }
 
 QCoro::Task<> AuthRepository::resetPassword(QString email, QString code, QString newPassword, QString context) {
-  return sendIgnoringReply(
-      m_api, M::Post, path("auth", "reset-password"),
-      object({{"email", email}, {"code", code}, {"newPassword", newPassword}, {"context", context}}));
+  return sendIgnoringReply(m_api, M::Post, path("auth", "reset-password"),
+                           object({{"email", email}, {"code", code}, {"newPassword", newPassword}, {"context", context}}));
 }
 
 QCoro::Task<> AuthRepository::requestSignupOtp(QString email) {
@@ -167,28 +171,18 @@ QCoro::Task<> AuthRepository::checkSignupOtp(QString email, QString code) {
   return sendIgnoringReply(m_api, M::Post, path("auth", "signup", "check-otp"), object({{"email", email}, {"code", code}}));
 }
 
-QCoro::Task<SignupResult> AuthRepository::verifySignup(QString email, QString code, QString businessName,
-                                                       QString ownerName, QString password,
-                                                       std::optional<QString> logoPath) {
-  Multipart form = signupForm({{"email", email},
-                               {"code", code},
-                               {"businessName", businessName},
-                               {"ownerName", ownerName},
-                               {"password", password}},
-                              logoPath);
+QCoro::Task<SignupResult> AuthRepository::verifySignup(QString email, QString code, QString businessName, QString ownerName,
+                                                       QString password, std::optional<QString> logoPath) {
+  Multipart form = signupForm(
+      {{"email", email}, {"code", code}, {"businessName", businessName}, {"ownerName", ownerName}, {"password", password}}, logoPath);
   return readSignup(uploadForm(m_api, path("auth", "signup", "verify"), std::move(form)), businessName, email);
 }
 
-QCoro::Task<ShopSignupResult> AuthRepository::verifyShopSignup(QString email, QString code, QString shopName,
-                                                               QString ownerName, QString phone, QString password,
-                                                               std::optional<QString> logoPath) {
-  Multipart form = signupForm({{"email", email},
-                               {"code", code},
-                               {"shopName", shopName},
-                               {"ownerName", ownerName},
-                               {"phone", phone},
-                               {"password", password}},
-                              logoPath);
+QCoro::Task<ShopSignupResult> AuthRepository::verifyShopSignup(QString email, QString code, QString shopName, QString ownerName,
+                                                               QString phone, QString password, std::optional<QString> logoPath) {
+  Multipart form = signupForm(
+      {{"email", email}, {"code", code}, {"shopName", shopName}, {"ownerName", ownerName}, {"phone", phone}, {"password", password}},
+      logoPath);
   return readShopSignup(uploadForm(m_api, path("auth", "signup", "shop", "verify"), std::move(form)), shopName, email);
 }
 

@@ -65,10 +65,10 @@ public:
 
   QCoro::Task<> requestSignupOtp(QString email);
   QCoro::Task<> checkSignupOtp(QString email, QString code);
-  QCoro::Task<SignupResult> verifySignup(QString email, QString code, QString businessName, QString ownerName,
-                                         QString password, std::optional<QString> logoPath);
-  QCoro::Task<ShopSignupResult> verifyShopSignup(QString email, QString code, QString shopName, QString ownerName,
-                                                 QString phone, QString password, std::optional<QString> logoPath);
+  QCoro::Task<SignupResult> verifySignup(QString email, QString code, QString businessName, QString ownerName, QString password,
+                                         std::optional<QString> logoPath);
+  QCoro::Task<ShopSignupResult> verifyShopSignup(QString email, QString code, QString shopName, QString ownerName, QString phone,
+                                                 QString password, std::optional<QString> logoPath);
 
   QCoro::Task<TotpSetup> setupTotp();
   QCoro::Task<QStringList> enableTotp(QString code);

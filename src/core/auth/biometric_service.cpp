@@ -5,8 +5,8 @@
 
 #include <QPointer>
 
-const Provider<BiometricService> biometricServiceProvider{
-    "biometricServiceProvider", [](ProviderContainer &) { return std::make_unique<BiometricService>(); }};
+const Provider<BiometricService> biometricServiceProvider{"biometricServiceProvider",
+                                                          [](ProviderContainer &) { return std::make_unique<BiometricService>(); }};
 
 const Provider<BiometricSettingsNotifier> biometricEnabledProvider{
     "biometricEnabledProvider", [](ProviderContainer &c) { return std::make_unique<BiometricSettingsNotifier>(c); }};

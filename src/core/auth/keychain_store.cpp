@@ -26,10 +26,8 @@ template <class JobT> QCoro::Task<> run(JobT *job) {
   co_await std::move(done);
 }
 
-[[noreturn]] void fail(QKeychain::Job *job) {
-  throw StorageError("secure storage: " + job->errorString().toStdString());
-}
-} // namespace
+[[noreturn]] void fail(QKeychain::Job *job) { throw StorageError("secure storage: " + job->errorString().toStdString()); }
+}  // namespace
 
 QCoro::Task<std::optional<QString>> KeychainStore::read(QString key) {
   auto job = makeJob<QKeychain::ReadPasswordJob>(m_service, key);

@@ -6,12 +6,11 @@
 #include <QRandomGenerator>
 
 const Provider<SecureStorageService> secureStorageProvider{
-    "secureStorageProvider",
-    [](ProviderContainer &) { return std::make_unique<SecureStorageService>(std::make_unique<KeychainStore>()); }};
+    "secureStorageProvider", [](ProviderContainer &) { return std::make_unique<SecureStorageService>(std::make_unique<KeychainStore>()); }};
 
 namespace {
 QString key(const char *k) { return QString::fromLatin1(k); }
-} // namespace
+}  // namespace
 
 QCoro::Task<std::optional<QString>> SecureStorageService::readToken() { co_return co_await m_store->read(key(tokenKey)); }
 
@@ -24,9 +23,7 @@ QCoro::Task<> SecureStorageService::clear(std::optional<QString> userId) {
   if (userId) co_await clearTransactionPin(*userId);
 }
 
-QCoro::Task<> SecureStorageService::clearTransactionPin(QString userId) {
-  co_await m_store->remove(transactionPinKey(userId));
-}
+QCoro::Task<> SecureStorageService::clearTransactionPin(QString userId) { co_await m_store->remove(transactionPinKey(userId)); }
 
 QCoro::Task<std::optional<QString>> SecureStorageService::readTransactionPin(QString userId) {
   co_return co_await m_store->read(transactionPinKey(userId));
@@ -38,7 +35,7 @@ QCoro::Task<> SecureStorageService::writeTransactionPin(QString userId, QString 
 
 QCoro::Task<bool> SecureStorageService::readBiometricEnabled() {
   const auto v = co_await m_store->read(key(biometricKey));
-  co_return v && *v == QLatin1String("1");
+  co_return v &&*v == QLatin1String("1");
 }
 
 QCoro::Task<> SecureStorageService::writeBiometricEnabled(bool enabled) {
@@ -48,9 +45,7 @@ QCoro::Task<> SecureStorageService::writeBiometricEnabled(bool enabled) {
     co_await m_store->remove(key(biometricKey));
 }
 
-QCoro::Task<std::optional<QString>> SecureStorageService::readThemeMode() {
-  co_return co_await m_store->read(key(themeModeKey));
-}
+QCoro::Task<std::optional<QString>> SecureStorageService::readThemeMode() { co_return co_await m_store->read(key(themeModeKey)); }
 
 QCoro::Task<> SecureStorageService::writeThemeMode(QString mode) { co_await m_store->write(key(themeModeKey), mode); }
 
@@ -65,13 +60,9 @@ QCoro::Task<QString> SecureStorageService::readOrCreateDeviceId() {
   co_return id;
 }
 
-QCoro::Task<std::optional<QString>> SecureStorageService::readSavedPrinterJson() {
-  co_return co_await m_store->read(key(savedPrinterKey));
-}
+QCoro::Task<std::optional<QString>> SecureStorageService::readSavedPrinterJson() { co_return co_await m_store->read(key(savedPrinterKey)); }
 
-QCoro::Task<> SecureStorageService::writeSavedPrinterJson(QString json) {
-  co_await m_store->write(key(savedPrinterKey), json);
-}
+QCoro::Task<> SecureStorageService::writeSavedPrinterJson(QString json) { co_await m_store->write(key(savedPrinterKey), json); }
 
 QList<SecureStorageService::Recipient> SecureStorageService::parseRecipients(const QString &stored) {
   const Json doc = Json::parse(stored.toStdString(), nullptr, false);
@@ -114,6 +105,4 @@ QCoro::Task<bool> SecureStorageService::readGuideSeen(QString userId) {
   co_return v.has_value();
 }
 
-QCoro::Task<> SecureStorageService::writeGuideSeen(QString userId) {
-  co_await m_store->write(guideSeenKey(userId), QStringLiteral("1"));
-}
+QCoro::Task<> SecureStorageService::writeGuideSeen(QString userId) { co_await m_store->write(guideSeenKey(userId), QStringLiteral("1")); }

@@ -1,6 +1,6 @@
 #include "core_providers.h"
 
-const Provider<AppConfig> appConfigProvider{
-    "appConfigProvider", [](ProviderContainer &) { return std::make_unique<AppConfig>(AppConfig::fromEnvironment()); }};
+const Provider<AppConfig> appConfigProvider{"appConfigProvider",
+                                            [](ProviderContainer &) { return std::make_unique<AppConfig>(AppConfig::fromEnvironment()); }};
 
 const Provider<Clock> clockProvider{"clockProvider", [](ProviderContainer &) { return std::make_unique<Clock>(); }};

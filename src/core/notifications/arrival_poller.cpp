@@ -9,8 +9,8 @@
 #include <QDebug>
 #include <QPointer>
 
-const Provider<ArrivalPoller> arrivalPollerProvider{
-    "arrivalPollerProvider", [](ProviderContainer &c) { return std::make_unique<ArrivalPoller>(c); }};
+const Provider<ArrivalPoller> arrivalPollerProvider{"arrivalPollerProvider",
+                                                    [](ProviderContainer &c) { return std::make_unique<ArrivalPoller>(c); }};
 
 ArrivalPoller::ArrivalPoller(ProviderContainer &container, QObject *parent)
     : QObject(parent), m_container(container), m_sound(container.read(alertSoundProvider)) {
@@ -44,8 +44,8 @@ QCoro::Task<> ArrivalPoller::poll(quint64 number) {
   try {
     TransactionListOptions first50;
     first50.limit = 50;
-    const TransactionListResult result = co_await m_container.read(transactionRepositoryProvider)
-                                             .list(QStringLiteral("SENT"), QStringLiteral("receiving"), first50);
+    const TransactionListResult result =
+        co_await m_container.read(transactionRepositoryProvider).list(QStringLiteral("SENT"), QStringLiteral("receiving"), first50);
     if (!self || number <= m_settled) co_return;
     m_settled = number;
     QSet<QString> fresh;

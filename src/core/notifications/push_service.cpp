@@ -1,4 +1,3 @@
 #include "push_service.h"
 
-const Provider<PushService> pushServiceProvider{"pushServiceProvider",
-                                                [](ProviderContainer &) { return std::make_unique<PushService>(); }};
+const Provider<PushService> pushServiceProvider{"pushServiceProvider", [](ProviderContainer &) { return std::make_unique<PushService>(); }};

@@ -39,7 +39,7 @@ struct DialogHolder {
   }
 };
 
-} // namespace
+}  // namespace
 
 QCoro::Task<std::optional<QString>> FileDialogImagePicker::pickImage(QObject *requester) {
   QQmlEngine *engine = requester ? qmlEngine(requester) : nullptr;

@@ -22,4 +22,4 @@ public Q_SLOTS:
 Q_SIGNALS:
   void answered(bool accepted);
 };
-} // namespace image_picker_detail
+}  // namespace image_picker_detail

@@ -24,7 +24,7 @@ QStringList chunks(const QString &text, int width) {
   return out;
 }
 
-} // namespace
+}  // namespace
 
 QString convertForPrinter(const QString &text) {
   QString out = text;

@@ -88,10 +88,9 @@ QCoro::Task<std::optional<ReceiptPrinter>> showPrinterSelectionSheet(QObject *pa
   // the sheet belongs to the page: when the page goes, so does the sheet, and nothing is chosen
   QPointer<PrinterSelectionSheetState> state = new PrinterSelectionSheetState(transport);
   QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Kelda/PrinterSelectionSheet.qml")));
-  QObject *sheet = component.createWithInitialProperties(
-      {{QStringLiteral("sheetState"), QVariant::fromValue(state.data())},
-       {QStringLiteral("parent"), QVariant::fromValue(item->window()->contentItem())}},
-      qmlContext(page));
+  QObject *sheet = component.createWithInitialProperties({{QStringLiteral("sheetState"), QVariant::fromValue(state.data())},
+                                                          {QStringLiteral("parent"), QVariant::fromValue(item->window()->contentItem())}},
+                                                         qmlContext(page));
   if (!sheet) {
     delete state.data();
     throw PrinterError(QStringLiteral("The printer list could not be shown: ") + component.errorString());

@@ -27,4 +27,4 @@ std::vector<SystemPrinter> listPrinters();
 // when the job is refused.
 void writeRawJob(const std::string &printer, const std::string &title, const std::string &bytes);
 
-} // namespace spooler
+}  // namespace spooler

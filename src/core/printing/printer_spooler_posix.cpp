@@ -17,7 +17,7 @@ std::string lastError() {
 
 bool failed(ipp_status_t status) { return status > IPP_STATUS_OK_EVENTS_COMPLETE; }
 
-} // namespace
+}  // namespace
 
 std::vector<SystemPrinter> listPrinters() {
   cups_dest_t *dests = nullptr;
@@ -74,4 +74,4 @@ void writeRawJob(const std::string &printer, const std::string &, const std::str
 
 #endif
 
-} // namespace spooler
+}  // namespace spooler

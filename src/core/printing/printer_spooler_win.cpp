@@ -27,8 +27,8 @@ std::string narrow(const wchar_t *s) {
 
 std::string systemMessage(DWORD code) {
   wchar_t *buffer = nullptr;
-  const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                 nullptr, code, 0, reinterpret_cast<wchar_t *>(&buffer), 0, nullptr);
+  const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+                                 0, reinterpret_cast<wchar_t *>(&buffer), 0, nullptr);
   std::string text = n ? narrow(buffer) : std::string("error ") + std::to_string(code);
   if (buffer) LocalFree(buffer);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
@@ -42,7 +42,7 @@ struct PrinterHandle {
   }
 };
 
-} // namespace
+}  // namespace
 
 std::vector<SystemPrinter> listPrinters() {
   const DWORD flags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
@@ -96,4 +96,4 @@ void writeRawJob(const std::string &printer, const std::string &title, const std
   if (written != bytes.size()) throw SpoolerError("The receipt could not be sent to \"" + printer + "\" in full.");
 }
 
-} // namespace spooler
+}  // namespace spooler

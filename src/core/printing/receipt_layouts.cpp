@@ -20,15 +20,14 @@ QString dated(const std::optional<QDateTime> &when, const QDateTime &now) {
   return QStringLiteral("Date: ") + formatDateTime(when ? *when : now);
 }
 
-} // namespace
+}  // namespace
 
 QList<ReceiptLine> transferReceiptLines(const QString &heading, const Transaction &t, const std::optional<QImage> &logo,
                                         const QDateTime &now) {
   QList<ReceiptLine> lines;
   addLogo(lines, logo);
-  lines << L::line(heading, S::heading) << L::line(QStringLiteral("Money Transfer Receipt"), S::subtitle, true)
-        << L::ruleLine() << L::line(QStringLiteral("TX ID: ") + t.txId, S::label)
-        << L::line(dated(t.createdAt, now), S::plain)
+  lines << L::line(heading, S::heading) << L::line(QStringLiteral("Money Transfer Receipt"), S::subtitle, true) << L::ruleLine()
+        << L::line(QStringLiteral("TX ID: ") + t.txId, S::label) << L::line(dated(t.createdAt, now), S::plain)
         << L::line(QStringLiteral("Branch: ") + orDash(t.branchName), S::plain) << L::ruleLine()
         << L::line(QStringLiteral("SENDER"), S::label) << L::line(t.senderName, S::plain);
   if (presentText(t.senderPhone)) lines << L::line(*t.senderPhone, S::plain);
@@ -46,13 +45,12 @@ QList<ReceiptLine> transferReceiptLines(const QString &heading, const Transactio
   return lines;
 }
 
-QList<ReceiptLine> merchantReceiptLines(const QString &merchantName, const QString &organizationName,
-                                        const MerchantPayment &p, const std::optional<QImage> &logo,
-                                        const QDateTime &now) {
+QList<ReceiptLine> merchantReceiptLines(const QString &merchantName, const QString &organizationName, const MerchantPayment &p,
+                                        const std::optional<QImage> &logo, const QDateTime &now) {
   QList<ReceiptLine> lines;
   addLogo(lines, logo);
-  lines << L::line(merchantName, S::heading) << L::line(QStringLiteral("Merchant Payment Receipt"), S::subtitle, true)
-        << L::ruleLine() << L::line(p.referenceCode, S::code) << L::line(dated(p.createdAt, now), S::plain)
+  lines << L::line(merchantName, S::heading) << L::line(QStringLiteral("Merchant Payment Receipt"), S::subtitle, true) << L::ruleLine()
+        << L::line(p.referenceCode, S::code) << L::line(dated(p.createdAt, now), S::plain)
         << L::line(QStringLiteral("Branch: ") + orDash(p.branchName), S::plain)
         << L::line(QStringLiteral("Collected via: ") + organizationName, S::plain) << L::ruleLine()
         << L::line(QStringLiteral("PAID BY"), S::label) << L::line(p.payerName, S::plain);
@@ -74,15 +72,14 @@ QList<ReceiptLine> merchantReceiptLines(const QString &merchantName, const QStri
   return lines;
 }
 
-QList<ReceiptLine> withdrawalReceiptLines(const MerchantWithdrawal &w, const std::optional<QImage> &logo,
-                                          const QDateTime &now) {
+QList<ReceiptLine> withdrawalReceiptLines(const MerchantWithdrawal &w, const std::optional<QImage> &logo, const QDateTime &now) {
   QList<ReceiptLine> lines;
   addLogo(lines, logo);
   const std::optional<QDateTime> when = w.completedAt ? w.completedAt : w.createdAt;
   lines << L::line(w.organizationName.value_or(QStringLiteral("Zarvo")), S::heading)
-        << L::line(QStringLiteral("Withdrawal Receipt"), S::subtitle, true) << L::ruleLine()
-        << L::line(w.code.value_or(QString()), S::code) << L::line(dated(when, now), S::plain) << L::ruleLine()
-        << L::line(QStringLiteral("PAID TO"), S::label) << L::line(orDash(w.merchantName), S::plain) << L::ruleLine()
+        << L::line(QStringLiteral("Withdrawal Receipt"), S::subtitle, true) << L::ruleLine() << L::line(w.code.value_or(QString()), S::code)
+        << L::line(dated(when, now), S::plain) << L::ruleLine() << L::line(QStringLiteral("PAID TO"), S::label)
+        << L::line(orDash(w.merchantName), S::plain) << L::ruleLine()
         << L::row(QStringLiteral("Amount"), formatMoney(w.currency, w.amount), true)
         << L::line(QStringLiteral("Paid from: ") + orDash(w.branchName), S::plain)
         << L::line(QStringLiteral("Handled by: ") + orDash(w.redeemedByName), S::plain) << L::ruleLine();
@@ -99,8 +96,7 @@ QList<ReceiptLine> withdrawalReceiptLines(const MerchantWithdrawal &w, const std
 QList<ReceiptLine> payIdLines(const QString &shopName, const QString &payId, const std::optional<QImage> &logo) {
   QList<ReceiptLine> lines;
   addLogo(lines, logo);
-  lines << L::line(shopName, S::heading) << L::line(QStringLiteral("Scan to Pay"), S::subtitle, true) << L::ruleLine()
-        << L::qr(payId) << L::blankLine() << L::line(formatPayId(payId), S::heading)
-        << L::line(QStringLiteral("Pay ID"), S::note) << L::closingLine();
+  lines << L::line(shopName, S::heading) << L::line(QStringLiteral("Scan to Pay"), S::subtitle, true) << L::ruleLine() << L::qr(payId)
+        << L::blankLine() << L::line(formatPayId(payId), S::heading) << L::line(QStringLiteral("Pay ID"), S::note) << L::closingLine();
   return lines;
 }

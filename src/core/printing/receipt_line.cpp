@@ -13,7 +13,7 @@ QString styleName(const TextStyle &s) {
   return QStringLiteral("style(%1,%2,%3)").arg(int(s.align)).arg(s.bold).arg(s.size);
 }
 
-} // namespace
+}  // namespace
 
 ReceiptLine ReceiptLine::line(QString text, TextStyle style, bool blankAfter) {
   ReceiptLine l;
@@ -67,15 +67,19 @@ QString ReceiptLine::describe() const {
   case Kind::text: {
     return styleName(style) + QStringLiteral(": ") + text + (blankAfter ? QStringLiteral(" +blank") : QString());
   }
-  case Kind::blank: return QStringLiteral("blank");
-  case Kind::rule: return QStringLiteral("rule");
+  case Kind::blank:
+    return QStringLiteral("blank");
+  case Kind::rule:
+    return QStringLiteral("rule");
   case Kind::row:
     return QStringLiteral("row: %1%2 | %3%4")
-        .arg(text, style.bold ? QStringLiteral(" (bold)") : QString(), amount,
-             amountBold ? QStringLiteral(" (bold)") : QString());
-  case Kind::qr: return QStringLiteral("qr: ") + text;
-  case Kind::image: return QStringLiteral("image %1x%2").arg(image.width()).arg(image.height());
-  case Kind::closing: return QStringLiteral("closing");
+        .arg(text, style.bold ? QStringLiteral(" (bold)") : QString(), amount, amountBold ? QStringLiteral(" (bold)") : QString());
+  case Kind::qr:
+    return QStringLiteral("qr: ") + text;
+  case Kind::image:
+    return QStringLiteral("image %1x%2").arg(image.width()).arg(image.height());
+  case Kind::closing:
+    return QStringLiteral("closing");
   }
   return {};
 }
@@ -84,15 +88,27 @@ QByteArray receiptBytes(const QList<ReceiptLine> &lines) {
   EscPosBuilder b;
   for (const ReceiptLine &l : lines) {
     switch (l.kind) {
-    case ReceiptLine::Kind::text: b.text(l.text, l.style, l.blankAfter); break;
-    case ReceiptLine::Kind::blank: b.blank(); break;
-    case ReceiptLine::Kind::rule: b.rule(); break;
+    case ReceiptLine::Kind::text:
+      b.text(l.text, l.style, l.blankAfter);
+      break;
+    case ReceiptLine::Kind::blank:
+      b.blank();
+      break;
+    case ReceiptLine::Kind::rule:
+      b.rule();
+      break;
     case ReceiptLine::Kind::row:
       b.row({l.text, TextAlign::left, l.style.bold}, {l.amount, TextAlign::right, l.amountBold});
       break;
-    case ReceiptLine::Kind::qr: b.qr(l.text); break;
-    case ReceiptLine::Kind::image: b.image(l.image); break;
-    case ReceiptLine::Kind::closing: b.closing(); break;
+    case ReceiptLine::Kind::qr:
+      b.qr(l.text);
+      break;
+    case ReceiptLine::Kind::image:
+      b.image(l.image);
+      break;
+    case ReceiptLine::Kind::closing:
+      b.closing();
+      break;
     }
   }
   return b.bytes();

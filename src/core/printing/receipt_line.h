@@ -16,16 +16,16 @@ inline constexpr TextStyle label{TextAlign::left, true, 1};
 inline constexpr TextStyle plain{TextAlign::left, false, 1};
 inline constexpr TextStyle note{TextAlign::center, false, 1};
 inline constexpr TextStyle noteBold{TextAlign::center, true, 1};
-} // namespace ReceiptStyle
+}  // namespace ReceiptStyle
 
 // One line of a receipt before it becomes bytes, so a layout can be read line by line.
 struct ReceiptLine {
   enum class Kind { text, blank, rule, row, qr, image, closing };
   Kind kind = Kind::blank;
-  QString text;      // a text line, a row's label, a QR code's data
-  TextStyle style;   // a text line; a row's label (left, bold or not)
+  QString text;     // a text line, a row's label, a QR code's data
+  TextStyle style;  // a text line; a row's label (left, bold or not)
   bool blankAfter = false;
-  QString amount;    // a row's right column, right-aligned
+  QString amount;  // a row's right column, right-aligned
   bool amountBold = false;
   QImage image;
 

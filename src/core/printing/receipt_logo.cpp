@@ -8,8 +8,8 @@ std::optional<QImage> prepareReceiptLogo(const QByteArray &bytes) {
   if (bytes.isEmpty()) return std::nullopt;
   QImage decoded = QImage::fromData(bytes);
   if (decoded.isNull() || decoded.width() <= 0 || decoded.height() <= 0) return std::nullopt;
-  const QImage scaled = decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                            .scaledToWidth(receiptLogoWidth, Qt::SmoothTransformation);
+  const QImage scaled =
+      decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied).scaledToWidth(receiptLogoWidth, Qt::SmoothTransformation);
   if (scaled.isNull() || scaled.height() <= 0) return std::nullopt;
   // transparent parts are paper, not ink
   QImage flat(scaled.size(), QImage::Format_RGB32);
@@ -21,8 +21,7 @@ std::optional<QImage> prepareReceiptLogo(const QByteArray &bytes) {
   for (int y = 0; y < flat.height(); ++y) {
     const QRgb *in = reinterpret_cast<const QRgb *>(flat.constScanLine(y));
     uchar *out = grey.scanLine(y);
-    for (int x = 0; x < flat.width(); ++x)
-      out[x] = uchar(std::lround(0.299 * qRed(in[x]) + 0.587 * qGreen(in[x]) + 0.114 * qBlue(in[x])));
+    for (int x = 0; x < flat.width(); ++x) out[x] = uchar(std::lround(0.299 * qRed(in[x]) + 0.587 * qGreen(in[x]) + 0.114 * qBlue(in[x])));
   }
   return grey;
 }

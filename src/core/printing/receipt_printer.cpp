@@ -22,7 +22,7 @@ ReceiptPrinterKind kindFromText(const QString &t) {
   return ReceiptPrinterKind::usb;
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -37,7 +37,7 @@ ReceiptPrinter listed(ReceiptPrinterKind kind, const QString &name, const QStrin
   return p;
 }
 
-} // namespace
+}  // namespace
 
 ReceiptPrinter ReceiptPrinter::listedUsb(const QString &name, const QString &usbAddress, bool connected) {
   return listed(ReceiptPrinterKind::usb, name, usbAddress, connected);
@@ -49,9 +49,12 @@ ReceiptPrinter ReceiptPrinter::listedBluetooth(const QString &name, const QStrin
 
 QString printerKindName(ReceiptPrinterKind kind) {
   switch (kind) {
-  case ReceiptPrinterKind::usb: return QStringLiteral("usb");
-  case ReceiptPrinterKind::bluetooth: return QStringLiteral("bluetooth");
-  case ReceiptPrinterKind::network: return QStringLiteral("network");
+  case ReceiptPrinterKind::usb:
+    return QStringLiteral("usb");
+  case ReceiptPrinterKind::bluetooth:
+    return QStringLiteral("bluetooth");
+  case ReceiptPrinterKind::network:
+    return QStringLiteral("network");
   }
   return QStringLiteral("usb");
 }
@@ -79,8 +82,7 @@ std::optional<ReceiptPrinter> ReceiptPrinter::fromSavedJson(const QString &text)
   if (type == doc.end() || type->is_null())
     p.kind = ReceiptPrinterKind::usb;
   else
-    p.kind = kindFromText(type->is_string() ? QString::fromStdString(type->get<std::string>())
-                                            : QString::fromStdString(type->dump()));
+    p.kind = kindFromText(type->is_string() ? QString::fromStdString(type->get<std::string>()) : QString::fromStdString(type->dump()));
   auto connected = doc.find("isConnected");
   if (connected == doc.end() || connected->is_null())
     p.isConnected = false;

@@ -42,13 +42,12 @@ QString failureText(std::exception_ptr e) {
   }
 }
 
-} // namespace
+}  // namespace
 
-ReceiptPrinterService::ReceiptPrinterService(SecureStorageService &storage, PlainHttpClient &http, AppConfig config,
-                                             const Clock &clock, std::unique_ptr<PrinterTransport> transport,
-                                             SheetOpener sheet, QObject *parent)
-    : QObject(parent), m_storage(storage), m_http(http), m_config(std::move(config)), m_clock(clock),
-      m_transport(std::move(transport)), m_sheet(std::move(sheet)) {}
+ReceiptPrinterService::ReceiptPrinterService(SecureStorageService &storage, PlainHttpClient &http, AppConfig config, const Clock &clock,
+                                             std::unique_ptr<PrinterTransport> transport, SheetOpener sheet, QObject *parent)
+    : QObject(parent), m_storage(storage), m_http(http), m_config(std::move(config)), m_clock(clock), m_transport(std::move(transport)),
+      m_sheet(std::move(sheet)) {}
 
 bool ReceiptPrinterService::isPageShown(const QObject *page) {
   if (!page) return false;
@@ -57,17 +56,16 @@ bool ReceiptPrinterService::isPageShown(const QObject *page) {
 }
 
 // The layouts are made into values before the flow starts, so no temporary lives across a suspension.
-QCoro::Task<PrintResult> ReceiptPrinterService::printReceipt(QObject *page, std::optional<QString> logoFile,
-                                                             QString heading, Transaction transaction) {
+QCoro::Task<PrintResult> ReceiptPrinterService::printReceipt(QObject *page, std::optional<QString> logoFile, QString heading,
+                                                             Transaction transaction) {
   Layout layout = [heading, transaction](const std::optional<QImage> &logo, const QDateTime &now) {
     return transferReceiptLines(heading, transaction, logo, now);
   };
   return print(page, std::move(logoFile), std::move(layout));
 }
 
-QCoro::Task<PrintResult> ReceiptPrinterService::printMerchantReceipt(QObject *page, std::optional<QString> logoFile,
-                                                                     QString merchantName, QString organizationName,
-                                                                     MerchantPayment payment) {
+QCoro::Task<PrintResult> ReceiptPrinterService::printMerchantReceipt(QObject *page, std::optional<QString> logoFile, QString merchantName,
+                                                                     QString organizationName, MerchantPayment payment) {
   Layout layout = [merchantName, organizationName, payment](const std::optional<QImage> &logo, const QDateTime &now) {
     return merchantReceiptLines(merchantName, organizationName, payment, logo, now);
   };
@@ -82,11 +80,9 @@ QCoro::Task<PrintResult> ReceiptPrinterService::printWithdrawalReceipt(QObject *
   return print(page, std::move(logoFile), std::move(layout));
 }
 
-QCoro::Task<PrintResult> ReceiptPrinterService::printPayIdQr(QObject *page, QString shopName,
-                                                             std::optional<QString> logoFile, QString payId) {
-  Layout layout = [shopName, payId](const std::optional<QImage> &logo, const QDateTime &) {
-    return payIdLines(shopName, payId, logo);
-  };
+QCoro::Task<PrintResult> ReceiptPrinterService::printPayIdQr(QObject *page, QString shopName, std::optional<QString> logoFile,
+                                                             QString payId) {
+  Layout layout = [shopName, payId](const std::optional<QImage> &logo, const QDateTime &) { return payIdLines(shopName, payId, logo); };
   return print(page, std::move(logoFile), std::move(layout));
 }
 

@@ -36,12 +36,10 @@ public:
   ReceiptPrinterService(SecureStorageService &storage, PlainHttpClient &http, AppConfig config, const Clock &clock,
                         std::unique_ptr<PrinterTransport> transport, SheetOpener sheet, QObject *parent = nullptr);
 
-  QCoro::Task<PrintResult> printReceipt(QObject *page, std::optional<QString> logoFile, QString heading,
-                                        Transaction transaction);
+  QCoro::Task<PrintResult> printReceipt(QObject *page, std::optional<QString> logoFile, QString heading, Transaction transaction);
   QCoro::Task<PrintResult> printMerchantReceipt(QObject *page, std::optional<QString> logoFile, QString merchantName,
                                                 QString organizationName, MerchantPayment payment);
-  QCoro::Task<PrintResult> printWithdrawalReceipt(QObject *page, std::optional<QString> logoFile,
-                                                  MerchantWithdrawal withdrawal);
+  QCoro::Task<PrintResult> printWithdrawalReceipt(QObject *page, std::optional<QString> logoFile, MerchantWithdrawal withdrawal);
   QCoro::Task<PrintResult> printPayIdQr(QObject *page, QString shopName, std::optional<QString> logoFile, QString payId);
 
   PrinterTransport &transport() { return *m_transport; }

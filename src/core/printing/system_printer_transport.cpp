@@ -53,14 +53,14 @@ QList<ReceiptPrinter> bluetoothSerialPorts() {
 #ifdef Q_OS_WIN
   for (const QSerialPortInfo &port : QSerialPortInfo::availablePorts()) {
     if (!port.description().contains(QLatin1String("Bluetooth"), Qt::CaseInsensitive)) continue;
-    out << ReceiptPrinter::listedBluetooth(port.portName() + QStringLiteral(" (") + port.description() + QLatin1Char(')'),
-                                           port.portName(), false);
+    out << ReceiptPrinter::listedBluetooth(port.portName() + QStringLiteral(" (") + port.description() + QLatin1Char(')'), port.portName(),
+                                           false);
   }
 #endif
   return out;
 }
 
-} // namespace
+}  // namespace
 
 SystemPrinterTransport::SystemPrinterTransport(std::chrono::milliseconds connectLimit, QObject *parent)
     : PrinterTransport(parent), m_connectLimit(connectLimit) {}

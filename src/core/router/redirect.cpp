@@ -5,12 +5,15 @@
 #include <QStringList>
 
 bool isPublicLocation(const QString &path) {
-  static const QStringList publicRoutes = {
-      QStringLiteral("/login"),           QStringLiteral("/login/business"),
-      QStringLiteral("/login/shop"),      QStringLiteral("/signup"),
-      QStringLiteral("/signup/business"), QStringLiteral("/signup/shop"),
-      QStringLiteral("/forgot-password/business"), QStringLiteral("/forgot-password/shop"),
-      QStringLiteral("/get-in-touch")};
+  static const QStringList publicRoutes = {QStringLiteral("/login"),
+                                           QStringLiteral("/login/business"),
+                                           QStringLiteral("/login/shop"),
+                                           QStringLiteral("/signup"),
+                                           QStringLiteral("/signup/business"),
+                                           QStringLiteral("/signup/shop"),
+                                           QStringLiteral("/forgot-password/business"),
+                                           QStringLiteral("/forgot-password/shop"),
+                                           QStringLiteral("/get-in-touch")};
   return publicRoutes.contains(path);
 }
 

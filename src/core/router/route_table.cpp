@@ -13,19 +13,16 @@ RouteDef shell(const char *pattern, const char *screen, QVariantMap args = {}, Q
 }
 QVariantMap door(const char *d) { return {{QStringLiteral("door"), QString::fromLatin1(d)}}; }
 QVariantMap view(const char *v) { return {{QStringLiteral("view"), QString::fromLatin1(v)}}; }
-QMap<QString, QString> param(const char *name, const char *prop) {
-  return {{QString::fromLatin1(name), QString::fromLatin1(prop)}};
-}
+QMap<QString, QString> param(const char *name, const char *prop) { return {{QString::fromLatin1(name), QString::fromLatin1(prop)}}; }
 
-} // namespace
+}  // namespace
 
 QUrl RouteDef::page() const { return QUrl(QStringLiteral("qrc:/Kelda/%1.qml").arg(screen)); }
 
 QVariantMap RouteMatch::pageProps() const {
   QVariantMap out = props;
   if (!route) return out;
-  for (const QString &prop : route->paramProps)
-    out.insert(prop, QUrl::fromPercentEncoding(props.value(prop).toString().toUtf8()));
+  for (const QString &prop : route->paramProps) out.insert(prop, QUrl::fromPercentEncoding(props.value(prop).toString().toUtf8()));
   return out;
 }
 
@@ -35,27 +32,13 @@ bool RouteDef::toCome() const { return pagesToCome().contains(screen); }
 
 const QStringList &pagesToCome() {
   static const QStringList screens = {
-      QStringLiteral("BuyAirtimeScreen"),
-      QStringLiteral("ChatListScreen"),
-      QStringLiteral("ChatThreadScreen"),
-      QStringLiteral("CreateTransactionScreen"),
-      QStringLiteral("CustomerDetailScreen"),
-      QStringLiteral("CustomersScreen"),
-      QStringLiteral("DashboardScreen"),
-      QStringLiteral("FeesEarnedScreen"),
-      QStringLiteral("LinkedCompaniesHoldingsScreen"),
-      QStringLiteral("MerchantDashboardScreen"),
-      QStringLiteral("MerchantDetailScreen"),
-      QStringLiteral("MerchantsScreen"),
-      QStringLiteral("MyAgenciesScreen"),
-      QStringLiteral("PayWithZarvoScreen"),
-      QStringLiteral("PlatformReportsScreen"),
-      QStringLiteral("RecentPaymentsScreen"),
-      QStringLiteral("ReportsScreen"),
-      QStringLiteral("ScanTicketScreen"),
-      QStringLiteral("SendMoneyScreen"),
-      QStringLiteral("TransactionDetailScreen"),
-      QStringLiteral("TransactionListScreen"),
+      QStringLiteral("BuyAirtimeScreen"),        QStringLiteral("ChatListScreen"),          QStringLiteral("ChatThreadScreen"),
+      QStringLiteral("CreateTransactionScreen"), QStringLiteral("CustomerDetailScreen"),    QStringLiteral("CustomersScreen"),
+      QStringLiteral("DashboardScreen"),         QStringLiteral("FeesEarnedScreen"),        QStringLiteral("LinkedCompaniesHoldingsScreen"),
+      QStringLiteral("MerchantDashboardScreen"), QStringLiteral("MerchantDetailScreen"),    QStringLiteral("MerchantsScreen"),
+      QStringLiteral("MyAgenciesScreen"),        QStringLiteral("PayWithZarvoScreen"),      QStringLiteral("PlatformReportsScreen"),
+      QStringLiteral("RecentPaymentsScreen"),    QStringLiteral("ReportsScreen"),           QStringLiteral("ScanTicketScreen"),
+      QStringLiteral("SendMoneyScreen"),         QStringLiteral("TransactionDetailScreen"), QStringLiteral("TransactionListScreen"),
       QStringLiteral("WithdrawalRequestScreen"),
   };
   return screens;
@@ -129,8 +112,10 @@ std::optional<RouteMatch> matchRoute(const QString &path) {
     bool fits = true;
     for (qsizetype i = 0; i < pattern.size() && fits; ++i) {
       if (pattern[i].startsWith(QLatin1Char(':'))) {
-        if (segments[i].isEmpty()) fits = false;
-        else m.props.insert(r.paramProps.value(pattern[i].mid(1)), segments[i]);
+        if (segments[i].isEmpty())
+          fits = false;
+        else
+          m.props.insert(r.paramProps.value(pattern[i].mid(1)), segments[i]);
       } else {
         fits = pattern[i] == segments[i];
       }

@@ -18,9 +18,9 @@ struct RouteDef {
   QMap<QString, QString> paramProps;  // path parameter -> the page's property ("id" -> "transactionId")
   bool inShell = false;
 
-  QUrl page() const;  // qrc:/Kelda/<screen>.qml
-  bool built() const; // whether that file exists
-  bool toCome() const; // whether its screen is on the list of pages still to come
+  QUrl page() const;    // qrc:/Kelda/<screen>.qml
+  bool built() const;   // whether that file exists
+  bool toCome() const;  // whether its screen is on the list of pages still to come
 };
 
 // The top-level routes, then the routes inside the application shell, in table order.

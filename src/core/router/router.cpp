@@ -7,12 +7,11 @@
 #include <QPointer>
 #include <QSet>
 
-const Provider<Router> routerProvider{"routerProvider",
-                                      [](ProviderContainer &c) { return std::make_unique<Router>(c); }};
+const Provider<Router> routerProvider{"routerProvider", [](ProviderContainer &c) { return std::make_unique<Router>(c); }};
 
 namespace {
 QCoro::Task<> dropResult(QCoro::Task<QVariant> task) { co_await task; }
-} // namespace
+}  // namespace
 
 Router::Router(ProviderContainer &container, QObject *parent) : QObject(parent), m_container(container) {
   AuthNotifier &auth = m_container.read(authProvider);
@@ -38,9 +37,9 @@ Router::Page Router::pageFor(const Resolved &resolved, bool pushed) {
   const std::optional<RouteMatch> match = resolved.tooManyRedirects ? std::nullopt : matchRoute(path);
   if (!match) {
     p.component = errorPage();
-    p.props = {{QStringLiteral("location"), resolved.location},
-               {QStringLiteral("message"), resolved.tooManyRedirects ? QStringLiteral("Too many redirects.")
-                                                                     : QStringLiteral("Page not found.")}};
+    p.props = {
+        {QStringLiteral("location"), resolved.location},
+        {QStringLiteral("message"), resolved.tooManyRedirects ? QStringLiteral("Too many redirects.") : QStringLiteral("Page not found.")}};
     return p;
   }
   p.inShell = match->route->inShell;
@@ -139,9 +138,7 @@ QVariantList Router::pages() const {
   QVariantList shellPages;
   int shells = 0;
   auto pageMap = [](const Page &p) {
-    return QVariantMap{{QStringLiteral("key"), p.key},
-                       {QStringLiteral("component"), p.component},
-                       {QStringLiteral("props"), p.props}};
+    return QVariantMap{{QStringLiteral("key"), p.key}, {QStringLiteral("component"), p.component}, {QStringLiteral("props"), p.props}};
   };
   auto flushShell = [&] {
     if (shellPages.isEmpty()) return;

@@ -30,7 +30,7 @@ QString registerFont() {
   }
   return kFamily;
 }
-} // namespace
+}  // namespace
 
 QString iconFontFamily() {
   static const QString family = registerFont();

@@ -14,4 +14,4 @@ inline QColor green() { return QColor(0x4C, 0xAF, 0x50); }
 inline QColor amber() { return QColor(0xFF, 0xC1, 0x07); }
 inline QColor orange() { return QColor(0xFF, 0x98, 0x00); }
 inline QColor blueGrey() { return QColor(0x60, 0x7D, 0x8B); }
-} // namespace material
+}  // namespace material

@@ -51,7 +51,7 @@ protected:
   }
 };
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<SystemTheme> makeSystemTheme() {
   auto t = std::make_unique<WindowsSystemTheme>();

@@ -2,9 +2,12 @@
 
 QString themeModeText(ThemeMode mode) {
   switch (mode) {
-  case ThemeMode::light: return QStringLiteral("light");
-  case ThemeMode::dark: return QStringLiteral("dark");
-  case ThemeMode::system: break;
+  case ThemeMode::light:
+    return QStringLiteral("light");
+  case ThemeMode::dark:
+    return QStringLiteral("dark");
+  case ThemeMode::system:
+    break;
   }
   return QStringLiteral("system");
 }

@@ -15,9 +15,12 @@ ThemeModeNotifier::ThemeModeNotifier(SecureStorageService &storage, std::unique_
 
 bool ThemeModeNotifier::dark() const {
   switch (m_mode) {
-  case ThemeMode::light: return false;
-  case ThemeMode::dark: return true;
-  case ThemeMode::system: break;
+  case ThemeMode::light:
+    return false;
+  case ThemeMode::dark:
+    return true;
+  case ThemeMode::system:
+    break;
   }
   return m_system->dark();
 }
@@ -43,6 +46,6 @@ QCoro::Task<> ThemeModeNotifier::setThemeMode(ThemeMode mode) {
   co_await m_storage.writeThemeMode(themeModeText(mode));
 }
 
-const Provider<ThemeModeNotifier> themeModeProvider{"themeModeProvider", [](ProviderContainer &c) {
-  return std::make_unique<ThemeModeNotifier>(c.read(secureStorageProvider), makeSystemTheme());
-}};
+const Provider<ThemeModeNotifier> themeModeProvider{
+    "themeModeProvider",
+    [](ProviderContainer &c) { return std::make_unique<ThemeModeNotifier>(c.read(secureStorageProvider), makeSystemTheme()); }};

@@ -12,7 +12,7 @@ QUrl underUploads(const QString &base, const char *folder, const QString &name) 
   for (const QString &seg : name.split(QLatin1Char('/'), Qt::SkipEmptyParts)) p.append(seg);
   return QUrl::fromEncoded(base.toUtf8() + p.encoded(), QUrl::StrictMode);
 }
-} // namespace
+}  // namespace
 
 QUrl AppConfig::logoUrl(const QString &fileName) const {
   Path p = path(QStringLiteral("uploads"), QStringLiteral("logos"), fileName);
@@ -28,8 +28,7 @@ QUrl AppConfig::uploadUrl(const QString &storedPath) const { return underUploads
 
 bool AppConfig::acceptableServerBase(const QString &base) {
   const QUrl u(base, QUrl::StrictMode);
-  if (!u.isValid() || u.host().isEmpty() || u.hasQuery() || u.hasFragment() || base.endsWith(QLatin1Char('/')))
-    return false;
+  if (!u.isValid() || u.host().isEmpty() || u.hasQuery() || u.hasFragment() || base.endsWith(QLatin1Char('/'))) return false;
   if (u.scheme() == QLatin1String("https")) return true;
   if (u.scheme() != QLatin1String("http")) return false;
   if (u.host() == QLatin1String("localhost")) return true;

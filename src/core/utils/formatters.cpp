@@ -7,8 +7,7 @@
 
 namespace {
 
-const char *const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char *const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 QString grouped(const std::string &digits) {
   QString out;
@@ -30,7 +29,7 @@ QString dateText(const QDate &d) {
   return QStringLiteral("%1 %2, %3").arg(QLatin1String(kMonths[d.month() - 1])).arg(d.day()).arg(d.year());
 }
 
-} // namespace
+}  // namespace
 
 QString formatAmount(double amount) {
   // ICU's texts for values that are no number
@@ -52,8 +51,10 @@ QString formatAmount(double amount) {
     std::string all = whole + frac + std::string(2 - frac.size(), '0');
     int i = int(all.size()) - 1;
     while (i >= 0 && all[size_t(i)] == '9') all[size_t(i--)] = '0';
-    if (i < 0) all.insert(all.begin(), '1');
-    else ++all[size_t(i)];
+    if (i < 0)
+      all.insert(all.begin(), '1');
+    else
+      ++all[size_t(i)];
     whole = all.substr(0, all.size() - 2);
     frac = all.substr(all.size() - 2);
   }
@@ -66,9 +67,7 @@ QString formatAmount(double amount) {
   return out;
 }
 
-QString formatMoney(const QString &currency, double amount) {
-  return currency + QLatin1Char(' ') + formatAmount(amount);
-}
+QString formatMoney(const QString &currency, double amount) { return currency + QLatin1Char(' ') + formatAmount(amount); }
 
 QString formatDate(const std::optional<QDateTime> &when) {
   const auto t = local(when);

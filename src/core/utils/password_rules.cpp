@@ -28,11 +28,16 @@ std::optional<QString> signUpError(const QString &password) {
   const auto broken = firstBroken(password);
   if (!broken) return std::nullopt;
   switch (*broken) {
-  case Broken::Length: return QStringLiteral("Password must be at least 8 characters");
-  case Broken::Lowercase: return QStringLiteral("Password must include a lowercase letter");
-  case Broken::Uppercase: return QStringLiteral("Password must include an uppercase letter");
-  case Broken::Digit: return QStringLiteral("Password must include a number");
-  case Broken::Special: return QStringLiteral("Password must include a special character");
+  case Broken::Length:
+    return QStringLiteral("Password must be at least 8 characters");
+  case Broken::Lowercase:
+    return QStringLiteral("Password must include a lowercase letter");
+  case Broken::Uppercase:
+    return QStringLiteral("Password must include an uppercase letter");
+  case Broken::Digit:
+    return QStringLiteral("Password must include a number");
+  case Broken::Special:
+    return QStringLiteral("Password must include a special character");
   }
   return std::nullopt;
 }
@@ -44,4 +49,4 @@ std::optional<QString> changeError(const QString &password) {
   return QStringLiteral("Must include uppercase, lowercase, a number, and a special character");
 }
 
-} // namespace password_rules
+}  // namespace password_rules

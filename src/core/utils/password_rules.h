@@ -24,4 +24,4 @@ std::optional<QString> signUpError(const QString &password);
 // The password change's wording: the length, or one message for the four classes.
 std::optional<QString> changeError(const QString &password);
 
-} // namespace password_rules
+}  // namespace password_rules

@@ -31,8 +31,7 @@ QVariantList HeroBalanceCardState::shownLines() const {
   for (const QVariant &v : m_lines) {
     const QVariantMap line = v.toMap();
     out << QVariantMap{{QStringLiteral("currency"), line.value(QStringLiteral("currency")).toString()},
-                       {QStringLiteral("amount"),
-                        hidden() ? QString::fromUtf8(mask) : line.value(QStringLiteral("amount")).toString()}};
+                       {QStringLiteral("amount"), hidden() ? QString::fromUtf8(mask) : line.value(QStringLiteral("amount")).toString()}};
   }
   return out;
 }

@@ -48,15 +48,12 @@ QVariantList KeyedListModel::rows() const {
   return out;
 }
 
-QVariantMap KeyedListModel::get(int row) const {
-  return row >= 0 && row < m_rows.size() ? m_rows.at(row).data : QVariantMap();
-}
+QVariantMap KeyedListModel::get(int row) const { return row >= 0 && row < m_rows.size() ? m_rows.at(row).data : QVariantMap(); }
 
 int KeyedListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
 
 QVariant KeyedListModel::data(const QModelIndex &index, int role) const {
-  if (role != ModelDataRole || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-    return {};
+  if (role != ModelDataRole || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
   return m_rows.at(index.row()).data;
 }
 
@@ -69,8 +66,7 @@ QList<qsizetype> longestIncreasing(const QList<qsizetype> &seq) {
   QList<qsizetype> tails;  // tails[k]: position of the smallest last value of a run of length k+1
   QList<qsizetype> before(seq.size(), -1);
   for (qsizetype i = 0; i < seq.size(); ++i) {
-    const auto at = std::lower_bound(tails.begin(), tails.end(), seq[i],
-                                     [&](qsizetype pos, qsizetype value) { return seq[pos] < value; });
+    const auto at = std::lower_bound(tails.begin(), tails.end(), seq[i], [&](qsizetype pos, qsizetype value) { return seq[pos] < value; });
     const qsizetype k = at - tails.begin();
     if (k > 0) before[i] = tails[k - 1];
     if (at == tails.end())
@@ -83,7 +79,7 @@ QList<qsizetype> longestIncreasing(const QList<qsizetype> &seq) {
   return out;
 }
 
-} // namespace
+}  // namespace
 
 void KeyedListModel::replace(QList<Row> next) {
   // Keys made unique: a repeated or missing key is told apart by how many came before it.

@@ -15,7 +15,7 @@ bool digitsOnly(const QString &s) {
     if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
   return true;
 }
-} // namespace
+}  // namespace
 
 void PinConfirmDialogState::open(const QString &title, const QString &message, ConfirmAction action) {
   ++m_session;

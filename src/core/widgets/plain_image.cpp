@@ -64,8 +64,7 @@ QCoro::Task<> PlainImage::fetch(QUrl url, quint64 ticket) {
   }
   QImage decoded;
   try {
-    const QByteArray bytes =
-        co_await c->read(plainHttpClientProvider).fetchBytes(url, c->read(appConfigProvider).timing.requestTimeout);
+    const QByteArray bytes = co_await c->read(plainHttpClientProvider).fetchBytes(url, c->read(appConfigProvider).timing.requestTimeout);
     decoded = decode(bytes);
   } catch (const ApiException &) {
     // shown as the failed-image placeholder

@@ -51,7 +51,7 @@ void draw(QPainter &p, const QRectF &area, int size, const std::vector<bool> &da
     }
 }
 
-} // namespace
+}  // namespace
 
 QrCodeView::QrCodeView(QQuickItem *parent) : QQuickPaintedItem(parent) {
   setAntialiasing(false);

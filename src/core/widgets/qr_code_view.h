@@ -36,6 +36,6 @@ Q_SIGNALS:
 private:
   QString m_text;
   int m_margin = 2;
-  int m_size = 0;                 // modules a side, 0 when there is no code
-  std::vector<bool> m_modules;    // row by row
+  int m_size = 0;               // modules a side, 0 when there is no code
+  std::vector<bool> m_modules;  // row by row
 };

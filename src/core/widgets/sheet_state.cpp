@@ -4,9 +4,7 @@
 
 #include <QPointer>
 
-QString SheetState::currencyOrDefault(const QString &currency) {
-  return currency.isEmpty() ? QStringLiteral("SSP") : currency;
-}
+QString SheetState::currencyOrDefault(const QString &currency) { return currency.isEmpty() ? QStringLiteral("SSP") : currency; }
 
 QString SheetState::amountLabelFor(const QString &currency) {
   return QStringLiteral("Amount (") + currencyOrDefault(currency) + QStringLiteral(") *");

@@ -20,9 +20,12 @@ SnackBarService *SnackBarService::create(QQmlEngine *qml, QJSEngine *js) {
 
 QString SnackBarService::toneName() const {
   switch (m_tone) {
-  case Tone::success: return QStringLiteral("success");
-  case Tone::failure: return QStringLiteral("failure");
-  case Tone::plain: break;
+  case Tone::success:
+    return QStringLiteral("success");
+  case Tone::failure:
+    return QStringLiteral("failure");
+  case Tone::plain:
+    break;
   }
   return QStringLiteral("plain");
 }
@@ -32,9 +35,7 @@ void SnackBarService::show(const QString &message, std::chrono::milliseconds dur
   if (!m_showing) next();
 }
 
-void SnackBarService::showMessage(const QString &message, int durationMs) {
-  show(message, std::chrono::milliseconds(durationMs));
-}
+void SnackBarService::showMessage(const QString &message, int durationMs) { show(message, std::chrono::milliseconds(durationMs)); }
 
 void SnackBarService::dismiss() {
   if (!m_showing) return;

@@ -40,9 +40,7 @@ public:
   Q_INVOKABLE QDate startMonth(const QDateTime &initial, const QDateTime &first, const QDateTime &last) const {
     return startMonthOf(initial.date(), first.date(), last.date());
   }
-  Q_INVOKABLE QString asyncPhase(bool loading, bool hasError, bool hasData) const {
-    return asyncPhaseOf(loading, hasError, hasData);
-  }
+  Q_INVOKABLE QString asyncPhase(bool loading, bool hasError, bool hasData) const { return asyncPhaseOf(loading, hasError, hasData); }
   Q_INVOKABLE QString initialOf(const QString &name) const { return initialOfName(name); }
   Q_INVOKABLE QString statusChipText(const QString &status) const { return statusChipTextOf(status); }
   Q_INVOKABLE QVariantList filterEntries(const QVariantList &entries, const QString &query) const {

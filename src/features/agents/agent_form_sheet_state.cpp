@@ -11,12 +11,13 @@ QCoro::Task<> saveEdit(AgentsRepository &repo, QString id, AgentsRepository::Cha
   if (!newPassword.isEmpty()) co_await repo.resetPassword(id, newPassword);
 }
 
-} // namespace
+}  // namespace
 
 void AgentFormSheetState::setUpFor(const std::optional<Agent> &agent, const QList<Branch> &branches, bool admin) {
   m_agentId = agent ? std::optional(agent->id) : std::nullopt;
   m_admin = admin;
-  m_branchOptions = {QVariantMap{{QStringLiteral("value"), QVariant::fromValue(nullptr)}, {QStringLiteral("label"), QStringLiteral("— No Branch —")}}};
+  m_branchOptions = {
+      QVariantMap{{QStringLiteral("value"), QVariant::fromValue(nullptr)}, {QStringLiteral("label"), QStringLiteral("— No Branch —")}}};
   for (const auto &b : branches) m_branchOptions.append(QVariantMap{{QStringLiteral("value"), b.id}, {QStringLiteral("label"), b.name}});
   m_name = agent ? agent->name : QString();
   m_phone = agent ? agent->phone.value_or(QString()) : QString();
@@ -62,9 +63,7 @@ void AgentFormSheetState::setPassword(const QString &v) {
   }
 }
 
-QVariant AgentFormSheetState::branchId() const {
-  return m_branchId ? QVariant(*m_branchId) : QVariant::fromValue(nullptr);
-}
+QVariant AgentFormSheetState::branchId() const { return m_branchId ? QVariant(*m_branchId) : QVariant::fromValue(nullptr); }
 
 void AgentFormSheetState::setBranchId(const QVariant &v) {
   std::optional<QString> next;

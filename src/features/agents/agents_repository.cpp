@@ -3,22 +3,20 @@
 #include "record_reader.h"
 
 const Provider<AgentsRepository> agentsRepositoryProvider{
-    "agentsRepositoryProvider",
-    [](ProviderContainer &c) { return std::make_unique<AgentsRepository>(c.read(apiClientProvider)); }};
+    "agentsRepositoryProvider", [](ProviderContainer &c) { return std::make_unique<AgentsRepository>(c.read(apiClientProvider)); }};
 
 namespace {
 
 QList<Agent> readAgents(const Json &part) { return rec::recordsOf<Agent>(part, "agents"); }
 
-} // namespace
+}  // namespace
 
 QCoro::Task<QList<Agent>> AgentsRepository::list() {
   const Json reply = co_await m_api.get(path("agents"));
   co_return ApiClient::unwrap(reply, readAgents);
 }
 
-QCoro::Task<> AgentsRepository::create(QString name, QString phone, QString password, QString role,
-                                       std::optional<QString> branchId) {
+QCoro::Task<> AgentsRepository::create(QString name, QString phone, QString password, QString role, std::optional<QString> branchId) {
   Json body = Json::object();
   body["name"] = toStd(name);
   if (!phone.isEmpty()) body["phone"] = toStd(phone);

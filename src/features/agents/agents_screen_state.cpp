@@ -35,7 +35,7 @@ void openActivityReport(ProviderContainer &c, const QString &id, const QString &
                        {{QStringLiteral("screen"), QStringLiteral("StaffActivityReportScreen")}, {QStringLiteral("location"), name}});
 }
 
-} // namespace staff
+}  // namespace staff
 
 namespace {
 const QString noBranch = QStringLiteral("No Branch");
@@ -43,7 +43,7 @@ const QString noBranch = QStringLiteral("No Branch");
 QVariantMap badge(const char *text, const char *tone) {
   return {{QStringLiteral("text"), QString::fromUtf8(text)}, {QStringLiteral("tone"), QString::fromLatin1(tone)}};
 }
-} // namespace
+}  // namespace
 
 AgentsScreenState::AgentsScreenState(QObject *parent) : ViewerScreenState(parent) {
   setLoading(true);
@@ -60,8 +60,10 @@ bool AgentsScreenState::isAdmin() { return currentViewer().admin; }
 
 QVariantMap AgentsScreenState::cardOf(const Agent &a, const Viewer &viewer) {
   QVariantList badges;
-  if (a.isPinLocked()) badges.append(badge("PIN Locked", "red"));
-  else if (a.pinNotSet) badges.append(badge("No PIN Set", "amber"));
+  if (a.isPinLocked())
+    badges.append(badge("PIN Locked", "red"));
+  else if (a.pinNotSet)
+    badges.append(badge("No PIN Set", "amber"));
   const bool staffRole = a.role == QLatin1String("MANAGER") || a.role == QLatin1String("AGENT");
   QVariantMap card{
       {QStringLiteral("id"), a.id},
@@ -88,8 +90,10 @@ QList<std::pair<QString, QList<Agent>>> AgentsScreenState::groupByBranch(const Q
   for (const auto &a : agents) {
     const QString key = a.branchName.value_or(noBranch);
     auto it = std::find_if(groups.begin(), groups.end(), [&](const auto &g) { return g.first == key; });
-    if (it == groups.end()) groups.append({key, {a}});
-    else it->second.append(a);
+    if (it == groups.end())
+      groups.append({key, {a}});
+    else
+      it->second.append(a);
   }
   std::stable_sort(groups.begin(), groups.end(), [](const auto &x, const auto &y) {
     if ((x.first == noBranch) != (y.first == noBranch)) return y.first == noBranch;
@@ -205,7 +209,8 @@ QCoro::Task<> AgentsScreenState::runAction(QString key, QCoro::Task<> request, Q
   if (self) {
     m_running.remove(key);
     auto &snacks = container().read(snackBarProvider);
-    if (failure) snacks.show(*failure);
+    if (failure)
+      snacks.show(*failure);
     else if (!escaped) {
       if (!doneMessage.isEmpty()) snacks.show(doneMessage);
       load();
@@ -226,6 +231,4 @@ bool AgentsScreenState::prepareForm(AgentFormSheetState *sheet, const QString &i
   return a != nullptr;
 }
 
-void AgentsScreenState::openActivityReport(const QString &id, const QString &name) {
-  staff::openActivityReport(container(), id, name);
-}
+void AgentsScreenState::openActivityReport(const QString &id, const QString &name) { staff::openActivityReport(container(), id, name); }

@@ -77,4 +77,4 @@ bool isManagerTile(const Agent &a);
 QString lastLoginText(const Agent &a);
 // Pushes the activity report of one staff member over the current page.
 void openActivityReport(ProviderContainer &c, const QString &id, const QString &name);
-} // namespace staff
+}  // namespace staff

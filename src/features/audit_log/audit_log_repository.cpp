@@ -3,8 +3,7 @@
 #include "paged_reply.h"
 
 const Provider<AuditLogRepository> auditLogRepositoryProvider{
-    "auditLogRepositoryProvider",
-    [](ProviderContainer &c) { return std::make_unique<AuditLogRepository>(c.read(apiClientProvider)); }};
+    "auditLogRepositoryProvider", [](ProviderContainer &c) { return std::make_unique<AuditLogRepository>(c.read(apiClientProvider)); }};
 
 AuditLogResult AuditLogRepository::readList(const Json &part) {
   auto reply = rec::paged<AuditLogEntry>(part, "logs", "AuditLogResult");

@@ -18,12 +18,10 @@ void AuditLogScreenState::setSearch(const QString &s) {
 
 QColor AuditLogScreenState::actionColor(const QString &action) {
   static const QList<std::pair<const char *, QColor (*)()>> colors = {
-      {"CREATE_TRANSACTION", material::green}, {"STATUS_SENT", material::blue},
-      {"STATUS_RECEIVED", material::indigo},   {"STATUS_CANCELLED", material::red},
-      {"VERIFY_TRANSACTION", material::teal},  {"CREATE_USER", material::purple},
-      {"UPDATE_USER", material::amber},        {"RESET_PASSWORD", material::orange},
-      {"CHANGE_PASSWORD", material::blueGrey}, {"CREATE_BRANCH", material::indigo},
-      {"UPDATE_BRANCH", material::cyan},
+      {"CREATE_TRANSACTION", material::green}, {"STATUS_SENT", material::blue},        {"STATUS_RECEIVED", material::indigo},
+      {"STATUS_CANCELLED", material::red},     {"VERIFY_TRANSACTION", material::teal}, {"CREATE_USER", material::purple},
+      {"UPDATE_USER", material::amber},        {"RESET_PASSWORD", material::orange},   {"CHANGE_PASSWORD", material::blueGrey},
+      {"CREATE_BRANCH", material::indigo},     {"UPDATE_BRANCH", material::cyan},
   };
   for (const auto &[name, color] : colors)
     if (action == QLatin1String(name)) return color();
@@ -36,8 +34,8 @@ QVariantMap AuditLogScreenState::rowOf(const AuditLogEntry &e) {
   return {
       {QStringLiteral("id"), e.id},
       {QStringLiteral("title"), title},
-      {QStringLiteral("subtitle"), e.userName + QStringLiteral(" (") + e.userRole.value_or(QStringLiteral("—")) +
-                                       QStringLiteral(")\n") + e.details.value_or(QString())},
+      {QStringLiteral("subtitle"), e.userName + QStringLiteral(" (") + e.userRole.value_or(QStringLiteral("—")) + QStringLiteral(")\n") +
+                                       e.details.value_or(QString())},
       {QStringLiteral("color"), actionColor(e.action)},
       {QStringLiteral("when"), formatDateTime(e.createdAt)},
   };

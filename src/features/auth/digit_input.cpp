@@ -32,4 +32,4 @@ int CodeBoxes::edit(int box, const QString &text) {
   return std::clamp(box + int(kept.size()) - 1, 0, count - 1);
 }
 
-} // namespace digit_input
+}  // namespace digit_input

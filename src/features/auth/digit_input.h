@@ -29,4 +29,4 @@ private:
   QStringList m_digits = QStringList(count, QString());
 };
 
-} // namespace digit_input
+}  // namespace digit_input

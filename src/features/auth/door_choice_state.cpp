@@ -16,17 +16,13 @@ QVariantList DoorChoiceState::cards() const {
   const QString base = signingUp() ? QStringLiteral("/signup/") : QStringLiteral("/login/");
   auto card = [&](const char *door, const char *icon, const char *title, const char *subtitle) {
     const QString d = QString::fromLatin1(door);
-    return QVariantMap{{QStringLiteral("icon"), QString::fromLatin1(icon)},
-                       {QStringLiteral("title"), QString::fromUtf8(title)},
-                       {QStringLiteral("subtitle"), QString::fromUtf8(subtitle)},
-                       {QStringLiteral("door"), d},
-                       {QStringLiteral("color"), DoorStyle::colorOf(d)},
-                       {QStringLiteral("route"), base + d}};
+    return QVariantMap{{QStringLiteral("icon"), QString::fromLatin1(icon)},       {QStringLiteral("title"), QString::fromUtf8(title)},
+                       {QStringLiteral("subtitle"), QString::fromUtf8(subtitle)}, {QStringLiteral("door"), d},
+                       {QStringLiteral("color"), DoorStyle::colorOf(d)},          {QStringLiteral("route"), base + d}};
   };
   if (signingUp())
     return {card("business", "apartment", "Money Transfer Agency", "Run branches, agents and send/receive transfers."),
-            card("shop", "storefront", "Personal or Business",
-                 "Get a Pay ID and accept payments through any Money Transfer Agency.")};
+            card("shop", "storefront", "Personal or Business", "Get a Pay ID and accept payments through any Money Transfer Agency.")};
   return {card("business", "apartment", "Money Transfer Agency", "Admin, Manager or Agent login."),
           card("shop", "storefront", "Personal or Business", "Sign in to your Pay ID account.")};
 }

@@ -7,7 +7,7 @@
 
 namespace {
 bool looksLikeEmail(const QString &email) { return !email.isEmpty() && email.contains(QLatin1Char('@')); }
-} // namespace
+}  // namespace
 
 ForgotPasswordScreenState::ForgotPasswordScreenState(QObject *parent) : ScreenState(parent) {
   connect(&m_cooldown, &Countdown::secondsChanged, this, &ForgotPasswordScreenState::cooldownChanged);
@@ -28,9 +28,12 @@ QString ForgotPasswordScreenState::context() const {
 
 QString ForgotPasswordScreenState::step() const {
   switch (m_step) {
-  case Step::email: return QStringLiteral("email");
-  case Step::reset: return QStringLiteral("reset");
-  case Step::done: return QStringLiteral("done");
+  case Step::email:
+    return QStringLiteral("email");
+  case Step::reset:
+    return QStringLiteral("reset");
+  case Step::done:
+    return QStringLiteral("done");
   }
   return QStringLiteral("email");
 }

@@ -16,7 +16,7 @@ QUrl mailLink(const QString &address) {
   url.setPath(address);
   return url;
 }
-} // namespace
+}  // namespace
 
 GetInTouchScreenState::GetInTouchScreenState(QObject *parent) : ScreenState(parent) {
   m_contacts = {

@@ -125,8 +125,10 @@ void LoginScreenState::submitDeviceCode() { submitCodeOf(CodeStep::device); }
 void LoginScreenState::submitTotpCode() { submitCodeOf(CodeStep::totp); }
 
 void LoginScreenState::submitCode() {
-  if (m_totpEmail) submitTotpCode();
-  else if (m_deviceEmail) submitDeviceCode();
+  if (m_totpEmail)
+    submitTotpCode();
+  else if (m_deviceEmail)
+    submitDeviceCode();
 }
 
 void LoginScreenState::submitCodeOf(CodeStep which) {

@@ -30,9 +30,7 @@ QColor SignUpScreenState::accent() const { return DoorStyle::colorOf(m_door); }
 QString SignUpScreenState::title() const {
   return isShop() ? QStringLiteral("Register Your Personal/Business Account") : QStringLiteral("Register Your Money Transfer Agency");
 }
-QString SignUpScreenState::detailsTitle() const {
-  return isShop() ? QStringLiteral("Business details") : QStringLiteral("Agency details");
-}
+QString SignUpScreenState::detailsTitle() const { return isShop() ? QStringLiteral("Business details") : QStringLiteral("Agency details"); }
 QString SignUpScreenState::logoLabel() const {
   return isShop() ? QStringLiteral("Business logo (optional)") : QStringLiteral("Agency logo (optional)");
 }
@@ -44,7 +42,8 @@ QString SignUpScreenState::doneTitle() const {
 }
 QString SignUpScreenState::doneLine() const {
   return isShop() ? QStringLiteral("Your business account has been created.")
-                  : QStringLiteral("Your agency is now pending review by Zarvo. We'll email you once it's approved — you can't log in until then.");
+                  : QStringLiteral(
+                        "Your agency is now pending review by Zarvo. We'll email you once it's approved — you can't log in until then.");
 }
 QString SignUpScreenState::loginButtonText() const {
   return isShop() ? QStringLiteral("Go to Login") : QStringLiteral("Back to Login page");
@@ -52,20 +51,27 @@ QString SignUpScreenState::loginButtonText() const {
 
 QString SignUpScreenState::step() const {
   switch (m_step) {
-  case Step::email: return QStringLiteral("email");
-  case Step::code: return QStringLiteral("code");
-  case Step::details: return QStringLiteral("details");
-  case Step::done: return QStringLiteral("done");
+  case Step::email:
+    return QStringLiteral("email");
+  case Step::code:
+    return QStringLiteral("code");
+  case Step::details:
+    return QStringLiteral("details");
+  case Step::done:
+    return QStringLiteral("done");
   }
   return QStringLiteral("email");
 }
 
 int SignUpScreenState::position() const {
   switch (m_step) {
-  case Step::email: return 0;
-  case Step::code: return 1;
+  case Step::email:
+    return 0;
+  case Step::code:
+    return 1;
   case Step::details:
-  case Step::done: return 2;
+  case Step::done:
+    return 2;
   }
   return 0;
 }

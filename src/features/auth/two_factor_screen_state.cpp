@@ -9,23 +9,25 @@
 
 TwoFactorScreenState::TwoFactorScreenState(QObject *parent) : ScreenState(parent) { setLoading(true); }
 
-QString TwoFactorScreenState::statusText() const {
-  return m_enabled ? QStringLiteral("Enabled") : QStringLiteral("Not enabled");
-}
+QString TwoFactorScreenState::statusText() const { return m_enabled ? QStringLiteral("Enabled") : QStringLiteral("Not enabled"); }
 
 QString TwoFactorScreenState::remainingLine(int n) {
-  QString line = QString::number(n) + QStringLiteral(" backup code") + (n == 1 ? QString() : QStringLiteral("s")) +
-                 QStringLiteral(" remaining.");
+  QString line =
+      QString::number(n) + QStringLiteral(" backup code") + (n == 1 ? QString() : QStringLiteral("s")) + QStringLiteral(" remaining.");
   if (n <= 2) line += QStringLiteral(" Consider re-enabling to generate a fresh set.");
   return line;
 }
 
 QString TwoFactorScreenState::step() const {
   switch (m_step) {
-  case Step::status: return QStringLiteral("status");
-  case Step::enableScan: return QStringLiteral("enableScan");
-  case Step::enableBackupCodes: return QStringLiteral("enableBackupCodes");
-  case Step::disable: return QStringLiteral("disable");
+  case Step::status:
+    return QStringLiteral("status");
+  case Step::enableScan:
+    return QStringLiteral("enableScan");
+  case Step::enableBackupCodes:
+    return QStringLiteral("enableBackupCodes");
+  case Step::disable:
+    return QStringLiteral("disable");
   }
   return QStringLiteral("status");
 }

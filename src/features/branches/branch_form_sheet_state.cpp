@@ -8,9 +8,7 @@ void BranchFormSheetState::setUpFor(const std::optional<Branch> &branch) {
   setName(branch ? branch->name : QString());
 }
 
-QString BranchFormSheetState::title() const {
-  return m_branchId ? QStringLiteral("Edit Branch") : QStringLiteral("Add Branch");
-}
+QString BranchFormSheetState::title() const { return m_branchId ? QStringLiteral("Edit Branch") : QStringLiteral("Add Branch"); }
 
 void BranchFormSheetState::setName(const QString &name) {
   if (m_name == name) return;

@@ -4,8 +4,7 @@
 #include "record_reader.h"
 
 const Provider<BranchesRepository> branchesRepositoryProvider{
-    "branchesRepositoryProvider",
-    [](ProviderContainer &c) { return std::make_unique<BranchesRepository>(c.read(apiClientProvider)); }};
+    "branchesRepositoryProvider", [](ProviderContainer &c) { return std::make_unique<BranchesRepository>(c.read(apiClientProvider)); }};
 
 namespace {
 
@@ -18,7 +17,7 @@ void putMoney(Json &body, double amount, const QString &currency) {
   body["currency"] = toStd(currency);
 }
 
-} // namespace
+}  // namespace
 
 QCoro::Task<QList<Branch>> BranchesRepository::list() {
   const Json reply = co_await m_api.get(path("branches"));

@@ -53,12 +53,11 @@ QVariantMap blockOf(const BranchCurrencyBalance &b, bool admin) {
       {QStringLiteral("closingText"), formatMoney(c, b.closingBalance)},
       {QStringLiteral("closingNegative"), b.closingBalance < 0},
       {QStringLiteral("movements"), QStringLiteral("Supply +") + formatMoney(c, b.supplyIn) + QStringLiteral(" / −") +
-                                        formatMoney(c, b.supplyOut) + QStringLiteral(" · Expenses −") +
-                                        formatMoney(c, b.expensesTotal)},
+                                        formatMoney(c, b.supplyOut) + QStringLiteral(" · Expenses −") + formatMoney(c, b.expensesTotal)},
   };
 }
 
-} // namespace
+}  // namespace
 
 QVariantMap BranchesScreenState::cardOf(const Branch &branch, bool admin) {
   QVariantList blocks;
@@ -70,9 +69,8 @@ QVariantMap BranchesScreenState::cardOf(const Branch &branch, bool admin) {
       {QStringLiteral("statusText"), branch.isActive ? QStringLiteral("Active") : QStringLiteral("Inactive")},
       {QStringLiteral("balances"), blocks},
       {QStringLiteral("addCurrency"), admin ? addCurrencyFor(branch) : QString()},
-      {QStringLiteral("footer"), QString::number(branch.agentCount) + QStringLiteral(" agents · ") +
-                                     QString::number(branch.txCount) + QStringLiteral(" transactions · Created ") +
-                                     formatDate(branch.createdAt)},
+      {QStringLiteral("footer"), QString::number(branch.agentCount) + QStringLiteral(" agents · ") + QString::number(branch.txCount) +
+                                     QStringLiteral(" transactions · Created ") + formatDate(branch.createdAt)},
       {QStringLiteral("toggleText"), branch.isActive ? QStringLiteral("Deactivate") : QStringLiteral("Activate")},
   };
   if (branch.phone) card.insert(QStringLiteral("phone"), *branch.phone);
@@ -121,9 +119,7 @@ QCoro::Task<> BranchesScreenState::runToggle(QString id, bool active) {
   if (self) load();
 }
 
-QString BranchesScreenState::deleteTitle(const QString &name) const {
-  return QStringLiteral("Delete \"") + name + QStringLiteral("\"?");
-}
+QString BranchesScreenState::deleteTitle(const QString &name) const { return QStringLiteral("Delete \"") + name + QStringLiteral("\"?"); }
 
 QString BranchesScreenState::deleteText() const {
   return QStringLiteral("Only branches with no agents and no transactions can be deleted. "

@@ -63,7 +63,7 @@ void addTo(ExpensesScreenState::Totals &totals, const QString &currency, double 
     }
   totals.append({currency, amount});
 }
-} // namespace
+}  // namespace
 
 QList<ExpensesScreenState::BranchBreakdown> ExpensesScreenState::buildBreakdown(const QList<BranchExpense> &list, const QDateTime &now) {
   QList<BranchBreakdown> out;
@@ -99,8 +99,7 @@ QVariantList ExpensesScreenState::breakdown() {
   QVariantList out;
   for (const auto &b : buildBreakdown(m_list, now)) {
     QVariantList columns;
-    for (const auto &[caption, totals] : {std::pair{QStringLiteral("Today"), &b.today},
-                                          std::pair{QStringLiteral("This Week"), &b.week},
+    for (const auto &[caption, totals] : {std::pair{QStringLiteral("Today"), &b.today}, std::pair{QStringLiteral("This Week"), &b.week},
                                           std::pair{QStringLiteral("This Month"), &b.month}})
       columns.append(QVariantMap{{QStringLiteral("caption"), caption},
                                  {QStringLiteral("lines"), periodLines(*totals)},
@@ -134,11 +133,13 @@ QVariantList ExpensesScreenState::expenses() {
 namespace {
 QVariantMap row(const char *kind, const QVariant &item = {}) {
   QVariantMap m{{QStringLiteral("kind"), QString::fromLatin1(kind)}};
-  if (item.typeId() == QMetaType::QString) m.insert(QStringLiteral("text"), item);
-  else if (item.isValid()) m.insert(QStringLiteral("item"), item);
+  if (item.typeId() == QMetaType::QString)
+    m.insert(QStringLiteral("text"), item);
+  else if (item.isValid())
+    m.insert(QStringLiteral("item"), item);
   return m;
 }
-} // namespace
+}  // namespace
 
 QVariantList ExpensesScreenState::rows() {
   const bool admin = isAdmin();
@@ -180,7 +181,7 @@ QCoro::Task<QList<BranchExpense>> allBranchExpenses(BranchesRepository &repo) {
   ExpensesScreenState::sortNewestFirst(merged);
   co_return merged;
 }
-} // namespace
+}  // namespace
 
 QCoro::Task<> ExpensesScreenState::fullLoad() {
   QPointer<ExpensesScreenState> self(this);

@@ -5,14 +5,11 @@
 
 void SupplyRequestSheetState::setUpFor(const QList<Branch> &destinations) {
   m_destinations.clear();
-  for (const auto &b : destinations)
-    m_destinations.append(QVariantMap{{QStringLiteral("value"), b.id}, {QStringLiteral("label"), b.name}});
+  for (const auto &b : destinations) m_destinations.append(QVariantMap{{QStringLiteral("value"), b.id}, {QStringLiteral("label"), b.name}});
   Q_EMIT setUp();
 }
 
-QVariant SupplyRequestSheetState::destinationId() const {
-  return m_destination ? QVariant(*m_destination) : QVariant::fromValue(nullptr);
-}
+QVariant SupplyRequestSheetState::destinationId() const { return m_destination ? QVariant(*m_destination) : QVariant::fromValue(nullptr); }
 
 void SupplyRequestSheetState::setDestinationId(const QVariant &id) {
   std::optional<QString> next;

@@ -28,7 +28,7 @@ QString bylineOf(const std::optional<QString> &by, const std::optional<QDateTime
   return QStringLiteral("By ") + *by + QStringLiteral(" · ") + at;
 }
 QCoro::Task<QList<Branch>> noBranches() { co_return {}; }
-} // namespace
+}  // namespace
 
 SupplyScreenState::SupplyScreenState(QObject *parent) : ViewerScreenState(parent) {
   setLoading(true);
@@ -45,8 +45,8 @@ SupplyScreenState::Viewer SupplyScreenState::currentViewer() {
 
 bool SupplyScreenState::isManager() { return currentViewer().manager; }
 
-QList<std::pair<SupplyScreenState::Section, QList<BranchSupply>>>
-SupplyScreenState::sectionsFor(const QList<BranchSupply> &supplies, const Viewer &viewer) {
+QList<std::pair<SupplyScreenState::Section, QList<BranchSupply>>> SupplyScreenState::sectionsFor(const QList<BranchSupply> &supplies,
+                                                                                                 const Viewer &viewer) {
   QList<BranchSupply> toYou, fromYou, pending, history;
   for (const auto &s : supplies) {
     if (s.status != pendingStatus) {
@@ -71,10 +71,14 @@ SupplyScreenState::sectionsFor(const QList<BranchSupply> &supplies, const Viewer
 
 QString SupplyScreenState::titleOf(Section s) {
   switch (s) {
-  case Section::awaitingYou: return QStringLiteral("Awaiting Your Confirmation");
-  case Section::sentByYou: return QStringLiteral("Sent, Awaiting Their Confirmation");
-  case Section::pending: return QStringLiteral("Pending");
-  case Section::history: return QStringLiteral("History");
+  case Section::awaitingYou:
+    return QStringLiteral("Awaiting Your Confirmation");
+  case Section::sentByYou:
+    return QStringLiteral("Sent, Awaiting Their Confirmation");
+  case Section::pending:
+    return QStringLiteral("Pending");
+  case Section::history:
+    return QStringLiteral("History");
   }
   return {};
 }
@@ -135,7 +139,8 @@ QVariantList SupplyScreenState::rows() {
     for (const auto &c : s.value(QStringLiteral("cards")).toList())
       out.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("card")}, {QStringLiteral("card"), c}});
     if (s.contains(QStringLiteral("emptyText")))
-      out.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("empty")}, {QStringLiteral("text"), s.value(QStringLiteral("emptyText"))}});
+      out.append(
+          QVariantMap{{QStringLiteral("kind"), QStringLiteral("empty")}, {QStringLiteral("text"), s.value(QStringLiteral("emptyText"))}});
   }
   return out;
 }
@@ -179,9 +184,12 @@ QCoro::Task<> SupplyScreenState::decide(QString id, QString decision) {
   std::exception_ptr escaped;
   bool done = false;
   try {
-    if (decision == QLatin1String("confirm")) co_await repo.confirmSupply(id);
-    else if (decision == QLatin1String("reject")) co_await repo.rejectSupply(id);
-    else co_await repo.cancelSupply(id);
+    if (decision == QLatin1String("confirm"))
+      co_await repo.confirmSupply(id);
+    else if (decision == QLatin1String("reject"))
+      co_await repo.rejectSupply(id);
+    else
+      co_await repo.cancelSupply(id);
     done = true;
   } catch (const ApiException &e) {
     failure = e.message;

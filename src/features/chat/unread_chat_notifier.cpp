@@ -7,11 +7,10 @@
 
 #include <QPointer>
 
-const Provider<UnreadChatNotifier> unreadChatCountProvider{
-    "unreadChatCountProvider", [](ProviderContainer &c) { return std::make_unique<UnreadChatNotifier>(c); }};
+const Provider<UnreadChatNotifier> unreadChatCountProvider{"unreadChatCountProvider",
+                                                           [](ProviderContainer &c) { return std::make_unique<UnreadChatNotifier>(c); }};
 
-UnreadChatNotifier::UnreadChatNotifier(ProviderContainer &container, QObject *parent)
-    : QObject(parent), m_container(container) {
+UnreadChatNotifier::UnreadChatNotifier(ProviderContainer &container, QObject *parent) : QObject(parent), m_container(container) {
   m_timer.setInterval(m_container.read(appConfigProvider).timing.unreadPoll);
   connect(&m_timer, &QTimer::timeout, this, [this] { uncaught::runGuarded(poll()); });
   uncaught::runGuarded(poll());

@@ -33,7 +33,7 @@ QColor severityColor(const QString &severity) {
   return material::blueGrey();
 }
 
-} // namespace
+}  // namespace
 
 FraudAlertsScreenState::FraudAlertsScreenState(QObject *parent) : PagedScreenState(parent) {
   m_cards.follow(this, &FraudAlertsScreenState::alertsChanged, [this] { return alerts(); });

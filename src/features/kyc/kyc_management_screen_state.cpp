@@ -77,24 +77,22 @@ QVariantMap KycManagementScreenState::confirmationFor(const QString &id) const {
 
 QVariantMap KycManagementScreenState::detailOf(const KycLink &l, const AppConfig &config) {
   const auto row = [](const char *label, const std::optional<QString> &value) {
-    return QVariantMap{{QStringLiteral("label"), QString::fromUtf8(label)},
-                       {QStringLiteral("value"), value.value_or(QStringLiteral("—"))}};
+    return QVariantMap{{QStringLiteral("label"), QString::fromUtf8(label)}, {QStringLiteral("value"), value.value_or(QStringLiteral("—"))}};
   };
   QVariantMap out{
       {QStringLiteral("merchantName"), l.merchantName},
       {QStringLiteral("organizationName"), l.organizationName},
       {QStringLiteral("hasPhoto"), l.contactIdPhoto.has_value()},
-      {QStringLiteral("rows"), QVariantList{row("Contact Name", l.contactFullName), row("Phone", l.contactPhone),
-                                            row("ID Type", l.contactIdType), row("ID Number", l.contactIdNumber),
-                                            row("Linked", formatDateTime(l.createdAt))}},
+      {QStringLiteral("rows"),
+       QVariantList{row("Contact Name", l.contactFullName), row("Phone", l.contactPhone), row("ID Type", l.contactIdType),
+                    row("ID Number", l.contactIdNumber), row("Linked", formatDateTime(l.createdAt))}},
   };
   // A name that cannot be one file of the folder ("", "..") has no address: the photo shows as failed.
   QUrl photo;
   if (l.contactIdPhoto) {
     try {
       photo = config.kycPhotoUrl(*l.contactIdPhoto);
-    } catch (const ApiException &) {
-    }
+    } catch (const ApiException &) {}
   }
   out.insert(QStringLiteral("photoUrl"), photo);
   return out;
@@ -125,8 +123,10 @@ QCoro::Task<> KycManagementScreenState::runToggle(QString id, bool active) {
   auto &repo = container().read(kycRepositoryProvider);
   // no co_await inside ?: — g++ 12 runs both branches
   Settled sent;
-  if (active) sent = co_await settle(repo.revoke(id));
-  else sent = co_await settle(repo.reactivate(id));
+  if (active)
+    sent = co_await settle(repo.revoke(id));
+  else
+    sent = co_await settle(repo.reactivate(id));
   if (self && sent.refusal) container().read(snackBarProvider).show(*sent.refusal);
   Settled reload;
   if (self && sent.done) reload = co_await settle(fullLoad());

@@ -26,7 +26,7 @@ template <class T> bool assign(T &field, const T &value) {
   field = value;
   return true;
 }
-} // namespace
+}  // namespace
 
 void CollectPaymentScreenState::setPayerName(const QString &v) {
   if (assign(m_payerName, v)) Q_EMIT formChanged();
@@ -107,9 +107,7 @@ bool CollectPaymentScreenState::verifyShown() const { return accountShown() && s
 
 bool CollectPaymentScreenState::verifyEnabled() const { return verifyShown() && !m_lookupRunning && !m_accountRef.trimmed().isEmpty(); }
 
-QString CollectPaymentScreenState::verifiedLine() const {
-  return m_verifiedName ? QStringLiteral("✓ ") + *m_verifiedName : QString();
-}
+QString CollectPaymentScreenState::verifiedLine() const { return m_verifiedName ? QStringLiteral("✓ ") + *m_verifiedName : QString(); }
 
 double CollectPaymentScreenState::commissionOf(double amount, double rate) { return std::round(amount * rate) / 100; }
 
@@ -117,8 +115,8 @@ QString CollectPaymentScreenState::previewCommission() const {
   const Merchant *m = previewMerchant();
   const auto amount = parsedAmount();
   if (!m || !amount || !std::isfinite(m->commissionRate) || !(m->commissionRate > 0)) return {};
-  return QStringLiteral("Commission (") + formatRate(m->commissionRate) + QStringLiteral("%): ") + m_currency +
-         QLatin1Char(' ') + formatWhole(commissionOf(*amount, m->commissionRate));
+  return QStringLiteral("Commission (") + formatRate(m->commissionRate) + QStringLiteral("%): ") + m_currency + QLatin1Char(' ') +
+         formatWhole(commissionOf(*amount, m->commissionRate));
 }
 
 QString CollectPaymentScreenState::previewTotal() const {
@@ -174,15 +172,14 @@ void CollectPaymentScreenState::collect() {
   if (!m) return setFormError(QStringLiteral("Select a merchant"));
   const auto amount = parsedAmount();
   if (!amount) return setFormError(QStringLiteral("A valid amount greater than 0 is required"));
-  if (m->accountFieldLabel && m_accountRef.trimmed().isEmpty())
-    return setFormError(QStringLiteral("Enter the ") + *m->accountFieldLabel);
+  if (m->accountFieldLabel && m_accountRef.trimmed().isEmpty()) return setFormError(QStringLiteral("Enter the ") + *m->accountFieldLabel);
   setFormError({});
   if (requiresPin(container())) {
     const QString name = m->name.isEmpty() ? QStringLiteral("this merchant") : m->name;
-    const QString message = QStringLiteral("Collect ") + m_currency + QLatin1Char(' ') + formatWhole(*amount) +
-                            QStringLiteral(" for ") + name + QStringLiteral("?");
-    start(showPinConfirmDialog(m_pin, message, [this](QString pin) { return doCollect(std::move(pin)); },
-                               QStringLiteral("Confirm Collection")));
+    const QString message = QStringLiteral("Collect ") + m_currency + QLatin1Char(' ') + formatWhole(*amount) + QStringLiteral(" for ") +
+                            name + QStringLiteral("?");
+    start(showPinConfirmDialog(
+        m_pin, message, [this](QString pin) { return doCollect(std::move(pin)); }, QStringLiteral("Confirm Collection")));
     return;
   }
   start(collectWithoutPin());
@@ -276,9 +273,7 @@ QString CollectPaymentScreenState::printText() const {
   return m_result && m_result->sellsTickets && m_printed ? QStringLiteral("Already Printed") : QStringLiteral("Print Receipt");
 }
 
-bool CollectPaymentScreenState::printEnabled() const {
-  return m_result && !m_printing && !(m_result->sellsTickets && m_printed);
-}
+bool CollectPaymentScreenState::printEnabled() const { return m_result && !m_printing && !(m_result->sellsTickets && m_printed); }
 
 void CollectPaymentScreenState::printReceipt(QObject *page) {
   if (!printEnabled()) return;

@@ -13,9 +13,7 @@ namespace {
 QList<Merchant> readMerchants(const Json &part) { return rec::recordsOf<Merchant>(part, "merchants"); }
 QList<SentLinkRequest> readSentLinkRequests(const Json &part) { return rec::recordsOf<SentLinkRequest>(part, "sent link requests"); }
 QList<MerchantLinkRequest> readLinkRequests(const Json &part) { return rec::recordsOf<MerchantLinkRequest>(part, "link requests"); }
-QList<WithdrawalRequest> readWithdrawalRequests(const Json &part) {
-  return rec::recordsOf<WithdrawalRequest>(part, "withdrawal requests");
-}
+QList<WithdrawalRequest> readWithdrawalRequests(const Json &part) { return rec::recordsOf<WithdrawalRequest>(part, "withdrawal requests"); }
 QList<BillConnector> readBillConnectors(const Json &part) { return rec::recordsOf<BillConnector>(part, "bill connectors"); }
 
 // A member that must be a text when present; null or absent gives none.
@@ -24,7 +22,8 @@ std::optional<QString> optionalText(const Json &data, const char *key, const cha
   if (!data.is_object()) throw DataError(QString::fromLatin1(what) + QStringLiteral(": not an object"));
   auto it = data.find(key);
   if (it == data.end() || it->is_null()) return std::nullopt;
-  if (!it->is_string()) throw DataError(QString::fromLatin1(what) + QStringLiteral(".") + QString::fromLatin1(key) + QStringLiteral(": not a text"));
+  if (!it->is_string())
+    throw DataError(QString::fromLatin1(what) + QStringLiteral(".") + QString::fromLatin1(key) + QStringLiteral(": not a text"));
   return QString::fromStdString(it->get<std::string>());
 }
 
@@ -37,7 +36,7 @@ void putMoney(Json &body, double amount, const QString &currency) {
   body["currency"] = toStd(currency);
 }
 
-} // namespace
+}  // namespace
 
 QString MerchantsRepository::readHolderName(const Json &data) { return optionalText(data, "name", "look-up reply").value_or(QString()); }
 
@@ -168,8 +167,8 @@ QCoro::Task<QString> MerchantsRepository::lookupBillAccount(QString connectorKey
   co_return ApiClient::unwrap(reply, readHolderName);
 }
 
-QCoro::Task<BillPayment> MerchantsRepository::payBill(QString organizationId, QString connectorKey, QString accountRef,
-                                                      double amount, QString currency) {
+QCoro::Task<BillPayment> MerchantsRepository::payBill(QString organizationId, QString connectorKey, QString accountRef, double amount,
+                                                      QString currency) {
   Json body = Json::object();
   body["organizationId"] = toStd(organizationId);
   body["connectorKey"] = toStd(connectorKey);
@@ -184,8 +183,8 @@ QCoro::Task<PeerCompany> MerchantsRepository::lookupPeer(QString payId) {
   co_return ApiClient::unwrap(reply, PeerCompany::fromJson);
 }
 
-QCoro::Task<SendMoneyResult> MerchantsRepository::sendMoney(QString payId, QString organizationId, double amount,
-                                                            QString currency, QString pin) {
+QCoro::Task<SendMoneyResult> MerchantsRepository::sendMoney(QString payId, QString organizationId, double amount, QString currency,
+                                                            QString pin) {
   Json body = Json::object();
   body["payId"] = toStd(payId);
   body["organizationId"] = toStd(organizationId);

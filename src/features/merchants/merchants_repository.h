@@ -76,11 +76,9 @@ public:
   QCoro::Task<MerchantVerifyResult> redeemTicket(QString referenceCode);
   QCoro::Task<QList<BillConnector>> getBillConnectors();
   QCoro::Task<QString> lookupBillAccount(QString connectorKey, QString accountRef);
-  QCoro::Task<BillPayment> payBill(QString organizationId, QString connectorKey, QString accountRef, double amount,
-                                   QString currency);
+  QCoro::Task<BillPayment> payBill(QString organizationId, QString connectorKey, QString accountRef, double amount, QString currency);
   QCoro::Task<PeerCompany> lookupPeer(QString payId);
-  QCoro::Task<SendMoneyResult> sendMoney(QString payId, QString organizationId, double amount, QString currency,
-                                         QString pin);
+  QCoro::Task<SendMoneyResult> sendMoney(QString payId, QString organizationId, double amount, QString currency, QString pin);
   QCoro::Task<WithdrawalRequest> requestWithdrawal(QString organizationId, double amount, QString currency);
   QCoro::Task<QList<WithdrawalRequest>> listWithdrawalRequests();
   QCoro::Task<> cancelWithdrawalRequest(QString code);

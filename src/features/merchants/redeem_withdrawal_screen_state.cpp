@@ -132,9 +132,9 @@ void RedeemWithdrawalScreenState::redeem() {
   if (code.isEmpty()) return setError(QStringLiteral("Enter the withdrawal code"));
   setError({});
   if (requiresPin(container())) {
-    start(showPinConfirmDialog(m_pin, QStringLiteral("Pay out withdrawal code ") + code + QStringLiteral("?"),
-                               [this, code](QString pin) { return doRedeem(code, std::move(pin)); },
-                               QStringLiteral("Confirm Withdrawal Payout")));
+    start(showPinConfirmDialog(
+        m_pin, QStringLiteral("Pay out withdrawal code ") + code + QStringLiteral("?"),
+        [this, code](QString pin) { return doRedeem(code, std::move(pin)); }, QStringLiteral("Confirm Withdrawal Payout")));
     return;
   }
   start(redeemWithoutPin(code));
@@ -155,8 +155,7 @@ QCoro::Task<> RedeemWithdrawalScreenState::doRedeem(QString code, std::optional<
   auto got = co_await settle(container().read(merchantsRepositoryProvider).redeemWithdrawalCode(std::move(code), std::move(pin)));
   if (!self) co_return;
   if (got.value) {
-    container().read(snackBarProvider).show(formatMoney(got.value->currency, got.value->amount) +
-                                            QStringLiteral(" withdrawal completed"));
+    container().read(snackBarProvider).show(formatMoney(got.value->currency, got.value->amount) + QStringLiteral(" withdrawal completed"));
     m_result = std::move(*got.value);
     m_resultAt = container().read(clockProvider).now();
     m_code.clear();
@@ -189,8 +188,7 @@ QVariantMap RedeemWithdrawalScreenState::resultOf(const MerchantWithdrawal &w, c
       {QStringLiteral("toLine"), QStringLiteral("to ") + w.merchantName.value_or(QString())},
       {QStringLiteral("amountText"), formatMoney(w.currency, w.amount)},
       {QStringLiteral("rows"), QVariantList{row("Code", w.code.value_or(QString())), row("Paid from", w.branchName.value_or(QString())),
-                                            row("Handled by", w.redeemedByName.value_or(QString())),
-                                            row("Date", formatDateTime(when))}},
+                                            row("Handled by", w.redeemedByName.value_or(QString())), row("Date", formatDateTime(when))}},
       {QStringLiteral("invoiceLine"), invoiceLineOf(w)},
       {QStringLiteral("invoiceWarning"), !w.invoiceEmailSent},
   };

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "merchant.h"
 #include "keyed_list_model.h"
+#include "merchant.h"
 #include "merchant_withdrawal.h"
 #include "pin_confirm_dialog_state.h"
 #include "screen_state.h"

@@ -15,7 +15,7 @@ QList<PlatformShop> readShops(const Json &part) { return rec::recordsOf<Platform
 QList<MerchantIntegration> readIntegrations(const Json &part) { return rec::recordsOf<MerchantIntegration>(part, "integrations"); }
 UserLookupResult readLookup(const Json &part) { return UserLookupResult::fromJson(part); }
 
-} // namespace
+}  // namespace
 
 QCoro::Task<QList<Organization>> OrganizationsRepository::list() {
   const Json reply = co_await m_api.get(path("organizations"));
@@ -62,9 +62,7 @@ QCoro::Task<> OrganizationsRepository::toggleShopActive(QString id) {
   co_await putNoBody(path("organizations", "shops", id, "toggle-active"));
 }
 
-QCoro::Task<> OrganizationsRepository::toggleShopVerified(QString id) {
-  co_await putNoBody(path("organizations", "shops", id, "verify"));
-}
+QCoro::Task<> OrganizationsRepository::toggleShopVerified(QString id) { co_await putNoBody(path("organizations", "shops", id, "verify")); }
 
 QCoro::Task<> OrganizationsRepository::toggleShopWithdrawalsSuspended(QString id) {
   co_await putNoBody(path("organizations", "shops", id, "suspend-withdrawals"));

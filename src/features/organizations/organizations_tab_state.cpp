@@ -13,7 +13,7 @@ namespace {
 const QString pending = QStringLiteral("PENDING");
 const QString approved = QStringLiteral("APPROVED");
 const QString rejected = QStringLiteral("REJECTED");
-} // namespace
+}  // namespace
 
 OrganizationsTabState::OrganizationsTabState(QObject *parent) : ScreenState(parent) {
   setLoading(true);
@@ -100,7 +100,8 @@ QString OrganizationsTabState::deleteText(const QString &name) const {
 void OrganizationsTabState::approve(const QString &id) {
   const Organization *o = find(id);
   if (!o) return;
-  act(id, [id](OrganizationsRepository &r) { return r.decide(id, QStringLiteral("APPROVE")); },
+  act(
+      id, [id](OrganizationsRepository &r) { return r.decide(id, QStringLiteral("APPROVE")); },
       o->name + QStringLiteral(" approved — they can now log in"));
 }
 
@@ -109,7 +110,8 @@ bool OrganizationsTabState::reject(const QString &id, const QString &reason) {
   if (trimmed.isEmpty()) return false;
   const Organization *o = find(id);
   if (!o) return true;
-  act(id, [id, trimmed](OrganizationsRepository &r) { return r.decide(id, QStringLiteral("REJECT"), trimmed); },
+  act(
+      id, [id, trimmed](OrganizationsRepository &r) { return r.decide(id, QStringLiteral("REJECT"), trimmed); },
       o->name + QStringLiteral("'s registration was rejected"));
   return true;
 }

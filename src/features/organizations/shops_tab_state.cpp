@@ -23,7 +23,7 @@ QCoro::Task<ShopLists> fetchLists(OrganizationsRepository &repo) {
   out.integrations = co_await repo.listIntegrations();
   co_return out;
 }
-} // namespace
+}  // namespace
 
 ShopsTabState::ShopsTabState(QObject *parent) : ScreenState(parent) {
   setLoading(true);

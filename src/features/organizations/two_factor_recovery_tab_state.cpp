@@ -23,8 +23,7 @@ QString TwoFactorRecoveryTabState::detailsOf(const UserLookupResult &u) {
 QString TwoFactorRecoveryTabState::statusTextOf(const UserLookupResult &u) {
   if (!u.totpEnabled) return QStringLiteral("Two-factor authentication is not enabled for this account — nothing to recover.");
   return QStringLiteral("Two-factor authentication is enabled — ") + QString::number(u.backupCodesRemaining) +
-         QStringLiteral(" backup code") + (u.backupCodesRemaining == 1 ? QString() : QStringLiteral("s")) +
-         QStringLiteral(" remaining.");
+         QStringLiteral(" backup code") + (u.backupCodesRemaining == 1 ? QString() : QStringLiteral("s")) + QStringLiteral(" remaining.");
 }
 
 QVariantMap TwoFactorRecoveryTabState::result() const {

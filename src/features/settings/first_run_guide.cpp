@@ -7,8 +7,8 @@
 
 #include <QPointer>
 
-const Provider<FirstRunGuide> firstRunGuideProvider{
-    "firstRunGuideProvider", [](ProviderContainer &c) { return std::make_unique<FirstRunGuide>(c); }};
+const Provider<FirstRunGuide> firstRunGuideProvider{"firstRunGuideProvider",
+                                                    [](ProviderContainer &c) { return std::make_unique<FirstRunGuide>(c); }};
 
 FirstRunGuide::FirstRunGuide(ProviderContainer &container, QObject *parent)
     : QObject(parent), m_container(container), m_router(container.read(routerProvider)), m_auth(container.read(authProvider)) {

@@ -45,7 +45,7 @@ const Step guideSteps[] = {
      "Use Reports for volume and revenue across branches, and Audit Log to see every action taken by your staff."},
 };
 
-} // namespace
+}  // namespace
 
 QVariantList GettingStartedScreenState::steps() {
   QVariantList out;
@@ -68,12 +68,12 @@ QVariantList GettingStartedScreenState::permissions() {
                        {QStringLiteral("icon"), QString::fromLatin1(icon)},
                        {QStringLiteral("text"), QString::fromUtf8(text)}};
   };
-  return {row("You (Admin)", "purple", "admin_panel_settings",
-              "Create/manage branches, staff, opening balances, view all reports & audit log"),
-          row("Manager", "blue", "manage_accounts",
-              "Run their branch: send/verify transfers, record cash supply & expenses, manage that branch's agents, "
-              "link/manage businesses, collect their payments and redeem their withdrawals"),
-          row("Agent", "teal", "badge", "Send and verify transfers, collect business payments, and redeem business withdrawals")};
+  return {
+      row("You (Admin)", "purple", "admin_panel_settings", "Create/manage branches, staff, opening balances, view all reports & audit log"),
+      row("Manager", "blue", "manage_accounts",
+          "Run their branch: send/verify transfers, record cash supply & expenses, manage that branch's agents, "
+          "link/manage businesses, collect their payments and redeem their withdrawals"),
+      row("Agent", "teal", "badge", "Send and verify transfers, collect business payments, and redeem business withdrawals")};
 }
 
 void GettingStartedScreenState::finish() { start(finishTask()); }

@@ -29,11 +29,16 @@ void SettingsScreenState::attach() {
 
 QString SettingsScreenState::roleChipOf(AppRole role) {
   switch (role) {
-  case AppRole::superAdmin: return QStringLiteral("Super Admin");
-  case AppRole::admin: return QStringLiteral("Admin");
-  case AppRole::manager: return QStringLiteral("Manager");
-  case AppRole::agent: return QStringLiteral("Agent");
-  case AppRole::company: return QStringLiteral("Personal / Business");
+  case AppRole::superAdmin:
+    return QStringLiteral("Super Admin");
+  case AppRole::admin:
+    return QStringLiteral("Admin");
+  case AppRole::manager:
+    return QStringLiteral("Manager");
+  case AppRole::agent:
+    return QStringLiteral("Agent");
+  case AppRole::company:
+    return QStringLiteral("Personal / Business");
   }
   return {};
 }

@@ -25,8 +25,7 @@ Transaction TransactionRepository::readCreated(const Json &data) {
   return Transaction::fromJson(*it);
 }
 
-QCoro::Task<TransactionListResult> TransactionRepository::list(std::optional<QString> status, QString view,
-                                                               TransactionListOptions o) {
+QCoro::Task<TransactionListResult> TransactionRepository::list(std::optional<QString> status, QString view, TransactionListOptions o) {
   Query q;
   q.add(QStringLiteral("page"), QString::number(o.page))
       .add(QStringLiteral("limit"), QString::number(o.limit))
@@ -60,8 +59,7 @@ QCoro::Task<Transaction> TransactionRepository::create(NewTransaction t) {
   co_return ApiClient::unwrap(reply, &TransactionRepository::readCreated);
 }
 
-QCoro::Task<Transaction> TransactionRepository::updateStatus(QString id, QString status,
-                                                             std::optional<QString> cancelReason,
+QCoro::Task<Transaction> TransactionRepository::updateStatus(QString id, QString status, std::optional<QString> cancelReason,
                                                              std::optional<QString> pin) {
   Json body = Json::object();
   body["status"] = status.toStdString();

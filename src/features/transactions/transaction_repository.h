@@ -30,14 +30,14 @@ struct TransactionListOptions {
 
 struct NewTransaction {
   QString senderName;
-  QString senderPhone;     // left out when empty
+  QString senderPhone;  // left out when empty
   QString recipientName;
   QString recipientPhone;  // left out when empty
   double amount = 0;       // what the destination pays out
   double fee = 0;          // the commission
   QString currency;
   std::optional<QString> destinationBranchId;
-  QString notes;           // left out when empty
+  QString notes;  // left out when empty
 };
 
 // The money-transfer endpoints. Stateless: every call goes to the server.
@@ -46,8 +46,7 @@ public:
   explicit TransactionRepository(ApiClient &api) : m_api(api) {}
 
   // `status` may be a comma-separated list ("PENDING,SENT"); left out when empty.
-  QCoro::Task<TransactionListResult> list(std::optional<QString> status, QString view,
-                                          TransactionListOptions options = {});
+  QCoro::Task<TransactionListResult> list(std::optional<QString> status, QString view, TransactionListOptions options = {});
   QCoro::Task<Transaction> getById(QString id);
   QCoro::Task<Transaction> create(NewTransaction transfer);
   QCoro::Task<Transaction> updateStatus(QString id, QString status, std::optional<QString> cancelReason = std::nullopt,

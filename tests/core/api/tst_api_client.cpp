@@ -13,7 +13,7 @@ QString messageOf(QCoro::Task<Json> &&task) {
   }
   return QStringLiteral("<no failure>");
 }
-} // namespace
+}  // namespace
 
 class TestApiClient : public QObject {
   Q_OBJECT
@@ -91,24 +91,33 @@ private Q_SLOTS:
   void unwrap_data() {
     QTest::addColumn<QString>("reply");
     QTest::addColumn<QString>("expected");  // the reader's input, or "raise: message"
-    QTest::newRow("data") << R"({"success":true,"data":{"a":1}})" << R"({"a":1})";
-    QTest::newRow("data null") << R"({"success":true,"data":null})" << "null";
-    QTest::newRow("no data: whole body") << R"({"success":true,"count":3})" << R"({"success":true,"count":3})";
-    QTest::newRow("refusal with message") << R"({"success":false,"message":"No funds"})" << "raise: No funds";
-    QTest::newRow("refusal without message") << R"({"success":false})" << "raise: Something went wrong";
-    QTest::newRow("refusal with null message") << R"({"success":false,"message":null})" << "raise: Something went wrong";
-    QTest::newRow("success text false is no refusal") << R"({"success":"false","data":1})" << "1";
-    QTest::newRow("success 0 is no refusal") << R"({"success":0})" << R"({"success":0})";
-    QTest::newRow("a list") << R"([1,2])" << "[1,2]";
-    QTest::newRow("a text") << R"("hello")" << R"("hello")";
+    QTest::newRow("data") << R"({"success":true,"data":{"a":1}})"
+                          << R"({"a":1})";
+    QTest::newRow("data null") << R"({"success":true,"data":null})"
+                               << "null";
+    QTest::newRow("no data: whole body") << R"({"success":true,"count":3})"
+                                         << R"({"success":true,"count":3})";
+    QTest::newRow("refusal with message") << R"({"success":false,"message":"No funds"})"
+                                          << "raise: No funds";
+    QTest::newRow("refusal without message") << R"({"success":false})"
+                                             << "raise: Something went wrong";
+    QTest::newRow("refusal with null message") << R"({"success":false,"message":null})"
+                                               << "raise: Something went wrong";
+    QTest::newRow("success text false is no refusal") << R"({"success":"false","data":1})"
+                                                      << "1";
+    QTest::newRow("success 0 is no refusal") << R"({"success":0})"
+                                             << R"({"success":0})";
+    QTest::newRow("a list") << R"([1,2])"
+                            << "[1,2]";
+    QTest::newRow("a text") << R"("hello")"
+                            << R"("hello")";
   }
   void unwrap() {
     QFETCH(QString, reply);
     QFETCH(QString, expected);
     QString got;
     try {
-      got = QString::fromStdString(
-          ApiClient::unwrap(Json::parse(reply.toStdString()), [](const Json &j) { return j.dump(); }));
+      got = QString::fromStdString(ApiClient::unwrap(Json::parse(reply.toStdString()), [](const Json &j) { return j.dump(); }));
     } catch (const ApiException &e) {
       got = QStringLiteral("raise: ") + e.message;
     }
@@ -120,13 +129,27 @@ private Q_SLOTS:
     QTest::addColumn<QString>("contentType");
     QTest::addColumn<QString>("body");
     QTest::addColumn<QString>("message");
-    QTest::newRow("503 with message") << 503 << "application/json" << R"({"message":"Maintenance"})" << "Maintenance";
-    QTest::newRow("503 empty") << 503 << "application/json" << "" << "The server is temporarily unavailable. Please try again in a moment.";
-    QTest::newRow("500 html") << 500 << "text/html" << "<html>oops</html>" << "The server is temporarily unavailable. Please try again in a moment.";
-    QTest::newRow("404 html") << 404 << "text/html" << "<html><body>Not Found</body></html>" << "Something went wrong. Please try again.";
-    QTest::newRow("400 with message") << 400 << "application/json" << R"({"success":false,"message":"Bad code"})" << "Bad code";
-    QTest::newRow("400 message null") << 400 << "application/json" << R"({"message":null})" << "Something went wrong. Please try again.";
-    QTest::newRow("422 numeric message") << 422 << "application/json" << R"({"message":42})" << "42";
+    QTest::newRow("503 with message") << 503 << "application/json"
+                                      << R"({"message":"Maintenance"})"
+                                      << "Maintenance";
+    QTest::newRow("503 empty") << 503 << "application/json"
+                               << ""
+                               << "The server is temporarily unavailable. Please try again in a moment.";
+    QTest::newRow("500 html") << 500 << "text/html"
+                              << "<html>oops</html>"
+                              << "The server is temporarily unavailable. Please try again in a moment.";
+    QTest::newRow("404 html") << 404 << "text/html"
+                              << "<html><body>Not Found</body></html>"
+                              << "Something went wrong. Please try again.";
+    QTest::newRow("400 with message") << 400 << "application/json"
+                                      << R"({"success":false,"message":"Bad code"})"
+                                      << "Bad code";
+    QTest::newRow("400 message null") << 400 << "application/json"
+                                      << R"({"message":null})"
+                                      << "Something went wrong. Please try again.";
+    QTest::newRow("422 numeric message") << 422 << "application/json"
+                                         << R"({"message":42})"
+                                         << "42";
   }
   void failures() {
     QFETCH(int, status);
@@ -187,8 +210,7 @@ private Q_SLOTS:
     QCOMPARE(calls, 1);
     QCOMPARE(messageOf(t.api().post(path("auth", "login", "verify-totp"), Json::object())),
              QStringLiteral("Something went wrong. Please try again."));
-    QCOMPARE(messageOf(t.api().post(path("auth", "login"), Json::object())),
-             QStringLiteral("Something went wrong. Please try again."));
+    QCOMPARE(messageOf(t.api().post(path("auth", "login"), Json::object())), QStringLiteral("Something went wrong. Please try again."));
     QCOMPARE(calls, 1);
   }
 

@@ -9,15 +9,24 @@ private Q_SLOTS:
   void role_data() {
     QTest::addColumn<QString>("json");
     QTest::addColumn<QString>("role");
-    QTest::newRow("no role") << R"({})" << "agent";
-    QTest::newRow("AGENT") << R"({"role":"AGENT"})" << "agent";
-    QTest::newRow("lower-case agent") << R"({"role":"agent"})" << "agent";
-    QTest::newRow("Admin is not ADMIN") << R"({"role":"Admin"})" << "agent";
-    QTest::newRow("SUPER_ADMIN") << R"({"role":"SUPER_ADMIN"})" << "superAdmin";
-    QTest::newRow("ADMIN") << R"({"role":"ADMIN"})" << "admin";
-    QTest::newRow("MANAGER") << R"({"role":"MANAGER"})" << "manager";
-    QTest::newRow("MERCHANT is a manager") << R"({"role":"MERCHANT"})" << "manager";
-    QTest::newRow("COMPANY") << R"({"role":"COMPANY"})" << "company";
+    QTest::newRow("no role") << R"({})"
+                             << "agent";
+    QTest::newRow("AGENT") << R"({"role":"AGENT"})"
+                           << "agent";
+    QTest::newRow("lower-case agent") << R"({"role":"agent"})"
+                                      << "agent";
+    QTest::newRow("Admin is not ADMIN") << R"({"role":"Admin"})"
+                                        << "agent";
+    QTest::newRow("SUPER_ADMIN") << R"({"role":"SUPER_ADMIN"})"
+                                 << "superAdmin";
+    QTest::newRow("ADMIN") << R"({"role":"ADMIN"})"
+                           << "admin";
+    QTest::newRow("MANAGER") << R"({"role":"MANAGER"})"
+                             << "manager";
+    QTest::newRow("MERCHANT is a manager") << R"({"role":"MERCHANT"})"
+                                           << "manager";
+    QTest::newRow("COMPANY") << R"({"role":"COMPANY"})"
+                             << "company";
   }
   void role() {
     QFETCH(QString, json);

@@ -21,7 +21,7 @@ QString kindOf(const LoginOutcome &o) {
   if (const auto *d = std::get_if<LoginNeedsDeviceVerification>(&o)) return "device " + d->email;
   return "totp " + std::get<LoginNeedsTotp>(o).email;
 }
-} // namespace
+}  // namespace
 
 class TestAuthRepository : public QObject {
   Q_OBJECT
@@ -31,40 +31,52 @@ private Q_SLOTS:
     QTest::addColumn<QString>("method");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("body");
-    QTest::newRow("login") << Call([](AuthRepository &r) { return discard(r.login("a@x", "pw", "shop", "dev")); })
-                           << "POST" << "/auth/login"
+    QTest::newRow("login") << Call([](AuthRepository &r) { return discard(r.login("a@x", "pw", "shop", "dev")); }) << "POST"
+                           << "/auth/login"
                            << R"({"email":"a@x","password":"pw","context":"shop","deviceId":"dev"})";
-    QTest::newRow("verify device")
-        << Call([](AuthRepository &r) { return discard(r.verifyDeviceLogin("a@x", "123456", "dev")); }) << "POST"
-        << "/auth/login/verify-device" << R"({"email":"a@x","code":"123456","deviceId":"dev"})";
-    QTest::newRow("verify totp")
-        << Call([](AuthRepository &r) { return discard(r.verifyTotpLogin("a@x", "654321", "dev")); }) << "POST"
-        << "/auth/login/verify-totp" << R"({"email":"a@x","code":"654321","deviceId":"dev"})";
-    QTest::newRow("me") << Call([](AuthRepository &r) { return discard(r.me()); }) << "GET" << "/auth/me" << "";
-    QTest::newRow("set pin without current")
-        << Call([](AuthRepository &r) { return r.setPin("1234", "1234", std::nullopt); }) << "PUT" << "/auth/set-pin"
-        << R"({"pin":"1234","confirmPin":"1234"})";
-    QTest::newRow("set pin with current")
-        << Call([](AuthRepository &r) { return r.setPin("1234", "1234", QStringLiteral("0000")); }) << "PUT"
-        << "/auth/set-pin" << R"({"pin":"1234","confirmPin":"1234","currentPin":"0000"})";
+    QTest::newRow("verify device") << Call([](AuthRepository &r) { return discard(r.verifyDeviceLogin("a@x", "123456", "dev")); }) << "POST"
+                                   << "/auth/login/verify-device"
+                                   << R"({"email":"a@x","code":"123456","deviceId":"dev"})";
+    QTest::newRow("verify totp") << Call([](AuthRepository &r) { return discard(r.verifyTotpLogin("a@x", "654321", "dev")); }) << "POST"
+                                 << "/auth/login/verify-totp"
+                                 << R"({"email":"a@x","code":"654321","deviceId":"dev"})";
+    QTest::newRow("me") << Call([](AuthRepository &r) { return discard(r.me()); }) << "GET"
+                        << "/auth/me"
+                        << "";
+    QTest::newRow("set pin without current") << Call([](AuthRepository &r) { return r.setPin("1234", "1234", std::nullopt); }) << "PUT"
+                                             << "/auth/set-pin"
+                                             << R"({"pin":"1234","confirmPin":"1234"})";
+    QTest::newRow("set pin with current") << Call([](AuthRepository &r) { return r.setPin("1234", "1234", QStringLiteral("0000")); })
+                                          << "PUT"
+                                          << "/auth/set-pin"
+                                          << R"({"pin":"1234","confirmPin":"1234","currentPin":"0000"})";
     QTest::newRow("change password") << Call([](AuthRepository &r) { return r.changePassword("old", "new"); }) << "PUT"
-                                     << "/auth/change-password" << R"({"currentPassword":"old","newPassword":"new"})";
-    QTest::newRow("forgot") << Call([](AuthRepository &r) { return r.requestPasswordReset("a@x", "business"); })
-                            << "POST" << "/auth/forgot-password" << R"({"email":"a@x","context":"business"})";
+                                     << "/auth/change-password"
+                                     << R"({"currentPassword":"old","newPassword":"new"})";
+    QTest::newRow("forgot") << Call([](AuthRepository &r) { return r.requestPasswordReset("a@x", "business"); }) << "POST"
+                            << "/auth/forgot-password"
+                            << R"({"email":"a@x","context":"business"})";
     QTest::newRow("reset") << Call([](AuthRepository &r) { return r.resetPassword("a@x", "1", "n", "shop"); }) << "POST"
-                           << "/auth/reset-password" << R"({"email":"a@x","code":"1","newPassword":"n","context":"shop"})";
+                           << "/auth/reset-password"
+                           << R"({"email":"a@x","code":"1","newPassword":"n","context":"shop"})";
     QTest::newRow("signup otp") << Call([](AuthRepository &r) { return r.requestSignupOtp("a@x"); }) << "POST"
-                                << "/auth/signup/request-otp" << R"({"email":"a@x"})";
+                                << "/auth/signup/request-otp"
+                                << R"({"email":"a@x"})";
     QTest::newRow("check otp") << Call([](AuthRepository &r) { return r.checkSignupOtp("a@x", "9"); }) << "POST"
-                               << "/auth/signup/check-otp" << R"({"email":"a@x","code":"9"})";
-    QTest::newRow("2fa setup is an empty object") << Call([](AuthRepository &r) { return discard(r.setupTotp()); })
-                                                  << "POST" << "/auth/2fa/setup" << "{}";
+                               << "/auth/signup/check-otp"
+                               << R"({"email":"a@x","code":"9"})";
+    QTest::newRow("2fa setup is an empty object") << Call([](AuthRepository &r) { return discard(r.setupTotp()); }) << "POST"
+                                                  << "/auth/2fa/setup"
+                                                  << "{}";
     QTest::newRow("2fa enable") << Call([](AuthRepository &r) { return discard(r.enableTotp("111")); }) << "POST"
-                                << "/auth/2fa/enable" << R"({"code":"111"})";
+                                << "/auth/2fa/enable"
+                                << R"({"code":"111"})";
     QTest::newRow("2fa status") << Call([](AuthRepository &r) { return discard(r.totpStatus()); }) << "GET"
-                                << "/auth/2fa/status" << "";
-    QTest::newRow("2fa disable: password first") << Call([](AuthRepository &r) { return r.disableTotp("222", "pw"); })
-                                                 << "POST" << "/auth/2fa/disable" << R"({"password":"pw","code":"222"})";
+                                << "/auth/2fa/status"
+                                << "";
+    QTest::newRow("2fa disable: password first") << Call([](AuthRepository &r) { return r.disableTotp("222", "pw"); }) << "POST"
+                                                 << "/auth/2fa/disable"
+                                                 << R"({"password":"pw","code":"222"})";
   }
   void bodies() {
     QFETCH(Call, call);
@@ -74,8 +86,14 @@ private Q_SLOTS:
     FakeBackend backend;
     // one reply that every reader accepts
     backend.on(method.toStdString(), path.toStdString(),
-               FakeBackend::data({{"token", "t"}, {"user", user}, {"id", "u1"}, {"name", "Ann"}, {"email", "ann@x"},
-                                  {"secret", "S"}, {"otpauthUrl", "otpauth://x"}, {"backupCodes", Json::array()}}));
+               FakeBackend::data({{"token", "t"},
+                                  {"user", user},
+                                  {"id", "u1"},
+                                  {"name", "Ann"},
+                                  {"email", "ann@x"},
+                                  {"secret", "S"},
+                                  {"otpauthUrl", "otpauth://x"},
+                                  {"backupCodes", Json::array()}}));
     TestContainer t(backend.serverBase());
     AuthRepository repo(t.api());
     run(call(repo));
@@ -104,17 +122,20 @@ private Q_SLOTS:
     QTest::addColumn<QString>("outcome");  // "" = a DataError
     const std::string u = user.dump();
     QTest::newRow("success") << QString::fromStdString(R"({"token":"t1","user":)" + u + "}") << "success t1 u1";
-    QTest::newRow("both flags: two-factor wins")
-        << R"({"requiresTotp":true,"requiresDeviceVerification":true,"email":"a@x"})" << "totp a@x";
-    QTest::newRow("device") << R"({"requiresDeviceVerification":true,"email":"a@x"})" << "device a@x";
+    QTest::newRow("both flags: two-factor wins") << R"({"requiresTotp":true,"requiresDeviceVerification":true,"email":"a@x"})"
+                                                 << "totp a@x";
+    QTest::newRow("device") << R"({"requiresDeviceVerification":true,"email":"a@x"})"
+                            << "device a@x";
     QTest::newRow("flag as text does not count")
-        << QString::fromStdString(R"({"requiresTotp":"true","email":"a@x","token":"t2","user":)" + u + "}")
-        << "success t2 u1";
-    QTest::newRow("totp without an e-mail text") << R"({"requiresTotp":true,"email":5})" << "";
+        << QString::fromStdString(R"({"requiresTotp":"true","email":"a@x","token":"t2","user":)" + u + "}") << "success t2 u1";
+    QTest::newRow("totp without an e-mail text") << R"({"requiresTotp":true,"email":5})"
+                                                 << "";
     QTest::newRow("no token") << QString::fromStdString(R"({"user":)" + u + "}") << "";
     QTest::newRow("token not a text") << QString::fromStdString(R"({"token":12,"user":)" + u + "}") << "";
-    QTest::newRow("user not an object") << R"({"token":"t","user":"u1"})" << "";
-    QTest::newRow("user without id") << R"({"token":"t","user":{"name":"A","email":"a@x"}})" << "";
+    QTest::newRow("user not an object") << R"({"token":"t","user":"u1"})"
+                                        << "";
+    QTest::newRow("user without id") << R"({"token":"t","user":{"name":"A","email":"a@x"}})"
+                                     << "";
   }
   void loginReading() {
     QFETCH(QString, data);

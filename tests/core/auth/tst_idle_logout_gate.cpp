@@ -18,9 +18,7 @@ namespace {
 using namespace std::chrono_literals;
 using Send = std::function<void(QWindow &)>;
 
-Json user(const QString &role) {
-  return {{"id", "u1"}, {"name", "Ann"}, {"email", "ann@x"}, {"role", role.toStdString()}};
-}
+Json user(const QString &role) { return {{"id", "u1"}, {"name", "Ann"}, {"email", "ann@x"}, {"role", role.toStdString()}}; }
 
 void mouse(QWindow &w, QEvent::Type type, Qt::MouseButtons buttons) {
   const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
@@ -61,7 +59,7 @@ struct Gate {
     QVERIFY(auth().state().signedIn());
   }
 };
-} // namespace
+}  // namespace
 
 Q_DECLARE_METATYPE(Send)
 
@@ -124,14 +122,12 @@ private Q_SLOTS:
     QTest::addColumn<Send>("send");
     QTest::addColumn<bool>("restarts");
     QTest::newRow("press") << Send([](QWindow &w) { mouse(w, QEvent::MouseButtonPress, Qt::LeftButton); }) << true;
-    QTest::newRow("double click")
-        << Send([](QWindow &w) { mouse(w, QEvent::MouseButtonDblClick, Qt::LeftButton); }) << true;
+    QTest::newRow("double click") << Send([](QWindow &w) { mouse(w, QEvent::MouseButtonDblClick, Qt::LeftButton); }) << true;
     QTest::newRow("drag") << Send([](QWindow &w) { mouse(w, QEvent::MouseMove, Qt::LeftButton); }) << true;
     QTest::newRow("hover") << Send([](QWindow &w) { mouse(w, QEvent::MouseMove, Qt::NoButton); }) << false;
     QTest::newRow("release") << Send([](QWindow &w) { mouse(w, QEvent::MouseButtonRelease, Qt::NoButton); }) << false;
     QTest::newRow("wheel") << Send([](QWindow &w) {
-      QWheelEvent e(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                    Qt::NoScrollPhase, false);
+      QWheelEvent e(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
       QCoreApplication::sendEvent(&w, &e);
     }) << false;
     QTest::newRow("key") << Send([](QWindow &w) { QTest::keyClick(&w, Qt::Key_Space); }) << false;

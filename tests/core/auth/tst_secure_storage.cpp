@@ -25,8 +25,8 @@ private Q_SLOTS:
     run(storage->writeTransactionPin("u1", "1234"));
     run(storage->writeGuideSeen("u1"));
     run(storage->writeBiometricEnabled(true));
-    QCOMPARE(store->values.keys(), QStringList({"kelda_biometric_enabled", "kelda_guide_seen_u1", "kelda_saved_printer",
-                                                "kelda_theme_mode", "kelda_token", "kelda_txn_pin_u1"}));
+    QCOMPARE(store->values.keys(), QStringList({"kelda_biometric_enabled", "kelda_guide_seen_u1", "kelda_saved_printer", "kelda_theme_mode",
+                                                "kelda_token", "kelda_txn_pin_u1"}));
     QCOMPARE(store->values.value("kelda_biometric_enabled"), QStringLiteral("1"));
     QCOMPARE(store->values.value("kelda_guide_seen_u1"), QStringLiteral("1"));
   }
@@ -44,9 +44,8 @@ private Q_SLOTS:
   }
 
   void clearRemovesOnlyTheSessionAndThatUsersPin() {
-    for (const char *k : {"kelda_token", "kelda_user_cache", "kelda_biometric_enabled", "kelda_theme_mode",
-                          "kelda_saved_printer", "kelda_recent_send_u1", "kelda_guide_seen_u1", "kelda_txn_pin_u1",
-                          "kelda_txn_pin_u2"})
+    for (const char *k : {"kelda_token", "kelda_user_cache", "kelda_biometric_enabled", "kelda_theme_mode", "kelda_saved_printer",
+                          "kelda_recent_send_u1", "kelda_guide_seen_u1", "kelda_txn_pin_u1", "kelda_txn_pin_u2"})
       store->values.insert(k, "v");
     run(storage->clear());
     QVERIFY(store->values.contains("kelda_txn_pin_u1"));
@@ -55,10 +54,10 @@ private Q_SLOTS:
     QVERIFY(!store->values.contains("kelda_biometric_enabled"));
     store->log.clear();
     run(storage->clear(QStringLiteral("u1")));
-    QCOMPARE(store->log, QStringList({"remove kelda_token", "remove kelda_user_cache", "remove kelda_biometric_enabled",
-                                      "remove kelda_txn_pin_u1"}));
-    QCOMPARE(store->values.keys(), QStringList({"kelda_guide_seen_u1", "kelda_recent_send_u1", "kelda_saved_printer",
-                                                "kelda_theme_mode", "kelda_txn_pin_u2"}));
+    QCOMPARE(store->log,
+             QStringList({"remove kelda_token", "remove kelda_user_cache", "remove kelda_biometric_enabled", "remove kelda_txn_pin_u1"}));
+    QCOMPARE(store->values.keys(),
+             QStringList({"kelda_guide_seen_u1", "kelda_recent_send_u1", "kelda_saved_printer", "kelda_theme_mode", "kelda_txn_pin_u2"}));
   }
 
   void biometricFlag() {

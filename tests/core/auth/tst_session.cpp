@@ -30,8 +30,7 @@ Json userJson(const char *id, const char *name = "Ann", bool mustSetPin = false)
 QCoro::Task<> swallow(QCoro::Task<Json> task, int *done) {
   try {
     co_await task;
-  } catch (...) {
-  }
+  } catch (...) {}
   ++*done;
 }
 
@@ -73,22 +72,34 @@ struct Session {
     QTRY_VERIFY(status() == AuthStatus::unauthenticated);
   }
 };
-} // namespace
+}  // namespace
 
 class TestSession : public QObject {
   Q_OBJECT
 private Q_SLOTS:
   void restore_data() {
-    QTest::addColumn<QString>("stored");    // "", "token", "token+switch"
-    QTest::addColumn<QString>("reply");     // ok, 500, malformed, unreachable
+    QTest::addColumn<QString>("stored");  // "", "token", "token+switch"
+    QTest::addColumn<QString>("reply");   // ok, 500, malformed, unreachable
     QTest::addColumn<QString>("status");
     QTest::addColumn<bool>("polling");
-    QTest::newRow("no token") << "" << "ok" << "unauthenticated" << false;
-    QTest::newRow("token") << "token" << "ok" << "authenticated" << true;
-    QTest::newRow("token and switch: locked, poller started") << "token+switch" << "ok" << "locked" << true;
-    QTest::newRow("server error") << "token" << "500" << "unauthenticated" << false;
-    QTest::newRow("user without e-mail") << "token" << "malformed" << "unauthenticated" << false;
-    QTest::newRow("no network") << "token+switch" << "unreachable" << "unauthenticated" << false;
+    QTest::newRow("no token") << ""
+                              << "ok"
+                              << "unauthenticated" << false;
+    QTest::newRow("token") << "token"
+                           << "ok"
+                           << "authenticated" << true;
+    QTest::newRow("token and switch: locked, poller started") << "token+switch"
+                                                              << "ok"
+                                                              << "locked" << true;
+    QTest::newRow("server error") << "token"
+                                  << "500"
+                                  << "unauthenticated" << false;
+    QTest::newRow("user without e-mail") << "token"
+                                         << "malformed"
+                                         << "unauthenticated" << false;
+    QTest::newRow("no network") << "token+switch"
+                                << "unreachable"
+                                << "unauthenticated" << false;
   }
   void restore() {
     QFETCH(QString, stored);
@@ -120,8 +131,7 @@ private Q_SLOTS:
       for (const char *k : {"kelda_token", "kelda_user_cache", "kelda_biometric_enabled"}) QVERIFY(!s.store->values.contains(k));
       QVERIFY(s.store->values.contains("kelda_txn_pin_u1"));
     }
-    if (!stored.isEmpty() && reply == "ok")
-      QCOMPARE(s.backend.last().header("Authorization"), std::string("Bearer tok"));
+    if (!stored.isEmpty() && reply == "ok") QCOMPARE(s.backend.last().header("Authorization"), std::string("Bearer tok"));
     if (stored.isEmpty()) QCOMPARE(s.backend.count(), 0);
   }
 
@@ -162,21 +172,26 @@ private Q_SLOTS:
   }
 
   void signIn_data() {
-    QTest::addColumn<QString>("step");   // login, device, totp
-    QTest::addColumn<int>("status");     // of the reply
+    QTest::addColumn<QString>("step");  // login, device, totp
+    QTest::addColumn<int>("status");    // of the reply
     QTest::addColumn<QString>("data");
-    QTest::addColumn<QString>("result"); // signed in, totp, device, raises
+    QTest::addColumn<QString>("result");  // signed in, totp, device, raises
     const std::string ok = R"({"token":"t9","user":)" + userJson("u9").dump() + "}";
     QTest::newRow("login success") << "login" << 200 << QString::fromStdString(ok) << "signed in";
-    QTest::newRow("login needs totp") << "login" << 200 << R"({"requiresTotp":true,"email":"a@x"})" << "totp";
+    QTest::newRow("login needs totp") << "login" << 200 << R"({"requiresTotp":true,"email":"a@x"})"
+                                      << "totp";
     QTest::newRow("login needs device") << "login" << 200 << R"({"requiresDeviceVerification":true,"email":"a@x"})"
                                         << "device";
-    QTest::newRow("login refused") << "login" << 401 << R"({"message":"Invalid email or password"})" << "raises";
-    QTest::newRow("login malformed") << "login" << 200 << R"({"token":"t9"})" << "raises";
+    QTest::newRow("login refused") << "login" << 401 << R"({"message":"Invalid email or password"})"
+                                   << "raises";
+    QTest::newRow("login malformed") << "login" << 200 << R"({"token":"t9"})"
+                                     << "raises";
     QTest::newRow("device code") << "device" << 200 << QString::fromStdString(ok) << "signed in";
-    QTest::newRow("device code refused") << "device" << 400 << R"({"message":"Invalid code"})" << "raises";
+    QTest::newRow("device code refused") << "device" << 400 << R"({"message":"Invalid code"})"
+                                         << "raises";
     QTest::newRow("totp code") << "totp" << 200 << QString::fromStdString(ok) << "signed in";
-    QTest::newRow("totp code refused") << "totp" << 400 << R"({"message":"Invalid code"})" << "raises";
+    QTest::newRow("totp code refused") << "totp" << 400 << R"({"message":"Invalid code"})"
+                                       << "raises";
   }
   void signIn() {
     QFETCH(QString, step);
@@ -186,18 +201,15 @@ private Q_SLOTS:
     Session s;
     s.signedOut();
     const char *route = step == "login" ? "/auth/login" : step == "device" ? "/auth/login/verify-device" : "/auth/login/verify-totp";
-    Json body = status == 200 ? Json{{"success", true}, {"data", Json::parse(data.toStdString())}}
-                              : Json::parse(data.toStdString());
+    Json body = status == 200 ? Json{{"success", true}, {"data", Json::parse(data.toStdString())}} : Json::parse(data.toStdString());
     s.backend.onJson("POST", route, status, body);
     QString got;
     try {
       if (step == "login") {
         const LoginOutcome o = run(s.auth().login("a@x", "pw", "business"));
-        got = std::holds_alternative<LoginSuccess>(o) ? "signed in"
-              : std::holds_alternative<LoginNeedsTotp>(o) ? "totp" : "device";
+        got = std::holds_alternative<LoginSuccess>(o) ? "signed in" : std::holds_alternative<LoginNeedsTotp>(o) ? "totp" : "device";
       } else {
-        run(step == "device" ? s.auth().completeDeviceVerification("a@x", "123456")
-                             : s.auth().completeTotpVerification("a@x", "123456"));
+        run(step == "device" ? s.auth().completeDeviceVerification("a@x", "123456") : s.auth().completeTotpVerification("a@x", "123456"));
         got = "signed in";
       }
     } catch (const std::exception &) {
@@ -229,18 +241,15 @@ private Q_SLOTS:
     QStringList events;
     connect(&s.auth(), &AuthNotifier::stateChanged, this, [&] {
       events << QStringLiteral("%1 poller:%2 token:%3 pin:%4 counter:%5")
-                    .arg(authStatusName(s.status()), s.polling() ? "on" : "off",
-                         s.store->values.contains("kelda_token") ? "yes" : "no",
-                         s.store->values.contains("kelda_txn_pin_u1") ? "yes" : "no",
-                         s.c().exists(unreadChatCountProvider) ? "yes" : "no");
+                    .arg(authStatusName(s.status()), s.polling() ? "on" : "off", s.store->values.contains("kelda_token") ? "yes" : "no",
+                         s.store->values.contains("kelda_txn_pin_u1") ? "yes" : "no", s.c().exists(unreadChatCountProvider) ? "yes" : "no");
     });
     connect(&s.c(), &ProviderContainer::invalidated, this, [&](const QString &name) { events << "invalidated " + name; });
     s.store->log.clear();
     run(s.auth().logout());
-    QCOMPARE(events, QStringList({"unauthenticated poller:off token:no pin:no counter:yes",
-                                  "invalidated unreadChatCountProvider"}));
-    QCOMPARE(s.store->log, QStringList({"remove kelda_token", "remove kelda_user_cache", "remove kelda_biometric_enabled",
-                                        "remove kelda_txn_pin_u1"}));
+    QCOMPARE(events, QStringList({"unauthenticated poller:off token:no pin:no counter:yes", "invalidated unreadChatCountProvider"}));
+    QCOMPARE(s.store->log,
+             QStringList({"remove kelda_token", "remove kelda_user_cache", "remove kelda_biometric_enabled", "remove kelda_txn_pin_u1"}));
     QVERIFY(s.store->values.contains("kelda_txn_pin_u2"));
     QVERIFY(!s.auth().state().user);
   }
@@ -279,8 +288,7 @@ private Q_SLOTS:
       const int n = ++calls;
       if (n == 1)  // answers only after the second has been answered
         for (int i = 0; i < 500 && calls < 2; ++i) std::this_thread::sleep_for(10ms);
-      return FakeBackend::json(200, {{"success", true}, {"data", userJson("u1", n == 1 ? "Old" : "New", n == 2)}},
-                               n == 1 ? 300 : 0);
+      return FakeBackend::json(200, {{"success", true}, {"data", userJson("u1", n == 1 ? "Old" : "New", n == 2)}}, n == 1 ? 300 : 0);
     });
     QCoro::Task<> first = s.auth().refreshUser();
     QTRY_COMPARE(calls.load(), 1);

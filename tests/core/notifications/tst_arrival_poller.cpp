@@ -74,7 +74,7 @@ struct Arrivals {
   }
   void signOut() { run(auth().logout()); }
 };
-} // namespace
+}  // namespace
 
 class TestArrivalPoller : public QObject {
   Q_OBJECT

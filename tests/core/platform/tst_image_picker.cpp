@@ -13,7 +13,7 @@ QCoro::Task<> pickInto(ImagePicker &picker, QObject *requester, std::optional<QS
   out = co_await picker.pickImage(requester);
   done = true;
 }
-} // namespace
+}  // namespace
 
 // The desktop picker answers with the chosen file's path, or nothing when dismissed.
 class TestImagePicker : public QObject {

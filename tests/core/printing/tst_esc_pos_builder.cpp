@@ -1,5 +1,5 @@
-#include "escpos_decoder.h"
 #include "esc_pos_builder.h"
+#include "escpos_decoder.h"
 #include "receipt_line.h"
 #include "receipt_logo.h"
 
@@ -14,12 +14,18 @@
 
 // 360 x 100, left half red, right half blue
 static const char gifRedBlue[] =
-    "R0lGODlhaAFkAPAAAP8AAAAA/yH5BAAAAAAALAAAAABoAWQAAAL+hI+py+0Po5y02hay3rz7D4biSJbmiabgxbbuC8eyStf2jee6zPf+D8TohsSi8fgJKpfMpgMJjUqnIaf1ip1Rt9xuLgsOi5/esvm8GqvXWbT7XWbL50q4/Q6l6/cwvP+Pwyc4OAFoeGhCqLiogOj42MEouQhZ+TiJKWi5aZjpSccZivdJuiZ6+laqGobaarYKe+U6yxVry0SbK3XLC6T7e9QrzANcPDSM/GK8fJPsfMEcrfJMXSh9XVKt/YDdLbINvuA97hFufkCernF+rq7Obu6eDh8uT04Pbj+Ov63vza/NXzeA1QRiI0jN4DWEzxRKY+jMYTSIySQyo4jM4jL+jMM0GuMozGMxkL1EAiPJy+QvlLdU6mJpy2UumLFk0qIJy+YsnKt0uuKpymcroKWEoiJKyugppJ+UimLqyWkoqJmkcqKKyeomrJO0WuIqyWslsIzEQiJLyawjtIrUrmU7yC0iuHHldqLLx+5dvHr0AuK7x+8fwH0FjyI8x/BhxGwU32Esx7EdyI0lp6KsxvJlzGI0u+E8xjMa0J1FvyINxvRp1FhUx2Hd2nUX2LFlb6Ety/Zt3E507+aNy/cU4E2EDye+xPgu5HWU52EexPlz6D+kI6Huy7oR7NW1F+Huw/t38MTEHyOvxfwX9DHU72Dfx30g+MrkN6Pvwv59/Cwd9Nvg34J/NQDYn4DTEGiBgQciSIGCKTBYgYMoFAAAOw==";
+    "R0lGODlhaAFkAPAAAP8AAAAA/"
+    "yH5BAAAAAAALAAAAABoAWQAAAL+hI+py+0Po5y02hay3rz7D4biSJbmiabgxbbuC8eyStf2jee6zPf+D8TohsSi8fgJKpfMpgMJjUqnIaf1ip1Rt9xuLgsOi5/"
+    "esvm8GqvXWbT7XWbL50q4/Q6l6/cwvP+Pwyc4OAFoeGhCqLiogOj42MEouQhZ+TiJKWi5aZjpSccZivdJuiZ6+laqGobaarYKe+U6yxVry0SbK3XLC6T7e9QrzANcPDSM/"
+    "GK8fJPsfMEcrfJMXSh9XVKt/YDdLbINvuA97hFufkCernF+rq7Obu6eDh8uT04Pbj+Ov63vza/"
+    "NXzeA1QRiI0jN4DWEzxRKY+jMYTSIySQyo4jM4jL+jMM0GuMozGMxkL1EAiPJy+QvlLdU6mJpy2UumLFk0qIJy+YsnKt0uuKpymcroKWEoiJKyugppJ+"
+    "UimLqyWkoqJmkcqKKyeomrJO0WuIqyWslsIzEQiJLyawjtIrUrmU7yC0iuHHldqLLx+5dvHr0AuK7x+8fwH0FjyI8x/"
+    "BhxGwU32Esx7EdyI0lp6KsxvJlzGI0u+E8xjMa0J1FvyINxvRp1FhUx2Hd2nUX2LFlb6Ety/Zt3E507+aNy/cU4E2EDye+xPgu5HWU52EexPlz6D+kI6Huy7oR7NW1F+Huw/"
+    "t38MTEHyOvxfwX9DHU72Dfx30g+MrkN6Pvwv59/Cwd9Nvg34J/NQDYn4DTEGiBgQciSIGCKTBYgYMoFAAAOw==";
 
 // The wire conventions, one small golden each, and the decoder that reads them back.
 class TestEscPosBuilder : public QObject {
   Q_OBJECT
-
 
 private Q_SLOTS:
   void conventions_data() {
@@ -38,70 +44,122 @@ private Q_SLOTS:
       e.text(QStringLiteral("Sub"), ReceiptStyle::subtitle, true);
       e.text(QStringLiteral("Code"), ReceiptStyle::code);
       e.text(QStringLiteral("x"), ReceiptStyle::plain);
-      QTest::newRow("styles only on change")
-          << e.bytes()
-          << B("\x1b" "a\x01" "\x1b" "E\x01" "\x1d!\x11" "\x1c.Zarvo\n"
-               "\x1c.Again\n"
-               "\x1b" "E\x00" "\x1d!\x00" "\x1c.Sub\n\n"
-               "\x1b" "E\x01" "\x1d!\x22" "\x1c.Code\n"
-               "\x1b" "a\x00" "\x1b" "E\x00" "\x1d!\x00" "\x1c.x\n");
+      QTest::newRow("styles only on change") << e.bytes()
+                                             << B("\x1b"
+                                                  "a\x01"
+                                                  "\x1b"
+                                                  "E\x01"
+                                                  "\x1d!\x11"
+                                                  "\x1c.Zarvo\n"
+                                                  "\x1c.Again\n"
+                                                  "\x1b"
+                                                  "E\x00"
+                                                  "\x1d!\x00"
+                                                  "\x1c.Sub\n\n"
+                                                  "\x1b"
+                                                  "E\x01"
+                                                  "\x1d!\x22"
+                                                  "\x1c.Code\n"
+                                                  "\x1b"
+                                                  "a\x00"
+                                                  "\x1b"
+                                                  "E\x00"
+                                                  "\x1d!\x00"
+                                                  "\x1c.x\n");
     }
     {
       EscPosBuilder e;
       e.text(QStringLiteral("B"), ReceiptStyle::noteBold);
       e.rule();
       e.blank();
-      QTest::newRow("rule is left, normal, size 1; blank is a line feed")
-          << e.bytes()
-          << B("\x1b" "a\x01" "\x1b" "E\x01" "\x1c.B\n" "\x1b" "a\x00" "\x1b" "E\x00" "\x1c.") + QByteArray(48, '-') + "\n\n";
+      QTest::newRow("rule is left, normal, size 1; blank is a line feed") << e.bytes()
+                                                                          << B("\x1b"
+                                                                               "a\x01"
+                                                                               "\x1b"
+                                                                               "E\x01"
+                                                                               "\x1c.B\n"
+                                                                               "\x1b"
+                                                                               "a\x00"
+                                                                               "\x1b"
+                                                                               "E\x00"
+                                                                               "\x1c.") +
+                                                                                 QByteArray(48, '-') + "\n\n";
     }
     {
       EscPosBuilder e;
       e.row({QStringLiteral("Amount"), TextAlign::left, false}, {QStringLiteral("SSP 1,000"), TextAlign::right, true});
       // right text ends at dot 570: 570 - 9 * 12 = 462 = 0x01CE
       QTest::newRow("row") << e.bytes()
-                           << B("\x1b$\x00\x00" "\x1c.Amount" "\x1b" "E\x01" "\x1b$\xce\x01" "\x1c.SSP 1,000" "\n");
+                           << B("\x1b$\x00\x00"
+                                "\x1c.Amount"
+                                "\x1b"
+                                "E\x01"
+                                "\x1b$\xce\x01"
+                                "\x1c.SSP 1,000"
+                                "\n");
     }
     {
       EscPosBuilder e;
       e.row({QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), TextAlign::left, false}, {QStringLiteral("1"), TextAlign::right, false});
-      QTest::newRow("row wraps in its column")
-          << e.bytes()
-          << B("\x1b$\x00\x00" "\x1c.ABCDEFGHIJKLMNOPQRSTUVW" "\x1b$\x2e\x02" "\x1c.1" "\n"
-               "\x1b$\x00\x00" "\x1c.XYZ" "\n");
+      QTest::newRow("row wraps in its column") << e.bytes()
+                                               << B("\x1b$\x00\x00"
+                                                    "\x1c.ABCDEFGHIJKLMNOPQRSTUVW"
+                                                    "\x1b$\x2e\x02"
+                                                    "\x1c.1"
+                                                    "\n"
+                                                    "\x1b$\x00\x00"
+                                                    "\x1c.XYZ"
+                                                    "\n");
     }
     {
       EscPosBuilder e;
       e.qr(QStringLiteral("AB"));
-      QTest::newRow("qr: centred, module 8, level L, default model")
-          << e.bytes()
-          << B("\x1b" "a\x01"
-               "\x1d(k\x03\x00" "1C\x08"
-               "\x1d(k\x03\x00" "1E0"
-               "\x1d(k\x05\x00" "1P0AB"
-               "\x1d(k\x03\x00" "1Q0");
+      QTest::newRow("qr: centred, module 8, level L, default model") << e.bytes()
+                                                                     << B("\x1b"
+                                                                          "a\x01"
+                                                                          "\x1d(k\x03\x00"
+                                                                          "1C\x08"
+                                                                          "\x1d(k\x03\x00"
+                                                                          "1E0"
+                                                                          "\x1d(k\x05\x00"
+                                                                          "1P0AB"
+                                                                          "\x1d(k\x03\x00"
+                                                                          "1Q0");
     }
     {
       // 2 wide, 25 tall: two bands, the second padded with white
       QImage img(2, 25, QImage::Format_Grayscale8);
       img.fill(255);
-      img.scanLine(0)[0] = 0;    // top left: ink
-      img.scanLine(23)[1] = 127; // below 128: ink
-      img.scanLine(10)[1] = 128; // 128: paper
-      img.scanLine(24)[0] = 0;   // the second band's first row
+      img.scanLine(0)[0] = 0;     // top left: ink
+      img.scanLine(23)[1] = 127;  // below 128: ink
+      img.scanLine(10)[1] = 128;  // 128: paper
+      img.scanLine(24)[0] = 0;    // the second band's first row
       EscPosBuilder e;
       e.image(img);
-      QTest::newRow("image: 24-dot bands in mode 33")
-          << e.bytes()
-          << B("\x1b" "a\x01" "\x1b" "3\x00"
-               "\x1b*\x21\x02\x00" "\x80\x00\x00" "\x00\x00\x01" "\n"
-               "\x1b*\x21\x02\x00" "\x80\x00\x00" "\x00\x00\x00" "\n"
-               "\x1b" "2");
+      QTest::newRow("image: 24-dot bands in mode 33") << e.bytes()
+                                                      << B("\x1b"
+                                                           "a\x01"
+                                                           "\x1b"
+                                                           "3\x00"
+                                                           "\x1b*\x21\x02\x00"
+                                                           "\x80\x00\x00"
+                                                           "\x00\x00\x01"
+                                                           "\n"
+                                                           "\x1b*\x21\x02\x00"
+                                                           "\x80\x00\x00"
+                                                           "\x00\x00\x00"
+                                                           "\n"
+                                                           "\x1b"
+                                                           "2");
     }
     {
       EscPosBuilder e;
       e.closing();
-      QTest::newRow("closing: feed 2, 5 line feeds, full cut") << e.bytes() << B("\x1b" "d\x02" "\n\n\n\n\n" "\x1dV\x00");
+      QTest::newRow("closing: feed 2, 5 line feeds, full cut") << e.bytes()
+                                                               << B("\x1b"
+                                                                    "d\x02"
+                                                                    "\n\n\n\n\n"
+                                                                    "\x1dV\x00");
     }
     {
       EscPosBuilder e;
@@ -126,8 +184,8 @@ private Q_SLOTS:
   }
   void strictEncoding() {
     QFETCH(QString, text);
-    QList<ReceiptLine> lines{ReceiptLine::line(QStringLiteral("fine"), ReceiptStyle::plain),
-                             ReceiptLine::line(text, ReceiptStyle::plain), ReceiptLine::closingLine()};
+    QList<ReceiptLine> lines{ReceiptLine::line(QStringLiteral("fine"), ReceiptStyle::plain), ReceiptLine::line(text, ReceiptStyle::plain),
+                             ReceiptLine::closingLine()};
     try {
       receiptBytes(lines);
       QFAIL("encoded");
@@ -162,11 +220,10 @@ private Q_SLOTS:
     };
     const DecodedReceipt d = decodeEscPos(receiptBytes(lines));
     QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
-    QCOMPARE(d.styledLines(), (QStringList{QString(), QStringLiteral("centre bold x2|Zarvo"), QStringLiteral("centre|Sub"),
-                                           QString(), QStringLiteral("left|") + QString(48, '-'),
-                                           QStringLiteral("@0 left bold|Total @474 left bold|USD 12.5"),
-                                           QStringLiteral("centre bold|Scan"), QString(), QString(), QString(), QString(),
-                                           QString()}));
+    QCOMPARE(d.styledLines(),
+             (QStringList{QString(), QStringLiteral("centre bold x2|Zarvo"), QStringLiteral("centre|Sub"), QString(),
+                          QStringLiteral("left|") + QString(48, '-'), QStringLiteral("@0 left bold|Total @474 left bold|USD 12.5"),
+                          QStringLiteral("centre bold|Scan"), QString(), QString(), QString(), QString(), QString()}));
     QCOMPARE(d.qrCodes(), QList<QByteArray>{"MP-7781-XK"});
     QVERIFY(d.endsWithCut());
     QCOMPARE(d.images().size(), 1);
@@ -174,8 +231,7 @@ private Q_SLOTS:
     QCOMPARE(back.width(), 180);
     QCOMPARE(back.height(), 72);  // 50 rows in three bands
     for (int y = 0; y < 72; ++y)
-      for (int x = 0; x < 180; ++x)
-        QCOMPARE(back.pixelColor(x, y).lightness() < 128, y < 50 && logo.pixelColor(x, y).lightness() < 128);
+      for (int x = 0; x < 180; ++x) QCOMPARE(back.pixelColor(x, y).lightness() < 128, y < 50 && logo.pixelColor(x, y).lightness() < 128);
 
     // the QR code on the rendered paper reads back as the text it was given
     const QImage paper = d.render().convertToFormat(QImage::Format_Grayscale8);

@@ -1,8 +1,8 @@
-#include "test_paths.h"
 #include "fake_printer_transport.h"
 #include "printer_selection_sheet_state.h"
 #include "qml_container.h"
 #include "test_container.h"
+#include "test_paths.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -22,7 +22,7 @@ QCoro::Task<> capture(QCoro::Task<std::optional<ReceiptPrinter>> task, std::opti
   *done = true;
 }
 
-} // namespace
+}  // namespace
 
 class TestPrinterSelectionSheet : public QObject {
   Q_OBJECT

@@ -1,7 +1,7 @@
-#include "test_paths.h"
-#include "system_printer_transport.h"
 #include "fake_backend.h"
+#include "system_printer_transport.h"
 #include "test_container.h"
+#include "test_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,8 +22,8 @@ namespace {
 const QString queueName = QStringLiteral("Receipt80");
 
 QString captureScript() {
-  for (const QString &p : {sourcePath(QStringLiteral("../shared/tools/capture-printer")),
-                           QStringLiteral("/work/shared/tools/capture-printer")})
+  for (const QString &p :
+       {sourcePath(QStringLiteral("../shared/tools/capture-printer")), QStringLiteral("/work/shared/tools/capture-printer")})
     if (QFile::exists(p)) return p;
   return {};
 }
@@ -42,7 +42,7 @@ ReceiptPrinter network(const QString &ip, const QString &port) {
   return p;
 }
 
-} // namespace
+}  // namespace
 
 class TestPrinterTransports : public QObject {
   Q_OBJECT
@@ -106,7 +106,10 @@ private Q_SLOTS:
     // every byte value, unchanged by any filter, and the two jobs in the order asked
     QByteArray first;
     for (int i = 0; i < 256; ++i) first += char(i);
-    first += QByteArray("\x1b" "d\x02" "\n\n\x1dV\x00", 8);
+    first += QByteArray("\x1b"
+                        "d\x02"
+                        "\n\n\x1dV\x00",
+                        8);
     const QByteArray second("\x1c.second receipt\n");
     auto a = transport.write(*it, first);
     auto b = transport.write(*it, second);
@@ -175,7 +178,8 @@ private Q_SLOTS:
       // a scan failure is a message for the sheet
     }
     QVERIFY(!run(transport.connectPrinter(ReceiptPrinter::listedBluetooth(QStringLiteral("BT"), QStringLiteral("not-an-address"), false))));
-    QVERIFY_THROWS_EXCEPTION(PrinterError, run(transport.write(ReceiptPrinter::listedBluetooth(QStringLiteral("BT"), QString(), false), "x")));
+    QVERIFY_THROWS_EXCEPTION(PrinterError,
+                             run(transport.write(ReceiptPrinter::listedBluetooth(QStringLiteral("BT"), QString(), false), "x")));
   }
 };
 

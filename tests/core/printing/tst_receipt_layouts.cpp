@@ -23,17 +23,27 @@ QStringList described(const QList<ReceiptLine> &lines) {
 // extra keys replace the sample's; a null removes the key
 void merge(Json &j, const Json &extra) {
   for (auto &[k, v] : extra.items()) {
-    if (v.is_null()) j.erase(k);
-    else j[k] = v;
+    if (v.is_null())
+      j.erase(k);
+    else
+      j[k] = v;
   }
 }
 
 Transaction transfer(Json extra = Json::object()) {
-  Json j = {{"id", "t1"},          {"txId", "TX-20250105-0042"}, {"senderName", "Achol Deng"},
-            {"senderPhone", "+211 912 345 678"}, {"recipientName", "Garang Mabior"},
-            {"recipientPhone", "+211 923 456 789"}, {"amount", 150000},  {"fee", 1500.5},
-            {"currency", "SSP"},     {"status", "SENT"},           {"branchName", "Juba Main"},
-            {"destinationBranchName", "Wau Market"}, {"destinationBranchCity", "Wau"}};
+  Json j = {{"id", "t1"},
+            {"txId", "TX-20250105-0042"},
+            {"senderName", "Achol Deng"},
+            {"senderPhone", "+211 912 345 678"},
+            {"recipientName", "Garang Mabior"},
+            {"recipientPhone", "+211 923 456 789"},
+            {"amount", 150000},
+            {"fee", 1500.5},
+            {"currency", "SSP"},
+            {"status", "SENT"},
+            {"branchName", "Juba Main"},
+            {"destinationBranchName", "Wau Market"},
+            {"destinationBranchCity", "Wau"}};
   merge(j, extra);
   Transaction t = Transaction::fromJson(j);
   t.createdAt = jan5;
@@ -41,9 +51,15 @@ Transaction transfer(Json extra = Json::object()) {
 }
 
 MerchantPayment payment(Json extra = Json::object()) {
-  Json j = {{"id", "p1"},          {"referenceCode", "MP-7781-XK"}, {"payerName", "Nyandeng Akol"},
-            {"payerPhone", "0912000111"}, {"amount", 2500},          {"currency", "USD"},
-            {"commission", 25},    {"platformCommission", 12.5},   {"branchName", "Juba Main"}};
+  Json j = {{"id", "p1"},
+            {"referenceCode", "MP-7781-XK"},
+            {"payerName", "Nyandeng Akol"},
+            {"payerPhone", "0912000111"},
+            {"amount", 2500},
+            {"currency", "USD"},
+            {"commission", 25},
+            {"platformCommission", 12.5},
+            {"branchName", "Juba Main"}};
   merge(j, extra);
   MerchantPayment p = MerchantPayment::fromJson(j);
   p.createdAt = jan5;
@@ -51,10 +67,16 @@ MerchantPayment payment(Json extra = Json::object()) {
 }
 
 MerchantWithdrawal withdrawal(Json extra = Json::object()) {
-  Json j = {{"id", "w1"},          {"amount", 480000},          {"currency", "SSP"},
-            {"branchName", "Juba Main"}, {"code", "WD-553201"},  {"merchantName", "Juba Traders"},
-            {"organizationName", "Nile Express"}, {"redeemedByName", "Mary Ladu"},
-            {"invoiceEmail", "shop@example.com"}, {"invoiceEmailSent", true}};
+  Json j = {{"id", "w1"},
+            {"amount", 480000},
+            {"currency", "SSP"},
+            {"branchName", "Juba Main"},
+            {"code", "WD-553201"},
+            {"merchantName", "Juba Traders"},
+            {"organizationName", "Nile Express"},
+            {"redeemedByName", "Mary Ladu"},
+            {"invoiceEmail", "shop@example.com"},
+            {"invoiceEmailSent", true}};
   merge(j, extra);
   MerchantWithdrawal w = MerchantWithdrawal::fromJson(j);
   w.createdAt = jan5;
@@ -73,7 +95,7 @@ QImage sampleLogo() {
   return logo;
 }
 
-} // namespace
+}  // namespace
 
 class TestReceiptLayouts : public QObject {
   Q_OBJECT
@@ -108,31 +130,31 @@ private Q_SLOTS:
                                      QStringLiteral("centre: Thank you for using Nile Express"),
                                      QStringLiteral("closing"),
                                  };
-    QTest::newRow("merchant payment")
-        << described(merchantReceiptLines(QStringLiteral("Juba Traders"), QStringLiteral("Zarvo"), payment(), sampleLogo(), printedAt))
-        << QStringList{
-               QStringLiteral("image 180x60"),
-               QStringLiteral("blank"),
-               QStringLiteral("heading: Juba Traders"),
-               QStringLiteral("centre: Merchant Payment Receipt +blank"),
-               rule,
-               QStringLiteral("code: MP-7781-XK"),
-               QStringLiteral("plain: ") + jan5Text,
-               QStringLiteral("plain: Branch: Juba Main"),
-               QStringLiteral("plain: Collected via: Zarvo"),
-               rule,
-               QStringLiteral("label: PAID BY"),
-               QStringLiteral("plain: Nyandeng Akol"),
-               QStringLiteral("plain: 0912000111"),
-               rule,
-               QStringLiteral("row: Ticket Price | USD 2,500"),
-               QStringLiteral("row: Commission | USD 37.5"),
-               QStringLiteral("row: Total Collected (bold) | USD 2,537.5 (bold)"),
-               rule,
-               QStringLiteral("centre: Keep this receipt \u2014 show the reference code"),
-               QStringLiteral("centre: to Juba Traders to confirm your payment."),
-               QStringLiteral("closing"),
-           };
+    QTest::newRow("merchant payment") << described(merchantReceiptLines(QStringLiteral("Juba Traders"), QStringLiteral("Zarvo"), payment(),
+                                                                        sampleLogo(), printedAt))
+                                      << QStringList{
+                                             QStringLiteral("image 180x60"),
+                                             QStringLiteral("blank"),
+                                             QStringLiteral("heading: Juba Traders"),
+                                             QStringLiteral("centre: Merchant Payment Receipt +blank"),
+                                             rule,
+                                             QStringLiteral("code: MP-7781-XK"),
+                                             QStringLiteral("plain: ") + jan5Text,
+                                             QStringLiteral("plain: Branch: Juba Main"),
+                                             QStringLiteral("plain: Collected via: Zarvo"),
+                                             rule,
+                                             QStringLiteral("label: PAID BY"),
+                                             QStringLiteral("plain: Nyandeng Akol"),
+                                             QStringLiteral("plain: 0912000111"),
+                                             rule,
+                                             QStringLiteral("row: Ticket Price | USD 2,500"),
+                                             QStringLiteral("row: Commission | USD 37.5"),
+                                             QStringLiteral("row: Total Collected (bold) | USD 2,537.5 (bold)"),
+                                             rule,
+                                             QStringLiteral("centre: Keep this receipt \u2014 show the reference code"),
+                                             QStringLiteral("centre: to Juba Traders to confirm your payment."),
+                                             QStringLiteral("closing"),
+                                         };
     QTest::newRow("withdrawal") << described(withdrawalReceiptLines(withdrawal(), std::nullopt, printedAt))
                                 << QStringList{
                                        QStringLiteral("heading: Nile Express"),
@@ -182,9 +204,10 @@ private Q_SLOTS:
           << described(transferReceiptLines(heading, t, std::nullopt, printedAt))
           << QStringList{QStringLiteral("plain: ") + printedText, QStringLiteral("plain: Branch: -")} << QStringList{};
     }
-    QTest::newRow("destination without city")
-        << described(transferReceiptLines(heading, transfer({{"destinationBranchCity", nullptr}}), std::nullopt, printedAt))
-        << QStringList{QStringLiteral("plain: To: Wau Market")} << QStringList{QStringLiteral("plain: To: Wau Market - Wau")};
+    QTest::newRow("destination without city") << described(transferReceiptLines(heading, transfer({{"destinationBranchCity", nullptr}}),
+                                                                                std::nullopt, printedAt))
+                                              << QStringList{QStringLiteral("plain: To: Wau Market")}
+                                              << QStringList{QStringLiteral("plain: To: Wau Market - Wau")};
     {
       const QStringList lines = described(transferReceiptLines(
           heading, transfer({{"destinationBranchName", nullptr}, {"destinationBranchCity", "Wau"}}), std::nullopt, printedAt));
@@ -192,13 +215,16 @@ private Q_SLOTS:
       QTest::newRow("no destination, whatever the city") << to << QStringList{} << QStringList{QStringLiteral("plain: To: Wau")};
     }
     {
-      const QStringList lines = described(transferReceiptLines(heading, transfer({{"senderPhone", ""}, {"recipientPhone", nullptr}}),
-                                                               std::nullopt, printedAt));
+      const QStringList lines =
+          described(transferReceiptLines(heading, transfer({{"senderPhone", ""}, {"recipientPhone", nullptr}}), std::nullopt, printedAt));
       const int sender = int(lines.indexOf(QStringLiteral("label: SENDER")));
       QTest::newRow("empty sender phone keeps the blank before RECIPIENT")
-          << lines.mid(sender, 6)
-          << QStringList{QStringLiteral("label: SENDER"), QStringLiteral("plain: Achol Deng"), QStringLiteral("blank"),
-                         QStringLiteral("label: RECIPIENT"), QStringLiteral("plain: Garang Mabior"), QStringLiteral("plain: To: Wau Market - Wau")}
+          << lines.mid(sender, 6) << QStringList{QStringLiteral("label: SENDER"),
+                                                 QStringLiteral("plain: Achol Deng"),
+                                                 QStringLiteral("blank"),
+                                                 QStringLiteral("label: RECIPIENT"),
+                                                 QStringLiteral("plain: Garang Mabior"),
+                                                 QStringLiteral("plain: To: Wau Market - Wau")}
           << QStringList{QStringLiteral("plain: ")};
     }
     QTest::newRow("empty sender name prints an empty line")
@@ -214,30 +240,31 @@ private Q_SLOTS:
         << QStringList{QStringLiteral("row: Ticket Price | USD 2,500")} << QStringList{QStringLiteral("row: Commission | USD 0")};
     QTest::newRow("total as the server gave it")
         << described(merchantReceiptLines(QStringLiteral("Shop"), heading,
-                                          payment({{"commission", 0}, {"platformCommission", 10}, {"totalCollected", 9999}}),
-                                          std::nullopt, printedAt))
+                                          payment({{"commission", 0}, {"platformCommission", 10}, {"totalCollected", 9999}}), std::nullopt,
+                                          printedAt))
                .filter(QStringLiteral("row: "))
         << QStringList{QStringLiteral("row: Ticket Price | USD 2,500"), QStringLiteral("row: Commission | USD 10"),
                        QStringLiteral("row: Total Collected (bold) | USD 9,999 (bold)")}
         << QStringList{};
     {
-      const QStringList lines = described(
-          merchantReceiptLines(QStringLiteral("Juba FC"), heading, payment({{"sellsTickets", true}, {"payerPhone", ""}}), std::nullopt, printedAt));
+      const QStringList lines = described(merchantReceiptLines(
+          QStringLiteral("Juba FC"), heading, payment({{"sellsTickets", true}, {"payerPhone", ""}}), std::nullopt, printedAt));
       QTest::newRow("ticket: QR and scan note, no closing notes")
           << lines.mid(lines.size() - 4)
           << QStringList{QStringLiteral("rule"), QStringLiteral("qr: MP-7781-XK"), QStringLiteral("note bold: Scan to redeem this ticket"),
                          QStringLiteral("closing")}
           << QStringList{};
-      QTest::newRow("ticket without payer phone") << lines << QStringList{QStringLiteral("plain: Nyandeng Akol")}
-                                                  << QStringList{QStringLiteral("plain: ")};
+      QTest::newRow("ticket without payer phone")
+          << lines << QStringList{QStringLiteral("plain: Nyandeng Akol")} << QStringList{QStringLiteral("plain: ")};
     }
     {
       MerchantWithdrawal w = withdrawal({{"merchantName", nullptr}, {"code", nullptr}, {"organizationName", nullptr}});
       w.completedAt = QDateTime(QDate(2025, 2, 1), QTime(0, 0));
       QTest::newRow("withdrawal: completedAt wins; absent name, code, organization")
           << described(withdrawalReceiptLines(w, std::nullopt, printedAt))
-          << QStringList{QStringLiteral("heading: Zarvo"), QStringLiteral("code: "), QStringLiteral("plain: Date: Feb 1, 2025 \u2022 12:00 AM"),
-                         QStringLiteral("plain: -"), QStringLiteral("centre: An invoice has been emailed to the business.")}
+          << QStringList{QStringLiteral("heading: Zarvo"), QStringLiteral("code: "),
+                         QStringLiteral("plain: Date: Feb 1, 2025 \u2022 12:00 AM"), QStringLiteral("plain: -"),
+                         QStringLiteral("centre: An invoice has been emailed to the business.")}
           << QStringList{QStringLiteral("plain: ") + jan5Text};
     }
     {
@@ -245,7 +272,8 @@ private Q_SLOTS:
       w.createdAt.reset();
       QTest::newRow("withdrawal without any date")
           << described(withdrawalReceiptLines(w, std::nullopt, printedAt))
-          << QStringList{QStringLiteral("plain: ") + printedText, QStringLiteral("plain: Paid from: -"), QStringLiteral("plain: Handled by: -")}
+          << QStringList{QStringLiteral("plain: ") + printedText, QStringLiteral("plain: Paid from: -"),
+                         QStringLiteral("plain: Handled by: -")}
           << QStringList{};
     }
     // an invoice the server did not send is not announced
@@ -253,18 +281,20 @@ private Q_SLOTS:
         << described(withdrawalReceiptLines(withdrawal({{"invoiceEmailSent", false}}), std::nullopt, printedAt)).mid(12)
         << QStringList{QStringLiteral("rule"), QStringLiteral("closing")}
         << QStringList{QStringLiteral("centre: An invoice has been emailed to Juba Traders.")};
-    QTest::newRow("pay id not seven digits")
-        << described(payIdLines(QStringLiteral("Shop"), QStringLiteral("12 345"), std::nullopt))
-        << QStringList{QStringLiteral("qr: 12 345"), QStringLiteral("heading: 12 345")} << QStringList{};
-    QTest::newRow("pay id with a logo")
-        << described(payIdLines(QStringLiteral("Shop"), QStringLiteral("1234567"), sampleLogo())).mid(0, 3)
-        << QStringList{QStringLiteral("image 180x60"), QStringLiteral("blank"), QStringLiteral("heading: Shop")} << QStringList{};
+    QTest::newRow("pay id not seven digits") << described(payIdLines(QStringLiteral("Shop"), QStringLiteral("12 345"), std::nullopt))
+                                             << QStringList{QStringLiteral("qr: 12 345"), QStringLiteral("heading: 12 345")}
+                                             << QStringList{};
+    QTest::newRow("pay id with a logo") << described(payIdLines(QStringLiteral("Shop"), QStringLiteral("1234567"), sampleLogo())).mid(0, 3)
+                                        << QStringList{QStringLiteral("image 180x60"), QStringLiteral("blank"),
+                                                       QStringLiteral("heading: Shop")}
+                                        << QStringList{};
   }
   void edgeCases() {
     QFETCH(QStringList, got);
     QFETCH(QStringList, present);
     QFETCH(QStringList, absent);
-    for (const QString &p : present) QVERIFY2(got.contains(p), qPrintable(p + QStringLiteral("\n  in: ") + got.join(QStringLiteral("\n      "))));
+    for (const QString &p : present)
+      QVERIFY2(got.contains(p), qPrintable(p + QStringLiteral("\n  in: ") + got.join(QStringLiteral("\n      "))));
     for (const QString &a : absent) QVERIFY2(!got.contains(a), qPrintable(a));
   }
 
@@ -275,24 +305,24 @@ private Q_SLOTS:
     QTest::addColumn<QStringList>("someLines");
     QTest::addColumn<QByteArray>("qr");
     const QString rule(48, QLatin1Char('-'));
-    QTest::newRow("transfer")
-        << receiptBytes(transferReceiptLines(QStringLiteral("Nile Express"), transfer(), sampleLogo(), printedAt))
-        << QStringList{QStringLiteral("Nile Express"), QStringLiteral("Date: Jan 5, 2025 . 3:07 PM"), rule,
-                       QStringLiteral("Amount") + QString(30, ' ') + QStringLiteral("SSP 150,000"),
-                       QStringLiteral("Commission") + QString(26, ' ') + QStringLiteral("SSP 1,500.5")}
-        << QByteArray();
-    QTest::newRow("merchant payment")
-        << receiptBytes(merchantReceiptLines(QStringLiteral("Juba Traders"), QStringLiteral("Nile Express"), payment(), sampleLogo(), printedAt))
-        << QStringList{QStringLiteral("MP-7781-XK"), QStringLiteral("Keep this receipt - show the reference code"),
-                       QStringLiteral("Total Collected") + QString(21, ' ') + QStringLiteral("USD 2,537.5")}
-        << QByteArray();
-    QTest::newRow("ticket")
-        << receiptBytes(merchantReceiptLines(QStringLiteral("Juba FC"), QStringLiteral("Zarvo"),
-                                             payment({{"sellsTickets", true}, {"referenceCode", "TK-99812"}}), std::nullopt, printedAt))
-        << QStringList{QStringLiteral("Scan to redeem this ticket")} << QByteArray("TK-99812");
-    QTest::newRow("withdrawal")
-        << receiptBytes(withdrawalReceiptLines(withdrawal(), sampleLogo(), printedAt))
-        << QStringList{QStringLiteral("WD-553201"), QStringLiteral("An invoice has been emailed to Juba Traders.")} << QByteArray();
+    QTest::newRow("transfer") << receiptBytes(transferReceiptLines(QStringLiteral("Nile Express"), transfer(), sampleLogo(), printedAt))
+                              << QStringList{QStringLiteral("Nile Express"), QStringLiteral("Date: Jan 5, 2025 . 3:07 PM"), rule,
+                                             QStringLiteral("Amount") + QString(30, ' ') + QStringLiteral("SSP 150,000"),
+                                             QStringLiteral("Commission") + QString(26, ' ') + QStringLiteral("SSP 1,500.5")}
+                              << QByteArray();
+    QTest::newRow("merchant payment") << receiptBytes(merchantReceiptLines(QStringLiteral("Juba Traders"), QStringLiteral("Nile Express"),
+                                                                           payment(), sampleLogo(), printedAt))
+                                      << QStringList{QStringLiteral("MP-7781-XK"),
+                                                     QStringLiteral("Keep this receipt - show the reference code"),
+                                                     QStringLiteral("Total Collected") + QString(21, ' ') + QStringLiteral("USD 2,537.5")}
+                                      << QByteArray();
+    QTest::newRow("ticket") << receiptBytes(merchantReceiptLines(QStringLiteral("Juba FC"), QStringLiteral("Zarvo"),
+                                                                 payment({{"sellsTickets", true}, {"referenceCode", "TK-99812"}}),
+                                                                 std::nullopt, printedAt))
+                            << QStringList{QStringLiteral("Scan to redeem this ticket")} << QByteArray("TK-99812");
+    QTest::newRow("withdrawal") << receiptBytes(withdrawalReceiptLines(withdrawal(), sampleLogo(), printedAt))
+                                << QStringList{QStringLiteral("WD-553201"), QStringLiteral("An invoice has been emailed to Juba Traders.")}
+                                << QByteArray();
     QTest::newRow("pay id") << receiptBytes(payIdLines(QStringLiteral("Juba Traders"), QStringLiteral("7654321"), sampleLogo()))
                             << QStringList{QStringLiteral("765 4321"), QStringLiteral("Pay ID")} << QByteArray("7654321");
   }

@@ -40,10 +40,9 @@ struct Rig {
     auto t = std::make_unique<FakePrinterTransport>();
     transport = t.get();
     FakeSheet *s = &sheet;
-    service = std::make_unique<ReceiptPrinterService>(
-        tc.storage(), tc.container.read(plainHttpClientProvider), tc.container.read(appConfigProvider),
-        tc.container.read(clockProvider), std::move(t),
-        [s](QObject *page, PrinterTransport &) { return openFakeSheet(s, page); });
+    service = std::make_unique<ReceiptPrinterService>(tc.storage(), tc.container.read(plainHttpClientProvider),
+                                                      tc.container.read(appConfigProvider), tc.container.read(clockProvider), std::move(t),
+                                                      [s](QObject *page, PrinterTransport &) { return openFakeSheet(s, page); });
   }
   std::optional<QString> saved() const {
     const QString key = QString::fromLatin1(SecureStorageService::savedPrinterKey);
@@ -71,42 +70,47 @@ QByteArray pngLogo() {
   return data;
 }
 
-} // namespace
+}  // namespace
 
 class TestReceiptPrinterService : public QObject {
   Q_OBJECT
 
 private Q_SLOTS:
   void resolving_data() {
-    QTest::addColumn<QString>("saved");        // the stored record; empty: none
+    QTest::addColumn<QString>("saved");  // the stored record; empty: none
     QTest::addColumn<QStringList>("reachable");
-    QTest::addColumn<int>("choice");           // 0 none (dismissed), 1 USB "Receipt80", 2 Bluetooth "", 3 USB "Kitchen"
+    QTest::addColumn<int>("choice");  // 0 none (dismissed), 1 USB "Receipt80", 2 Bluetooth "", 3 USB "Kitchen"
     QTest::addColumn<bool>("pageClosed");
-    QTest::addColumn<QString>("outcome");      // "printed", "cancelled" or the error
+    QTest::addColumn<QString>("outcome");  // "printed", "cancelled" or the error
     QTest::addColumn<int>("sheetOpened");
     QTest::addColumn<QStringList>("connects");
     QTest::addColumn<QString>("printedOn");
-    QTest::addColumn<QString>("savedAfter");   // "same": unchanged
+    QTest::addColumn<QString>("savedAfter");  // "same": unchanged
 
-    const QString receipt80Json = QStringLiteral(
-        "{\"name\":\"Receipt80\",\"ip\":\"\",\"port\":\"9100\",\"bleAddress\":\"\",\"usbAddress\":\"usb://Maker/TM?serial=1\",\"type\":\"usb\",\"isConnected\":true}");
-    const QString btSaved = QStringLiteral("{\"name\":\"BT-58\",\"bleAddress\":\"66:22:3A:10:0B:7F\",\"type\":\"bluethoot\",\"isConnected\":false}");
+    const QString receipt80Json = QStringLiteral("{\"name\":\"Receipt80\",\"ip\":\"\",\"port\":\"9100\",\"bleAddress\":\"\",\"usbAddress\":"
+                                                 "\"usb://Maker/TM?serial=1\",\"type\":\"usb\",\"isConnected\":true}");
+    const QString btSaved =
+        QStringLiteral("{\"name\":\"BT-58\",\"bleAddress\":\"66:22:3A:10:0B:7F\",\"type\":\"bluethoot\",\"isConnected\":false}");
 
     QTest::newRow("no record: sheet, choice saved with all seven keys")
-        << QString() << QStringList{"Receipt80"} << 1 << false << "printed" << 1 << QStringList{"connect usb Receipt80"}
-        << "Receipt80" << receipt80Json;
+        << QString() << QStringList{"Receipt80"} << 1 << false << "printed" << 1 << QStringList{"connect usb Receipt80"} << "Receipt80"
+        << receipt80Json;
     QTest::newRow("saved printer connects: used, not rewritten")
         << QStringLiteral("{\"name\":\"Counter\",\"type\":\"usb\"}") << QStringList{"Counter"} << 1 << false << "printed" << 0
-        << QStringList{"connect usb Counter"} << "Counter" << "same";
+        << QStringList{"connect usb Counter"} << "Counter"
+        << "same";
     QTest::newRow("virtual name in any case is skipped")
         << QStringLiteral("{\"name\":\"Microsoft Print to PdF\",\"type\":\"usb\"}") << QStringList{"Microsoft Print to PdF", "Receipt80"}
         << 1 << false << "printed" << 1 << QStringList{"connect usb Receipt80"} << "Receipt80" << receipt80Json;
     QTest::newRow("bluethoot is Bluetooth") << btSaved << QStringList{"BT-58"} << 0 << false << "printed" << 0
-                                            << QStringList{"connect bluetooth BT-58"} << "BT-58" << "same";
-    QTest::newRow("missing type is USB") << QStringLiteral("{\"name\":\"Counter\"}") << QStringList{"Counter"} << 0 << false
-                                         << "printed" << 0 << QStringList{"connect usb Counter"} << "Counter" << "same";
+                                            << QStringList{"connect bluetooth BT-58"} << "BT-58"
+                                            << "same";
+    QTest::newRow("missing type is USB") << QStringLiteral("{\"name\":\"Counter\"}") << QStringList{"Counter"} << 0 << false << "printed"
+                                         << 0 << QStringList{"connect usb Counter"} << "Counter"
+                                         << "same";
     QTest::newRow("other type is USB") << QStringLiteral("{\"name\":\"Counter\",\"type\":\"serial\"}") << QStringList{"Counter"} << 0
-                                       << false << "printed" << 0 << QStringList{"connect usb Counter"} << "Counter" << "same";
+                                       << false << "printed" << 0 << QStringList{"connect usb Counter"} << "Counter"
+                                       << "same";
     QTest::newRow("network record") << QStringLiteral("{\"name\":\"Bar\",\"ip\":\"10.0.0.9\",\"port\":\"9100\",\"type\":\"network\"}")
                                     << QStringList{"Bar"} << 0 << false << "printed" << 0 << QStringList{"connect network Bar"} << "Bar"
                                     << "same";
@@ -114,21 +118,26 @@ private Q_SLOTS:
         << QStringLiteral("{\"name\":5,\"type\":\"usb\"}") << QStringList{"Receipt80"} << 1 << false << "printed" << 1
         << QStringList{"connect usb Receipt80"} << "Receipt80" << receipt80Json;
     QTest::newRow("text flag: unreadable") << QStringLiteral("{\"name\":\"Counter\",\"isConnected\":\"yes\"}") << QStringList{"Counter"}
-                                           << 0 << false << "cancelled" << 1 << QStringList{} << "" << "same";
-    QTest::newRow("not JSON: unreadable") << QStringLiteral("Receipt80") << QStringList{"Receipt80"} << 0 << false << "cancelled"
-                                          << 1 << QStringList{} << "" << "same";
+                                           << 0 << false << "cancelled" << 1 << QStringList{} << ""
+                                           << "same";
+    QTest::newRow("not JSON: unreadable") << QStringLiteral("Receipt80") << QStringList{"Receipt80"} << 0 << false << "cancelled" << 1
+                                          << QStringList{} << ""
+                                          << "same";
     QTest::newRow("saved fails to connect, sheet dismissed: record kept")
-        << QStringLiteral("{\"name\":\"Counter\"}") << QStringList{} << 0 << false << "cancelled" << 1
-        << QStringList{"connect usb Counter"} << "" << "same";
-    QTest::newRow("page closed meanwhile: no sheet")
-        << QStringLiteral("{\"name\":\"Counter\"}") << QStringList{"Receipt80"} << 1 << true << "cancelled" << 0
-        << QStringList{"connect usb Counter"} << "" << "same";
+        << QStringLiteral("{\"name\":\"Counter\"}") << QStringList{} << 0 << false << "cancelled" << 1 << QStringList{"connect usb Counter"}
+        << ""
+        << "same";
+    QTest::newRow("page closed meanwhile: no sheet") << QStringLiteral("{\"name\":\"Counter\"}") << QStringList{"Receipt80"} << 1 << true
+                                                     << "cancelled" << 0 << QStringList{"connect usb Counter"} << ""
+                                                     << "same";
     QTest::newRow("chosen printer without a name fails")
         << QString() << QStringList{} << 2 << false << "Exception: Could not connect to the printer." << 1
-        << QStringList{"connect bluetooth "} << "" << "same";
+        << QStringList{"connect bluetooth "} << ""
+        << "same";
     QTest::newRow("chosen printer fails: its name, nothing saved")
         << QStringLiteral("{\"name\":\"Counter\"}") << QStringList{} << 3 << false << "Exception: Could not connect to Kitchen." << 1
-        << QStringList{"connect usb Counter", "connect usb Kitchen"} << "" << "same";
+        << QStringList{"connect usb Counter", "connect usb Kitchen"} << ""
+        << "same";
   }
   void resolving() {
     QFETCH(QString, saved);
@@ -154,7 +163,9 @@ private Q_SLOTS:
 
     const PrintResult r = run(rig.service->printReceipt(pagePtr, std::nullopt, QStringLiteral("Zarvo"), sampleTransfer()));
 
-    const PrintResult want = outcome == "printed" ? PrintResult::done() : outcome == "cancelled" ? PrintResult::cancel() : PrintResult::failed(outcome);
+    const PrintResult want = outcome == "printed"     ? PrintResult::done()
+                             : outcome == "cancelled" ? PrintResult::cancel()
+                                                      : PrintResult::failed(outcome);
     QCOMPARE(r.error.value_or(QString()), want.error.value_or(QString()));
     QCOMPARE(r, want);
     QCOMPARE(rig.sheet.opened, sheetOpened);
@@ -163,8 +174,8 @@ private Q_SLOTS:
     QCOMPARE(rig.transport->log.filter(QStringLiteral("connect ")), connects);
     QCOMPARE(rig.transport->written.size(), printedOn.isEmpty() ? 0 : 1);
     if (!printedOn.isEmpty()) QCOMPARE(rig.transport->written.first().first, printedOn);
-    QCOMPARE(rig.saved(), savedAfter == "same" ? (saved.isEmpty() ? std::nullopt : std::optional<QString>(saved))
-                                               : std::optional<QString>(savedAfter));
+    QCOMPARE(rig.saved(),
+             savedAfter == "same" ? (saved.isEmpty() ? std::nullopt : std::optional<QString>(saved)) : std::optional<QString>(savedAfter));
   }
 
   void pageShown() {
@@ -180,8 +191,8 @@ private Q_SLOTS:
     p.ip = QStringLiteral("1.2.3.4");
     QCOMPARE(ReceiptPrinter::fromSavedJson(p.toSavedJson()), std::optional<ReceiptPrinter>(p));
     // absent and null read as empty, false and USB
-    const auto nulls = ReceiptPrinter::fromSavedJson(
-        QStringLiteral("{\"name\":null,\"ip\":null,\"port\":null,\"bleAddress\":null,\"usbAddress\":null,\"type\":null,\"isConnected\":null}"));
+    const auto nulls = ReceiptPrinter::fromSavedJson(QStringLiteral(
+        "{\"name\":null,\"ip\":null,\"port\":null,\"bleAddress\":null,\"usbAddress\":null,\"type\":null,\"isConnected\":null}"));
     QVERIFY(nulls);
     QCOMPARE(*nulls, ReceiptPrinter{});
     QVERIFY(!ReceiptPrinter::fromSavedJson(QStringLiteral("[1]")));
@@ -263,7 +274,8 @@ private Q_SLOTS:
                                   tc.container.read(clockProvider), std::move(t),
                                   [s](QObject *page, PrinterTransport &) { return openFakeSheet(s, page); });
     QObject page;
-    QCOMPARE(run(service.printPayIdQr(&page, QStringLiteral("Shop"), QStringLiteral("slow.png"), QStringLiteral("1234567"))), PrintResult::done());
+    QCOMPARE(run(service.printPayIdQr(&page, QStringLiteral("Shop"), QStringLiteral("slow.png"), QStringLiteral("1234567"))),
+             PrintResult::done());
     QCOMPARE(transport->written.size(), 1);
   }
 

@@ -26,9 +26,7 @@ namespace {
 const QString rule(48, QLatin1Char('-'));
 
 // A row as it reads on paper: the amount ends at dot 570, 12 dots a character.
-QString row(const QString &label, const QString &amount) {
-  return label.leftJustified(47 - int(amount.size()), QLatin1Char(' ')) + amount;
-}
+QString row(const QString &label, const QString &amount) { return label.leftJustified(47 - int(amount.size()), QLatin1Char(' ')) + amount; }
 
 QString paperDate(const std::optional<QDateTime> &when) {
   return QStringLiteral("Date: ") + formatDateTime(when).replace(QChar(0x2022), QLatin1Char('.'));
@@ -64,7 +62,7 @@ QString scanQr(const QImage &paper) {
   return read.isValid() ? QString::fromStdWString(read.text()) : QString();
 }
 
-} // namespace
+}  // namespace
 
 class TestReceiptRenders : public QObject {
   Q_OBJECT
@@ -168,14 +166,29 @@ private Q_SLOTS:
     const DecodedReceipt d = printed(service->printReceipt(&page, logo, org, t), "transfer");
     QString to = QStringLiteral("To: ") + *t.destinationBranchName;
     if (t.destinationBranchCity) to += QStringLiteral(" - ") + *t.destinationBranchCity;
-    checkPaper(d, QStringList{QString(), org, QStringLiteral("Money Transfer Receipt"), QString(), rule,
-                              QStringLiteral("TX ID: ") + t.txId, paperDate(t.createdAt),
-                              QStringLiteral("Branch: ") + t.branchName.value_or(QStringLiteral("-")), rule,
-                              QStringLiteral("SENDER"), t.senderName, *t.senderPhone, QString(), QStringLiteral("RECIPIENT"),
-                              t.recipientName, *t.recipientPhone, to, rule,
+    checkPaper(d, QStringList{QString(),
+                              org,
+                              QStringLiteral("Money Transfer Receipt"),
+                              QString(),
+                              rule,
+                              QStringLiteral("TX ID: ") + t.txId,
+                              paperDate(t.createdAt),
+                              QStringLiteral("Branch: ") + t.branchName.value_or(QStringLiteral("-")),
+                              rule,
+                              QStringLiteral("SENDER"),
+                              t.senderName,
+                              *t.senderPhone,
+                              QString(),
+                              QStringLiteral("RECIPIENT"),
+                              t.recipientName,
+                              *t.recipientPhone,
+                              to,
+                              rule,
                               row(QStringLiteral("Amount"), formatMoney(t.currency, t.amount)),
                               row(QStringLiteral("Commission"), formatMoney(t.currency, t.fee)),
-                              QStringLiteral("Status: ") + t.status, rule, QStringLiteral("Thank you for using ") + org} +
+                              QStringLiteral("Status: ") + t.status,
+                              rule,
+                              QStringLiteral("Thank you for using ") + org} +
                       closingFeeds());
     QCOMPARE(d.styledLines().at(1), QStringLiteral("centre bold x2|") + org);
     QVERIFY(d.qrCodes().isEmpty());
@@ -184,8 +197,11 @@ private Q_SLOTS:
   // A payment as the demo server records it: collected by its manager at Juba Main for a plain
   // shop, or for the bus company that sells tickets.
   Json collected(const char *merchantId) {
-    const Json b = {{"payerName", transferJson["senderName"]}, {"payerPhone", transferJson["senderPhone"]},
-                    {"amount", 25000.0}, {"currency", "SSP"}, {"pin", "1234"}};
+    const Json b = {{"payerName", transferJson["senderName"]},
+                    {"payerPhone", transferJson["senderPhone"]},
+                    {"amount", 25000.0},
+                    {"currency", "SSP"},
+                    {"pin", "1234"}};
     return call("POST", std::string("/merchants/") + merchantId + "/payments", managerToken, b.dump());
   }
   QString merchantNamed(const char *id) {
@@ -204,13 +220,26 @@ private Q_SLOTS:
       QCOMPARE(p.sellsTickets, tickets);
       const QString merchant = merchantNamed(id);
       QVERIFY(!merchant.isEmpty() && p.branchName && p.payerPhone && p.commission > 0 && p.platformCommission > 0);
-      const DecodedReceipt d = printed(service->printMerchantReceipt(&page, logo, merchant, org, p), tickets ? "ticket" : "merchant-payment");
-      QStringList want{QString(), merchant, QStringLiteral("Merchant Payment Receipt"), QString(), rule, p.referenceCode,
-                       paperDate(p.createdAt), QStringLiteral("Branch: ") + *p.branchName,
-                       QStringLiteral("Collected via: ") + org, rule, QStringLiteral("PAID BY"), p.payerName, *p.payerPhone, rule,
+      const DecodedReceipt d =
+          printed(service->printMerchantReceipt(&page, logo, merchant, org, p), tickets ? "ticket" : "merchant-payment");
+      QStringList want{QString(),
+                       merchant,
+                       QStringLiteral("Merchant Payment Receipt"),
+                       QString(),
+                       rule,
+                       p.referenceCode,
+                       paperDate(p.createdAt),
+                       QStringLiteral("Branch: ") + *p.branchName,
+                       QStringLiteral("Collected via: ") + org,
+                       rule,
+                       QStringLiteral("PAID BY"),
+                       p.payerName,
+                       *p.payerPhone,
+                       rule,
                        row(QStringLiteral("Ticket Price"), QStringLiteral("SSP 25,000")),
                        row(QStringLiteral("Commission"), formatMoney(p.currency, p.commission + p.platformCommission)),
-                       row(QStringLiteral("Total Collected"), formatMoney(p.currency, p.totalCollected)), rule};
+                       row(QStringLiteral("Total Collected"), formatMoney(p.currency, p.totalCollected)),
+                       rule};
       if (tickets)
         want << QStringLiteral("Scan to redeem this ticket");
       else
@@ -229,11 +258,11 @@ private Q_SLOTS:
     const MerchantWithdrawal m = MerchantWithdrawal::fromJson(w);
     QVERIFY(m.organizationName && m.code && m.merchantName && m.branchName && m.redeemedByName && m.invoiceEmailSent);
     const DecodedReceipt d = printed(service->printWithdrawalReceipt(&page, logo, m), "withdrawal");
-    checkPaper(d, QStringList{QString(), *m.organizationName, QStringLiteral("Withdrawal Receipt"), QString(), rule,
-                              *m.code, paperDate(m.completedAt), rule, QStringLiteral("PAID TO"), *m.merchantName, rule,
-                              row(QStringLiteral("Amount"), QStringLiteral("SSP 1,200,000")),
-                              QStringLiteral("Paid from: ") + *m.branchName, QStringLiteral("Handled by: ") + *m.redeemedByName,
-                              rule, QStringLiteral("An invoice has been emailed to ") + *m.merchantName + QStringLiteral(".")} +
+    checkPaper(d, QStringList{QString(), *m.organizationName, QStringLiteral("Withdrawal Receipt"), QString(), rule, *m.code,
+                              paperDate(m.completedAt), rule, QStringLiteral("PAID TO"), *m.merchantName, rule,
+                              row(QStringLiteral("Amount"), QStringLiteral("SSP 1,200,000")), QStringLiteral("Paid from: ") + *m.branchName,
+                              QStringLiteral("Handled by: ") + *m.redeemedByName, rule,
+                              QStringLiteral("An invoice has been emailed to ") + *m.merchantName + QStringLiteral(".")} +
                       closingFeeds());
     QCOMPARE(d.styledLines().at(5), QStringLiteral("centre bold x3|") + *m.code);
   }

@@ -14,7 +14,8 @@ private Q_SLOTS:
     QSet<QString> routed;
     for (const RouteDef &r : routeTable()) {
       routed.insert(r.screen);
-      if (r.built() && r.toCome()) faults << r.pattern + QStringLiteral(": ") + r.screen + QStringLiteral(" is built, take it off the list");
+      if (r.built() && r.toCome())
+        faults << r.pattern + QStringLiteral(": ") + r.screen + QStringLiteral(" is built, take it off the list");
       if (!r.built() && !r.toCome()) faults << r.pattern + QStringLiteral(": no page ") + r.screen;
     }
     for (const QString &screen : pagesToCome())

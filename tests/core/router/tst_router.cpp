@@ -34,15 +34,19 @@ struct Routed {
 };
 
 Json user(const char *role, bool mustChangePassword = false, bool mustSetPin = false) {
-  return {{"id", "u1"}, {"name", "Ann"}, {"email", "a@x"}, {"role", role},
-          {"mustChangePassword", mustChangePassword}, {"mustSetPin", mustSetPin}};
+  return {{"id", "u1"},
+          {"name", "Ann"},
+          {"email", "a@x"},
+          {"role", role},
+          {"mustChangePassword", mustChangePassword},
+          {"mustSetPin", mustSetPin}};
 }
 
 QCoro::Task<> keep(QCoro::Task<QVariant> task, QVariant *out, bool *done) {
   *out = co_await task;
   *done = true;
 }
-} // namespace
+}  // namespace
 
 class TestRouter : public QObject {
   Q_OBJECT

@@ -15,7 +15,7 @@
 namespace {
 // Juba is two hours east of UTC in the dates used here (2025).
 bool inJuba() { return qEnvironmentVariable("TZ") == QLatin1String("Africa/Juba"); }
-} // namespace
+}  // namespace
 
 class TestFormatters : public QObject {
   Q_OBJECT
@@ -86,17 +86,26 @@ private Q_SLOTS:
     QTest::addColumn<QString>("dateJuba");
     QTest::addColumn<QString>("dateTimeJuba");
     auto utc = [](int y, int mo, int d, int h, int mi) { return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::UTC); };
-    QTest::newRow("afternoon") << utc(2025, 1, 5, 15, 7) << "Jan 5, 2025" << "Jan 5, 2025 • 3:07 PM"
-                               << "Jan 5, 2025" << "Jan 5, 2025 • 5:07 PM";
-    QTest::newRow("late in the day: next day east of UTC")
-        << utc(2025, 1, 5, 23, 30) << "Jan 5, 2025" << "Jan 5, 2025 • 11:30 PM" << "Jan 6, 2025"
-        << "Jan 6, 2025 • 1:30 AM";
-    QTest::newRow("midnight UTC") << utc(2025, 12, 31, 0, 0) << "Dec 31, 2025" << "Dec 31, 2025 • 12:00 AM"
-                                  << "Dec 31, 2025" << "Dec 31, 2025 • 2:00 AM";
-    QTest::newRow("noon Juba") << utc(2025, 5, 9, 10, 0) << "May 9, 2025" << "May 9, 2025 • 10:00 AM"
-                               << "May 9, 2025" << "May 9, 2025 • 12:00 PM";
-    QTest::newRow("midnight Juba") << utc(2025, 8, 14, 22, 0) << "Aug 14, 2025" << "Aug 14, 2025 • 10:00 PM"
-                                   << "Aug 15, 2025" << "Aug 15, 2025 • 12:00 AM";
+    QTest::newRow("afternoon") << utc(2025, 1, 5, 15, 7) << "Jan 5, 2025"
+                               << "Jan 5, 2025 • 3:07 PM"
+                               << "Jan 5, 2025"
+                               << "Jan 5, 2025 • 5:07 PM";
+    QTest::newRow("late in the day: next day east of UTC") << utc(2025, 1, 5, 23, 30) << "Jan 5, 2025"
+                                                           << "Jan 5, 2025 • 11:30 PM"
+                                                           << "Jan 6, 2025"
+                                                           << "Jan 6, 2025 • 1:30 AM";
+    QTest::newRow("midnight UTC") << utc(2025, 12, 31, 0, 0) << "Dec 31, 2025"
+                                  << "Dec 31, 2025 • 12:00 AM"
+                                  << "Dec 31, 2025"
+                                  << "Dec 31, 2025 • 2:00 AM";
+    QTest::newRow("noon Juba") << utc(2025, 5, 9, 10, 0) << "May 9, 2025"
+                               << "May 9, 2025 • 10:00 AM"
+                               << "May 9, 2025"
+                               << "May 9, 2025 • 12:00 PM";
+    QTest::newRow("midnight Juba") << utc(2025, 8, 14, 22, 0) << "Aug 14, 2025"
+                                   << "Aug 14, 2025 • 10:00 PM"
+                                   << "Aug 15, 2025"
+                                   << "Aug 15, 2025 • 12:00 AM";
   }
   void dates() {
     QFETCH(QDateTime, when);
@@ -150,7 +159,8 @@ QtObject {
   property string day: Format.date(new Date(Date.UTC(2025, 0, 5, 23, 30)))
   property string payId: Format.payId("1234567")
   property string rate: Format.rate(5)
-})", QUrl());
+})",
+              QUrl());
     std::unique_ptr<QObject> o(c.create());
     QVERIFY2(o, qPrintable(c.errorString()));
     QCOMPARE(o->property("money").toString(), QStringLiteral("SSP 1,234.5"));
@@ -163,16 +173,26 @@ QtObject {
   void payId_data() {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("seven digits") << "1234567" << "123 4567";
-    QTest::newRow("blanks among them") << " 12 34 5 67 " << "123 4567";
-    QTest::newRow("already formatted") << "123 4567" << "123 4567";
-    QTest::newRow("six digits") << "123456" << "123456";
-    QTest::newRow("eight digits") << "12345678" << "12345678";
-    QTest::newRow("six digits, blanks kept") << "12 3456" << "12 3456";
-    QTest::newRow("letter") << "123456a" << "123456a";
-    QTest::newRow("hyphen") << "123-4567" << "123-4567";
-    QTest::newRow("other digits") << "١٢٣٤٥٦٧" << "١٢٣٤٥٦٧";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("seven digits") << "1234567"
+                                  << "123 4567";
+    QTest::newRow("blanks among them") << " 12 34 5 67 "
+                                       << "123 4567";
+    QTest::newRow("already formatted") << "123 4567"
+                                       << "123 4567";
+    QTest::newRow("six digits") << "123456"
+                                << "123456";
+    QTest::newRow("eight digits") << "12345678"
+                                  << "12345678";
+    QTest::newRow("six digits, blanks kept") << "12 3456"
+                                             << "12 3456";
+    QTest::newRow("letter") << "123456a"
+                            << "123456a";
+    QTest::newRow("hyphen") << "123-4567"
+                            << "123-4567";
+    QTest::newRow("other digits") << "١٢٣٤٥٦٧"
+                                  << "١٢٣٤٥٦٧";
+    QTest::newRow("empty") << ""
+                           << "";
   }
   void payId() {
     QFETCH(QString, input);

@@ -15,22 +15,44 @@ private Q_SLOTS:
     QTest::addColumn<QString>("signUp");
     QTest::addColumn<QString>("change");
     const QString classes = QStringLiteral("Must include uppercase, lowercase, a number, and a special character");
-    QTest::newRow("seven, lacking everything else") << "aaaaaaa" << "Password must be at least 8 characters" << "Must be at least 8 characters";
-    QTest::newRow("four, otherwise fine") << "aA1!" << "Password must be at least 8 characters" << "Must be at least 8 characters";
-    QTest::newRow("no lower case") << "ABCDEFG1!" << "Password must include a lowercase letter" << classes;
-    QTest::newRow("no upper case") << "abcdefg1!" << "Password must include an uppercase letter" << classes;
-    QTest::newRow("no digit") << "Abcdefgh!" << "Password must include a number" << classes;
-    QTest::newRow("no special") << "Abcdefg1" << "Password must include a special character" << classes;
-    QTest::newRow("blank and apostrophe are not special") << "Abc d'fg1" << "Password must include a special character" << classes;
-    QTest::newRow("other symbols are not special") << "Abcdefg1€§'" << "Password must include a special character" << classes;
-    QTest::newRow("letters outside a-z count for none") << QString::fromUtf8("ÄÖÜéèàç1!") << "Password must include a lowercase letter" << classes;
-    QTest::newRow("blanks count toward the length") << "  Ab1!  " << "" << "";
-    QTest::newRow("backslash is special") << "Abcdefg1\\" << "" << "";
-    QTest::newRow("backtick is special") << "Abcdefg1`" << "" << "";
-    QTest::newRow("double quote is special") << "Abcdefg1\"" << "" << "";
-    QTest::newRow("semicolon is special") << "Abcdefg1;" << "" << "";
+    QTest::newRow("seven, lacking everything else") << "aaaaaaa"
+                                                    << "Password must be at least 8 characters"
+                                                    << "Must be at least 8 characters";
+    QTest::newRow("four, otherwise fine") << "aA1!"
+                                          << "Password must be at least 8 characters"
+                                          << "Must be at least 8 characters";
+    QTest::newRow("no lower case") << "ABCDEFG1!"
+                                   << "Password must include a lowercase letter" << classes;
+    QTest::newRow("no upper case") << "abcdefg1!"
+                                   << "Password must include an uppercase letter" << classes;
+    QTest::newRow("no digit") << "Abcdefgh!"
+                              << "Password must include a number" << classes;
+    QTest::newRow("no special") << "Abcdefg1"
+                                << "Password must include a special character" << classes;
+    QTest::newRow("blank and apostrophe are not special") << "Abc d'fg1"
+                                                          << "Password must include a special character" << classes;
+    QTest::newRow("other symbols are not special") << "Abcdefg1€§'"
+                                                   << "Password must include a special character" << classes;
+    QTest::newRow("letters outside a-z count for none")
+        << QString::fromUtf8("ÄÖÜéèàç1!") << "Password must include a lowercase letter" << classes;
+    QTest::newRow("blanks count toward the length") << "  Ab1!  "
+                                                    << ""
+                                                    << "";
+    QTest::newRow("backslash is special") << "Abcdefg1\\"
+                                          << ""
+                                          << "";
+    QTest::newRow("backtick is special") << "Abcdefg1`"
+                                         << ""
+                                         << "";
+    QTest::newRow("double quote is special") << "Abcdefg1\""
+                                             << ""
+                                             << "";
+    QTest::newRow("semicolon is special") << "Abcdefg1;"
+                                          << ""
+                                          << "";
     // one emoji is two UTF-16 units
-    QTest::newRow("length in UTF-16 units") << QString::fromUtf8("Ab1!😀ab") << "" << "";
+    QTest::newRow("length in UTF-16 units") << QString::fromUtf8("Ab1!😀ab") << ""
+                                            << "";
   }
   void rules() {
     QFETCH(QString, password);

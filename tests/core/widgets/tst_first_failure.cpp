@@ -48,10 +48,14 @@ private Q_SLOTS:
     QTest::addColumn<QString>("failB");
     QTest::addColumn<bool>("bEndsFirst");
     QTest::addColumn<QString>("raised");
-    QTest::newRow("b fails first, a fails later") << "a" << "b" << true << "b";
-    QTest::newRow("a fails first, b fails later") << "a" << "b" << false << "a";
-    QTest::newRow("only the later one fails") << "" << "b" << false << "b";
-    QTest::newRow("none fails") << "" << "" << true << "ok 11";
+    QTest::newRow("b fails first, a fails later") << "a"
+                                                  << "b" << true << "b";
+    QTest::newRow("a fails first, b fails later") << "a"
+                                                  << "b" << false << "a";
+    QTest::newRow("only the later one fails") << ""
+                                              << "b" << false << "b";
+    QTest::newRow("none fails") << ""
+                                << "" << true << "ok 11";
   }
   void theEarliestFailureWins() {
     QFETCH(QString, failA);

@@ -50,7 +50,7 @@ struct SignalLog {
   }
 };
 
-} // namespace
+}  // namespace
 
 class TestKeyedListModel : public QObject {
   Q_OBJECT
@@ -64,8 +64,8 @@ private Q_SLOTS:
     QTest::newRow("one field changed") << abc << QStringList{"a:1", "b:2", "c:1"} << QStringList{"change 1-1"};
     QTest::newRow("two apart changed") << abc << QStringList{"a:2", "b:1", "c:2"} << QStringList{"change 0-0", "change 2-2"};
     QTest::newRow("inserted at the top") << abc << QStringList{"x:1", "a:1", "b:1", "c:1"} << QStringList{"insert 0-0", "count"};
-    QTest::newRow("two inserted in the middle") << abc << QStringList{"a:1", "x:1", "y:1", "b:1", "c:1"}
-                                                << QStringList{"insert 1-2", "count"};
+    QTest::newRow("two inserted in the middle")
+        << abc << QStringList{"a:1", "x:1", "y:1", "b:1", "c:1"} << QStringList{"insert 1-2", "count"};
     QTest::newRow("appended") << abc << QStringList{"a:1", "b:1", "c:1", "x:1"} << QStringList{"insert 3-3", "count"};
     QTest::newRow("removed in the middle") << abc << QStringList{"a:1", "c:1"} << QStringList{"remove 1-1", "count"};
     QTest::newRow("removed in two places") << QStringList{"a:1", "b:1", "c:1", "d:1", "e:1"} << QStringList{"a:1", "c:1", "e:1"}
@@ -75,11 +75,9 @@ private Q_SLOTS:
     QTest::newRow("first moved to the end") << QStringList{"a:1", "b:1", "c:1", "d:1"} << QStringList{"b:1", "c:1", "d:1", "a:1"}
                                             << QStringList{"move 0-0 to 4"};
     QTest::newRow("moved and changed") << abc << QStringList{"c:9", "a:1", "b:1"} << QStringList{"move 2-2 to 0", "change 0-0"};
-    QTest::newRow("removed, moved, inserted, changed")
-        << QStringList{"a:1", "b:1", "c:1", "d:1"} << QStringList{"d:1", "x:1", "a:2", "c:1"}
-        << QStringList{"remove 1-1", "move 2-2 to 0", "insert 1-1", "change 2-2"};
-    QTest::newRow("all new") << QStringList{"a:1", "b:1"} << QStringList{"x:1", "y:1"}
-                             << QStringList{"remove 0-1", "insert 0-1"};
+    QTest::newRow("removed, moved, inserted, changed") << QStringList{"a:1", "b:1", "c:1", "d:1"} << QStringList{"d:1", "x:1", "a:2", "c:1"}
+                                                       << QStringList{"remove 1-1", "move 2-2 to 0", "insert 1-1", "change 2-2"};
+    QTest::newRow("all new") << QStringList{"a:1", "b:1"} << QStringList{"x:1", "y:1"} << QStringList{"remove 0-1", "insert 0-1"};
     QTest::newRow("from empty") << QStringList{} << abc << QStringList{"insert 0-2", "count"};
     QTest::newRow("to empty") << abc << QStringList{} << QStringList{"remove 0-2", "count"};
     QTest::newRow("repeated key: one more") << QStringList{"a:1", "a:2"} << QStringList{"a:1", "a:2", "a:3"}
@@ -173,9 +171,10 @@ private Q_SLOTS:
     auto cards = [](int changed) {
       QVariantList out;
       for (int i = 0; i < 60; ++i)
-        out.append(QVariantMap{{QStringLiteral("id"), QStringLiteral("b%1").arg(i)},
-                               {QStringLiteral("name"), QStringLiteral("Branch %1").arg(i)},
-                               {QStringLiteral("figure"), i == changed ? QStringLiteral("SSP 9,999.00") : QStringLiteral("SSP %1.00").arg(i)}});
+        out.append(
+            QVariantMap{{QStringLiteral("id"), QStringLiteral("b%1").arg(i)},
+                        {QStringLiteral("name"), QStringLiteral("Branch %1").arg(i)},
+                        {QStringLiteral("figure"), i == changed ? QStringLiteral("SSP 9,999.00") : QStringLiteral("SSP %1.00").arg(i)}});
       return out;
     };
     model.setRows(cards(-1));
@@ -200,7 +199,8 @@ ApplicationWindow {
             Label { objectName: "figure"; text: modelData.figure; textFormat: Text.PlainText }
         }
     }
-})", QUrl());
+})",
+              QUrl());
     std::unique_ptr<QObject> root(c.create());
     QVERIFY2(root, qPrintable(c.errorString()));
     auto *win = qobject_cast<QQuickWindow *>(root.get());

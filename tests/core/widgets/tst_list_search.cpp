@@ -8,9 +8,9 @@ class TestListSearch : public QObject {
 private Q_SLOTS:
   // Typed on a long list, then the list is loaded again with another size.
   void boxAndTextInForce_data() {
-    QTest::addColumn<int>("before");   // whole-list size when the text was typed
+    QTest::addColumn<int>("before");  // whole-list size when the text was typed
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<int>("after");    // whole-list size after the reload
+    QTest::addColumn<int>("after");  // whole-list size after the reload
     QTest::addColumn<bool>("shown");
     QTest::addColumn<QString>("inForce");
     QTest::newRow("six keep their box and text") << 6 << "nile" << 6 << true << "nile";
@@ -50,11 +50,16 @@ private Q_SLOTS:
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("field");
     QTest::addColumn<bool>("found");
-    QTest::newRow("capitals with blanks") << "  NILE ex " << "Nile Express Transfers" << true;
-    QTest::newRow("all blanks match all") << "   " << "Juba" << true;
-    QTest::newRow("inner blank kept") << "123 4567" << "1234567" << false;
-    QTest::newRow("part of digits") << "345" << "1234567" << true;
-    QTest::newRow("not there") << "wau" << "Juba" << false;
+    QTest::newRow("capitals with blanks") << "  NILE ex "
+                                          << "Nile Express Transfers" << true;
+    QTest::newRow("all blanks match all") << "   "
+                                          << "Juba" << true;
+    QTest::newRow("inner blank kept") << "123 4567"
+                                      << "1234567" << false;
+    QTest::newRow("part of digits") << "345"
+                                    << "1234567" << true;
+    QTest::newRow("not there") << "wau"
+                               << "Juba" << false;
   }
   void matchesTrimmedIgnoringCase() {
     QFETCH(QString, typed);

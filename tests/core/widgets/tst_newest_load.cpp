@@ -51,12 +51,24 @@ private Q_SLOTS:
     QTest::addColumn<bool>("olderEndsLast");
     QTest::addColumn<QString>("kept");
     QTest::addColumn<QString>("error");
-    QTest::newRow("older answer after the newer") << "old" << "new" << true << "new" << "";
-    QTest::newRow("older answer first") << "old" << "new" << false << "new" << "";
-    QTest::newRow("older failure after the newer answer") << "fail:old" << "new" << true << "new" << "";
-    QTest::newRow("older failure first") << "fail:old" << "new" << false << "new" << "";
-    QTest::newRow("older answer after the newer failure") << "old" << "fail:new" << true << "" << "new";
-    QTest::newRow("older answer first, newer fails") << "old" << "fail:new" << false << "" << "new";
+    QTest::newRow("older answer after the newer") << "old"
+                                                  << "new" << true << "new"
+                                                  << "";
+    QTest::newRow("older answer first") << "old"
+                                        << "new" << false << "new"
+                                        << "";
+    QTest::newRow("older failure after the newer answer") << "fail:old"
+                                                          << "new" << true << "new"
+                                                          << "";
+    QTest::newRow("older failure first") << "fail:old"
+                                         << "new" << false << "new"
+                                         << "";
+    QTest::newRow("older answer after the newer failure") << "old"
+                                                          << "fail:new" << true << ""
+                                                          << "new";
+    QTest::newRow("older answer first, newer fails") << "old"
+                                                     << "fail:new" << false << ""
+                                                     << "new";
   }
   void onlyTheNewestCounts() {
     QFETCH(QString, older);
@@ -115,18 +127,26 @@ private Q_SLOTS:
   // Background reloads beside full loads, each started in the order given ("q" quiet, "f" full)
   // and answered in the order given: what is kept, and the spinner and error left.
   void quietReloads_data() {
-    QTest::addColumn<QStringList>("started");   // kind:answer, in the order sent
-    QTest::addColumn<QList<int>>("answered");   // indexes into started
+    QTest::addColumn<QStringList>("started");  // kind:answer, in the order sent
+    QTest::addColumn<QList<int>>("answered");  // indexes into started
     QTest::addColumn<QString>("kept");
     QTest::addColumn<QString>("error");
-    QTest::newRow("alone") << QStringList{"q:a"} << QList<int>{0} << "a" << "";
-    QTest::newRow("refused: nothing changes") << QStringList{"q:fail:x"} << QList<int>{0} << "" << "";
-    QTest::newRow("full load after it wins, answered last") << QStringList{"q:a", "f:b"} << QList<int>{1, 0} << "b" << "";
-    QTest::newRow("full load after it wins, answered first") << QStringList{"q:a", "f:b"} << QList<int>{0, 1} << "b" << "";
-    QTest::newRow("after a running full load it is newer") << QStringList{"f:a", "q:b"} << QList<int>{1, 0} << "b" << "";
-    QTest::newRow("after a running full load, in order") << QStringList{"f:a", "q:b"} << QList<int>{0, 1} << "b" << "";
-    QTest::newRow("keeps the failed load's error") << QStringList{"f:fail:down", "q:b"} << QList<int>{0, 1} << "b" << "down";
-    QTest::newRow("two quiet, older answers last") << QStringList{"q:a", "q:b"} << QList<int>{1, 0} << "b" << "";
+    QTest::newRow("alone") << QStringList{"q:a"} << QList<int>{0} << "a"
+                           << "";
+    QTest::newRow("refused: nothing changes") << QStringList{"q:fail:x"} << QList<int>{0} << ""
+                                              << "";
+    QTest::newRow("full load after it wins, answered last") << QStringList{"q:a", "f:b"} << QList<int>{1, 0} << "b"
+                                                            << "";
+    QTest::newRow("full load after it wins, answered first") << QStringList{"q:a", "f:b"} << QList<int>{0, 1} << "b"
+                                                             << "";
+    QTest::newRow("after a running full load it is newer") << QStringList{"f:a", "q:b"} << QList<int>{1, 0} << "b"
+                                                           << "";
+    QTest::newRow("after a running full load, in order") << QStringList{"f:a", "q:b"} << QList<int>{0, 1} << "b"
+                                                         << "";
+    QTest::newRow("keeps the failed load's error") << QStringList{"f:fail:down", "q:b"} << QList<int>{0, 1} << "b"
+                                                   << "down";
+    QTest::newRow("two quiet, older answers last") << QStringList{"q:a", "q:b"} << QList<int>{1, 0} << "b"
+                                                   << "";
   }
   void quietReloads() {
     QFETCH(QStringList, started);
@@ -140,8 +160,10 @@ private Q_SLOTS:
     for (const QString &s : started) {
       gates.push_back(std::make_unique<Gate>());
       const QString answer = s.mid(2);
-      if (s.startsWith("q:")) loads.quietly(gates.back().get(), answer);
-      else loads.begin(gates.back().get(), answer);
+      if (s.startsWith("q:"))
+        loads.quietly(gates.back().get(), answer);
+      else
+        loads.begin(gates.back().get(), answer);
     }
     for (int i : answered) gates[i]->open();
     QVERIFY(!loads.loading());

@@ -45,7 +45,7 @@ private:
   Gate &m_gate;
 };
 
-} // namespace
+}  // namespace
 
 class TestPagedScreenState : public QObject {
   Q_OBJECT
@@ -58,10 +58,14 @@ private Q_SLOTS:
     QTest::addColumn<int>("kept");
     QTest::addColumn<int>("pages");
     QTest::addColumn<QString>("error");
-    QTest::newRow("newer first") << "ok" << "ok" << true << 2 << 12 << "";
-    QTest::newRow("older first") << "ok" << "ok" << false << 2 << 12 << "";
-    QTest::newRow("older refused late") << "refused" << "ok" << true << 2 << 12 << "";
-    QTest::newRow("newer refused, older late") << "ok" << "refused" << true << 0 << 1 << "Refused 2";
+    QTest::newRow("newer first") << "ok"
+                                 << "ok" << true << 2 << 12 << "";
+    QTest::newRow("older first") << "ok"
+                                 << "ok" << false << 2 << 12 << "";
+    QTest::newRow("older refused late") << "refused"
+                                        << "ok" << true << 2 << 12 << "";
+    QTest::newRow("newer refused, older late") << "ok"
+                                               << "refused" << true << 0 << 1 << "Refused 2";
   }
   void onlyTheNewestLoadCounts() {
     QFETCH(QString, older);
@@ -98,8 +102,10 @@ private Q_SLOTS:
     QTest::addColumn<QString>("outcome");
     QTest::addColumn<QString>("error");
     QTest::addColumn<int>("logged");
-    QTest::newRow("refused") << "refused" << "Refused 2" << 0;
-    QTest::newRow("malformed") << "malformed" << "" << 1;
+    QTest::newRow("refused") << "refused"
+                             << "Refused 2" << 0;
+    QTest::newRow("malformed") << "malformed"
+                               << "" << 1;
   }
   void failuresKeepWhatWasLoaded() {
     QFETCH(QString, outcome);

@@ -12,8 +12,8 @@ namespace {
 // What the fake action does with the PIN it is given.
 struct Server {
   QStringList pins;
-  QString refuseWith;        // an ApiException message
-  bool crash = false;        // a failure that is no ApiException
+  QString refuseWith;  // an ApiException message
+  bool crash = false;  // a failure that is no ApiException
   std::chrono::milliseconds delay{5};
 };
 
@@ -28,7 +28,7 @@ void typeAndSubmit(PinConfirmDialogState &d, const QString &pin) {
   d.setPin(pin);
   d.submit();
 }
-} // namespace
+}  // namespace
 
 class TestPinConfirmDialog : public QObject {
   Q_OBJECT
@@ -153,7 +153,8 @@ private Q_SLOTS:
     PinConfirmDialogState d;
     bool done = false;
     auto waiter = [](PinConfirmDialogState *d, Server *s, bool *done) -> QCoro::Task<> {
-      co_await showPinConfirmDialog(*d, "msg", [s](QString pin) { return answer(s, pin); }, "Title");
+      co_await showPinConfirmDialog(
+          *d, "msg", [s](QString pin) { return answer(s, pin); }, "Title");
       *done = true;
     };
     auto t = waiter(&d, &server, &done);

@@ -17,7 +17,7 @@ std::string png(QColor colour, QSize size = {4, 2}) {
   return bytes.toStdString();
 }
 
-} // namespace
+}  // namespace
 
 class TestPlainImage : public QObject {
   Q_OBJECT

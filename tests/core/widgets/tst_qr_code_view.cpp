@@ -16,7 +16,7 @@ QString decode(const QImage &image) {
   if (!result.isValid()) return QStringLiteral("<unreadable>");
   return QString::fromStdWString(result.text());
 }
-} // namespace
+}  // namespace
 
 class TestQrCodeView : public QObject {
   Q_OBJECT
@@ -24,8 +24,7 @@ private Q_SLOTS:
   // What the view draws reads back as its text.
   void roundTrip_data() {
     QTest::addColumn<QString>("text");
-    QTest::newRow("provisioning address")
-        << "otpauth://totp/Zarvo:admin%40zarvo.demo?secret=JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP&issuer=Zarvo";
+    QTest::newRow("provisioning address") << "otpauth://totp/Zarvo:admin%40zarvo.demo?secret=JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP&issuer=Zarvo";
     QTest::newRow("short") << "4821730";
     QTest::newRow("non-latin") << QString::fromUtf8("Malakal – ጁባ");
   }

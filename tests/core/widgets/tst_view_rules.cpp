@@ -54,10 +54,14 @@ private Q_SLOTS:
   void initialLetter_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("initial");
-    QTest::newRow("lower case") << "acme traders" << "A";
-    QTest::newRow("upper case") << "Juba Branch" << "J";
-    QTest::newRow("empty") << "" << "?";
-    QTest::newRow("digit") << "7 Stars" << "7";
+    QTest::newRow("lower case") << "acme traders"
+                                << "A";
+    QTest::newRow("upper case") << "Juba Branch"
+                                << "J";
+    QTest::newRow("empty") << ""
+                           << "?";
+    QTest::newRow("digit") << "7 Stars"
+                           << "7";
     QTest::newRow("accented") << QString::fromUtf8("élan") << QString::fromUtf8("É");
     QTest::newRow("outside the basic plane") << QString::fromUtf8("\xF0\x9F\x98\x80 shop") << QString::fromUtf8("\xF0\x9F\x98\x80");
   }
@@ -70,10 +74,14 @@ private Q_SLOTS:
   void logoAddress_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("url");
-    QTest::newRow("plain") << "acme.png" << "https://api.example.test/uploads/logos/acme.png";
-    QTest::newRow("one segment") << "a/../b c.png" << "https://api.example.test/uploads/logos/a%2F..%2Fb%20c.png";
-    QTest::newRow("none") << "" << "";
-    QTest::newRow("climbing") << ".." << "";
+    QTest::newRow("plain") << "acme.png"
+                           << "https://api.example.test/uploads/logos/acme.png";
+    QTest::newRow("one segment") << "a/../b c.png"
+                                 << "https://api.example.test/uploads/logos/a%2F..%2Fb%20c.png";
+    QTest::newRow("none") << ""
+                          << "";
+    QTest::newRow("climbing") << ".."
+                              << "";
   }
   void logoAddress() {
     QFETCH(QString, file);

@@ -1,18 +1,18 @@
 //! ctest-timeout: 60
-#include "test_paths.h"
 #include "pin_confirm_dialog_state.h"
-#include "snack_bar_service.h"
 #include "qml_container.h"
+#include "snack_bar_service.h"
 #include "test_container.h"
+#include "test_paths.h"
 
 #include <QQmlComponent>
-#include <functional>
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtTest>
+#include <functional>
 
 #include "qml_module.h"
 
@@ -158,9 +158,9 @@ private Q_SLOTS:
     QTRY_VERIFY(hero->property("hidden").toBool());
     QTRY_COMPARE(drawn(), QStringList({"SSP ••••••", "USD ••••••"}));
     // the dashboard's silent reload hands the same card new lines
-    hero->setProperty("lines", QVariantList{QVariantMap{{"currency", "SSP"}, {"amount", "13,000"}},
-                                            QVariantMap{{"currency", "USD"}, {"amount", "41"}},
-                                            QVariantMap{{"currency", "EUR"}, {"amount", "7"}}});
+    hero->setProperty("lines",
+                      QVariantList{QVariantMap{{"currency", "SSP"}, {"amount", "13,000"}},
+                                   QVariantMap{{"currency", "USD"}, {"amount", "41"}}, QVariantMap{{"currency", "EUR"}, {"amount", "7"}}});
     QTRY_COMPARE(drawn(), QStringList({"SSP ••••••", "USD ••••••", "EUR ••••••"}));
     clickEye();
     QTRY_COMPARE(drawn(), QStringList({"SSP 13,000", "USD 41", "EUR 7"}));
@@ -202,7 +202,8 @@ private Q_SLOTS:
     QTRY_VERIFY(bar->isVisible() && bar->opacity() == 1.0);
     const QRectF drawn = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
     QVERIFY2(QRectF(0, 0, bar->window()->width(), bar->window()->height()).contains(drawn), qPrintable(QDebug::toString(drawn)));
-    QCOMPARE(bar->findChild<QQuickItem *>(QString(), Qt::FindDirectChildrenOnly)->property("text").toString(), QStringLiteral("Branch not found"));
+    QCOMPARE(bar->findChild<QQuickItem *>(QString(), Qt::FindDirectChildrenOnly)->property("text").toString(),
+             QStringLiteral("Branch not found"));
     snacks.dismiss();
     QTRY_COMPARE(snacks.text(), QStringLiteral("second"));
     QTRY_VERIFY(!snacks.showing());

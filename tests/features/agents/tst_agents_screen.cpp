@@ -23,7 +23,7 @@ const Json staffReply = Json::array({
     {{"id", "u1"}, {"name", "Deng Majok"}, {"role", "ADMIN"}},
 });
 
-} // namespace
+}  // namespace
 
 class TestAgentsScreen : public QObject {
   Q_OBJECT
@@ -34,15 +34,24 @@ private Q_SLOTS:
     QTest::addColumn<bool>("admin");
     QTest::addColumn<QString>("badges");
     QTest::addColumn<QString>("actions");  // of unlock, pin, edit, toggle
-    QTest::newRow("admin, plain agent") << R"({"role":"AGENT"})" << true << "" << "pin edit toggle";
-    QTest::newRow("manager, plain agent") << R"({"role":"AGENT"})" << false << "" << "toggle";
-    QTest::newRow("5 failed sign-ins") << R"({"failedLoginAttempts":5})" << false << "" << "unlock toggle";
-    QTest::newRow("4 failed sign-ins") << R"({"failedLoginAttempts":4})" << true << "" << "pin edit toggle";
-    QTest::newRow("PIN locked manager") << R"({"role":"MANAGER","pinFailedAttempts":5})" << true << "PIN Locked" << "pin edit toggle";
-    QTest::newRow("PIN locked and not set") << R"({"pinFailedAttempts":7,"pinNotSet":true})" << true << "PIN Locked" << "edit toggle";
-    QTest::newRow("no PIN") << R"({"pinNotSet":true})" << true << "No PIN Set" << "edit toggle";
-    QTest::newRow("other role, 5 PIN failures") << R"({"role":"SUPERVISOR","pinFailedAttempts":5})" << true << "" << "edit toggle";
-    QTest::newRow("own card") << R"({"id":"u1"})" << true << "" << "pin edit";
+    QTest::newRow("admin, plain agent") << R"({"role":"AGENT"})" << true << ""
+                                        << "pin edit toggle";
+    QTest::newRow("manager, plain agent") << R"({"role":"AGENT"})" << false << ""
+                                          << "toggle";
+    QTest::newRow("5 failed sign-ins") << R"({"failedLoginAttempts":5})" << false << ""
+                                       << "unlock toggle";
+    QTest::newRow("4 failed sign-ins") << R"({"failedLoginAttempts":4})" << true << ""
+                                       << "pin edit toggle";
+    QTest::newRow("PIN locked manager") << R"({"role":"MANAGER","pinFailedAttempts":5})" << true << "PIN Locked"
+                                        << "pin edit toggle";
+    QTest::newRow("PIN locked and not set") << R"({"pinFailedAttempts":7,"pinNotSet":true})" << true << "PIN Locked"
+                                            << "edit toggle";
+    QTest::newRow("no PIN") << R"({"pinNotSet":true})" << true << "No PIN Set"
+                            << "edit toggle";
+    QTest::newRow("other role, 5 PIN failures") << R"({"role":"SUPERVISOR","pinFailedAttempts":5})" << true << ""
+                                                << "edit toggle";
+    QTest::newRow("own card") << R"({"id":"u1"})" << true << ""
+                              << "pin edit";
   }
   void cardRules() {
     QFETCH(QString, record);
@@ -62,13 +71,16 @@ private Q_SLOTS:
   }
 
   void cardTexts() {
-    auto card = AgentsScreenState::cardOf(agentOf({{"id", "a1"}, {"name", "Mary"}, {"role", "AGENT"}, {"branchId", "b1"}, {"txCount", 12}}), {});
+    auto card =
+        AgentsScreenState::cardOf(agentOf({{"id", "a1"}, {"name", "Mary"}, {"role", "AGENT"}, {"branchId", "b1"}, {"txCount", 12}}), {});
     QCOMPARE(card.value("subtitle").toString(), QStringLiteral("AGENT · No branch"));
     QCOMPARE(card.value("txText").toString(), QStringLiteral("12 transactions"));
     QCOMPARE(card.value("lastLogin").toString(), QStringLiteral("Last login: Never"));
     QCOMPARE(card.value("toggleText").toString(), QStringLiteral("Deactivate"));
-    card = AgentsScreenState::cardOf(agentOf({{"id", "a1"}, {"role", "MANAGER"}, {"branchName", "Juba Main"}, {"isActive", false},
-                                              {"lastLogin", "2026-03-02T13:07:00Z"}}), {});
+    card = AgentsScreenState::cardOf(
+        agentOf(
+            {{"id", "a1"}, {"role", "MANAGER"}, {"branchName", "Juba Main"}, {"isActive", false}, {"lastLogin", "2026-03-02T13:07:00Z"}}),
+        {});
     QCOMPARE(card.value("subtitle").toString(), QStringLiteral("MANAGER · Juba Main"));
     QCOMPARE(card.value("lastLogin").toString(), QStringLiteral("Last login: Mar 2, 2026 • 3:07 PM"));
     QCOMPARE(card.value("toggleText").toString(), QStringLiteral("Activate"));
@@ -103,10 +115,14 @@ private Q_SLOTS:
     QFETCH(bool, agentsFail);
     FakeBackend backend;
     const Json refusal = {{"success", false}, {"message", "Not now"}};
-    if (agentsFail) backend.onJson("GET", "/agents", 503, refusal);
-    else backend.onData("GET", "/agents", staffReply);
-    if (agentsFail) backend.onData("GET", "/branches", Json::array());
-    else backend.onJson("GET", "/branches", 503, refusal);
+    if (agentsFail)
+      backend.onJson("GET", "/agents", 503, refusal);
+    else
+      backend.onData("GET", "/agents", staffReply);
+    if (agentsFail)
+      backend.onData("GET", "/branches", Json::array());
+    else
+      backend.onJson("GET", "/branches", 503, refusal);
     SignedIn s(backend, userJson("MANAGER", "b1"));
     QVERIFY(s.ready());
     AgentsScreenState state;
@@ -153,27 +169,56 @@ private Q_SLOTS:
     QTest::addColumn<QString>("account");  // JSON of the edited account, empty when adding
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("password");
-    QTest::addColumn<QString>("choice");   // the role and branch picked: "ROLE branch" ("-" for none)
-    QTest::addColumn<QString>("result");   // the field errors, or the requests sent
+    QTest::addColumn<QString>("choice");  // the role and branch picked: "ROLE branch" ("-" for none)
+    QTest::addColumn<QString>("result");  // the field errors, or the requests sent
     const QString mary = R"({"id":"a1","name":"Mary","phone":"+2119","role":"AGENT","branchId":"b1"})";
     QTest::newRow("manager adds: always a teller without a branch")
-        << "MANAGER" << "" << " Ayen " << "Secret12" << "MANAGER b2"
+        << "MANAGER"
+        << ""
+        << " Ayen "
+        << "Secret12"
+        << "MANAGER b2"
         << R"(POST /agents {"name":"Ayen","phone":"+211 955","password":"Secret12","role":"AGENT"})";
-    QTest::newRow("admin adds without a branch") << "ADMIN" << "" << "Ayen" << "Secret12" << "MANAGER -"
-                                                 << R"(POST /agents {"name":"Ayen","phone":"+211 955","password":"Secret12","role":"MANAGER"})";
+    QTest::newRow("admin adds without a branch")
+        << "ADMIN"
+        << ""
+        << "Ayen"
+        << "Secret12"
+        << "MANAGER -"
+        << R"(POST /agents {"name":"Ayen","phone":"+211 955","password":"Secret12","role":"MANAGER"})";
     QTest::newRow("admin adds with a branch")
-        << "ADMIN" << "" << "Ayen" << "Secret12" << "AGENT b2"
+        << "ADMIN"
+        << ""
+        << "Ayen"
+        << "Secret12"
+        << "AGENT b2"
         << R"(POST /agents {"name":"Ayen","phone":"+211 955","password":"Secret12","role":"AGENT","branchId":"b2"})";
-    QTest::newRow("blank name and short password") << "ADMIN" << "" << "   " << "Short12" << "AGENT -"
+    QTest::newRow("blank name and short password") << "ADMIN"
+                                                   << ""
+                                                   << "   "
+                                                   << "Short12"
+                                                   << "AGENT -"
                                                    << "Name is required|Password must be at least 8 characters";
-    QTest::newRow("eight blanks pass untrimmed") << "MANAGER" << "" << "Ayen" << "        " << "AGENT -"
-                                                 << R"(POST /agents {"name":"Ayen","phone":"+211 955","password":"        ","role":"AGENT"})";
+    QTest::newRow("eight blanks pass untrimmed")
+        << "MANAGER"
+        << ""
+        << "Ayen"
+        << "        "
+        << "AGENT -"
+        << R"(POST /agents {"name":"Ayen","phone":"+211 955","password":"        ","role":"AGENT"})";
     QTest::newRow("edit without a password keeps it; no branch keeps the branch")
-        << "ADMIN" << mary << "Mary K" << "" << "MANAGER -" << R"(PUT /agents/a1 {"name":"Mary K","phone":"+211 955","role":"MANAGER"})";
-    QTest::newRow("edit with a short password") << "ADMIN" << mary << "Mary" << "1234567" << "AGENT b1"
+        << "ADMIN" << mary << "Mary K"
+        << ""
+        << "MANAGER -"
+        << R"(PUT /agents/a1 {"name":"Mary K","phone":"+211 955","role":"MANAGER"})";
+    QTest::newRow("edit with a short password") << "ADMIN" << mary << "Mary"
+                                                << "1234567"
+                                                << "AGENT b1"
                                                 << "|Password must be at least 8 characters";
     QTest::newRow("edit with a new password")
-        << "ADMIN" << mary << "Mary" << "NewSecret1" << "AGENT b2"
+        << "ADMIN" << mary << "Mary"
+        << "NewSecret1"
+        << "AGENT b2"
         << "PUT /agents/a1 {\"name\":\"Mary\",\"phone\":\"+211 955\",\"role\":\"AGENT\",\"branchId\":\"b2\"}\n"
            "PUT /agents/a1/reset-password {\"newPassword\":\"NewSecret1\"}";
   }
@@ -255,16 +300,36 @@ private Q_SLOTS:
     QTest::addColumn<QString>("search");
     QTest::addColumn<QString>("role");
     QTest::addColumn<QString>("ids");
-    QTest::newRow("everything") << "" << "" << "m1 a1 a2 x1";
-    QTest::newRow("blanks match all") << "   " << "" << "m1 a1 a2 x1";
-    QTest::newRow("organization, any case") << "sun" << "" << "m1 a1";
-    QTest::newRow("branch") << " GUDELE " << "" << "a2";
-    QTest::newRow("name") << "ayen" << "" << "a1";
-    QTest::newRow("phone is not searched") << "0201" << "" << "";
-    QTest::newRow("role text is not searched") << "manager" << "" << "";
-    QTest::newRow("managers") << "" << "MANAGER" << "m1";
-    QTest::newRow("agents, with a search") << "sun" << "AGENT" << "a1";
-    QTest::newRow("unknown role only under all") << "" << "AGENT" << "a1 a2";
+    QTest::newRow("everything") << ""
+                                << ""
+                                << "m1 a1 a2 x1";
+    QTest::newRow("blanks match all") << "   "
+                                      << ""
+                                      << "m1 a1 a2 x1";
+    QTest::newRow("organization, any case") << "sun"
+                                            << ""
+                                            << "m1 a1";
+    QTest::newRow("branch") << " GUDELE "
+                            << ""
+                            << "a2";
+    QTest::newRow("name") << "ayen"
+                          << ""
+                          << "a1";
+    QTest::newRow("phone is not searched") << "0201"
+                                           << ""
+                                           << "";
+    QTest::newRow("role text is not searched") << "manager"
+                                               << ""
+                                               << "";
+    QTest::newRow("managers") << ""
+                              << "MANAGER"
+                              << "m1";
+    QTest::newRow("agents, with a search") << "sun"
+                                           << "AGENT"
+                                           << "a1";
+    QTest::newRow("unknown role only under all") << ""
+                                                 << "AGENT"
+                                                 << "a1 a2";
   }
   void oversightFilter() {
     QFETCH(QString, search);

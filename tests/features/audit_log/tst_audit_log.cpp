@@ -14,9 +14,11 @@ QString queryOf(const FakeBackend::Request &r) {
   return out.join(' ');
 }
 
-Json entry(const char *id, const char *action) { return {{"id", id}, {"userName", "Deng Majok"}, {"userRole", "MANAGER"}, {"action", action}}; }
+Json entry(const char *id, const char *action) {
+  return {{"id", id}, {"userName", "Deng Majok"}, {"userRole", "MANAGER"}, {"action", action}};
+}
 
-} // namespace
+}  // namespace
 
 class TestAuditLog : public QObject {
   Q_OBJECT
@@ -37,7 +39,8 @@ private Q_SLOTS:
     QFETCH(QStringList, steps);
     QFETCH(QString, query);
     FakeBackend backend;
-    backend.onData("GET", "/audit-logs", Json{{"logs", Json::array({entry("al-1", "CREATE_USER")})}, {"total", 150}, {"page", 1}, {"pages", 3}});
+    backend.onData("GET", "/audit-logs",
+                   Json{{"logs", Json::array({entry("al-1", "CREATE_USER")})}, {"total", 150}, {"page", 1}, {"pages", 3}});
     OpenedPage<AuditLogScreenState> page(backend, userJson("MANAGER", "b1"));
     QVERIFY(page.open());
     auto &state = page.state;
@@ -46,9 +49,12 @@ private Q_SLOTS:
         state.setSearch(step.mid(5));
         continue;
       }
-      if (step == "next") state.nextPage();
-      else if (step == "submit") state.submitSearch();
-      else state.load();
+      if (step == "next")
+        state.nextPage();
+      else if (step == "submit")
+        state.submitSearch();
+      else
+        state.load();
       QTRY_VERIFY(!state.loading());
     }
     const auto sent = requestsUnder(backend, "/audit-logs");
@@ -81,10 +87,17 @@ private Q_SLOTS:
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("subtitle");
     QTest::newRow("everything") << R"({"userName":"Ann","userRole":"ADMIN","action":"CREATE_USER","details":"Created Joseph"})"
-                                << "CREATE USER" << "Ann (ADMIN)\nCreated Joseph";
-    QTest::newRow("no user is the system") << R"({"userRole":"SUPER_ADMIN","action":"STATUS_SENT"})" << "STATUS SENT" << "System (SUPER_ADMIN)\n";
-    QTest::newRow("no role, no details") << R"({"user_name":"Ann","action":"REVIEW_FRAUD_ALERT_X"})" << "REVIEW FRAUD ALERT X" << "Ann (—)\n";
-    QTest::newRow("no action") << R"({})" << "" << "System (—)\n";
+                                << "CREATE USER"
+                                << "Ann (ADMIN)\nCreated Joseph";
+    QTest::newRow("no user is the system") << R"({"userRole":"SUPER_ADMIN","action":"STATUS_SENT"})"
+                                           << "STATUS SENT"
+                                           << "System (SUPER_ADMIN)\n";
+    QTest::newRow("no role, no details") << R"({"user_name":"Ann","action":"REVIEW_FRAUD_ALERT_X"})"
+                                         << "REVIEW FRAUD ALERT X"
+                                         << "Ann (—)\n";
+    QTest::newRow("no action") << R"({})"
+                               << ""
+                               << "System (—)\n";
   }
   void rows() {
     QFETCH(QString, record);
@@ -101,20 +114,34 @@ private Q_SLOTS:
   void actionColours_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("color");
-    QTest::newRow("create transaction") << "CREATE_TRANSACTION" << "#4caf50";
-    QTest::newRow("sent") << "STATUS_SENT" << "#2196f3";
-    QTest::newRow("received") << "STATUS_RECEIVED" << "#3f51b5";
-    QTest::newRow("cancelled") << "STATUS_CANCELLED" << "#f44336";
-    QTest::newRow("verify") << "VERIFY_TRANSACTION" << "#009688";
-    QTest::newRow("create user") << "CREATE_USER" << "#9c27b0";
-    QTest::newRow("update user") << "UPDATE_USER" << "#ffc107";
-    QTest::newRow("reset password") << "RESET_PASSWORD" << "#ff9800";
-    QTest::newRow("change password") << "CHANGE_PASSWORD" << "#607d8b";
-    QTest::newRow("create branch shares indigo") << "CREATE_BRANCH" << "#3f51b5";
-    QTest::newRow("update branch") << "UPDATE_BRANCH" << "#00bcd4";
-    QTest::newRow("other") << "REVIEW_FRAUD_ALERT" << "#607d8b";
-    QTest::newRow("blanks are not underscores") << "CREATE TRANSACTION" << "#607d8b";
-    QTest::newRow("letter case counts") << "create_transaction" << "#607d8b";
+    QTest::newRow("create transaction") << "CREATE_TRANSACTION"
+                                        << "#4caf50";
+    QTest::newRow("sent") << "STATUS_SENT"
+                          << "#2196f3";
+    QTest::newRow("received") << "STATUS_RECEIVED"
+                              << "#3f51b5";
+    QTest::newRow("cancelled") << "STATUS_CANCELLED"
+                               << "#f44336";
+    QTest::newRow("verify") << "VERIFY_TRANSACTION"
+                            << "#009688";
+    QTest::newRow("create user") << "CREATE_USER"
+                                 << "#9c27b0";
+    QTest::newRow("update user") << "UPDATE_USER"
+                                 << "#ffc107";
+    QTest::newRow("reset password") << "RESET_PASSWORD"
+                                    << "#ff9800";
+    QTest::newRow("change password") << "CHANGE_PASSWORD"
+                                     << "#607d8b";
+    QTest::newRow("create branch shares indigo") << "CREATE_BRANCH"
+                                                 << "#3f51b5";
+    QTest::newRow("update branch") << "UPDATE_BRANCH"
+                                   << "#00bcd4";
+    QTest::newRow("other") << "REVIEW_FRAUD_ALERT"
+                           << "#607d8b";
+    QTest::newRow("blanks are not underscores") << "CREATE TRANSACTION"
+                                                << "#607d8b";
+    QTest::newRow("letter case counts") << "create_transaction"
+                                        << "#607d8b";
   }
   void actionColours() {
     QFETCH(QString, action);
@@ -125,8 +152,7 @@ private Q_SLOTS:
   void aFailedLoadKeepsTheRecords() {
     FakeBackend backend;
     backend.on("GET", "/audit-logs", [](const FakeBackend::Request &r) {
-      if (!r.query.count("search"))
-        return FakeBackend::data({{"logs", Json::array({entry("al-1", "CREATE_USER")})}, {"pages", 2}});
+      if (!r.query.count("search")) return FakeBackend::data({{"logs", Json::array({entry("al-1", "CREATE_USER")})}, {"pages", 2}});
       return FakeBackend::json(500, {{"success", false}, {"message", "Search is down"}});
     });
     OpenedPage<AuditLogScreenState> page(backend, userJson("ADMIN"));

@@ -60,8 +60,12 @@ struct AuthScreens {
 };
 
 inline nlohmann::ordered_json testUser(const char *role, bool mustChangePassword = false, bool mustSetPin = false) {
-  return {{"id", "u1"}, {"name", "Ann"}, {"email", "ann@x.test"}, {"role", role},
-          {"mustChangePassword", mustChangePassword}, {"mustSetPin", mustSetPin}};
+  return {{"id", "u1"},
+          {"name", "Ann"},
+          {"email", "ann@x.test"},
+          {"role", role},
+          {"mustChangePassword", mustChangePassword},
+          {"mustSetPin", mustSetPin}};
 }
 
 inline FakeBackend::Reply refusal(const char *message, int status = 400) {

@@ -16,14 +16,36 @@ private Q_SLOTS:
     QTest::addColumn<QString>("confirm");
     QTest::addColumn<QString>("error");
     const QString classes = QStringLiteral("Must include uppercase, lowercase, a number, and a special character");
-    QTest::newRow("current first") << "" << "abc" << "x" << "Current password is required";
-    QTest::newRow("blank current passes") << "   " << "New#Pass1" << "New#Pass1" << "";
-    QTest::newRow("four characters") << "Old#Pass1" << "aA1!" << "aA1!" << "Must be at least 8 characters";
-    QTest::newRow("no special") << "Old#Pass1" << "NewPass1" << "NewPass1" << classes;
-    QTest::newRow("apostrophe and blank only") << "Old#Pass1" << "New' Pass1" << "New' Pass1" << classes;
-    QTest::newRow("same as current") << "Old#Pass1" << "Old#Pass1" << "Old#Pass1" << "New password must differ from current";
-    QTest::newRow("case counts as different") << "old#pass1A" << "OLD#PASS1a" << "OLD#PASS1a" << "";
-    QTest::newRow("confirmation differs") << "Old#Pass1" << "New#Pass1" << "New#Pass2" << "Passwords do not match";
+    QTest::newRow("current first") << ""
+                                   << "abc"
+                                   << "x"
+                                   << "Current password is required";
+    QTest::newRow("blank current passes") << "   "
+                                          << "New#Pass1"
+                                          << "New#Pass1"
+                                          << "";
+    QTest::newRow("four characters") << "Old#Pass1"
+                                     << "aA1!"
+                                     << "aA1!"
+                                     << "Must be at least 8 characters";
+    QTest::newRow("no special") << "Old#Pass1"
+                                << "NewPass1"
+                                << "NewPass1" << classes;
+    QTest::newRow("apostrophe and blank only") << "Old#Pass1"
+                                               << "New' Pass1"
+                                               << "New' Pass1" << classes;
+    QTest::newRow("same as current") << "Old#Pass1"
+                                     << "Old#Pass1"
+                                     << "Old#Pass1"
+                                     << "New password must differ from current";
+    QTest::newRow("case counts as different") << "old#pass1A"
+                                              << "OLD#PASS1a"
+                                              << "OLD#PASS1a"
+                                              << "";
+    QTest::newRow("confirmation differs") << "Old#Pass1"
+                                          << "New#Pass1"
+                                          << "New#Pass2"
+                                          << "Passwords do not match";
   }
   void passwordChecks() {
     QFETCH(QString, current);
@@ -50,13 +72,34 @@ private Q_SLOTS:
     QTest::addColumn<QString>("next");
     QTest::addColumn<QString>("confirm");
     QTest::addColumn<QString>("error");
-    QTest::newRow("empty current before the new") << true << "" << "12" << "" << "Enter your current 4-digit PIN";
-    QTest::newRow("three-digit current") << true << "123" << "5678" << "5678" << "Enter your current 4-digit PIN";
-    QTest::newRow("three-digit new") << true << "1234" << "567" << "567" << "PIN must be exactly 4 digits";
-    QTest::newRow("new PINs differ") << true << "1234" << "5678" << "5679" << "New PINs do not match";
-    QTest::newRow("change accepted") << true << "1234" << "5678" << "5678" << "";
-    QTest::newRow("first time: no current, no confirmation") << false << "" << "5678" << "" << "";
-    QTest::newRow("first time: three digits") << false << "" << "567" << "" << "PIN must be exactly 4 digits";
+    QTest::newRow("empty current before the new") << true << ""
+                                                  << "12"
+                                                  << ""
+                                                  << "Enter your current 4-digit PIN";
+    QTest::newRow("three-digit current") << true << "123"
+                                         << "5678"
+                                         << "5678"
+                                         << "Enter your current 4-digit PIN";
+    QTest::newRow("three-digit new") << true << "1234"
+                                     << "567"
+                                     << "567"
+                                     << "PIN must be exactly 4 digits";
+    QTest::newRow("new PINs differ") << true << "1234"
+                                     << "5678"
+                                     << "5679"
+                                     << "New PINs do not match";
+    QTest::newRow("change accepted") << true << "1234"
+                                     << "5678"
+                                     << "5678"
+                                     << "";
+    QTest::newRow("first time: no current, no confirmation") << false << ""
+                                                             << "5678"
+                                                             << ""
+                                                             << "";
+    QTest::newRow("first time: three digits") << false << ""
+                                              << "567"
+                                              << ""
+                                              << "PIN must be exactly 4 digits";
   }
   void pinChecks() {
     QFETCH(bool, changeMode);
@@ -74,9 +117,12 @@ private Q_SLOTS:
   void pinFieldsAdmitFourDigits_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("a fifth digit") << "12345" << "1234";
-    QTest::newRow("letters") << "1a2b" << "12";
-    QTest::newRow("pasted with blanks") << " 9 8 7 6 " << "9876";
+    QTest::newRow("a fifth digit") << "12345"
+                                   << "1234";
+    QTest::newRow("letters") << "1a2b"
+                             << "12";
+    QTest::newRow("pasted with blanks") << " 9 8 7 6 "
+                                        << "9876";
     QTest::newRow("other digits than ASCII") << QString::fromUtf8("١٢٣٤") << "";
   }
   void pinFieldsAdmitFourDigits() {
@@ -92,8 +138,10 @@ private Q_SLOTS:
     QTest::addColumn<bool>("mustSetPin");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("body");
-    QTest::newRow("first time") << true << "Set Your Transaction PIN" << R"({"pin":"5678","confirmPin":"5678"})";
-    QTest::newRow("change") << false << "Change Transaction PIN" << R"({"pin":"5678","confirmPin":"5678","currentPin":"1234"})";
+    QTest::newRow("first time") << true << "Set Your Transaction PIN"
+                                << R"({"pin":"5678","confirmPin":"5678"})";
+    QTest::newRow("change") << false << "Change Transaction PIN"
+                            << R"({"pin":"5678","confirmPin":"5678","currentPin":"1234"})";
   }
   void pinBodies() {
     QFETCH(bool, mustSetPin);
@@ -128,8 +176,7 @@ private Q_SLOTS:
     QTRY_COMPARE(s->error(), QStringLiteral("Current password is incorrect"));
     QVERIFY(!s->busy());
     QVERIFY(!s->done());
-    QCOMPARE(a.requestsTo("/auth/change-password").at(0).body,
-             std::string(R"({"currentPassword":" wrong ","newPassword":"New#Pass1"})"));
+    QCOMPARE(a.requestsTo("/auth/change-password").at(0).body, std::string(R"({"currentPassword":" wrong ","newPassword":"New#Pass1"})"));
     QCOMPARE(s->currentPassword(), QStringLiteral(" wrong "));
     QVERIFY(a.requestsTo("/auth/me").size() == 1);  // no reload after a refusal
   }
@@ -142,9 +189,8 @@ private Q_SLOTS:
       std::atomic<bool> first{true}, second{true};
     };
     auto flags = std::make_shared<Flags>();
-    a.backend.on("GET", "/auth/me", [flags](const FakeBackend::Request &) {
-      return FakeBackend::data(testUser("COMPANY", flags->first, flags->second));
-    });
+    a.backend.on("GET", "/auth/me",
+                 [flags](const FakeBackend::Request &) { return FakeBackend::data(testUser("COMPANY", flags->first, flags->second)); });
     a.backend.on("PUT", "/auth/change-password", [flags](const FakeBackend::Request &) {
       flags->first = false;
       return FakeBackend::data(Json::object());

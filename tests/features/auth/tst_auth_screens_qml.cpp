@@ -26,7 +26,7 @@ QString decodeQr(const QImage &image) {
   const auto result = ZXing::ReadBarcode(view, hints);
   return result.isValid() ? QString::fromStdWString(result.text()) : QStringLiteral("<unreadable>");
 }
-} // namespace
+}  // namespace
 
 // The account pages load without a QML warning, and the code boxes follow the user's keys.
 class TestAuthScreensQml : public QObject {
@@ -70,12 +70,18 @@ private Q_SLOTS:
   void everyPageLoads_data() {
     QTest::addColumn<QString>("screen");
     QTest::addColumn<QString>("door");
-    QTest::newRow("sign-up shop") << "SignUpScreen" << "shop";
-    QTest::newRow("sign-up business") << "SignUpScreen" << "business";
-    QTest::newRow("forgot password") << "ForgotPasswordScreen" << "shop";
-    QTest::newRow("change password") << "ChangePasswordScreen" << "";
-    QTest::newRow("set PIN") << "SetPinScreen" << "";
-    QTest::newRow("two-factor") << "TwoFactorScreen" << "";
+    QTest::newRow("sign-up shop") << "SignUpScreen"
+                                  << "shop";
+    QTest::newRow("sign-up business") << "SignUpScreen"
+                                      << "business";
+    QTest::newRow("forgot password") << "ForgotPasswordScreen"
+                                     << "shop";
+    QTest::newRow("change password") << "ChangePasswordScreen"
+                                     << "";
+    QTest::newRow("set PIN") << "SetPinScreen"
+                             << "";
+    QTest::newRow("two-factor") << "TwoFactorScreen"
+                                << "";
   }
   void everyPageLoads() {
     QFETCH(QString, screen);
@@ -138,9 +144,8 @@ private Q_SLOTS:
     for (QQuickItem *item : w->findChildren<QQuickItem *>())
       if (item->inherits("QQuickTextField") && item->isVisible()) fields << item;
     QCOMPARE(fields.size(), 3);
-    std::sort(fields.begin(), fields.end(), [](QQuickItem *l, QQuickItem *r) {
-      return l->mapToScene(QPointF()).y() < r->mapToScene(QPointF()).y();
-    });
+    std::sort(fields.begin(), fields.end(),
+              [](QQuickItem *l, QQuickItem *r) { return l->mapToScene(QPointF()).y() < r->mapToScene(QPointF()).y(); });
     QTRY_VERIFY(fields[0]->hasActiveFocus());
     for (int i = 0; i < 3; ++i) {
       QVERIFY2(fields[i]->width() > 300, qPrintable(QString::number(fields[i]->width())));

@@ -29,9 +29,7 @@ class TestAuthViews : public QObject {
   AuthNotifier &auth() { return tc->container.read(authProvider); }
   QQuickWindow *win() { return qobject_cast<QQuickWindow *>(window.get()); }
 
-  void signedOut() {
-    QTRY_COMPARE(auth().state().status, AuthStatus::unauthenticated);
-  }
+  void signedOut() { QTRY_COMPARE(auth().state().status, AuthStatus::unauthenticated); }
 
   // Builds the page with its route's props in a window; false with a failure already recorded.
   QQuickItem *open(const QString &screen, const QVariantMap &props = {}) {
@@ -100,11 +98,16 @@ private Q_SLOTS:
   void pagesLoadCleanly_data() {
     QTest::addColumn<QString>("screen");
     QTest::addColumn<QString>("door");
-    QTest::newRow("sign-in choice") << "LoginChoiceScreen" << "";
-    QTest::newRow("sign-up choice") << "SignUpChoiceScreen" << "";
-    QTest::newRow("sign in, business") << "LoginScreen" << "business";
-    QTest::newRow("sign in, shop") << "LoginScreen" << "shop";
-    QTest::newRow("contact") << "GetInTouchScreen" << "";
+    QTest::newRow("sign-in choice") << "LoginChoiceScreen"
+                                    << "";
+    QTest::newRow("sign-up choice") << "SignUpChoiceScreen"
+                                    << "";
+    QTest::newRow("sign in, business") << "LoginScreen"
+                                       << "business";
+    QTest::newRow("sign in, shop") << "LoginScreen"
+                                   << "shop";
+    QTest::newRow("contact") << "GetInTouchScreen"
+                             << "";
   }
   void pagesLoadCleanly() {
     QFETCH(QString, screen);

@@ -35,13 +35,21 @@ private Q_SLOTS:
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("subtitle");
-    QTest::newRow("sign in, business") << "signIn" << "/login" << 0 << "/login/business" << "Money Transfer Agency"
+    QTest::newRow("sign in, business") << "signIn"
+                                       << "/login" << 0 << "/login/business"
+                                       << "Money Transfer Agency"
                                        << "Admin, Manager or Agent login.";
-    QTest::newRow("sign in, shop") << "signIn" << "/login" << 1 << "/login/shop" << "Personal or Business"
+    QTest::newRow("sign in, shop") << "signIn"
+                                   << "/login" << 1 << "/login/shop"
+                                   << "Personal or Business"
                                    << "Sign in to your Pay ID account.";
-    QTest::newRow("sign up, business") << "signUp" << "/signup" << 0 << "/signup/business" << "Money Transfer Agency"
+    QTest::newRow("sign up, business") << "signUp"
+                                       << "/signup" << 0 << "/signup/business"
+                                       << "Money Transfer Agency"
                                        << "Run branches, agents and send/receive transfers.";
-    QTest::newRow("sign up, shop") << "signUp" << "/signup" << 1 << "/signup/shop" << "Personal or Business"
+    QTest::newRow("sign up, shop") << "signUp"
+                                   << "/signup" << 1 << "/signup/shop"
+                                   << "Personal or Business"
                                    << "Get a Pay ID and accept payments through any Money Transfer Agency.";
   }
   void cardsOpenTheirDoorOnTop() {

@@ -14,7 +14,7 @@ std::unique_ptr<ForgotPasswordScreenState> onResetStep(AuthScreens &a, const QSt
   [&] { QTRY_COMPARE(s->step(), QStringLiteral("reset")); }();
   return s;
 }
-} // namespace
+}  // namespace
 
 class TestForgotPassword : public QObject {
   Q_OBJECT
@@ -39,17 +39,19 @@ private Q_SLOTS:
   void requestAndResend_data() {
     QTest::addColumn<QString>("door");
     QTest::addColumn<QString>("context");
-    QTest::newRow("shop") << "shop" << "shop";
-    QTest::newRow("business") << "business" << "business";
-    QTest::newRow("any other door") << "agency" << "business";
+    QTest::newRow("shop") << "shop"
+                          << "shop";
+    QTest::newRow("business") << "business"
+                              << "business";
+    QTest::newRow("any other door") << "agency"
+                                    << "business";
   }
   void requestAndResend() {
     QFETCH(QString, door);
     QFETCH(QString, context);
     AuthScreens a;
     auto s = onResetStep(a, door);
-    QCOMPARE(QString::fromStdString(a.backend.last().body),
-             QStringLiteral(R"({"email":"shop@zarvo.demo","context":"%1"})").arg(context));
+    QCOMPARE(QString::fromStdString(a.backend.last().body), QStringLiteral(R"({"email":"shop@zarvo.demo","context":"%1"})").arg(context));
     QCOMPARE(s->note(), QString());
     QCOMPARE(s->resetIntro(), QStringLiteral("Enter the code sent to shop@zarvo.demo and choose a new password."));
     QCOMPARE(s->cooldown(), 60);
@@ -94,8 +96,14 @@ private Q_SLOTS:
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("confirmation");
     QTest::addColumn<QString>("error");
-    QTest::newRow("blank code") << "   " << "New#Pass1" << "New#Pass1" << "Enter the code sent to your email";
-    QTest::newRow("confirmation differs") << "246810" << "New#Pass1" << "New#Pass1 " << "Passwords do not match";
+    QTest::newRow("blank code") << "   "
+                                << "New#Pass1"
+                                << "New#Pass1"
+                                << "Enter the code sent to your email";
+    QTest::newRow("confirmation differs") << "246810"
+                                          << "New#Pass1"
+                                          << "New#Pass1 "
+                                          << "Passwords do not match";
   }
   void resetChecks() {
     QFETCH(QString, code);
@@ -137,8 +145,10 @@ private Q_SLOTS:
   void backToSignInOfTheDoor_data() {
     QTest::addColumn<QString>("door");
     QTest::addColumn<QString>("location");
-    QTest::newRow("shop") << "shop" << "/login/shop";
-    QTest::newRow("business") << "business" << "/login/business";
+    QTest::newRow("shop") << "shop"
+                          << "/login/shop";
+    QTest::newRow("business") << "business"
+                              << "/login/business";
   }
   void backToSignInOfTheDoor() {
     QFETCH(QString, door);

@@ -13,7 +13,7 @@ using OJson = nlohmann::ordered_json;
 namespace {
 const OJson user = {{"id", "u1"}, {"name", "Ann"}, {"email", "ann@x.com"}, {"role", "AGENT"}};
 OJson signedIn() { return {{"token", "tok-1"}, {"user", user}}; }
-} // namespace
+}  // namespace
 
 class TestLoginScreen : public QObject {
   Q_OBJECT
@@ -73,10 +73,20 @@ private Q_SLOTS:
     QTest::addColumn<QString>("icon");
     QTest::addColumn<QString>("color");
     QTest::addColumn<QString>("forgot");
-    QTest::newRow("shop") << "shop" << "Personal / Business Sign In" << "storefront" << "#26ac41" << "/forgot-password/shop";
-    QTest::newRow("business") << "business" << "Money Transfer Agency Sign In" << "apartment" << "#0058d0"
+    QTest::newRow("shop") << "shop"
+                          << "Personal / Business Sign In"
+                          << "storefront"
+                          << "#26ac41"
+                          << "/forgot-password/shop";
+    QTest::newRow("business") << "business"
+                              << "Money Transfer Agency Sign In"
+                              << "apartment"
+                              << "#0058d0"
                               << "/forgot-password/business";
-    QTest::newRow("anything else") << "Shop" << "Money Transfer Agency Sign In" << "apartment" << "#0058d0"
+    QTest::newRow("anything else") << "Shop"
+                                   << "Money Transfer Agency Sign In"
+                                   << "apartment"
+                                   << "#0058d0"
                                    << "/forgot-password/business";
   }
   void doorDecidesTexts() {
@@ -86,21 +96,28 @@ private Q_SLOTS:
     QTEST(s->doorIcon(), "icon");
     QTEST(s->doorColor().name(), "color");
     QTEST(s->forgotPasswordRoute(), "forgot");
-    QCOMPARE(s->subheading(), door == "shop" ? QStringLiteral("Sign in to your Pay ID account.")
-                                             : QStringLiteral("Admin, Manager or Agent login."));
+    QCOMPARE(s->subheading(),
+             door == "shop" ? QStringLiteral("Sign in to your Pay ID account.") : QStringLiteral("Admin, Manager or Agent login."));
   }
 
   void emptyInputsSendNothing_data() {
     QTest::addColumn<QString>("identifier");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("message");
-    const QString both =
-        "Enter your email and password — if you see this after autofill, tap the fields and type them in manually.";
-    QTest::newRow("both empty") << "" << "" << both;
-    QTest::newRow("blank identifier, no password") << "  \t" << "" << both;
-    QTest::newRow("no password") << "ann@x.com" << "" << "Enter your password.";
-    QTest::newRow("no identifier") << "" << "pw" << "Enter your email or phone number.";
-    QTest::newRow("blank identifier") << "   " << "pw" << "Enter your email or phone number.";
+    const QString both = "Enter your email and password — if you see this after autofill, tap the fields and type them in manually.";
+    QTest::newRow("both empty") << ""
+                                << "" << both;
+    QTest::newRow("blank identifier, no password") << "  \t"
+                                                   << "" << both;
+    QTest::newRow("no password") << "ann@x.com"
+                                 << ""
+                                 << "Enter your password.";
+    QTest::newRow("no identifier") << ""
+                                   << "pw"
+                                   << "Enter your email or phone number.";
+    QTest::newRow("blank identifier") << "   "
+                                      << "pw"
+                                      << "Enter your email or phone number.";
   }
   void emptyInputsSendNothing() {
     QFETCH(QString, identifier);
@@ -120,9 +137,18 @@ private Q_SLOTS:
     QTest::addColumn<QString>("identifier");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("email");
-    QTest::newRow("business, blanks around both") << "business" << "  ann@x.com \t" << " p w " << "ann@x.com";
-    QTest::newRow("shop, phone") << "shop" << " +211920000005" << "Demo@1234" << "+211920000005";
-    QTest::newRow("blank-only password is sent") << "business" << "ann@x.com" << "   " << "ann@x.com";
+    QTest::newRow("business, blanks around both") << "business"
+                                                  << "  ann@x.com \t"
+                                                  << " p w "
+                                                  << "ann@x.com";
+    QTest::newRow("shop, phone") << "shop"
+                                 << " +211920000005"
+                                 << "Demo@1234"
+                                 << "+211920000005";
+    QTest::newRow("blank-only password is sent") << "business"
+                                                 << "ann@x.com"
+                                                 << "   "
+                                                 << "ann@x.com";
   }
   void sendsTheExactBody() {
     QFETCH(QString, door);
@@ -153,10 +179,17 @@ private Q_SLOTS:
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("sentCode");
     QTest::addColumn<QString>("emptyMessage");
-    QTest::newRow("device") << "requiresDeviceVerification" << "device" << "/auth/login/verify-device" << "1234567"
-                            << "123456" << "Enter the verification code sent to your email";
-    QTest::newRow("two-factor, backup code") << "requiresTotp" << "totp" << "/auth/login/verify-totp"
-                                             << " 7KQ2-M9XD-LONGER " << "7KQ2-M9XD-LONGER"
+    QTest::newRow("device") << "requiresDeviceVerification"
+                            << "device"
+                            << "/auth/login/verify-device"
+                            << "1234567"
+                            << "123456"
+                            << "Enter the verification code sent to your email";
+    QTest::newRow("two-factor, backup code") << "requiresTotp"
+                                             << "totp"
+                                             << "/auth/login/verify-totp"
+                                             << " 7KQ2-M9XD-LONGER "
+                                             << "7KQ2-M9XD-LONGER"
                                              << "Enter the code from your authenticator app";
   }
   void codeSteps() {

@@ -28,18 +28,66 @@ private Q_SLOTS:
     QTest::addColumn<QString>("step");  // the code step the account asks for, or empty
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("landing");
-    QTest::newRow("platform administrator") << "super@zarvo.demo" << "business" << "" << "" << "/dashboard";
-    QTest::newRow("administrator") << "admin@zarvo.demo" << "business" << "" << "" << "/dashboard";
-    QTest::newRow("manager") << "manager@zarvo.demo" << "business" << "" << "" << "/dashboard";
-    QTest::newRow("teller") << "agent@zarvo.demo" << "business" << "" << "" << "/dashboard";
-    QTest::newRow("teller by phone") << "+211921100201" << "business" << "" << "" << "/dashboard";
-    QTest::newRow("shop") << "shop@zarvo.demo" << "shop" << "" << "" << "/dashboard";
-    QTest::newRow("new device") << "device@zarvo.demo" << "business" << "device" << "246810" << "/dashboard";
-    QTest::newRow("shop, new device") << "shop.device@zarvo.demo" << "shop" << "device" << "246810" << "/dashboard";
-    QTest::newRow("two-factor") << "totp@zarvo.demo" << "business" << "totp" << "135790" << "/dashboard";
-    QTest::newRow("shop, two-factor") << "shop.totp@zarvo.demo" << "shop" << "totp" << "135790" << "/dashboard";
-    QTest::newRow("held for a new password") << "newpass@zarvo.demo" << "business" << "" << "" << "/change-password";
-    QTest::newRow("held for a PIN") << "newpin@zarvo.demo" << "business" << "" << "" << "/set-pin";
+    QTest::newRow("platform administrator") << "super@zarvo.demo"
+                                            << "business"
+                                            << ""
+                                            << ""
+                                            << "/dashboard";
+    QTest::newRow("administrator") << "admin@zarvo.demo"
+                                   << "business"
+                                   << ""
+                                   << ""
+                                   << "/dashboard";
+    QTest::newRow("manager") << "manager@zarvo.demo"
+                             << "business"
+                             << ""
+                             << ""
+                             << "/dashboard";
+    QTest::newRow("teller") << "agent@zarvo.demo"
+                            << "business"
+                            << ""
+                            << ""
+                            << "/dashboard";
+    QTest::newRow("teller by phone") << "+211921100201"
+                                     << "business"
+                                     << ""
+                                     << ""
+                                     << "/dashboard";
+    QTest::newRow("shop") << "shop@zarvo.demo"
+                          << "shop"
+                          << ""
+                          << ""
+                          << "/dashboard";
+    QTest::newRow("new device") << "device@zarvo.demo"
+                                << "business"
+                                << "device"
+                                << "246810"
+                                << "/dashboard";
+    QTest::newRow("shop, new device") << "shop.device@zarvo.demo"
+                                      << "shop"
+                                      << "device"
+                                      << "246810"
+                                      << "/dashboard";
+    QTest::newRow("two-factor") << "totp@zarvo.demo"
+                                << "business"
+                                << "totp"
+                                << "135790"
+                                << "/dashboard";
+    QTest::newRow("shop, two-factor") << "shop.totp@zarvo.demo"
+                                      << "shop"
+                                      << "totp"
+                                      << "135790"
+                                      << "/dashboard";
+    QTest::newRow("held for a new password") << "newpass@zarvo.demo"
+                                             << "business"
+                                             << ""
+                                             << ""
+                                             << "/change-password";
+    QTest::newRow("held for a PIN") << "newpin@zarvo.demo"
+                                    << "business"
+                                    << ""
+                                    << ""
+                                    << "/set-pin";
   }
   void signsInAndLands() {
     QFETCH(QString, login);

@@ -35,7 +35,7 @@ void fillDetails(SignUpScreenState &s) {
   s.setProperty("password", QStringLiteral(" Coffee#2026 "));
   s.setProperty("confirmation", QStringLiteral(" Coffee#2026 "));
 }
-} // namespace
+}  // namespace
 
 class TestSignUp : public QObject {
   Q_OBJECT
@@ -43,9 +43,12 @@ private Q_SLOTS:
   void emailIsCheckedThenSent_data() {
     QTest::addColumn<QString>("email");
     QTest::addColumn<QString>("error");
-    QTest::newRow("no at sign") << "new.shop.test" << "Enter a valid email";
-    QTest::newRow("blanks only") << "   " << "Enter a valid email";
-    QTest::newRow("an at sign is enough") << " x@y " << "";
+    QTest::newRow("no at sign") << "new.shop.test"
+                                << "Enter a valid email";
+    QTest::newRow("blanks only") << "   "
+                                 << "Enter a valid email";
+    QTest::newRow("an at sign is enough") << " x@y "
+                                          << "";
   }
   void emailIsCheckedThenSent() {
     QFETCH(QString, email);
@@ -95,9 +98,9 @@ private Q_SLOTS:
         << QStringList{"1", "2", "3", "4", "", "7"} << 5 << "78" << QStringList{"1", "2", "3", "4", "", "7"} << 5 << false;
     QTest::newRow("deleting moves back, the digit there stays")
         << QStringList{"1", "2", "3", "4", "", ""} << 3 << "" << QStringList{"1", "2", "3", "", "", ""} << 2 << false;
-    QTest::newRow("deleting in box 0 keeps the focus")
-        << QStringList{"1", "", "", "", "", ""} << 0 << "" << empty << -1 << false;
-    QTest::newRow("a letter is dropped") << QStringList{"1", "", "", "", "", ""} << 1 << "a" << QStringList{"1", "", "", "", "", ""} << -1 << false;
+    QTest::newRow("deleting in box 0 keeps the focus") << QStringList{"1", "", "", "", "", ""} << 0 << "" << empty << -1 << false;
+    QTest::newRow("a letter is dropped") << QStringList{"1", "", "", "", "", ""} << 1 << "a" << QStringList{"1", "", "", "", "", ""} << -1
+                                         << false;
     QTest::newRow("a letter after a digit is dropped")
         << QStringList{"1", "", "", "", "", ""} << 0 << "1x" << QStringList{"1", "", "", "", "", ""} << -1 << false;
     QTest::newRow("the sixth digit checks") << QStringList{"2", "4", "6", "8", "1", ""} << 5 << "0"
@@ -186,14 +189,38 @@ private Q_SLOTS:
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("error");
-    QTest::newRow("shop name") << "shop" << "name" << "  " << "Personal/Business name is required";
-    QTest::newRow("agency name") << "business" << "name" << "" << "Agency name is required";
-    QTest::newRow("owner") << "shop" << "fullName" << " " << "Your name is required";
-    QTest::newRow("shop phone") << "shop" << "phone" << "  " << "Phone number is required";
-    QTest::newRow("agency has no phone") << "business" << "phone" << "" << "";
-    QTest::newRow("password rule") << "shop" << "password" << "Coffee2026" << "Password must include a special character";
-    QTest::newRow("seven characters") << "business" << "password" << "C#1" << "Password must be at least 8 characters";
-    QTest::newRow("confirmation repeats the blanks") << "shop" << "confirmation" << "Coffee#2026" << "Passwords do not match";
+    QTest::newRow("shop name") << "shop"
+                               << "name"
+                               << "  "
+                               << "Personal/Business name is required";
+    QTest::newRow("agency name") << "business"
+                                 << "name"
+                                 << ""
+                                 << "Agency name is required";
+    QTest::newRow("owner") << "shop"
+                           << "fullName"
+                           << " "
+                           << "Your name is required";
+    QTest::newRow("shop phone") << "shop"
+                                << "phone"
+                                << "  "
+                                << "Phone number is required";
+    QTest::newRow("agency has no phone") << "business"
+                                         << "phone"
+                                         << ""
+                                         << "";
+    QTest::newRow("password rule") << "shop"
+                                   << "password"
+                                   << "Coffee2026"
+                                   << "Password must include a special character";
+    QTest::newRow("seven characters") << "business"
+                                      << "password"
+                                      << "C#1"
+                                      << "Password must be at least 8 characters";
+    QTest::newRow("confirmation repeats the blanks") << "shop"
+                                                     << "confirmation"
+                                                     << "Coffee#2026"
+                                                     << "Passwords do not match";
   }
   void detailsChecks() {
     QFETCH(QString, door);

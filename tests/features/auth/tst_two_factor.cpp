@@ -16,7 +16,7 @@ std::unique_ptr<TwoFactorScreenState> loaded(AuthScreens &a, const Json &status)
   [&] { QTRY_VERIFY(!s->loading()); }();
   return s;
 }
-} // namespace
+}  // namespace
 
 class TestTwoFactor : public QObject {
   Q_OBJECT
@@ -86,7 +86,7 @@ private Q_SLOTS:
     s->confirmEnable();
     QTRY_COMPARE(s->step(), QStringLiteral("enableBackupCodes"));
     QCOMPARE(a.backend.last().body, std::string(R"({"code":"135790"})"));
-    QCOMPARE(s->secret() + s->provisioningUrl(), QString());  // not kept once the app holds it
+    QCOMPARE(s->secret() + s->provisioningUrl(), QString());   // not kept once the app holds it
     QCOMPARE(s->statusText(), QStringLiteral("Not enabled"));  // as last loaded
     s->copyBackupCodes();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("A\nB\nC"));
@@ -117,8 +117,11 @@ private Q_SLOTS:
     a.backend.on("POST", "/auth/2fa/setup", [&n](const FakeBackend::Request &) {
       const int i = ++n;
       // the first answer comes last
-      return FakeBackend::json(200, {{"success", true}, {"data", {{"secret", "S" + std::to_string(i)}, {"otpauthUrl", "otpauth://totp/x?secret=S" + std::to_string(i)}}}},
-                               i == 1 ? 150 : 0);
+      return FakeBackend::json(
+          200,
+          {{"success", true},
+           {"data", {{"secret", "S" + std::to_string(i)}, {"otpauthUrl", "otpauth://totp/x?secret=S" + std::to_string(i)}}}},
+          i == 1 ? 150 : 0);
     });
     s->startEnable();
     QTRY_COMPARE(n.load(), 1);

@@ -11,8 +11,7 @@
 
 // A container whose session is restored for the given user, against the given backend.
 struct SignedIn {
-  explicit SignedIn(FakeBackend &backend, const Json &user, Timing timing = shortTiming())
-      : t(backend.serverBase(), timing) {
+  explicit SignedIn(FakeBackend &backend, const Json &user, Timing timing = shortTiming()) : t(backend.serverBase(), timing) {
     backend.onData("GET", "/auth/me", user);
     run(t.storage().writeToken(QStringLiteral("demo-token")));
     t.container.read(authProvider);

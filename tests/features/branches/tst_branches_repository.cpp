@@ -15,7 +15,7 @@ template <class T> QCoro::Task<> awaitAndDrop(QCoro::Task<T> task) { co_await ta
 
 const Json branchJson = {{"id", "b1"}, {"name", "Juba Main"}};
 
-} // namespace
+}  // namespace
 
 Q_DECLARE_METATYPE(Call)
 
@@ -29,54 +29,71 @@ private Q_SLOTS:
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("body");
 
-    QTest::newRow("list") << Call([](BranchesRepository &r) { return awaitAndDrop(r.list()); })
-                          << "GET" << "/api/branches" << "-";
-    QTest::newRow("create") << Call([](BranchesRepository &r) { return awaitAndDrop(r.create("Wau")); })
-                            << "POST" << "/api/branches" << R"({"name":"Wau"})";
-    QTest::newRow("update name") << Call([](BranchesRepository &r) { return awaitAndDrop(r.update("b1", QString("Wau"), {})); })
-                                 << "PUT" << "/api/branches/b1" << R"({"name":"Wau"})";
-    QTest::newRow("update active") << Call([](BranchesRepository &r) { return awaitAndDrop(r.update("b1", {}, false)); })
-                                   << "PUT" << "/api/branches/b1" << R"({"isActive":false})";
-    QTest::newRow("update both") << Call([](BranchesRepository &r) { return awaitAndDrop(r.update("b1", QString("Wau"), true)); })
-                                 << "PUT" << "/api/branches/b1" << R"({"name":"Wau","isActive":true})";
-    QTest::newRow("update neither") << Call([](BranchesRepository &r) { return awaitAndDrop(r.update("b1", {}, {})); })
-                                    << "PUT" << "/api/branches/b1" << "{}";
-    QTest::newRow("delete") << Call([](BranchesRepository &r) { return r.remove("b1"); })
-                            << "DELETE" << "/api/branches/b1" << "-";
+    QTest::newRow("list") << Call([](BranchesRepository &r) { return awaitAndDrop(r.list()); }) << "GET"
+                          << "/api/branches"
+                          << "-";
+    QTest::newRow("create") << Call([](BranchesRepository &r) { return awaitAndDrop(r.create("Wau")); }) << "POST"
+                            << "/api/branches"
+                            << R"({"name":"Wau"})";
+    QTest::newRow("update name") << Call([](BranchesRepository &r) { return awaitAndDrop(r.update("b1", QString("Wau"), {})); }) << "PUT"
+                                 << "/api/branches/b1"
+                                 << R"({"name":"Wau"})";
+    QTest::newRow("update active") << Call([](BranchesRepository &r) { return awaitAndDrop(r.update("b1", {}, false)); }) << "PUT"
+                                   << "/api/branches/b1"
+                                   << R"({"isActive":false})";
+    QTest::newRow("update both") << Call([](BranchesRepository &r) { return awaitAndDrop(r.update("b1", QString("Wau"), true)); }) << "PUT"
+                                 << "/api/branches/b1"
+                                 << R"({"name":"Wau","isActive":true})";
+    QTest::newRow("update neither") << Call([](BranchesRepository &r) { return awaitAndDrop(r.update("b1", {}, {})); }) << "PUT"
+                                    << "/api/branches/b1"
+                                    << "{}";
+    QTest::newRow("delete") << Call([](BranchesRepository &r) { return r.remove("b1"); }) << "DELETE"
+                            << "/api/branches/b1"
+                            << "-";
     QTest::newRow("opening balance") << Call([](BranchesRepository &r) { return r.setOpeningBalance("b1", 1500, "USD", "March float"); })
-                                     << "POST" << "/api/branches/b1/opening-balance"
+                                     << "POST"
+                                     << "/api/branches/b1/opening-balance"
                                      << R"({"amount":1500.0,"currency":"USD","notes":"March float"})";
-    QTest::newRow("opening balance, empty notes") << Call([](BranchesRepository &r) { return r.setOpeningBalance("b1", 0, "SSP", ""); })
-                                                  << "POST" << "/api/branches/b1/opening-balance"
-                                                  << R"({"amount":0.0,"currency":"SSP","notes":""})";
-    QTest::newRow("expenses") << Call([](BranchesRepository &r) { return awaitAndDrop(r.listExpenses("b1")); })
-                              << "GET" << "/api/branches/b1/expenses" << "-";
-    QTest::newRow("record expense") << Call([](BranchesRepository &r) { return r.recordExpense("b1", 350.5, "SSP", "Fuel"); })
-                                    << "POST" << "/api/branches/b1/expenses"
+    QTest::newRow("opening balance, empty notes")
+        << Call([](BranchesRepository &r) { return r.setOpeningBalance("b1", 0, "SSP", ""); }) << "POST"
+        << "/api/branches/b1/opening-balance"
+        << R"({"amount":0.0,"currency":"SSP","notes":""})";
+    QTest::newRow("expenses") << Call([](BranchesRepository &r) { return awaitAndDrop(r.listExpenses("b1")); }) << "GET"
+                              << "/api/branches/b1/expenses"
+                              << "-";
+    QTest::newRow("record expense") << Call([](BranchesRepository &r) { return r.recordExpense("b1", 350.5, "SSP", "Fuel"); }) << "POST"
+                                    << "/api/branches/b1/expenses"
                                     << R"({"amount":350.5,"currency":"SSP","description":"Fuel"})";
-    QTest::newRow("record expense, no description") << Call([](BranchesRepository &r) { return r.recordExpense("b1", 40, "USD", ""); })
-                                                    << "POST" << "/api/branches/b1/expenses"
-                                                    << R"({"amount":40.0,"currency":"USD"})";
-    QTest::newRow("supplies") << Call([](BranchesRepository &r) { return awaitAndDrop(r.listSupplies()); })
-                              << "GET" << "/api/branches/supplies" << "-";
+    QTest::newRow("record expense, no description")
+        << Call([](BranchesRepository &r) { return r.recordExpense("b1", 40, "USD", ""); }) << "POST"
+        << "/api/branches/b1/expenses"
+        << R"({"amount":40.0,"currency":"USD"})";
+    QTest::newRow("supplies") << Call([](BranchesRepository &r) { return awaitAndDrop(r.listSupplies()); }) << "GET"
+                              << "/api/branches/supplies"
+                              << "-";
     QTest::newRow("request supply") << Call([](BranchesRepository &r) { return r.requestSupply("b2", 5000, "SSP", "Weekend float"); })
-                                    << "POST" << "/api/branches/supplies"
+                                    << "POST"
+                                    << "/api/branches/supplies"
                                     << R"({"toBranchId":"b2","amount":5000.0,"currency":"SSP","notes":"Weekend float"})";
-    QTest::newRow("request supply, no notes") << Call([](BranchesRepository &r) { return r.requestSupply("b2", 1e3, "USD", ""); })
-                                              << "POST" << "/api/branches/supplies"
+    QTest::newRow("request supply, no notes") << Call([](BranchesRepository &r) { return r.requestSupply("b2", 1e3, "USD", ""); }) << "POST"
+                                              << "/api/branches/supplies"
                                               << R"({"toBranchId":"b2","amount":1000.0,"currency":"USD"})";
-    QTest::newRow("confirm") << Call([](BranchesRepository &r) { return r.confirmSupply("s1"); })
-                             << "PUT" << "/api/branches/supplies/s1/confirm" << "-";
-    QTest::newRow("reject") << Call([](BranchesRepository &r) { return r.rejectSupply("s1"); })
-                            << "PUT" << "/api/branches/supplies/s1/reject" << "-";
-    QTest::newRow("cancel") << Call([](BranchesRepository &r) { return r.cancelSupply("s1"); })
-                            << "PUT" << "/api/branches/supplies/s1/cancel" << "-";
-    QTest::newRow("id with a slash stays one segment")
-        << Call([](BranchesRepository &r) { return r.confirmSupply("a/b c"); })
-        << "PUT" << "/api/branches/supplies/a%2Fb%20c/confirm" << "-";
+    QTest::newRow("confirm") << Call([](BranchesRepository &r) { return r.confirmSupply("s1"); }) << "PUT"
+                             << "/api/branches/supplies/s1/confirm"
+                             << "-";
+    QTest::newRow("reject") << Call([](BranchesRepository &r) { return r.rejectSupply("s1"); }) << "PUT"
+                            << "/api/branches/supplies/s1/reject"
+                            << "-";
+    QTest::newRow("cancel") << Call([](BranchesRepository &r) { return r.cancelSupply("s1"); }) << "PUT"
+                            << "/api/branches/supplies/s1/cancel"
+                            << "-";
+    QTest::newRow("id with a slash stays one segment") << Call([](BranchesRepository &r) { return r.confirmSupply("a/b c"); }) << "PUT"
+                                                       << "/api/branches/supplies/a%2Fb%20c/confirm"
+                                                       << "-";
     QTest::newRow("id with a query stays in the path")
-        << Call([](BranchesRepository &r) { return awaitAndDrop(r.listExpenses("x?y=1")); })
-        << "GET" << "/api/branches/x%3Fy%3D1/expenses" << "-";
+        << Call([](BranchesRepository &r) { return awaitAndDrop(r.listExpenses("x?y=1")); }) << "GET"
+        << "/api/branches/x%3Fy%3D1/expenses"
+        << "-";
   }
   void requests() {
     QFETCH(Call, call);
@@ -89,9 +106,9 @@ private Q_SLOTS:
       return FakeBackend::data(isList ? Json::array() : branchJson);
     };
     for (const char *m : {"GET", "POST", "PUT", "DELETE"})
-      for (const char *p : {"/branches", "/branches/b1", "/branches/b1/opening-balance", "/branches/b1/expenses",
-                            "/branches/supplies", "/branches/supplies/s1/confirm", "/branches/supplies/s1/reject",
-                            "/branches/supplies/s1/cancel", "/branches/supplies/a/b c/confirm", "/branches/x?y=1/expenses"})
+      for (const char *p : {"/branches", "/branches/b1", "/branches/b1/opening-balance", "/branches/b1/expenses", "/branches/supplies",
+                            "/branches/supplies/s1/confirm", "/branches/supplies/s1/reject", "/branches/supplies/s1/cancel",
+                            "/branches/supplies/a/b c/confirm", "/branches/x?y=1/expenses"})
         backend.on(m, p, answer);
     TestContainer t(backend.serverBase());
     BranchesRepository repo(t.api());
@@ -128,8 +145,8 @@ private Q_SLOTS:
     FakeBackend backend;
     TestContainer t(backend.serverBase());
     BranchesRepository repo(t.api());
-    const Json branches = Json::array({{{"id", "b2"}, {"name", "Wau"}, {"balances", Json::array({{{"currency", "USD"}}})}},
-                                       {{"id", "b1"}, {"name", "Juba"}}});
+    const Json branches = Json::array(
+        {{{"id", "b2"}, {"name", "Wau"}, {"balances", Json::array({{{"currency", "USD"}}})}}, {{"id", "b1"}, {"name", "Juba"}}});
     backend.onJson("GET", "/branches", 200, branches);  // a bare list
     const auto list = run(repo.list());
     QCOMPARE(list.size(), 2);
@@ -150,12 +167,18 @@ private Q_SLOTS:
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("reply");
     QTest::addColumn<QString>("message");  // empty: a malformed reply
-    QTest::newRow("refused") << 200 << R"({"success":false,"message":"Branch has agents"})" << "Branch has agents";
-    QTest::newRow("refused, no message") << 200 << R"({"success":false})" << "Something went wrong";
-    QTest::newRow("error status") << 403 << R"({"success":false,"message":"Not allowed"})" << "Not allowed";
-    QTest::newRow("not a list") << 200 << R"({"success":true,"data":{"id":"b1"}})" << "";
-    QTest::newRow("element not an object") << 200 << R"({"success":true,"data":["b1"]})" << "";
-    QTest::newRow("element without id") << 200 << R"({"success":true,"data":[{"name":"Juba"}]})" << "";
+    QTest::newRow("refused") << 200 << R"({"success":false,"message":"Branch has agents"})"
+                             << "Branch has agents";
+    QTest::newRow("refused, no message") << 200 << R"({"success":false})"
+                                         << "Something went wrong";
+    QTest::newRow("error status") << 403 << R"({"success":false,"message":"Not allowed"})"
+                                  << "Not allowed";
+    QTest::newRow("not a list") << 200 << R"({"success":true,"data":{"id":"b1"}})"
+                                << "";
+    QTest::newRow("element not an object") << 200 << R"({"success":true,"data":["b1"]})"
+                                           << "";
+    QTest::newRow("element without id") << 200 << R"({"success":true,"data":[{"name":"Juba"}]})"
+                                        << "";
   }
   void failures() {
     QFETCH(int, status);
@@ -173,8 +196,10 @@ private Q_SLOTS:
     }
     for (int i = 0; i < 2; ++i) {
       try {
-        if (i == 0) run(repo.listExpenses("b1"));
-        else run(repo.remove("b1"));
+        if (i == 0)
+          run(repo.listExpenses("b1"));
+        else
+          run(repo.remove("b1"));
         QFAIL("no failure");
       } catch (const ApiException &e) {
         QCOMPARE(e.message, message);

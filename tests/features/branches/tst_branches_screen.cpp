@@ -28,12 +28,14 @@ Branch branchWith(QList<BranchCurrencyBalance> balances) {
   return b;
 }
 
-const Json branchesReply = Json::array(
-    {{{"id", "b1"}, {"name", "Juba Main"}, {"isActive", true},
-      {"balances", Json::array({{{"currency", "SSP"}, {"openingBalance", 2500}, {"closingBalance", 100}}})}},
-     {{"id", "b2"}, {"name", "Wau"}, {"isActive", false}}});
+const Json branchesReply =
+    Json::array({{{"id", "b1"},
+                  {"name", "Juba Main"},
+                  {"isActive", true},
+                  {"balances", Json::array({{{"currency", "SSP"}, {"openingBalance", 2500}, {"closingBalance", 100}}})}},
+                 {{"id", "b2"}, {"name", "Wau"}, {"isActive", false}}});
 
-} // namespace
+}  // namespace
 
 class TestBranchesScreen : public QObject {
   Q_OBJECT
@@ -134,13 +136,20 @@ private Q_SLOTS:
   void openingAmountChecks_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("sent");  // empty: refused
-    QTest::newRow("thousands separator") << "1,000" << "";
-    QTest::newRow("negative") << "-5" << "";
-    QTest::newRow("empty") << "  " << "";
-    QTest::newRow("not a number") << "nan" << "";
-    QTest::newRow("zero") << "0" << R"({"amount":0.0,"currency":"SSP","notes":"n"})";
-    QTest::newRow("minus zero") << "-0" << R"({"amount":0.0,"currency":"SSP","notes":"n"})";
-    QTest::newRow("trimmed decimal") << " 1500.75 " << R"({"amount":1500.75,"currency":"SSP","notes":"n"})";
+    QTest::newRow("thousands separator") << "1,000"
+                                         << "";
+    QTest::newRow("negative") << "-5"
+                              << "";
+    QTest::newRow("empty") << "  "
+                           << "";
+    QTest::newRow("not a number") << "nan"
+                                  << "";
+    QTest::newRow("zero") << "0"
+                          << R"({"amount":0.0,"currency":"SSP","notes":"n"})";
+    QTest::newRow("minus zero") << "-0"
+                                << R"({"amount":0.0,"currency":"SSP","notes":"n"})";
+    QTest::newRow("trimmed decimal") << " 1500.75 "
+                                     << R"({"amount":1500.75,"currency":"SSP","notes":"n"})";
   }
   void openingAmountChecks() {
     QFETCH(QString, typed);
@@ -206,7 +215,7 @@ private Q_SLOTS:
     auto calls = std::make_shared<std::atomic<int>>(0);
     backend.on("GET", "/branches", [calls](const FakeBackend::Request &) {
       return ++*calls == 1 ? FakeBackend::json(500, {{"success", false}, {"message", "Database unavailable"}})
-                          : FakeBackend::data(branchesReply);
+                           : FakeBackend::data(branchesReply);
     });
     SignedIn s(backend, userJson("ADMIN"));
     QVERIFY(s.ready());

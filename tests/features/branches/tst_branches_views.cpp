@@ -2,10 +2,10 @@
 #include "branches_test_support.h"
 #include "page_host.h"
 
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
-#include <QPointer>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -24,7 +24,11 @@ QQuickItem *findVisibleText(QQuickItem *root, const QString &text) {
 }
 
 const Json branches = Json::array({
-    {{"id", "b1"}, {"name", "Juba Main"}, {"phone", "+211912300100"}, {"createdAt", "2026-03-02T08:00:00Z"}, {"agentCount", 3},
+    {{"id", "b1"},
+     {"name", "Juba Main"},
+     {"phone", "+211912300100"},
+     {"createdAt", "2026-03-02T08:00:00Z"},
+     {"agentCount", 3},
      {"balances", Json::array({{{"currency", "SSP"}, {"openingBalance", 5000}, {"closingBalance", 4200}},
                                {{"currency", "USD"}, {"closingBalance", -40}}})}},
     {{"id", "b2"}, {"name", "Wau <b>Market</b>"}, {"isActive", false}},
@@ -33,16 +37,27 @@ const Json supplies = Json::array({
     {{"id", "s1"}, {"fromBranchId", "b2"}, {"toBranchId", "b1"}, {"amount", 900}, {"notes", "Float"}, {"createdByName", "Bol"}},
     {{"id", "s2"}, {"fromBranchId", "b1"}, {"toBranchId", "b2"}, {"amount", 50}, {"currency", "USD"}, {"status", "CONFIRMED"}},
 });
-const Json expenses = Json::array({{{"id", "e1"}, {"branchId", "b1"}, {"branchName", "Juba Main"}, {"amount", 350},
-                                    {"description", "Fuel"}, {"createdAt", "2026-03-18T07:00:00Z"}}});
+const Json expenses = Json::array({{{"id", "e1"},
+                                    {"branchId", "b1"},
+                                    {"branchName", "Juba Main"},
+                                    {"amount", 350},
+                                    {"description", "Fuel"},
+                                    {"createdAt", "2026-03-18T07:00:00Z"}}});
 
 const Json staff = Json::array({
-    {{"id", "a1"}, {"name", "Mary <i>Kiden</i>"}, {"role", "AGENT"}, {"branchId", "b1"}, {"branchName", "Juba Main"},
-     {"organizationName", "Nile Express"}, {"failedLoginAttempts", 5}, {"pinFailedAttempts", 5}, {"lastLogin", "2026-03-18T07:00:00Z"}},
+    {{"id", "a1"},
+     {"name", "Mary <i>Kiden</i>"},
+     {"role", "AGENT"},
+     {"branchId", "b1"},
+     {"branchName", "Juba Main"},
+     {"organizationName", "Nile Express"},
+     {"failedLoginAttempts", 5},
+     {"pinFailedAttempts", 5},
+     {"lastLogin", "2026-03-18T07:00:00Z"}},
     {{"id", "a2"}, {"name", "Bol"}, {"role", "MANAGER"}, {"pinNotSet", true}, {"isActive", false}},
 });
 
-} // namespace
+}  // namespace
 
 // Every page and sheet of the branch network loads for both roles without a QML warning.
 class TestBranchesViews : public QObject {
@@ -63,7 +78,9 @@ private Q_SLOTS:
       QTest::addRow("staff, %s, add", role) << "AgentsScreen" << r << "openForm" << QVariantList{""};
       QTest::addRow("staff, %s, edit", role) << "AgentsScreen" << r << "openForm" << QVariantList{"a1"};
     }
-    QTest::addRow("agent oversight") << "AgentOversightScreen" << "SUPER_ADMIN" << "" << QVariantList{};
+    QTest::addRow("agent oversight") << "AgentOversightScreen"
+                                     << "SUPER_ADMIN"
+                                     << "" << QVariantList{};
   }
   void pagesAndSheets() {
     QFETCH(QString, page);
@@ -127,7 +144,8 @@ private Q_SLOTS:
       Json list = Json::array();
       for (int i = 0; i < 60; ++i) {
         const int closing = i == 58 ? 1000 + call : i * 10;
-        list.push_back({{"id", "b" + std::to_string(i)}, {"name", "Branch " + std::to_string(i)},
+        list.push_back({{"id", "b" + std::to_string(i)},
+                        {"name", "Branch " + std::to_string(i)},
                         {"balances", Json::array({{{"currency", "SSP"}, {"closingBalance", closing}}})}});
       }
       return FakeBackend::data(list);

@@ -9,8 +9,8 @@ namespace {
 
 QDateTime local(int y, int m, int d, int h = 12, int min = 0) { return QDateTime(QDate(y, m, d), QTime(h, min), Qt::LocalTime); }
 
-BranchExpense expense(const char *branchId, std::optional<QString> name, double amount, const char *currency,
-                      std::optional<QDateTime> when, const char *description = nullptr) {
+BranchExpense expense(const char *branchId, std::optional<QString> name, double amount, const char *currency, std::optional<QDateTime> when,
+                      const char *description = nullptr) {
   BranchExpense e;
   e.branchId = QString::fromLatin1(branchId);
   e.branchName = std::move(name);
@@ -30,7 +30,7 @@ QStringList columnsOf(const QVariantMap &card) {
   return out;
 }
 
-} // namespace
+}  // namespace
 
 class TestExpensesScreen : public QObject {
   Q_OBJECT
@@ -51,8 +51,8 @@ private Q_SLOTS:
     QTest::newRow("last day of the previous month") << local(2026, 4, 2, 9) << local(2026, 3, 31, 18) << false << true << false;
     QTest::newRow("future date") << local(2026, 3, 18, 10) << local(2026, 3, 27, 10) << false << true << true;
     QTest::newRow("same day a year before") << local(2026, 3, 18, 10) << local(2025, 3, 18, 10) << false << false << false;
-    QTest::newRow("stored in UTC, local next day") << local(2026, 3, 19, 1) << QDateTime(QDate(2026, 3, 18), QTime(22, 30), Qt::UTC)
-                                                   << true << true << true;
+    QTest::newRow("stored in UTC, local next day")
+        << local(2026, 3, 19, 1) << QDateTime(QDate(2026, 3, 18), QTime(22, 30), Qt::UTC) << true << true << true;
   }
   void periods() {
     QFETCH(QDateTime, now);
@@ -91,10 +91,8 @@ private Q_SLOTS:
 
   void undatedExpensesSortLast() {
     QList<BranchExpense> list{
-        expense("b1", QStringLiteral("A"), 1, "SSP", std::nullopt),
-        expense("b1", QStringLiteral("B"), 2, "SSP", local(2026, 3, 1)),
-        expense("b2", QStringLiteral("C"), 3, "SSP", std::nullopt),
-        expense("b2", QStringLiteral("D"), 4, "SSP", local(2026, 3, 5)),
+        expense("b1", QStringLiteral("A"), 1, "SSP", std::nullopt),      expense("b1", QStringLiteral("B"), 2, "SSP", local(2026, 3, 1)),
+        expense("b2", QStringLiteral("C"), 3, "SSP", std::nullopt),      expense("b2", QStringLiteral("D"), 4, "SSP", local(2026, 3, 5)),
         expense("b3", QStringLiteral("E"), 5, "SSP", local(2026, 3, 1)),
     };
     ExpensesScreenState::sortNewestFirst(list);
@@ -106,11 +104,18 @@ private Q_SLOTS:
   void administratorSeesEveryBranch() {
     FakeBackend backend;
     backend.onData("GET", "/branches", Json::array({{{"id", "b1"}, {"name", "Juba"}}, {{"id", "b2"}, {"name", "Wau"}}}));
-    backend.onData("GET", "/branches/b1/expenses",
-                   Json::array({{{"id", "e1"}, {"branchId", "b1"}, {"branchName", "Juba"}, {"amount", 350}, {"createdAt", "2026-03-18T07:00:00Z"}}}));
+    backend.onData(
+        "GET", "/branches/b1/expenses",
+        Json::array({{{"id", "e1"}, {"branchId", "b1"}, {"branchName", "Juba"}, {"amount", 350}, {"createdAt", "2026-03-18T07:00:00Z"}}}));
     backend.onData("GET", "/branches/b2/expenses",
-                   Json::array({{{"id", "e2"}, {"branchId", "b2"}, {"branchName", "Wau"}, {"amount", 40}, {"currency", "USD"},
-                                 {"description", "Fuel"}, {"createdByName", "Achol"}, {"createdAt", "2026-03-18T08:00:00Z"}}}));
+                   Json::array({{{"id", "e2"},
+                                 {"branchId", "b2"},
+                                 {"branchName", "Wau"},
+                                 {"amount", 40},
+                                 {"currency", "USD"},
+                                 {"description", "Fuel"},
+                                 {"createdByName", "Achol"},
+                                 {"createdAt", "2026-03-18T08:00:00Z"}}}));
     SignedIn s(backend, userJson("ADMIN"));
     QVERIFY(s.ready());
     s.t.clock->set(QDateTime(QDate(2026, 3, 18), QTime(10, 0), Qt::UTC));

@@ -31,10 +31,10 @@ const Json suppliesReply = Json::array({
     {{"id", "s1"}, {"fromBranchId", "b2"}, {"toBranchId", "b1"}, {"status", "PENDING"}, {"amount", 900000}},
     {{"id", "s2"}, {"fromBranchId", "b1"}, {"toBranchId", "b3"}, {"status", "PENDING"}, {"amount", 50}, {"currency", "USD"}},
 });
-const Json branchesReply = Json::array({{{"id", "b1"}, {"name", "Juba"}}, {{"id", "b2"}, {"name", "Wau"}, {"isActive", false}},
-                                        {{"id", "b3"}, {"name", "Bor"}}});
+const Json branchesReply =
+    Json::array({{{"id", "b1"}, {"name", "Juba"}}, {{"id", "b2"}, {"name", "Wau"}, {"isActive", false}}, {{"id", "b3"}, {"name", "Bor"}}});
 
-} // namespace
+}  // namespace
 
 class TestSupplyScreen : public QObject {
   Q_OBJECT
@@ -43,18 +43,22 @@ private Q_SLOTS:
     QTest::addColumn<bool>("manager");
     QTest::addColumn<QString>("branch");  // empty: none
     QTest::addColumn<QString>("sections");
-    QTest::newRow("administrator") << false << "" << "Pending: s1 s2 s4 s5 | History: s3 s6";
-    QTest::newRow("manager of b1")
-        << true << "b1" << "Awaiting Your Confirmation: s1 s5 | Sent, Awaiting Their Confirmation: s2 s5 | History: s3 s6";
-    QTest::newRow("manager of b3") << true << "b3" << "Awaiting Your Confirmation: s2 | History: s3 s6";
-    QTest::newRow("manager of b9, nothing pending") << true << "b9" << "History: s3 s6";
-    QTest::newRow("manager without a branch") << true << "" << "History: s3 s6";
+    QTest::newRow("administrator") << false << ""
+                                   << "Pending: s1 s2 s4 s5 | History: s3 s6";
+    QTest::newRow("manager of b1") << true << "b1"
+                                   << "Awaiting Your Confirmation: s1 s5 | Sent, Awaiting Their Confirmation: s2 s5 | History: s3 s6";
+    QTest::newRow("manager of b3") << true << "b3"
+                                   << "Awaiting Your Confirmation: s2 | History: s3 s6";
+    QTest::newRow("manager of b9, nothing pending") << true << "b9"
+                                                    << "History: s3 s6";
+    QTest::newRow("manager without a branch") << true << ""
+                                              << "History: s3 s6";
   }
   void sectionsByViewer() {
     QFETCH(bool, manager);
     QFETCH(QString, branch);
     QFETCH(QString, sections);
-    const QList<BranchSupply> supplies{supply("s1", "b2", "b1"), supply("s2", "b1", "b3"), supply("s3", "b1", "b2", "CONFIRMED"),
+    const QList<BranchSupply> supplies{supply("s1", "b2", "b1"), supply("s2", "b1", "b3"),           supply("s3", "b1", "b2", "CONFIRMED"),
                                        supply("s4", "", ""),  // ends unknown: no manager's
                                        supply("s5", "b1", "b1"), supply("s6", "b2", "b1", "ON_HOLD")};
     SupplyScreenState::Viewer viewer{manager, branch.isEmpty() ? std::nullopt : std::optional(branch)};
@@ -150,11 +154,21 @@ private Q_SLOTS:
     QTest::addColumn<QString>("destination");
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("result");  // the error, or the body sent
-    QTest::newRow("no destination comes first") << "" << "1,000" << "Select a destination branch";
-    QTest::newRow("zero") << "b2" << "0" << "A valid amount greater than 0 is required";
-    QTest::newRow("negative") << "b2" << "-5" << "A valid amount greater than 0 is required";
-    QTest::newRow("thousands separator") << "b2" << "1,000" << "A valid amount greater than 0 is required";
-    QTest::newRow("sent") << "b2" << " 1000 " << R"({"toBranchId":"b2","amount":1000.0,"currency":"USD"})";
+    QTest::newRow("no destination comes first") << ""
+                                                << "1,000"
+                                                << "Select a destination branch";
+    QTest::newRow("zero") << "b2"
+                          << "0"
+                          << "A valid amount greater than 0 is required";
+    QTest::newRow("negative") << "b2"
+                              << "-5"
+                              << "A valid amount greater than 0 is required";
+    QTest::newRow("thousands separator") << "b2"
+                                         << "1,000"
+                                         << "A valid amount greater than 0 is required";
+    QTest::newRow("sent") << "b2"
+                          << " 1000 "
+                          << R"({"toBranchId":"b2","amount":1000.0,"currency":"USD"})";
   }
   void requestChecks() {
     QFETCH(QString, destination);

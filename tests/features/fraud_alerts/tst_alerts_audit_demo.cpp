@@ -28,7 +28,7 @@ QVariantList allPages(FraudAlertsScreenState &s, bool &ok) {
   return out;
 }
 
-} // namespace
+}  // namespace
 
 class TestAlertsAuditDemo : public QObject {
   Q_OBJECT

@@ -44,15 +44,21 @@ std::string lastQuery(const FakeBackend &backend, const std::string &path) {
 
 Json alerts() {
   return Json::array({
-      {{"id", "fa-1"}, {"type", "IMPOSSIBLE_TRAVEL"}, {"severity", "HIGH"}, {"summary", "Signed in from <b>Kampala</b>"},
-       {"userName", "Mary Kiden"}, {"userEmail", "mary@nile.demo"}, {"createdAt", "2026-03-02T08:00:00Z"},
-       {"entityType", "TRANSACTION"}, {"entityId", "tx-1"}},
+      {{"id", "fa-1"},
+       {"type", "IMPOSSIBLE_TRAVEL"},
+       {"severity", "HIGH"},
+       {"summary", "Signed in from <b>Kampala</b>"},
+       {"userName", "Mary Kiden"},
+       {"userEmail", "mary@nile.demo"},
+       {"createdAt", "2026-03-02T08:00:00Z"},
+       {"entityType", "TRANSACTION"},
+       {"entityId", "tx-1"}},
       {{"id", "fa-2"}, {"type", "REPEATED_PIN_FAILURES"}, {"severity", "CRITICAL"}, {"summary", "8 wrong PINs"}, {"reviewed", true}},
       {{"id", "fa-3"}, {"type", "UNUSUAL_AMOUNT"}, {"summary", "No transfer id"}, {"entityType", "TRANSACTION"}},
   });
 }
 
-} // namespace
+}  // namespace
 
 class TestAlertsAuditViews : public QObject {
   Q_OBJECT
@@ -100,9 +106,13 @@ private Q_SLOTS:
   void auditLog() {
     FakeBackend backend;
     backend.onData("GET", "/audit-logs",
-                   Json{{"logs", Json::array({{{"id", "al-1"}, {"userName", "Deng Majok"}, {"userRole", "MANAGER"}, {"action", "STATUS_RECEIVED"},
-                                                {"details", "TX1 released"}, {"createdAt", "2026-03-02T08:00:00Z"}},
-                                               {{"id", "al-2"}, {"action", "NIGHTLY_CLEANUP"}}})},
+                   Json{{"logs", Json::array({{{"id", "al-1"},
+                                               {"userName", "Deng Majok"},
+                                               {"userRole", "MANAGER"},
+                                               {"action", "STATUS_RECEIVED"},
+                                               {"details", "TX1 released"},
+                                               {"createdAt", "2026-03-02T08:00:00Z"}},
+                                              {{"id", "al-2"}, {"action", "NIGHTLY_CLEANUP"}}})},
                         {"pages", 2}});
     SignedIn s(backend, userJson("MANAGER", "b1"));
     QVERIFY(s.ready());

@@ -41,7 +41,7 @@ QStringList idsOf(const FraudAlertsScreenState &s) {
   return out;
 }
 
-} // namespace
+}  // namespace
 
 class TestFraudAlerts : public QObject {
   Q_OBJECT
@@ -67,11 +67,16 @@ private Q_SLOTS:
     QVERIFY(page.open());
     auto &state = page.state;
     for (const QString &step : steps) {
-      if (step == "all") state.showAll();
-      else if (step == "unreviewed") state.showUnreviewed();
-      else if (step == "next") state.nextPage();
-      else if (step == "previous") state.previousPage();
-      else state.load();
+      if (step == "all")
+        state.showAll();
+      else if (step == "unreviewed")
+        state.showUnreviewed();
+      else if (step == "next")
+        state.nextPage();
+      else if (step == "previous")
+        state.previousPage();
+      else
+        state.load();
       QTRY_VERIFY(!state.loading());
     }
     const auto sent = alertRequests(backend);
@@ -113,10 +118,14 @@ private Q_SLOTS:
   void pagerFollowsTheReply_data() {
     QTest::addColumn<QString>("pages");  // the reply's value, "" for none
     QTest::addColumn<QString>("shown");  // "" for no pager, else "text prev next"
-    QTest::newRow("none") << "" << "";
-    QTest::newRow("one") << "1" << "";
-    QTest::newRow("three") << "3" << "Page 1 of 3 - next";
-    QTest::newRow("2.9") << "2.9" << "Page 1 of 2 - next";
+    QTest::newRow("none") << ""
+                          << "";
+    QTest::newRow("one") << "1"
+                         << "";
+    QTest::newRow("three") << "3"
+                           << "Page 1 of 3 - next";
+    QTest::newRow("2.9") << "2.9"
+                         << "Page 1 of 2 - next";
   }
   void pagerFollowsTheReply() {
     QFETCH(QString, pages);
@@ -131,9 +140,9 @@ private Q_SLOTS:
     PagerRowState pager;
     pager.setPage(state.page());
     pager.setPages(state.pages());
-    const QString drawn = pager.shown() ? QStringLiteral("%1 %2 %3").arg(pager.text(), pager.canPrevious() ? "prev" : "-",
-                                                                         pager.canNext() ? "next" : "-")
-                                        : QString();
+    const QString drawn =
+        pager.shown() ? QStringLiteral("%1 %2 %3").arg(pager.text(), pager.canPrevious() ? "prev" : "-", pager.canNext() ? "next" : "-")
+                      : QString();
     QCOMPARE(drawn, shown);
   }
 
@@ -224,16 +233,43 @@ private Q_SLOTS:
     QTest::addColumn<QString>("severity");
     QTest::addColumn<QString>("severityColor");
     QTest::addColumn<bool>("transfer");
-    QTest::newRow("travel") << R"({"type":"IMPOSSIBLE_TRAVEL","severity":"HIGH","userName":"Ann","userEmail":"a@x.ss","entityType":"TRANSACTION","entityId":"tx-1"})"
-                            << "Impossible Travel" << "flight" << "#f44336" << "Ann · a@x.ss" << "HIGH" << "#f44336" << true;
+    QTest::newRow("travel")
+        << R"({"type":"IMPOSSIBLE_TRAVEL","severity":"HIGH","userName":"Ann","userEmail":"a@x.ss","entityType":"TRANSACTION","entityId":"tx-1"})"
+        << "Impossible Travel"
+        << "flight"
+        << "#f44336"
+        << "Ann · a@x.ss"
+        << "HIGH"
+        << "#f44336" << true;
     QTest::newRow("location") << R"({"type":"UNUSUAL_LOCATION","severity":"MEDIUM","userName":"Ann"})"
-                              << "Unusual Location" << "location_on" << "#ffc107" << "Ann · " << "MEDIUM" << "#ffc107" << false;
+                              << "Unusual Location"
+                              << "location_on"
+                              << "#ffc107"
+                              << "Ann · "
+                              << "MEDIUM"
+                              << "#ffc107" << false;
     QTest::newRow("velocity, no user") << R"({"type":"HIGH_VELOCITY","entityType":"TRANSACTION"})"
-                                       << "High Velocity" << "repeat" << "#9c27b0" << "— · " << "LOW" << "#607d8b" << false;
+                                       << "High Velocity"
+                                       << "repeat"
+                                       << "#9c27b0"
+                                       << "— · "
+                                       << "LOW"
+                                       << "#607d8b" << false;
     QTest::newRow("amount, user entity") << R"({"type":"UNUSUAL_AMOUNT","severity":"CRITICAL","entityType":"USER","entityId":"st-1"})"
-                                         << "Unusual Amount" << "trending_up" << "#2196f3" << "— · " << "CRITICAL" << "#607d8b" << false;
-    QTest::newRow("other type shown as sent") << R"({"type":"REPEATED_PIN_FAILURES","severity":"low","entityType":"transaction","entityId":"tx-1"})"
-                                              << "REPEATED_PIN_FAILURES" << "warning" << "#607d8b" << "— · " << "low" << "#607d8b" << false;
+                                         << "Unusual Amount"
+                                         << "trending_up"
+                                         << "#2196f3"
+                                         << "— · "
+                                         << "CRITICAL"
+                                         << "#607d8b" << false;
+    QTest::newRow("other type shown as sent")
+        << R"({"type":"REPEATED_PIN_FAILURES","severity":"low","entityType":"transaction","entityId":"tx-1"})"
+        << "REPEATED_PIN_FAILURES"
+        << "warning"
+        << "#607d8b"
+        << "— · "
+        << "low"
+        << "#607d8b" << false;
   }
   void cards() {
     QFETCH(QString, record);
@@ -261,11 +297,16 @@ private Q_SLOTS:
   void transferRoute_data() {
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("route");
-    QTest::newRow("plain") << "tx-0115" << "/transactions/tx-0115";
-    QTest::newRow("a slash") << "a/b" << "/transactions/a%2Fb";
-    QTest::newRow("a query mark") << "x?y#z" << "/transactions/x%3Fy%23z";
-    QTest::newRow("an encoded text") << "a%2Fb" << "/transactions/a%252Fb";
-    QTest::newRow("climbing") << ".." << "";
+    QTest::newRow("plain") << "tx-0115"
+                           << "/transactions/tx-0115";
+    QTest::newRow("a slash") << "a/b"
+                             << "/transactions/a%2Fb";
+    QTest::newRow("a query mark") << "x?y#z"
+                                  << "/transactions/x%3Fy%23z";
+    QTest::newRow("an encoded text") << "a%2Fb"
+                                     << "/transactions/a%252Fb";
+    QTest::newRow("climbing") << ".."
+                              << "";
   }
   void transferRoute() {
     QFETCH(QString, id);

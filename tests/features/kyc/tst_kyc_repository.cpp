@@ -15,7 +15,7 @@ Call listing(QString search) {
 }
 
 const Json oneLink = Json::array({{{"id", "k1"}, {"merchant_name", "Kator Guest House"}}});
-} // namespace
+}  // namespace
 
 Q_DECLARE_METATYPE(Call)
 
@@ -28,17 +28,30 @@ private Q_SLOTS:
     QTest::addColumn<QString>("method");
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("body");
-    QTest::newRow("list, no search") << listing("") << "GET" << "/api/kyc/links?page=1&limit=50" << "-";
-    QTest::newRow("list, blanks only") << listing(" \t  ") << "GET" << "/api/kyc/links?page=1&limit=50" << "-";
-    QTest::newRow("list, a word") << listing("Juba") << "GET" << "/api/kyc/links?page=1&limit=50&search=Juba" << "-";
-    QTest::newRow("list, blanks around") << listing("  Nimule ") << "GET" << "/api/kyc/links?page=1&limit=50&search=Nimule" << "-";
-    QTest::newRow("list, signs and blanks encoded")
-        << listing("a+b & c/d") << "GET" << "/api/kyc/links?page=1&limit=50&search=a%2Bb%20%26%20c%2Fd" << "-";
-    QTest::newRow("revoke") << Call([](KycRepository &r) { return r.revoke("k1"); }) << "PUT" << "/api/kyc/links/k1/revoke" << "-";
+    QTest::newRow("list, no search") << listing("") << "GET"
+                                     << "/api/kyc/links?page=1&limit=50"
+                                     << "-";
+    QTest::newRow("list, blanks only") << listing(" \t  ") << "GET"
+                                       << "/api/kyc/links?page=1&limit=50"
+                                       << "-";
+    QTest::newRow("list, a word") << listing("Juba") << "GET"
+                                  << "/api/kyc/links?page=1&limit=50&search=Juba"
+                                  << "-";
+    QTest::newRow("list, blanks around") << listing("  Nimule ") << "GET"
+                                         << "/api/kyc/links?page=1&limit=50&search=Nimule"
+                                         << "-";
+    QTest::newRow("list, signs and blanks encoded") << listing("a+b & c/d") << "GET"
+                                                    << "/api/kyc/links?page=1&limit=50&search=a%2Bb%20%26%20c%2Fd"
+                                                    << "-";
+    QTest::newRow("revoke") << Call([](KycRepository &r) { return r.revoke("k1"); }) << "PUT"
+                            << "/api/kyc/links/k1/revoke"
+                            << "-";
     QTest::newRow("reactivate") << Call([](KycRepository &r) { return r.reactivate("k1"); }) << "PUT"
-                                << "/api/kyc/links/k1/reactivate" << "-";
-    QTest::newRow("id with slashes stays one segment")
-        << Call([](KycRepository &r) { return r.revoke("../k1/x"); }) << "PUT" << "/api/kyc/links/..%2Fk1%2Fx/revoke" << "-";
+                                << "/api/kyc/links/k1/reactivate"
+                                << "-";
+    QTest::newRow("id with slashes stays one segment") << Call([](KycRepository &r) { return r.revoke("../k1/x"); }) << "PUT"
+                                                       << "/api/kyc/links/..%2Fk1%2Fx/revoke"
+                                                       << "-";
   }
   void requests() {
     QFETCH(Call, call);
@@ -56,8 +69,10 @@ private Q_SLOTS:
     const auto req = backend.last();
     QCOMPARE(QString::fromStdString(req.method), method);
     QCOMPARE(QString::fromStdString(req.target), target);
-    if (body == "-") QCOMPARE(req.body, std::string());
-    else QCOMPARE(QString::fromStdString(req.body), body);
+    if (body == "-")
+      QCOMPARE(req.body, std::string());
+    else
+      QCOMPARE(QString::fromStdString(req.body), body);
   }
 
   // The list part must carry `links`; paging figures, when given, must be numbers.

@@ -12,9 +12,16 @@
 namespace {
 
 const Json links = Json::array({
-    {{"id", "k1"}, {"is_active", true}, {"contact_full_name", "Deng Kenyi"}, {"merchant_name", "Munuki Mobile"},
-     {"organization_name", "Sudd Valley Remit"}, {"contact_phone", "+211989893685"}, {"contact_id_type", "Passport"},
-     {"contact_id_number", "R02440711"}, {"contact_id_photo", "id-0001.png"}, {"created_at", "2026-03-02T13:07:00Z"}},
+    {{"id", "k1"},
+     {"is_active", true},
+     {"contact_full_name", "Deng Kenyi"},
+     {"merchant_name", "Munuki Mobile"},
+     {"organization_name", "Sudd Valley Remit"},
+     {"contact_phone", "+211989893685"},
+     {"contact_id_type", "Passport"},
+     {"contact_id_number", "R02440711"},
+     {"contact_id_photo", "id-0001.png"},
+     {"created_at", "2026-03-02T13:07:00Z"}},
     {{"id", "k2"}, {"is_active", false}, {"merchant_name", "Kator Guest House"}, {"organization_name", "Nile Express"}},
 });
 
@@ -54,7 +61,7 @@ struct Opened {
   KycManagementScreenState state;
 };
 
-} // namespace
+}  // namespace
 
 class TestKycScreen : public QObject {
   Q_OBJECT
@@ -63,10 +70,14 @@ private Q_SLOTS:
   void searchGoesOutOnlyWhenSubmitted_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("sent");
-    QTest::newRow("nothing") << "" << "/api/kyc/links?page=1&limit=50";
-    QTest::newRow("blanks") << "   " << "/api/kyc/links?page=1&limit=50";
-    QTest::newRow("a word with blanks around") << "  Juba  " << "/api/kyc/links?page=1&limit=50&search=Juba";
-    QTest::newRow("two words") << "Deng Kenyi " << "/api/kyc/links?page=1&limit=50&search=Deng%20Kenyi";
+    QTest::newRow("nothing") << ""
+                             << "/api/kyc/links?page=1&limit=50";
+    QTest::newRow("blanks") << "   "
+                            << "/api/kyc/links?page=1&limit=50";
+    QTest::newRow("a word with blanks around") << "  Juba  "
+                                               << "/api/kyc/links?page=1&limit=50&search=Juba";
+    QTest::newRow("two words") << "Deng Kenyi "
+                               << "/api/kyc/links?page=1&limit=50&search=Deng%20Kenyi";
   }
   void searchGoesOutOnlyWhenSubmitted() {
     QFETCH(QString, typed);
@@ -151,9 +162,12 @@ private Q_SLOTS:
     QTest::newRow("backslash") << "..\\secret" << base + "..%5Csecret";
     QTest::newRow("query and fragment signs") << "a b?c#d.png" << base + "a%20b%3Fc%23d.png";
     QTest::newRow("already encoded dots") << "%2e%2e" << base + "%252e%252e";
-    QTest::newRow("a single dot pair") << ".." << "";
-    QTest::newRow("a dot") << "." << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("a single dot pair") << ".."
+                                       << "";
+    QTest::newRow("a dot") << "."
+                           << "";
+    QTest::newRow("empty") << ""
+                           << "";
   }
   void photoAddress() {
     QFETCH(QString, name);
@@ -222,8 +236,10 @@ private Q_SLOTS:
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("body");
     QTest::addColumn<QString>("error");
-    QTest::newRow("refused") << 503 << R"({"success":false,"message":"Service paused"})" << "Service paused";
-    QTest::newRow("malformed") << 200 << R"({"success":true,"data":{"total":3}})" << "";
+    QTest::newRow("refused") << 503 << R"({"success":false,"message":"Service paused"})"
+                             << "Service paused";
+    QTest::newRow("malformed") << 200 << R"({"success":true,"data":{"total":3}})"
+                               << "";
   }
   void failedLoadKeepsTheLinks() {
     QFETCH(int, status);

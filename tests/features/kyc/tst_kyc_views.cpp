@@ -27,8 +27,12 @@ std::string png() {
 }
 
 const Json links = Json::array({
-    {{"id", "k1"}, {"contact_full_name", "Deng <b>Kenyi</b>"}, {"merchant_name", "Munuki Mobile"}, {"organization_name", "Sudd Valley"},
-     {"contact_id_photo", "id-0001.png"}, {"created_at", "2026-03-02T13:07:00Z"}},
+    {{"id", "k1"},
+     {"contact_full_name", "Deng <b>Kenyi</b>"},
+     {"merchant_name", "Munuki Mobile"},
+     {"organization_name", "Sudd Valley"},
+     {"contact_id_photo", "id-0001.png"},
+     {"created_at", "2026-03-02T13:07:00Z"}},
     {{"id", "k2"}, {"is_active", false}, {"merchant_name", "Kator Guest House"}, {"organization_name", "Nile Express"}},
     {{"id", "k3"}, {"merchant_name", "Yei Traders"}, {"contact_id_photo", "../gone.png"}},
     {{"id", "k4"}, {"merchant_name", "Wau Shop"}, {"contact_id_photo", ".."}},
@@ -53,7 +57,7 @@ QStringList statusesOf(const QVariantList &cards) {
   return out;
 }
 
-} // namespace
+}  // namespace
 
 // The KYC page, its question and its sheet build without a QML warning; the sheet's photo shows
 // the state of its fetch.
@@ -69,10 +73,14 @@ private Q_SLOTS:
   void sheetPhoto_data() {
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("phase");
-    QTest::newRow("photo") << "k1" << "ready";
-    QTest::newRow("no photo") << "k2" << "none";
-    QTest::newRow("photo not on the server") << "k3" << "failed";
-    QTest::newRow("name that has no address") << "k4" << "failed";
+    QTest::newRow("photo") << "k1"
+                           << "ready";
+    QTest::newRow("no photo") << "k2"
+                              << "none";
+    QTest::newRow("photo not on the server") << "k3"
+                                             << "failed";
+    QTest::newRow("name that has no address") << "k4"
+                                              << "failed";
   }
   void sheetPhoto() {
     QFETCH(QString, id);

@@ -12,15 +12,25 @@ namespace {
 const Json kMerchants = Json::array({
     {{"id", "m-bus"}, {"name", "Nile Star Bus Company"}, {"payId", "2984637"}, {"commissionRate", 2.5}, {"sellsTickets", true}},
     {{"id", "m-shut"}, {"name", "Closed Shop"}, {"isActive", false}, {"commissionRate", 9}},
-    {{"id", "m-power"}, {"name", "Equator Power Prepaid"}, {"payId", "8143920"}, {"commissionRate", 1},
-     {"accountFieldLabel", "Meter Number"}, {"supportsLookup", true}},
+    {{"id", "m-power"},
+     {"name", "Equator Power Prepaid"},
+     {"payId", "8143920"},
+     {"commissionRate", 1},
+     {"accountFieldLabel", "Meter Number"},
+     {"supportsLookup", true}},
     {{"id", "m-free"}, {"name", "Free Shop"}, {"commissionRate", 0}, {"accountFieldLabel", "Card"}},
 });
 
 Json payment(const char *merchantId, bool tickets, double commission = 4, double platform = 0) {
-  return {{"id", "p1"},       {"merchantId", merchantId}, {"referenceCode", tickets ? "TK-0001" : "MP-0001"},
-          {"payerName", "Ana"}, {"amount", 150},          {"currency", "SSP"},
-          {"commission", commission}, {"platformCommission", platform}, {"sellsTickets", tickets}};
+  return {{"id", "p1"},
+          {"merchantId", merchantId},
+          {"referenceCode", tickets ? "TK-0001" : "MP-0001"},
+          {"payerName", "Ana"},
+          {"amount", 150},
+          {"currency", "SSP"},
+          {"commission", commission},
+          {"platformCommission", platform},
+          {"sellsTickets", tickets}};
 }
 
 std::vector<FakeBackend::Request> merchantRequests(const FakeBackend &b) { return requestsUnder(b, "/merchants"); }
@@ -56,7 +66,7 @@ struct Page {
   CollectPaymentScreenState state;
 };
 
-} // namespace
+}  // namespace
 
 class TestCollectPayment : public QObject {
   Q_OBJECT
@@ -93,17 +103,46 @@ private Q_SLOTS:
     QTest::addColumn<QString>("currency");
     QTest::addColumn<QString>("commission");
     QTest::addColumn<QString>("total");
-    QTest::newRow("halves away from zero") << "m-bus" << "150" << "SSP" << "Commission (2.5%): SSP 4"
+    QTest::newRow("halves away from zero") << "m-bus"
+                                           << "150"
+                                           << "SSP"
+                                           << "Commission (2.5%): SSP 4"
                                            << "Total to collect from customer: SSP 154";
-    QTest::newRow("nobody chosen: the first merchant") << "" << " 150 " << "USD" << "Commission (2.5%): USD 4"
+    QTest::newRow("nobody chosen: the first merchant") << ""
+                                                       << " 150 "
+                                                       << "USD"
+                                                       << "Commission (2.5%): USD 4"
                                                        << "Total to collect from customer: USD 154";
-    QTest::newRow("whole rate written with a decimal") << "m-power" << "1234.5" << "SSP" << "Commission (1.0%): SSP 12"
+    QTest::newRow("whole rate written with a decimal") << "m-power"
+                                                       << "1234.5"
+                                                       << "SSP"
+                                                       << "Commission (1.0%): SSP 12"
                                                        << "Total to collect from customer: SSP 1247";
-    QTest::newRow("rate 0") << "m-free" << "150" << "SSP" << "" << "";
-    QTest::newRow("amount 0") << "m-bus" << "0" << "SSP" << "" << "";
-    QTest::newRow("thousands comma") << "m-bus" << "1,000" << "SSP" << "" << "";
-    QTest::newRow("NaN") << "m-bus" << "NaN" << "SSP" << "" << "";
-    QTest::newRow("Infinity") << "m-bus" << "Infinity" << "SSP" << "" << "";
+    QTest::newRow("rate 0") << "m-free"
+                            << "150"
+                            << "SSP"
+                            << ""
+                            << "";
+    QTest::newRow("amount 0") << "m-bus"
+                              << "0"
+                              << "SSP"
+                              << ""
+                              << "";
+    QTest::newRow("thousands comma") << "m-bus"
+                                     << "1,000"
+                                     << "SSP"
+                                     << ""
+                                     << "";
+    QTest::newRow("NaN") << "m-bus"
+                         << "NaN"
+                         << "SSP"
+                         << ""
+                         << "";
+    QTest::newRow("Infinity") << "m-bus"
+                              << "Infinity"
+                              << "SSP"
+                              << ""
+                              << "";
   }
   void preview() {
     QFETCH(QString, merchant);
@@ -128,15 +167,35 @@ private Q_SLOTS:
     QTest::addColumn<QString>("account");
     QTest::addColumn<QString>("error");
     const QString amountMessage = QStringLiteral("A valid amount greater than 0 is required");
-    QTest::newRow("no merchant, before a bad amount") << "" << "abc" << "" << "Select a merchant";
-    QTest::newRow("empty amount") << "m-bus" << "  " << "" << amountMessage;
-    QTest::newRow("thousands comma") << "m-bus" << "1,000" << "" << amountMessage;
-    QTest::newRow("NaN") << "m-bus" << "NaN" << "" << amountMessage;
-    QTest::newRow("Infinity") << "m-bus" << "Infinity" << "" << amountMessage;
-    QTest::newRow("negative") << "m-bus" << "-5" << "" << amountMessage;
-    QTest::newRow("zero") << "m-bus" << "0" << "" << amountMessage;
-    QTest::newRow("amount checked before the account") << "m-power" << "0" << "" << amountMessage;
-    QTest::newRow("account of blanks") << "m-power" << "50" << "   " << "Enter the Meter Number";
+    QTest::newRow("no merchant, before a bad amount") << ""
+                                                      << "abc"
+                                                      << ""
+                                                      << "Select a merchant";
+    QTest::newRow("empty amount") << "m-bus"
+                                  << "  "
+                                  << "" << amountMessage;
+    QTest::newRow("thousands comma") << "m-bus"
+                                     << "1,000"
+                                     << "" << amountMessage;
+    QTest::newRow("NaN") << "m-bus"
+                         << "NaN"
+                         << "" << amountMessage;
+    QTest::newRow("Infinity") << "m-bus"
+                              << "Infinity"
+                              << "" << amountMessage;
+    QTest::newRow("negative") << "m-bus"
+                              << "-5"
+                              << "" << amountMessage;
+    QTest::newRow("zero") << "m-bus"
+                          << "0"
+                          << "" << amountMessage;
+    QTest::newRow("amount checked before the account") << "m-power"
+                                                       << "0"
+                                                       << "" << amountMessage;
+    QTest::newRow("account of blanks") << "m-power"
+                                       << "50"
+                                       << "   "
+                                       << "Enter the Meter Number";
   }
   void refusals() {
     QFETCH(QString, merchant);
@@ -276,12 +335,16 @@ private Q_SLOTS:
     QTest::addColumn<int>("printed");
     QTest::addColumn<QString>("buttonAfter");
     QTest::addColumn<QString>("bar");
-    QTest::newRow("granted") << true << 200 << QByteArray(R"({"success":true})") << 1 << "Already Printed" << "Receipt printed";
-    QTest::newRow("refused in a 200 reply") << true << 200 << QByteArray(R"({"success":false,"message":"Ticket already printed"})")
-                                            << 0 << "Already Printed" << "Ticket already printed";
-    QTest::newRow("refused with an error status") << true << 409 << QByteArray(R"({"success":false,"message":"Already printed"})")
-                                                  << 0 << "Already Printed" << "Already printed";
-    QTest::newRow("no ticket: no claim") << false << 500 << QByteArray() << 1 << "Print Receipt" << "Receipt printed";
+    QTest::newRow("granted") << true << 200 << QByteArray(R"({"success":true})") << 1 << "Already Printed"
+                             << "Receipt printed";
+    QTest::newRow("refused in a 200 reply") << true << 200 << QByteArray(R"({"success":false,"message":"Ticket already printed"})") << 0
+                                            << "Already Printed"
+                                            << "Ticket already printed";
+    QTest::newRow("refused with an error status")
+        << true << 409 << QByteArray(R"({"success":false,"message":"Already printed"})") << 0 << "Already Printed"
+        << "Already printed";
+    QTest::newRow("no ticket: no claim") << false << 500 << QByteArray() << 1 << "Print Receipt"
+                                         << "Receipt printed";
   }
   void ticketPrintsOnce() {
     QFETCH(bool, tickets);

@@ -20,7 +20,7 @@ QString paperText(const FakeReceiptPrinter &printer) {
   return decodeEscPos(printer.transport->written.last().second).textLines().join('\n');
 }
 
-} // namespace
+}  // namespace
 
 class TestMerchantsDemo : public QObject {
   Q_OBJECT
@@ -158,7 +158,8 @@ private Q_SLOTS:
     QCOMPARE(result.value("toLine").toString(), QStringLiteral("to Konyo Konyo Traders"));
     QCOMPARE(result.value("amountText").toString(), QStringLiteral("SSP 250,000"));
     QStringList rows;
-    for (const auto &r : result.value("rows").toList()) rows << r.toMap().value("label").toString() + "=" + r.toMap().value("value").toString();
+    for (const auto &r : result.value("rows").toList())
+      rows << r.toMap().value("label").toString() + "=" + r.toMap().value("value").toString();
     QCOMPARE(rows.mid(0, 3), QStringList({"Code=KX7Q2M", "Paid from=Wau Market", "Handled by=Achol Mabior"}));
     QCOMPARE(result.value("invoiceLine").toString(), QStringLiteral("Invoice emailed to shop@zarvo.demo."));
 

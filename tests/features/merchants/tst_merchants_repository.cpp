@@ -31,7 +31,7 @@ QString failureOf(const std::function<void()> &f) {
   return QString();
 }
 
-} // namespace
+}  // namespace
 
 Q_DECLARE_METATYPE(Call)
 
@@ -47,75 +47,103 @@ private Q_SLOTS:
     QTest::addColumn<QByteArray>("reply");
 
     // Business side.
-    QTest::newRow("list") << Call([](Repo &r) { return awaitAndDrop(r.list()); }) << "GET" << "/api/merchants" << "-" << kList;
-    QTest::newRow("detail, id kept in one segment") << Call([](Repo &r) { return awaitAndDrop(r.getById("m 1/2")); })
-                                                    << "GET" << "/api/merchants/m%201%2F2" << "-" << kRecord;
-    QTest::newRow("update sends all three keys") << Call([](Repo &r) { return awaitAndDrop(r.update("m1", false, 5, true)); })
-                                                 << "PUT" << "/api/merchants/m1"
+    QTest::newRow("list") << Call([](Repo &r) { return awaitAndDrop(r.list()); }) << "GET"
+                          << "/api/merchants"
+                          << "-" << kList;
+    QTest::newRow("detail, id kept in one segment") << Call([](Repo &r) { return awaitAndDrop(r.getById("m 1/2")); }) << "GET"
+                                                    << "/api/merchants/m%201%2F2"
+                                                    << "-" << kRecord;
+    QTest::newRow("update sends all three keys") << Call([](Repo &r) { return awaitAndDrop(r.update("m1", false, 5, true)); }) << "PUT"
+                                                 << "/api/merchants/m1"
                                                  << R"({"isActive":false,"commissionRate":5.0,"sellsTickets":true})" << kRecord;
-    QTest::newRow("sent link requests") << Call([](Repo &r) { return awaitAndDrop(r.listSentLinkRequests()); })
-                                        << "GET" << "/api/merchants/link-requests/sent" << "-" << kList;
-    QTest::newRow("cancel link request") << Call([](Repo &r) { return r.cancelLinkRequest("r1"); })
-                                         << "DELETE" << "/api/merchants/link-requests/r1" << "-" << kNothing;
+    QTest::newRow("sent link requests") << Call([](Repo &r) { return awaitAndDrop(r.listSentLinkRequests()); }) << "GET"
+                                        << "/api/merchants/link-requests/sent"
+                                        << "-" << kList;
+    QTest::newRow("cancel link request") << Call([](Repo &r) { return r.cancelLinkRequest("r1"); }) << "DELETE"
+                                         << "/api/merchants/link-requests/r1"
+                                         << "-" << kNothing;
     QTest::newRow("collect, every key")
         << Call([](Repo &r) {
-             return awaitAndDrop(r.collectPayment("m1", {.payerName = "Ana", .payerPhone = "0912", .accountRef = "ACC 7",
-                                                         .amount = 150, .currency = "SSP", .notes = "Bus ticket Juba-Wau",
+             return awaitAndDrop(r.collectPayment("m1", {.payerName = "Ana",
+                                                         .payerPhone = "0912",
+                                                         .accountRef = "ACC 7",
+                                                         .amount = 150,
+                                                         .currency = "SSP",
+                                                         .notes = "Bus ticket Juba-Wau",
                                                          .pin = QString("1234")}));
            })
-        << "POST" << "/api/merchants/m1/payments"
+        << "POST"
+        << "/api/merchants/m1/payments"
         << R"({"payerName":"Ana","payerPhone":"0912","accountRef":"ACC 7","amount":150.0,"currency":"SSP","notes":"Bus ticket Juba-Wau","pin":"1234"})"
         << kRecord;
     QTest::newRow("collect, empty payer kept, empty optionals and no PIN left out")
-        << Call([](Repo &r) { return awaitAndDrop(r.collectPayment("m1", {.amount = 20.5, .currency = "USD"})); })
-        << "POST" << "/api/merchants/m1/payments" << R"({"payerName":"","amount":20.5,"currency":"USD"})" << kRecord;
+        << Call([](Repo &r) { return awaitAndDrop(r.collectPayment("m1", {.amount = 20.5, .currency = "USD"})); }) << "POST"
+        << "/api/merchants/m1/payments"
+        << R"({"payerName":"","amount":20.5,"currency":"USD"})" << kRecord;
     QTest::newRow("account look-up, blank and slash in one segment")
-        << Call([](Repo &r) { return awaitAndDrop(r.lookupAccount("m1", "AC 12/3")); })
-        << "GET" << "/api/merchants/m1/lookup-account/AC%2012%2F3" << "-" << kName;
-    QTest::newRow("ticket print claim") << Call([](Repo &r) { return r.claimTicketPrint("TK-9A"); })
-                                        << "POST" << "/api/merchants/verify/TK-9A/print" << "-" << kNothing;
-    QTest::newRow("pending withdrawal requests") << Call([](Repo &r) { return awaitAndDrop(r.listPendingWithdrawalRequests("m1")); })
-                                                 << "GET" << "/api/merchants/m1/withdrawal-requests" << "-" << kList;
-    QTest::newRow("redeem without a PIN sends {}") << Call([](Repo &r) { return awaitAndDrop(r.redeemWithdrawalCode("WD7K")); })
-                                                   << "POST" << "/api/merchants/withdrawal-requests/WD7K/redeem" << "{}" << kRecord;
+        << Call([](Repo &r) { return awaitAndDrop(r.lookupAccount("m1", "AC 12/3")); }) << "GET"
+        << "/api/merchants/m1/lookup-account/AC%2012%2F3"
+        << "-" << kName;
+    QTest::newRow("ticket print claim") << Call([](Repo &r) { return r.claimTicketPrint("TK-9A"); }) << "POST"
+                                        << "/api/merchants/verify/TK-9A/print"
+                                        << "-" << kNothing;
+    QTest::newRow("pending withdrawal requests")
+        << Call([](Repo &r) { return awaitAndDrop(r.listPendingWithdrawalRequests("m1")); }) << "GET"
+        << "/api/merchants/m1/withdrawal-requests"
+        << "-" << kList;
+    QTest::newRow("redeem without a PIN sends {}") << Call([](Repo &r) { return awaitAndDrop(r.redeemWithdrawalCode("WD7K")); }) << "POST"
+                                                   << "/api/merchants/withdrawal-requests/WD7K/redeem"
+                                                   << "{}" << kRecord;
     QTest::newRow("redeem with a PIN") << Call([](Repo &r) { return awaitAndDrop(r.redeemWithdrawalCode("wd 7", QString("0007"))); })
-                                       << "POST" << "/api/merchants/withdrawal-requests/wd%207/redeem" << R"({"pin":"0007"})"
-                                       << kRecord;
+                                       << "POST"
+                                       << "/api/merchants/withdrawal-requests/wd%207/redeem"
+                                       << R"({"pin":"0007"})" << kRecord;
 
     // Shop side.
-    QTest::newRow("my shop") << Call([](Repo &r) { return awaitAndDrop(r.getMyShop()); }) << "GET" << "/api/merchants/me" << "-"
-                             << kRecord;
-    QTest::newRow("link requests") << Call([](Repo &r) { return awaitAndDrop(r.listLinkRequests()); })
-                                   << "GET" << "/api/merchants/link-requests" << "-" << kList;
-    QTest::newRow("approve") << Call([](Repo &r) { return r.respondToLinkRequest("r1", true); })
-                             << "POST" << "/api/merchants/link-requests/r1/approve" << "-" << kNothing;
-    QTest::newRow("reject") << Call([](Repo &r) { return r.respondToLinkRequest("r1", false); })
-                            << "POST" << "/api/merchants/link-requests/r1/reject" << "-" << kNothing;
-    QTest::newRow("verify a code") << Call([](Repo &r) { return awaitAndDrop(r.verify("PAY 12/x")); })
-                                   << "GET" << "/api/merchants/verify/PAY%2012%2Fx" << "-" << kRecord;
-    QTest::newRow("redeem a ticket") << Call([](Repo &r) { return awaitAndDrop(r.redeemTicket("TK-9A")); })
-                                     << "POST" << "/api/merchants/verify/TK-9A/redeem" << "-" << kRecord;
-    QTest::newRow("bill connectors") << Call([](Repo &r) { return awaitAndDrop(r.getBillConnectors()); })
-                                     << "GET" << "/api/merchants/bill-connectors" << "-" << kList;
-    QTest::newRow("bill look-up") << Call([](Repo &r) { return awaitAndDrop(r.lookupBillAccount("nile_water", "04/55 1")); })
-                                  << "GET" << "/api/merchants/bill-lookup/nile_water/04%2F55%201" << "-" << kName;
+    QTest::newRow("my shop") << Call([](Repo &r) { return awaitAndDrop(r.getMyShop()); }) << "GET"
+                             << "/api/merchants/me"
+                             << "-" << kRecord;
+    QTest::newRow("link requests") << Call([](Repo &r) { return awaitAndDrop(r.listLinkRequests()); }) << "GET"
+                                   << "/api/merchants/link-requests"
+                                   << "-" << kList;
+    QTest::newRow("approve") << Call([](Repo &r) { return r.respondToLinkRequest("r1", true); }) << "POST"
+                             << "/api/merchants/link-requests/r1/approve"
+                             << "-" << kNothing;
+    QTest::newRow("reject") << Call([](Repo &r) { return r.respondToLinkRequest("r1", false); }) << "POST"
+                            << "/api/merchants/link-requests/r1/reject"
+                            << "-" << kNothing;
+    QTest::newRow("verify a code") << Call([](Repo &r) { return awaitAndDrop(r.verify("PAY 12/x")); }) << "GET"
+                                   << "/api/merchants/verify/PAY%2012%2Fx"
+                                   << "-" << kRecord;
+    QTest::newRow("redeem a ticket") << Call([](Repo &r) { return awaitAndDrop(r.redeemTicket("TK-9A")); }) << "POST"
+                                     << "/api/merchants/verify/TK-9A/redeem"
+                                     << "-" << kRecord;
+    QTest::newRow("bill connectors") << Call([](Repo &r) { return awaitAndDrop(r.getBillConnectors()); }) << "GET"
+                                     << "/api/merchants/bill-connectors"
+                                     << "-" << kList;
+    QTest::newRow("bill look-up") << Call([](Repo &r) { return awaitAndDrop(r.lookupBillAccount("nile_water", "04/55 1")); }) << "GET"
+                                  << "/api/merchants/bill-lookup/nile_water/04%2F55%201"
+                                  << "-" << kName;
     QTest::newRow("pay a bill, all five keys")
-        << Call([](Repo &r) { return awaitAndDrop(r.payBill("o1", "nile_water", "0455", 500, "SSP")); })
-        << "POST" << "/api/merchants/pay-bill"
+        << Call([](Repo &r) { return awaitAndDrop(r.payBill("o1", "nile_water", "0455", 500, "SSP")); }) << "POST"
+        << "/api/merchants/pay-bill"
         << R"({"organizationId":"o1","connectorKey":"nile_water","accountRef":"0455","amount":500.0,"currency":"SSP"})" << kRecord;
-    QTest::newRow("peer look-up") << Call([](Repo &r) { return awaitAndDrop(r.lookupPeer("123 4567")); })
-                                  << "GET" << "/api/merchants/lookup-peer/123%204567" << "-" << kRecord;
+    QTest::newRow("peer look-up") << Call([](Repo &r) { return awaitAndDrop(r.lookupPeer("123 4567")); }) << "GET"
+                                  << "/api/merchants/lookup-peer/123%204567"
+                                  << "-" << kRecord;
     QTest::newRow("send money, all five keys")
-        << Call([](Repo &r) { return awaitAndDrop(r.sendMoney("1234567", "o1", 75.25, "USD", "4321")); })
-        << "POST" << "/api/merchants/send"
+        << Call([](Repo &r) { return awaitAndDrop(r.sendMoney("1234567", "o1", 75.25, "USD", "4321")); }) << "POST"
+        << "/api/merchants/send"
         << R"({"payId":"1234567","organizationId":"o1","amount":75.25,"currency":"USD","pin":"4321"})" << kRecord;
-    QTest::newRow("request a withdrawal") << Call([](Repo &r) { return awaitAndDrop(r.requestWithdrawal("o1", 100, "SSP")); })
-                                          << "POST" << "/api/merchants/withdrawal-requests"
+    QTest::newRow("request a withdrawal") << Call([](Repo &r) { return awaitAndDrop(r.requestWithdrawal("o1", 100, "SSP")); }) << "POST"
+                                          << "/api/merchants/withdrawal-requests"
                                           << R"({"organizationId":"o1","amount":100.0,"currency":"SSP"})" << kRecord;
-    QTest::newRow("own withdrawal requests") << Call([](Repo &r) { return awaitAndDrop(r.listWithdrawalRequests()); })
-                                             << "GET" << "/api/merchants/withdrawal-requests" << "-" << kList;
-    QTest::newRow("cancel a withdrawal request") << Call([](Repo &r) { return r.cancelWithdrawalRequest("W/1"); })
-                                                 << "POST" << "/api/merchants/withdrawal-requests/W%2F1/cancel" << "-" << kNothing;
+    QTest::newRow("own withdrawal requests") << Call([](Repo &r) { return awaitAndDrop(r.listWithdrawalRequests()); }) << "GET"
+                                             << "/api/merchants/withdrawal-requests"
+                                             << "-" << kList;
+    QTest::newRow("cancel a withdrawal request") << Call([](Repo &r) { return r.cancelWithdrawalRequest("W/1"); }) << "POST"
+                                                 << "/api/merchants/withdrawal-requests/W%2F1/cancel"
+                                                 << "-" << kNothing;
   }
   void requests() {
     QFETCH(Call, call);
@@ -162,12 +190,18 @@ private Q_SLOTS:
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("failure");
-    QTest::newRow("a name") << 200 << kName << "Deng Garang" << "";
-    QTest::newRow("no name") << 200 << QByteArray(R"({"success":true,"data":{"found":false}})") << "" << "";
-    QTest::newRow("name null") << 200 << QByteArray(R"({"success":true,"data":{"name":null}})") << "" << "";
-    QTest::newRow("data null") << 200 << kNothing << "" << "";
-    QTest::newRow("name not a text") << 200 << QByteArray(R"({"success":true,"data":{"name":12}})") << "" << "data";
-    QTest::newRow("data a list") << 200 << kList << "" << "data";
+    QTest::newRow("a name") << 200 << kName << "Deng Garang"
+                            << "";
+    QTest::newRow("no name") << 200 << QByteArray(R"({"success":true,"data":{"found":false}})") << ""
+                             << "";
+    QTest::newRow("name null") << 200 << QByteArray(R"({"success":true,"data":{"name":null}})") << ""
+                               << "";
+    QTest::newRow("data null") << 200 << kNothing << ""
+                               << "";
+    QTest::newRow("name not a text") << 200 << QByteArray(R"({"success":true,"data":{"name":12}})") << ""
+                                     << "data";
+    QTest::newRow("data a list") << 200 << kList << ""
+                                 << "data";
     QTest::newRow("refused") << 200 << QByteArray(R"({"success":false,"message":"Account not found"})") << ""
                              << "api:Account not found";
     QTest::newRow("error status") << 404 << QByteArray(R"({"success":false,"message":"No such meter"})") << ""
@@ -198,11 +232,11 @@ private Q_SLOTS:
     QTest::addColumn<QString>("failure");
     QTest::newRow("granted") << 200 << QByteArray(R"({"success":true,"message":"ok"})") << "";
     QTest::newRow("granted, empty body") << 200 << QByteArray() << "";
-    QTest::newRow("success false with status 200") << 200 << QByteArray(R"({"success":false,"message":"Already printed"})")
-                                                   << "api:Already printed";
+    QTest::newRow("success false with status 200")
+        << 200 << QByteArray(R"({"success":false,"message":"Already printed"})") << "api:Already printed";
     QTest::newRow("success false, no message") << 200 << QByteArray(R"({"success":false})") << "api:Something went wrong";
-    QTest::newRow("error status with a message") << 409 << QByteArray(R"({"success":false,"message":"Ticket already printed"})")
-                                                 << "api:Ticket already printed";
+    QTest::newRow("error status with a message")
+        << 409 << QByteArray(R"({"success":false,"message":"Ticket already printed"})") << "api:Ticket already printed";
   }
   void ticketPrintClaim() {
     QFETCH(int, status);
@@ -216,8 +250,12 @@ private Q_SLOTS:
   }
 
   void linkFormPartsInOrderWithTheRateAsDecimalText() {
-    const auto form = Repo::linkForm({.payId = "1234567", .commissionRate = 5, .contactFullName = "Achol Deng",
-                                      .contactPhone = "0912", .contactIdType = "NATIONAL_ID", .contactIdNumber = "N-77",
+    const auto form = Repo::linkForm({.payId = "1234567",
+                                      .commissionRate = 5,
+                                      .contactFullName = "Achol Deng",
+                                      .contactPhone = "0912",
+                                      .contactIdType = "NATIONAL_ID",
+                                      .contactIdNumber = "N-77",
                                       .idPhotoPath = "/tmp/id card.jpg"});
     QStringList names;
     for (const auto &[name, value] : form.fields) names << name;
@@ -239,8 +277,13 @@ private Q_SLOTS:
     FakeBackend backend;
     TestContainer t(backend.serverBase());
     auto &repo = t.container.read(merchantsRepositoryProvider);
-    const BusinessLink link{.payId = "1234567", .commissionRate = 5, .contactFullName = "Achol Deng", .contactPhone = "0912",
-                            .contactIdType = "NATIONAL_ID", .contactIdNumber = "N-77", .idPhotoPath = file};
+    const BusinessLink link{.payId = "1234567",
+                            .commissionRate = 5,
+                            .contactFullName = "Achol Deng",
+                            .contactPhone = "0912",
+                            .contactIdType = "NATIONAL_ID",
+                            .contactIdNumber = "N-77",
+                            .idPhotoPath = file};
     backend.onData("POST", "/merchants/link", Json::object());
     QCOMPARE(run(repo.linkBusiness(link)), QStringLiteral("Link request sent."));
     const auto req = backend.last();

@@ -82,7 +82,7 @@ bool type(QQuickWindow *w, QQuickItem *field, const QString &text) {
 
 QString textOf(QQuickItem *item) { return item ? QQmlProperty::read(item, "text").toString() : QStringLiteral("<none>"); }
 
-} // namespace
+}  // namespace
 
 class TestMerchantsViews : public QObject {
   Q_OBJECT
@@ -91,8 +91,15 @@ private Q_SLOTS:
     FakeBackend backend;
     backend.onData("GET", "/merchants", kMerchants);
     backend.onData("POST", "/merchants/m-bus/payments",
-                   {{"id", "p1"}, {"merchantId", "m-bus"}, {"referenceCode", "TK-29846-0001"}, {"payerName", ""}, {"amount", 150},
-                    {"currency", "SSP"}, {"commission", 3.75}, {"platformCommission", 0.75}, {"sellsTickets", true}});
+                   {{"id", "p1"},
+                    {"merchantId", "m-bus"},
+                    {"referenceCode", "TK-29846-0001"},
+                    {"payerName", ""},
+                    {"amount", 150},
+                    {"currency", "SSP"},
+                    {"commission", 3.75},
+                    {"platformCommission", 0.75},
+                    {"sellsTickets", true}});
     backend.onJson("POST", "/merchants/verify/TK-29846-0001/print", 200, {{"success", true}});
     SignedIn session(backend, userJson("AGENT", "br-wau"));
     FakeReceiptPrinter printer(session.t);
@@ -144,8 +151,14 @@ private Q_SLOTS:
     backend.onData("GET", "/merchants/m-konyo/withdrawal-requests",
                    Json::array({{{"id", "w1"}, {"amount", 250000}, {"currency", "SSP"}, {"createdAt", "2026-03-17T08:30:00Z"}}}));
     backend.onData("POST", "/merchants/withdrawal-requests/KX7Q2M/redeem",
-                   {{"id", "w1"}, {"amount", 250000}, {"currency", "SSP"}, {"code", "KX7Q2M"}, {"merchantName", "Konyo <b>Konyo</b> Traders"},
-                    {"branchName", "Wau Market"}, {"redeemedByName", "Achol Mabior"}, {"invoiceEmail", "shop@zarvo.demo"},
+                   {{"id", "w1"},
+                    {"amount", 250000},
+                    {"currency", "SSP"},
+                    {"code", "KX7Q2M"},
+                    {"merchantName", "Konyo <b>Konyo</b> Traders"},
+                    {"branchName", "Wau Market"},
+                    {"redeemedByName", "Achol Mabior"},
+                    {"invoiceEmail", "shop@zarvo.demo"},
                     {"invoiceEmailSent", true}});
     Json agent = userJson("AGENT", "br-wau");
     agent["branchName"] = "Wau Market";

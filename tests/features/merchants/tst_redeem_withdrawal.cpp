@@ -17,18 +17,24 @@ const Json kMerchants = Json::array({
     {{"id", "m-nopay"}, {"name", "Konyo Annex"}},
 });
 
-const Json kPayout = {{"id", "wd-1"},          {"amount", 1200000},         {"currency", "SSP"},
-                      {"code", "WD7K2Q"},      {"merchantName", "Konyo Konyo Traders"}, {"branchName", "Juba Main"},
-                      {"redeemedByName", "Deng Majok"}, {"completedAt", "2026-03-18T07:05:00Z"},
-                      {"invoiceEmail", "shop@zarvo.demo"}, {"invoiceEmailSent", true}};
+const Json kPayout = {{"id", "wd-1"},
+                      {"amount", 1200000},
+                      {"currency", "SSP"},
+                      {"code", "WD7K2Q"},
+                      {"merchantName", "Konyo Konyo Traders"},
+                      {"branchName", "Juba Main"},
+                      {"redeemedByName", "Deng Majok"},
+                      {"completedAt", "2026-03-18T07:05:00Z"},
+                      {"invoiceEmail", "shop@zarvo.demo"},
+                      {"invoiceEmailSent", true}};
 
 struct Page {
   Page(FakeBackend &backend, const char *role) : session(backend, userJson(role)), printer(session.t) {
     backend.onData("GET", "/merchants", kMerchants);
-    backend.onData("GET", "/merchants/m-konyo/withdrawal-requests",
-                   Json::array({{{"id", "w1"}, {"code", "WD7K2Q"}, {"amount", 250000}, {"currency", "SSP"},
-                                 {"createdAt", "2026-03-17T08:30:00Z"}},
-                                {{"id", "w2"}, {"amount", 40.5}, {"currency", "USD"}}}));
+    backend.onData(
+        "GET", "/merchants/m-konyo/withdrawal-requests",
+        Json::array({{{"id", "w1"}, {"code", "WD7K2Q"}, {"amount", 250000}, {"currency", "SSP"}, {"createdAt", "2026-03-17T08:30:00Z"}},
+                     {{"id", "w2"}, {"amount", 40.5}, {"currency", "USD"}}}));
   }
   bool open() {
     if (!session.ready()) return false;
@@ -55,7 +61,7 @@ struct Page {
   RedeemWithdrawalScreenState state;
 };
 
-} // namespace
+}  // namespace
 
 class TestRedeemWithdrawal : public QObject {
   Q_OBJECT
@@ -172,7 +178,8 @@ private Q_SLOTS:
     pin->submit();
     QTRY_VERIFY(p.state.hasResult());
     QTRY_VERIFY(!pin->isOpen());
-    QCOMPARE(QString::fromStdString(backend.last("/merchants/withdrawal-requests/wd7K2q/redeem").body), QStringLiteral(R"({"pin":"1234"})"));
+    QCOMPARE(QString::fromStdString(backend.last("/merchants/withdrawal-requests/wd7K2q/redeem").body),
+             QStringLiteral(R"({"pin":"1234"})"));
     QCOMPARE(p.state.code(), QString());
     QCOMPARE(p.session.t.container.read(snackBarProvider).text(), QStringLiteral("SSP 1,200,000 withdrawal completed"));
 
@@ -213,13 +220,13 @@ private Q_SLOTS:
     const QDateTime created = QDateTime::fromString("2026-03-18T06:00:00Z", Qt::ISODate);
     const QDateTime completed = QDateTime::fromString("2026-03-18T07:05:00Z", Qt::ISODate);
     QTest::newRow("emailed, completed date")
-        << QByteArray(R"({"id":"w","merchantName":"Konyo","createdAt":"2026-03-18T06:00:00Z","completedAt":"2026-03-18T07:05:00Z","invoiceEmail":"a@b.c","invoiceEmailSent":true})")
+        << QByteArray(
+               R"({"id":"w","merchantName":"Konyo","createdAt":"2026-03-18T06:00:00Z","completedAt":"2026-03-18T07:05:00Z","invoiceEmail":"a@b.c","invoiceEmailSent":true})")
         << formatDateTime(completed) << "Invoice emailed to a@b.c." << false;
-    QTest::newRow("no email, created date")
-        << QByteArray(R"({"id":"w","merchantName":"Konyo","createdAt":"2026-03-18T06:00:00Z"})") << formatDateTime(created)
-        << "No email on file for Konyo — invoice not sent." << true;
-    QTest::newRow("no email, no name, no date") << QByteArray(R"({"id":"w"})") << formatDateTime(now)
-                                                << "No email on file for this business — invoice not sent." << true;
+    QTest::newRow("no email, created date") << QByteArray(R"({"id":"w","merchantName":"Konyo","createdAt":"2026-03-18T06:00:00Z"})")
+                                            << formatDateTime(created) << "No email on file for Konyo — invoice not sent." << true;
+    QTest::newRow("no email, no name, no date")
+        << QByteArray(R"({"id":"w"})") << formatDateTime(now) << "No email on file for this business — invoice not sent." << true;
     QTest::newRow("email failed") << QByteArray(R"({"id":"w","merchantName":"Konyo","invoiceEmail":"a@b.c"})") << formatDateTime(now)
                                   << "Could not email the invoice to a@b.c — tell Konyo directly." << true;
     QTest::newRow("email failed, no name") << QByteArray(R"({"id":"w","invoiceEmail":"a@b.c","invoiceEmailSent":false})")
@@ -246,7 +253,8 @@ private Q_SLOTS:
     QCOMPARE(view.value("toLine").toString(), QStringLiteral("to Konyo Konyo Traders"));
     QCOMPARE(view.value("amountText").toString(), QStringLiteral("SSP 1,200,000"));
     QStringList rows;
-    for (const auto &r : view.value("rows").toList()) rows << r.toMap().value("label").toString() + "=" + r.toMap().value("value").toString();
+    for (const auto &r : view.value("rows").toList())
+      rows << r.toMap().value("label").toString() + "=" + r.toMap().value("value").toString();
     QCOMPARE(rows.mid(0, 3), QStringList({"Code=WD7K2Q", "Paid from=Juba Main", "Handled by=Deng Majok"}));
   }
 };

@@ -22,7 +22,7 @@ QString namesOf(const QVariantList &cards) {
   return out.join(", ");
 }
 
-} // namespace
+}  // namespace
 
 class TestOrganizationsDemo : public QObject {
   Q_OBJECT

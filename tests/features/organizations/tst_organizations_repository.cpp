@@ -15,7 +15,7 @@ using Repo = OrganizationsRepository;
 
 template <class T> QCoro::Task<> awaitAndDrop(QCoro::Task<T> task) { co_await task; }
 
-} // namespace
+}  // namespace
 
 Q_DECLARE_METATYPE(Call)
 
@@ -29,43 +29,64 @@ private Q_SLOTS:
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("body");
 
-    QTest::newRow("list") << Call([](Repo &r) { return awaitAndDrop(r.list()); }) << "GET" << "/api/organizations" << "-";
-    QTest::newRow("delete") << Call([](Repo &r) { return r.remove("o1"); }) << "DELETE" << "/api/organizations/o1" << "-";
-    QTest::newRow("toggle active") << Call([](Repo &r) { return r.toggleActive("o1"); })
-                                   << "PUT" << "/api/organizations/o1/toggle-active" << "-";
-    QTest::newRow("toggle verified") << Call([](Repo &r) { return r.toggleVerified("o1"); })
-                                     << "PUT" << "/api/organizations/o1/verify" << "-";
-    QTest::newRow("approve") << Call([](Repo &r) { return r.decide("o1", "APPROVE"); })
-                             << "PUT" << "/api/organizations/o1/decide" << R"({"decision":"APPROVE"})";
-    QTest::newRow("reject with reason") << Call([](Repo &r) { return r.decide("o1", "REJECT", QString("No licence")); })
-                                        << "PUT" << "/api/organizations/o1/decide"
+    QTest::newRow("list") << Call([](Repo &r) { return awaitAndDrop(r.list()); }) << "GET"
+                          << "/api/organizations"
+                          << "-";
+    QTest::newRow("delete") << Call([](Repo &r) { return r.remove("o1"); }) << "DELETE"
+                            << "/api/organizations/o1"
+                            << "-";
+    QTest::newRow("toggle active") << Call([](Repo &r) { return r.toggleActive("o1"); }) << "PUT"
+                                   << "/api/organizations/o1/toggle-active"
+                                   << "-";
+    QTest::newRow("toggle verified") << Call([](Repo &r) { return r.toggleVerified("o1"); }) << "PUT"
+                                     << "/api/organizations/o1/verify"
+                                     << "-";
+    QTest::newRow("approve") << Call([](Repo &r) { return r.decide("o1", "APPROVE"); }) << "PUT"
+                             << "/api/organizations/o1/decide"
+                             << R"({"decision":"APPROVE"})";
+    QTest::newRow("reject with reason") << Call([](Repo &r) { return r.decide("o1", "REJECT", QString("No licence")); }) << "PUT"
+                                        << "/api/organizations/o1/decide"
                                         << R"({"decision":"REJECT","reason":"No licence"})";
-    QTest::newRow("shops") << Call([](Repo &r) { return awaitAndDrop(r.listShops()); }) << "GET" << "/api/organizations/shops" << "-";
-    QTest::newRow("delete shop") << Call([](Repo &r) { return r.deleteShop("s1"); })
-                                 << "DELETE" << "/api/organizations/shops/s1" << "-";
-    QTest::newRow("toggle shop active") << Call([](Repo &r) { return r.toggleShopActive("s1"); })
-                                        << "PUT" << "/api/organizations/shops/s1/toggle-active" << "-";
-    QTest::newRow("toggle shop verified") << Call([](Repo &r) { return r.toggleShopVerified("s1"); })
-                                          << "PUT" << "/api/organizations/shops/s1/verify" << "-";
-    QTest::newRow("toggle withdrawals") << Call([](Repo &r) { return r.toggleShopWithdrawalsSuspended("s1"); })
-                                        << "PUT" << "/api/organizations/shops/s1/suspend-withdrawals" << "-";
+    QTest::newRow("shops") << Call([](Repo &r) { return awaitAndDrop(r.listShops()); }) << "GET"
+                           << "/api/organizations/shops"
+                           << "-";
+    QTest::newRow("delete shop") << Call([](Repo &r) { return r.deleteShop("s1"); }) << "DELETE"
+                                 << "/api/organizations/shops/s1"
+                                 << "-";
+    QTest::newRow("toggle shop active") << Call([](Repo &r) { return r.toggleShopActive("s1"); }) << "PUT"
+                                        << "/api/organizations/shops/s1/toggle-active"
+                                        << "-";
+    QTest::newRow("toggle shop verified") << Call([](Repo &r) { return r.toggleShopVerified("s1"); }) << "PUT"
+                                          << "/api/organizations/shops/s1/verify"
+                                          << "-";
+    QTest::newRow("toggle withdrawals") << Call([](Repo &r) { return r.toggleShopWithdrawalsSuspended("s1"); }) << "PUT"
+                                        << "/api/organizations/shops/s1/suspend-withdrawals"
+                                        << "-";
     QTest::newRow("hold with reason") << Call([](Repo &r) { return r.setShopWithdrawalHold("s1", "USD", QString("Dispute"), 1501); })
-                                      << "PUT" << "/api/organizations/shops/s1/hold"
+                                      << "PUT"
+                                      << "/api/organizations/shops/s1/hold"
                                       << R"({"currency":"USD","amount":1501.0,"reason":"Dispute"})";
-    QTest::newRow("hold of zero, no reason") << Call([](Repo &r) { return r.setShopWithdrawalHold("s1", "SSP", std::nullopt, 0); })
-                                             << "PUT" << "/api/organizations/shops/s1/hold" << R"({"currency":"SSP","amount":0.0})";
-    QTest::newRow("integrations") << Call([](Repo &r) { return awaitAndDrop(r.listIntegrations()); })
-                                  << "GET" << "/api/merchants/integrations/available" << "-";
-    QTest::newRow("integration chosen") << Call([](Repo &r) { return r.setShopIntegration("s1", QString("nile_water")); })
-                                        << "PUT" << "/api/merchants/s1/integration" << R"({"integrationKey":"nile_water"})";
-    QTest::newRow("ordinary business") << Call([](Repo &r) { return r.setShopIntegration("s1", std::nullopt); })
-                                       << "PUT" << "/api/merchants/s1/integration" << R"({"integrationKey":null})";
-    QTest::newRow("lookup, plus sign kept") << Call([](Repo &r) { return awaitAndDrop(r.lookupUserByEmail("a+b@x.com")); })
-                                            << "GET" << "/api/organizations/users/lookup?email=a%2Bb%40x.com" << "-";
-    QTest::newRow("disable two-factor") << Call([](Repo &r) { return r.disableUserTotp("u1"); })
-                                        << "PUT" << "/api/organizations/users/u1/disable-2fa" << "-";
-    QTest::newRow("id with a slash stays one segment") << Call([](Repo &r) { return r.deleteShop("a/../b"); })
-                                                       << "DELETE" << "/api/organizations/shops/a%2F..%2Fb" << "-";
+    QTest::newRow("hold of zero, no reason") << Call([](Repo &r) { return r.setShopWithdrawalHold("s1", "SSP", std::nullopt, 0); }) << "PUT"
+                                             << "/api/organizations/shops/s1/hold"
+                                             << R"({"currency":"SSP","amount":0.0})";
+    QTest::newRow("integrations") << Call([](Repo &r) { return awaitAndDrop(r.listIntegrations()); }) << "GET"
+                                  << "/api/merchants/integrations/available"
+                                  << "-";
+    QTest::newRow("integration chosen") << Call([](Repo &r) { return r.setShopIntegration("s1", QString("nile_water")); }) << "PUT"
+                                        << "/api/merchants/s1/integration"
+                                        << R"({"integrationKey":"nile_water"})";
+    QTest::newRow("ordinary business") << Call([](Repo &r) { return r.setShopIntegration("s1", std::nullopt); }) << "PUT"
+                                       << "/api/merchants/s1/integration"
+                                       << R"({"integrationKey":null})";
+    QTest::newRow("lookup, plus sign kept") << Call([](Repo &r) { return awaitAndDrop(r.lookupUserByEmail("a+b@x.com")); }) << "GET"
+                                            << "/api/organizations/users/lookup?email=a%2Bb%40x.com"
+                                            << "-";
+    QTest::newRow("disable two-factor") << Call([](Repo &r) { return r.disableUserTotp("u1"); }) << "PUT"
+                                        << "/api/organizations/users/u1/disable-2fa"
+                                        << "-";
+    QTest::newRow("id with a slash stays one segment") << Call([](Repo &r) { return r.deleteShop("a/../b"); }) << "DELETE"
+                                                       << "/api/organizations/shops/a%2F..%2Fb"
+                                                       << "-";
   }
   void requests() {
     QFETCH(Call, call);
@@ -78,12 +99,12 @@ private Q_SLOTS:
       return FakeBackend::data(req.method == "GET" ? Json::array() : Json(nullptr));
     };
     for (const char *m : {"GET", "PUT", "DELETE"})
-      for (const char *p : {"/organizations", "/organizations/o1", "/organizations/o1/toggle-active", "/organizations/o1/verify",
-                            "/organizations/o1/decide", "/organizations/shops", "/organizations/shops/s1",
-                            "/organizations/shops/s1/toggle-active", "/organizations/shops/s1/verify",
-                            "/organizations/shops/s1/suspend-withdrawals", "/organizations/shops/s1/hold",
-                            "/merchants/integrations/available", "/merchants/s1/integration", "/organizations/users/lookup",
-                            "/organizations/users/u1/disable-2fa", "/organizations/shops/a/../b"})
+      for (const char *p :
+           {"/organizations", "/organizations/o1", "/organizations/o1/toggle-active", "/organizations/o1/verify",
+            "/organizations/o1/decide", "/organizations/shops", "/organizations/shops/s1", "/organizations/shops/s1/toggle-active",
+            "/organizations/shops/s1/verify", "/organizations/shops/s1/suspend-withdrawals", "/organizations/shops/s1/hold",
+            "/merchants/integrations/available", "/merchants/s1/integration", "/organizations/users/lookup",
+            "/organizations/users/u1/disable-2fa", "/organizations/shops/a/../b"})
         backend.on(m, p, answer);
     TestContainer t(backend.serverBase());
     Repo repo(t.api());

@@ -53,7 +53,7 @@ struct Tab {
 
 using Action = std::function<void(OrganizationsTabState &)>;
 
-} // namespace
+}  // namespace
 
 Q_DECLARE_METATYPE(Action)
 
@@ -89,17 +89,41 @@ private Q_SLOTS:
     QTest::addColumn<QString>("actions");   // approve, reject
     QTest::addColumn<QString>("subtitle");  // or "-"
     QTest::addColumn<QString>("reason");    // or "-"
-    QTest::newRow("no status reads as approved") << "{}" << "-" << "" << "-" << "-";
-    QTest::newRow("pending") << R"({"verificationStatus":"PENDING"})" << "Pending Review/amber" << "approve reject" << "-" << "-";
-    QTest::newRow("rejected with note")
-        << R"({"verificationStatus":"REJECTED","verificationNote":"No licence"})" << "Registration Rejected/red" << "approve" << "-"
-        << "Reason: No licence";
-    QTest::newRow("unknown status, note not shown")
-        << R"({"verificationStatus":"ON_HOLD","verificationNote":"x"})" << "Registration Rejected/red" << "approve" << "-" << "-";
-    QTest::newRow("owner without date") << R"({"ownerName":"Akech Bol"})" << "-" << "" << "Akech Bol · —" << "-";
-    QTest::newRow("owner and date") << R"({"ownerName":"Akech","createdAt":"2026-03-02T08:00:00Z"})" << "-" << "" << "Akech · Mar 2, 2026"
+    QTest::newRow("no status reads as approved") << "{}"
+                                                 << "-"
+                                                 << ""
+                                                 << "-"
+                                                 << "-";
+    QTest::newRow("pending") << R"({"verificationStatus":"PENDING"})"
+                             << "Pending Review/amber"
+                             << "approve reject"
+                             << "-"
+                             << "-";
+    QTest::newRow("rejected with note") << R"({"verificationStatus":"REJECTED","verificationNote":"No licence"})"
+                                        << "Registration Rejected/red"
+                                        << "approve"
+                                        << "-"
+                                        << "Reason: No licence";
+    QTest::newRow("unknown status, note not shown") << R"({"verificationStatus":"ON_HOLD","verificationNote":"x"})"
+                                                    << "Registration Rejected/red"
+                                                    << "approve"
+                                                    << "-"
+                                                    << "-";
+    QTest::newRow("owner without date") << R"({"ownerName":"Akech Bol"})"
+                                        << "-"
+                                        << ""
+                                        << "Akech Bol · —"
+                                        << "-";
+    QTest::newRow("owner and date") << R"({"ownerName":"Akech","createdAt":"2026-03-02T08:00:00Z"})"
+                                    << "-"
+                                    << ""
+                                    << "Akech · Mar 2, 2026"
                                     << "-";
-    QTest::newRow("date without owner") << R"({"createdAt":"2026-03-02T08:00:00Z"})" << "-" << "" << "-" << "-";
+    QTest::newRow("date without owner") << R"({"createdAt":"2026-03-02T08:00:00Z"})"
+                                        << "-"
+                                        << ""
+                                        << "-"
+                                        << "-";
   }
   void card() {
     QFETCH(QString, record);
@@ -120,8 +144,13 @@ private Q_SLOTS:
   }
 
   void cardFiguresAndSwitches() {
-    auto c = OrganizationsTabState::cardOf(Organization::fromJson(
-        {{"id", "o1"}, {"name", "Nile"}, {"branchCount", 3}, {"userCount", 12}, {"txCount", 5210}, {"verified", true}, {"isActive", false}}));
+    auto c = OrganizationsTabState::cardOf(Organization::fromJson({{"id", "o1"},
+                                                                   {"name", "Nile"},
+                                                                   {"branchCount", 3},
+                                                                   {"userCount", 12},
+                                                                   {"txCount", 5210},
+                                                                   {"verified", true},
+                                                                   {"isActive", false}}));
     QCOMPARE(QStringList({c.value("branchCount").toString(), c.value("userCount").toString(), c.value("txCount").toString()}),
              QStringList({"3", "12", "5210"}));
     QCOMPARE(c.value("verifyText").toString(), QStringLiteral("Un-verify"));
@@ -140,10 +169,14 @@ private Q_SLOTS:
     QTest::addColumn<bool>("shown");
     QTest::addColumn<QString>("cards");
     QTest::addColumn<QString>("note");
-    QTest::newRow("five: no box") << 5 << "o2" << false << "o1 o2 o3 o4 o5" << "";
-    QTest::newRow("six: capitals and blanks") << 6 << "  ORG O2 " << true << "o2" << "";
-    QTest::newRow("owner name is not searched") << 6 << "nile" << true << "" << "No organizations match your search.";
-    QTest::newRow("none registered") << 0 << "" << false << "" << "No organizations registered yet.";
+    QTest::newRow("five: no box") << 5 << "o2" << false << "o1 o2 o3 o4 o5"
+                                  << "";
+    QTest::newRow("six: capitals and blanks") << 6 << "  ORG O2 " << true << "o2"
+                                              << "";
+    QTest::newRow("owner name is not searched") << 6 << "nile" << true << ""
+                                                << "No organizations match your search.";
+    QTest::newRow("none registered") << 0 << "" << false << ""
+                                     << "No organizations registered yet.";
   }
   void searchBoxAndFilter() {
     QFETCH(int, count);
@@ -186,9 +219,12 @@ private Q_SLOTS:
     QTest::newRow("reject, trimmed") << Action([](auto &s) { QVERIFY(s.reject("o1", "  No licence\n")); })
                                      << R"(PUT /organizations/o1/decide {"decision":"REJECT","reason":"No licence"})"
                                      << "Nile Express's registration was rejected";
-    QTest::newRow("verify") << Action([](auto &s) { s.toggleVerified("o1"); }) << "PUT /organizations/o1/verify" << "";
-    QTest::newRow("activate") << Action([](auto &s) { s.toggleActive("o1"); }) << "PUT /organizations/o1/toggle-active" << "";
-    QTest::newRow("delete") << Action([](auto &s) { s.remove("o1"); }) << "DELETE /organizations/o1" << "";
+    QTest::newRow("verify") << Action([](auto &s) { s.toggleVerified("o1"); }) << "PUT /organizations/o1/verify"
+                            << "";
+    QTest::newRow("activate") << Action([](auto &s) { s.toggleActive("o1"); }) << "PUT /organizations/o1/toggle-active"
+                              << "";
+    QTest::newRow("delete") << Action([](auto &s) { s.remove("o1"); }) << "DELETE /organizations/o1"
+                            << "";
   }
   void actions() {
     QFETCH(Action, action);
@@ -204,8 +240,7 @@ private Q_SLOTS:
     // the message must not show before the list has come back
     QStringList seen;
     connect(&tab.snacks(), &SnackBarService::changed, this, [&] {
-      if (tab.snacks().showing())
-        seen << QString::number(orgRequests(backend).size()) + (tab.state->loading() ? " loading" : " loaded");
+      if (tab.snacks().showing()) seen << QString::number(orgRequests(backend).size()) + (tab.state->loading() ? " loading" : " loaded");
     });
     action(*tab.state);
     QVERIFY(tab.state->busyIds().contains("o1"));

@@ -17,9 +17,17 @@ namespace {
 
 Json organizations() {
   Json out = Json::array({
-      {{"id", "o1"}, {"name", "Nile <b>Express</b>"}, {"ownerName", "Nyandeng"}, {"ownerEmail", "admin@example.com"},
-       {"verified", true}, {"branchCount", 3}, {"createdAt", "2026-03-02T08:00:00Z"}},
-      {{"id", "o2"}, {"name", "Jonglei Quick Pay"}, {"isActive", false}, {"verificationStatus", "REJECTED"},
+      {{"id", "o1"},
+       {"name", "Nile <b>Express</b>"},
+       {"ownerName", "Nyandeng"},
+       {"ownerEmail", "admin@example.com"},
+       {"verified", true},
+       {"branchCount", 3},
+       {"createdAt", "2026-03-02T08:00:00Z"}},
+      {{"id", "o2"},
+       {"name", "Jonglei Quick Pay"},
+       {"isActive", false},
+       {"verificationStatus", "REJECTED"},
        {"verificationNote", "<i>No licence</i>"}},
       {{"id", "o3"}, {"name", "Upper Nile Cash"}, {"verificationStatus", "PENDING"}, {"ownerName", "Koang"}},
   });
@@ -34,7 +42,7 @@ int listRequests(const FakeBackend &backend) {
   return n;
 }
 
-} // namespace
+}  // namespace
 
 // The organizations page in a window: its tabs switch, a tab left is discarded and loads afresh
 // when shown again, and nothing it draws (cards, dialogs) gives a QML warning.

@@ -10,7 +10,6 @@
 
 #include <QtTest>
 
-
 namespace {
 
 QVariantMap cardNamed(const ShopsTabState &tab, const QString &name) {
@@ -19,7 +18,7 @@ QVariantMap cardNamed(const ShopsTabState &tab, const QString &name) {
   return {};
 }
 
-} // namespace
+}  // namespace
 
 class TestShopsDemo : public QObject {
   Q_OBJECT
@@ -105,7 +104,8 @@ private Q_SLOTS:
     tab.search();
     QTRY_VERIFY_WITH_TIMEOUT(!tab.searching(), 10000);
     QVERIFY(tab.hasResult());
-    QCOMPARE(tab.result().value("statusText").toString(), QStringLiteral("Two-factor authentication is enabled — 5 backup codes remaining."));
+    QCOMPARE(tab.result().value("statusText").toString(),
+             QStringLiteral("Two-factor authentication is enabled — 5 backup codes remaining."));
     tab.disable();
     QTRY_VERIFY_WITH_TIMEOUT(!tab.disabling(), 10000);
     QVERIFY(!tab.result().value("totpEnabled").toBool());

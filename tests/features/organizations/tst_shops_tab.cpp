@@ -26,14 +26,17 @@ Json shopsOf(int count) {
   return out;
 }
 
-const Json integrations = Json::array({{{"key", "nile_water"}, {"label", "Nile Water Bills"}},
-                                       {{"key", "equator_power"}, {"label", "Equator Power Prepaid"}}});
+const Json integrations =
+    Json::array({{{"key", "nile_water"}, {"label", "Nile Water Bills"}}, {{"key", "equator_power"}, {"label", "Equator Power Prepaid"}}});
 
 // Six shops: enough for the search box.
 const Json sixShops = Json::array({
     {{"id", "s1"}, {"name", "Konyo Konyo Traders"}, {"pay_id", "4821730"}, {"integration_key", "equator_power"}},
     {{"id", "s2"}, {"name", "Munuki Pharmacy"}, {"pay_id", "3159264"}},
-    {{"id", "s3"}, {"name", "Gudele Hardware"}, {"pay_id", "5072813"}, {"withdrawal_suspended", true},
+    {{"id", "s3"},
+     {"name", "Gudele Hardware"},
+     {"pay_id", "5072813"},
+     {"withdrawal_suspended", true},
      {"withdrawal_holds", Json::array({{{"currency", "USD"}, {"amount", 1500.5}, {"reason", "Pending KYC review"}},
                                        {{"currency", "SSP"}, {"amount", 80000.0}}})}},
     {{"id", "s4"}, {"name", "Nile Star Bus"}, {"pay_id", "2984637"}},
@@ -68,7 +71,7 @@ struct Tab {
 
 PlatformShop shopOf(const Json &j) { return PlatformShop::fromJson(j); }
 
-} // namespace
+}  // namespace
 
 class TestShopsTab : public QObject {
   Q_OBJECT
@@ -100,12 +103,24 @@ private Q_SLOTS:
     QTest::addColumn<QString>("search");
     QTest::addColumn<QString>("ids");
     QTest::addColumn<QString>("note");
-    QTest::newRow("nothing typed") << "" << "s1 s2 s3 s4 s5 s6" << "";
-    QTest::newRow("capitals and blanks") << "  NILE star " << "s4" << "";
-    QTest::newRow("part of a name, server order kept") << "ar" << "s2 s3 s4" << "";
-    QTest::newRow("raw Pay ID digits") << "2173" << "s1" << "";
-    QTest::newRow("formatted Pay ID does not match") << "482 1730" << "" << "No businesses match your search.";
-    QTest::newRow("owner's e-mail is not searched") << "@" << "" << "No businesses match your search.";
+    QTest::newRow("nothing typed") << ""
+                                   << "s1 s2 s3 s4 s5 s6"
+                                   << "";
+    QTest::newRow("capitals and blanks") << "  NILE star "
+                                         << "s4"
+                                         << "";
+    QTest::newRow("part of a name, server order kept") << "ar"
+                                                       << "s2 s3 s4"
+                                                       << "";
+    QTest::newRow("raw Pay ID digits") << "2173"
+                                       << "s1"
+                                       << "";
+    QTest::newRow("formatted Pay ID does not match") << "482 1730"
+                                                     << ""
+                                                     << "No businesses match your search.";
+    QTest::newRow("owner's e-mail is not searched") << "@"
+                                                    << ""
+                                                    << "No businesses match your search.";
   }
   void filter() {
     QFETCH(QString, search);
@@ -142,8 +157,10 @@ private Q_SLOTS:
     Tab tab(backend);
     QVERIFY(tab.open());
     const Json refusal = {{"success", false}, {"message", "Not now"}};
-    if (shopsFail) backend.onJson("GET", "/organizations/shops", 503, refusal);
-    else backend.onJson("GET", "/merchants/integrations/available", 503, refusal);
+    if (shopsFail)
+      backend.onJson("GET", "/organizations/shops", 503, refusal);
+    else
+      backend.onJson("GET", "/merchants/integrations/available", 503, refusal);
     tab.state.load();
     QTRY_VERIFY(!tab.state.loading());
     QCOMPARE(tab.state.error(), QStringLiteral("Not now"));
@@ -152,11 +169,9 @@ private Q_SLOTS:
   }
 
   void card() {
-    const QList<MerchantIntegration> listed{MerchantIntegration::fromJson(integrations[0]),
-                                            MerchantIntegration::fromJson(integrations[1])};
+    const QList<MerchantIntegration> listed{MerchantIntegration::fromJson(integrations[0]), MerchantIntegration::fromJson(integrations[1])};
     auto c = ShopsTabState::cardOf(shopOf(sixShops[2]), listed);
-    QCOMPARE(c.value("holdLines").toStringList(),
-             (QStringList{"USD 1501 on hold — Pending KYC review", "SSP 80000 on hold"}));
+    QCOMPARE(c.value("holdLines").toStringList(), (QStringList{"USD 1501 on hold — Pending KYC review", "SSP 80000 on hold"}));
     QCOMPARE(c.value("payIdText").toString(), QStringLiteral("507 2813"));
     QCOMPARE(c.value("suspendText").toString(), QStringLiteral("Un-suspend"));
     QVERIFY(!c.value("suspendAsks").toBool());
@@ -212,8 +227,8 @@ private Q_SLOTS:
       if (r.path == "/merchants/integrations/available") ++reloads;
     }
     puts.sort();
-    QCOMPARE(puts, (QStringList{"/merchants/s1/integration {\"integrationKey\":null}",
-                                "/organizations/shops/s1/suspend-withdrawals", "/organizations/shops/s1/toggle-active"}));
+    QCOMPARE(puts, (QStringList{"/merchants/s1/integration {\"integrationKey\":null}", "/organizations/shops/s1/suspend-withdrawals",
+                                "/organizations/shops/s1/toggle-active"}));
     QVERIFY(reloads >= 1);
   }
 
@@ -237,8 +252,8 @@ private Q_SLOTS:
     tab.state.chooseIntegration("s1", index);
     QTRY_COMPARE(tab.state.busy().size(), 0);
     QTRY_VERIFY(!tab.state.loading());
-    QCOMPARE(shopRequests(backend), "PUT /merchants/s1/integration " + body +
-                                        "\nGET /organizations/shops\nGET /merchants/integrations/available");
+    QCOMPARE(shopRequests(backend),
+             "PUT /merchants/s1/integration " + body + "\nGET /organizations/shops\nGET /merchants/integrations/available");
   }
 
   // A deleted shop leaves the list at once with its message; nothing is fetched again. A refusal
@@ -267,8 +282,9 @@ private Q_SLOTS:
 
   void confirmationTexts() {
     ShopsTabState state;
-    QCOMPARE(state.suspendText("Bor Agro"),
-             QStringLiteral("Suspend all withdrawals for Bor Agro? They'll be unable to request any new withdrawal until you un-suspend them."));
+    QCOMPARE(
+        state.suspendText("Bor Agro"),
+        QStringLiteral("Suspend all withdrawals for Bor Agro? They'll be unable to request any new withdrawal until you un-suspend them."));
     QCOMPARE(state.deleteText("Bor Agro"),
              QStringLiteral("Delete Bor Agro? Their payment/withdrawal history is kept, but their login and every agency link "
                             "will be removed — they'll need to register again to come back."));
@@ -308,17 +324,36 @@ private Q_SLOTS:
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QString>("sent");  // the body, or the snack bar's text when nothing is sent
-    QTest::newRow("unchanged") << "1501" << "Pending KYC review"
+    QTest::newRow("unchanged") << "1501"
+                               << "Pending KYC review"
                                << R"({"currency":"USD","amount":1501.0,"reason":"Pending KYC review"})";
-    QTest::newRow("zero lifts the hold") << "0" << "" << R"({"currency":"USD","amount":0.0})";
-    QTest::newRow("minus zero") << "-0" << "" << R"({"currency":"USD","amount":0.0})";
-    QTest::newRow("trimmed both") << " 250.75 " << "  Dispute  " << R"({"currency":"USD","amount":250.75,"reason":"Dispute"})";
-    QTest::newRow("blank reason left out") << "10" << "   " << R"({"currency":"USD","amount":10.0})";
-    QTest::newRow("empty") << "" << "" << "Enter a valid hold amount";
-    QTest::newRow("not a number") << "ten" << "" << "Enter a valid hold amount";
-    QTest::newRow("negative") << "-5" << "" << "Enter a valid hold amount";
-    QTest::newRow("grouped") << "1,500" << "" << "Enter a valid hold amount";
-    QTest::newRow("infinite") << "inf" << "" << "Enter a valid hold amount";
+    QTest::newRow("zero lifts the hold") << "0"
+                                         << ""
+                                         << R"({"currency":"USD","amount":0.0})";
+    QTest::newRow("minus zero") << "-0"
+                                << ""
+                                << R"({"currency":"USD","amount":0.0})";
+    QTest::newRow("trimmed both") << " 250.75 "
+                                  << "  Dispute  "
+                                  << R"({"currency":"USD","amount":250.75,"reason":"Dispute"})";
+    QTest::newRow("blank reason left out") << "10"
+                                           << "   "
+                                           << R"({"currency":"USD","amount":10.0})";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "Enter a valid hold amount";
+    QTest::newRow("not a number") << "ten"
+                                  << ""
+                                  << "Enter a valid hold amount";
+    QTest::newRow("negative") << "-5"
+                              << ""
+                              << "Enter a valid hold amount";
+    QTest::newRow("grouped") << "1,500"
+                             << ""
+                             << "Enter a valid hold amount";
+    QTest::newRow("infinite") << "inf"
+                              << ""
+                              << "Enter a valid hold amount";
   }
   void holdSheetSave() {
     QFETCH(QString, amount);

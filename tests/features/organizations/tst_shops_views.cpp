@@ -55,7 +55,7 @@ QQuickItem *comboBoxIn(QQuickItem *root) {
 
 template <class T> T *stateOf(QQuickItem *tab) { return qobject_cast<T *>(QQmlProperty::read(tab, "state").value<QObject *>()); }
 
-} // namespace
+}  // namespace
 
 class TestShopsViews : public QObject {
   Q_OBJECT

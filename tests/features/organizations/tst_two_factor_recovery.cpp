@@ -7,8 +7,13 @@
 namespace {
 
 Json account(const char *id, const char *name, const char *email, int codes) {
-  return {{"id", id}, {"name", name}, {"email", email}, {"role", "ADMIN"}, {"organizationName", "Nile Express"},
-          {"totpEnabled", true}, {"backupCodesRemaining", codes}};
+  return {{"id", id},
+          {"name", name},
+          {"email", email},
+          {"role", "ADMIN"},
+          {"organizationName", "Nile Express"},
+          {"totpEnabled", true},
+          {"backupCodesRemaining", codes}};
 }
 
 QStringList twoFactorRequests(const FakeBackend &backend) {
@@ -25,7 +30,7 @@ struct Tab {
   TwoFactorRecoveryTabState state;
 };
 
-} // namespace
+}  // namespace
 
 class TestTwoFactorRecovery : public QObject {
   Q_OBJECT
@@ -53,10 +58,14 @@ private Q_SLOTS:
   void details_data() {
     QTest::addColumn<QString>("record");
     QTest::addColumn<QString>("details");
-    QTest::newRow("role alone") << R"({"role":"ADMIN"})" << "ADMIN";
-    QTest::newRow("organization") << R"({"role":"AGENT","organizationName":"Nile Express"})" << "AGENT · Nile Express";
-    QTest::newRow("both names") << R"({"role":"COMPANY","organizationName":"A","merchantName":"B"})" << "COMPANY · A · B";
-    QTest::newRow("empty role still first") << R"({"role":"","merchantName":"Yei Coffee"})" << " · Yei Coffee";
+    QTest::newRow("role alone") << R"({"role":"ADMIN"})"
+                                << "ADMIN";
+    QTest::newRow("organization") << R"({"role":"AGENT","organizationName":"Nile Express"})"
+                                  << "AGENT · Nile Express";
+    QTest::newRow("both names") << R"({"role":"COMPANY","organizationName":"A","merchantName":"B"})"
+                                << "COMPANY · A · B";
+    QTest::newRow("empty role still first") << R"({"role":"","merchantName":"Yei Coffee"})"
+                                            << " · Yei Coffee";
   }
   void details() {
     QFETCH(QString, record);

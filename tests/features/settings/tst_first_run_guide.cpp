@@ -32,7 +32,7 @@ QString settledLocation(AuthScreens &a) {
   return a.router().location();
 }
 
-} // namespace
+}  // namespace
 
 class TestFirstRunGuide : public QObject {
   Q_OBJECT
@@ -41,12 +41,24 @@ private Q_SLOTS:
     QTest::addColumn<QString>("role");
     QTest::addColumn<QString>("storedFor");  // whose guide-seen flag is on this machine
     QTest::addColumn<QString>("location");
-    QTest::newRow("new administrator") << "ADMIN" << "" << "/getting-started";
-    QTest::newRow("administrator who finished it") << "ADMIN" << "u1" << "/dashboard";
-    QTest::newRow("another administrator finished it") << "ADMIN" << "u2" << "/getting-started";
-    QTest::newRow("manager") << "MANAGER" << "" << "/dashboard";
-    QTest::newRow("agent") << "AGENT" << "" << "/dashboard";
-    QTest::newRow("platform administrator") << "SUPER_ADMIN" << "" << "/dashboard";
+    QTest::newRow("new administrator") << "ADMIN"
+                                       << ""
+                                       << "/getting-started";
+    QTest::newRow("administrator who finished it") << "ADMIN"
+                                                   << "u1"
+                                                   << "/dashboard";
+    QTest::newRow("another administrator finished it") << "ADMIN"
+                                                       << "u2"
+                                                       << "/getting-started";
+    QTest::newRow("manager") << "MANAGER"
+                             << ""
+                             << "/dashboard";
+    QTest::newRow("agent") << "AGENT"
+                           << ""
+                           << "/dashboard";
+    QTest::newRow("platform administrator") << "SUPER_ADMIN"
+                                            << ""
+                                            << "/dashboard";
   }
   void dashboardSendsToTheGuide() {
     QFETCH(QString, role);

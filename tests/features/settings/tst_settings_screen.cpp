@@ -24,7 +24,7 @@ QString pngFile(QTemporaryDir &dir) {
   return file;
 }
 
-} // namespace
+}  // namespace
 
 class TestSettingsScreen : public QObject {
   Q_OBJECT
@@ -36,12 +36,24 @@ private Q_SLOTS:
     QTest::addColumn<QString>("entries");  // of password, pin; "account" when the section shows
     QTest::addColumn<bool>("canChangeLogo");
     QTest::addColumn<QString>("logo");
-    QTest::newRow("superAdmin") << "SUPER_ADMIN" << "Super Admin" << "account password" << false << "org-old.png";
-    QTest::newRow("admin") << "ADMIN" << "Admin" << "account password" << true << "org-old.png";
-    QTest::newRow("manager") << "MANAGER" << "Manager" << "account pin" << false << "org-old.png";
-    QTest::newRow("merchant reads as manager") << "MERCHANT" << "Manager" << "account pin" << false << "org-old.png";
-    QTest::newRow("agent") << "AGENT" << "Agent" << "account pin" << false << "org-old.png";
-    QTest::newRow("company") << "COMPANY" << "Personal / Business" << "account password pin" << true << "shop-old.png";
+    QTest::newRow("superAdmin") << "SUPER_ADMIN"
+                                << "Super Admin"
+                                << "account password" << false << "org-old.png";
+    QTest::newRow("admin") << "ADMIN"
+                           << "Admin"
+                           << "account password" << true << "org-old.png";
+    QTest::newRow("manager") << "MANAGER"
+                             << "Manager"
+                             << "account pin" << false << "org-old.png";
+    QTest::newRow("merchant reads as manager") << "MERCHANT"
+                                               << "Manager"
+                                               << "account pin" << false << "org-old.png";
+    QTest::newRow("agent") << "AGENT"
+                           << "Agent"
+                           << "account pin" << false << "org-old.png";
+    QTest::newRow("company") << "COMPANY"
+                             << "Personal / Business"
+                             << "account password pin" << true << "shop-old.png";
   }
   void entriesByRole() {
     QFETCH(QString, role);
@@ -68,10 +80,12 @@ private Q_SLOTS:
   void profileCard_data() {
     QTest::addColumn<QString>("user");  // beside id, email and role
     QTest::addColumn<QString>("rows");
-    QTest::newRow("only the e-mail")
-        << R"({"name":"deng"})" << "Email: ann@x.test";
-    QTest::newRow("empty phone is left out") << R"({"name":"Ann","phone":""})" << "Email: ann@x.test";
-    QTest::newRow("phone") << R"({"name":"Ann","phone":"+211 921"})" << "Email: ann@x.test|Phone: +211 921";
+    QTest::newRow("only the e-mail") << R"({"name":"deng"})"
+                                     << "Email: ann@x.test";
+    QTest::newRow("empty phone is left out") << R"({"name":"Ann","phone":""})"
+                                             << "Email: ann@x.test";
+    QTest::newRow("phone") << R"({"name":"Ann","phone":"+211 921"})"
+                           << "Email: ann@x.test|Phone: +211 921";
     QTest::newRow("organization, then merchant, then branch")
         << R"({"name":"Ann","branchName":"Juba Main","merchantName":"Konyo","organizationName":"Nile Express"})"
         << "Email: ann@x.test|Organization: Nile Express · Konyo · Juba Main";
@@ -96,8 +110,12 @@ private Q_SLOTS:
     QTest::addColumn<QString>("role");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("newLogo");
-    QTest::newRow("admin: the organization's") << "ADMIN" << "/organizations/o1/logo" << "org-new.png";
-    QTest::newRow("company: the shop's") << "COMPANY" << "/merchants/me/logo" << "shop-new.png";
+    QTest::newRow("admin: the organization's") << "ADMIN"
+                                               << "/organizations/o1/logo"
+                                               << "org-new.png";
+    QTest::newRow("company: the shop's") << "COMPANY"
+                                         << "/merchants/me/logo"
+                                         << "shop-new.png";
   }
   void uploadThenReload() {
     QFETCH(QString, role);
@@ -110,9 +128,7 @@ private Q_SLOTS:
     Json after = userOf(role.toLatin1().constData());
     after[role == "ADMIN" ? "organizationLogo" : "merchantLogo"] = newLogo.toStdString();
     const Json before = userOf(role.toLatin1().constData());
-    a.backend.on("GET", "/auth/me", [&](const FakeBackend::Request &) {
-      return FakeBackend::data(uploaded ? after : before);
-    });
+    a.backend.on("GET", "/auth/me", [&](const FakeBackend::Request &) { return FakeBackend::data(uploaded ? after : before); });
     a.backend.on("PUT", path.toStdString(), [&](const FakeBackend::Request &) {
       uploaded = true;
       return FakeBackend::data({{"logoUrl", "/uploads/logos/" + newLogo.toStdString()}});
@@ -222,10 +238,14 @@ private Q_SLOTS:
   void themeModeKeptAcrossARestart_data() {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("dark") << "dark" << "dark";
-    QTest::newRow("light") << "light" << "light";
-    QTest::newRow("system") << "system" << "system";
-    QTest::newRow("unknown text changes nothing") << "sepia" << "dark";
+    QTest::newRow("dark") << "dark"
+                          << "dark";
+    QTest::newRow("light") << "light"
+                           << "light";
+    QTest::newRow("system") << "system"
+                            << "system";
+    QTest::newRow("unknown text changes nothing") << "sepia"
+                                                  << "dark";
   }
   void themeModeKeptAcrossARestart() {
     QFETCH(QString, chosen);

@@ -42,7 +42,7 @@ void clickOn(QQuickItem *item) {
   QTest::mouseClick(item->window(), Qt::LeftButton, {}, at.toPoint());
 }
 
-} // namespace
+}  // namespace
 
 // The settings page as drawn: clicks reach its state.
 class TestSettingsViews : public QObject {

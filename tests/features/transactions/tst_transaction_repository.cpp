@@ -31,10 +31,14 @@ struct QueryCase {
 
 const QueryCase kQueries[] = {
     {"no filters", std::nullopt, "sending", {}, "/api/transactions?page=1&limit=20&view=sending"},
-    {"empty texts left out, empty dates sent", QString(), "receiving",
+    {"empty texts left out, empty dates sent",
+     QString(),
+     "receiving",
      {.search = QString(), .startDate = QString(), .endDate = QString(), .branchId = QString(), .originBranchId = QString()},
      "/api/transactions?page=1&limit=20&view=receiving&startDate=&endDate="},
-    {"every filter, in order", QStringLiteral("PENDING,SENT"), "receiving",
+    {"every filter, in order",
+     QStringLiteral("PENDING,SENT"),
+     "receiving",
      {.page = 3,
       .limit = 20,
       .search = QStringLiteral("a+b c"),
@@ -44,10 +48,13 @@ const QueryCase kQueries[] = {
       .originBranchId = QStringLiteral("b/2")},
      "/api/transactions?page=3&limit=20&view=receiving&search=a%2Bb%20c&status=PENDING%2CSENT"
      "&startDate=2026-03-01&endDate=2026-03-18&branchId=b1&originBranchId=b%2F2"},
-    {"the arrival poll", QStringLiteral("SENT"), "receiving", {.limit = 50},
+    {"the arrival poll",
+     QStringLiteral("SENT"),
+     "receiving",
+     {.limit = 50},
      "/api/transactions?page=1&limit=50&view=receiving&status=SENT"},
 };
-} // namespace
+}  // namespace
 
 Q_DECLARE_METATYPE(Call)
 
@@ -127,38 +134,45 @@ private Q_SLOTS:
     const QByteArray created = R"({"success":true,"data":{"transaction":{"id":"t1","txId":"TX-1","status":"SENT"}}})";
     QTest::newRow("getById") << Call([](TransactionRepository &r) { return discard(r.getById("t/1")); }) << "GET"
                              << "/api/transactions/t%2F1" << QByteArray() << one;
-    QTest::newRow("create, every key")
-        << Call([](TransactionRepository &r) {
-             return discard(r.create({.senderName = "Ana", .senderPhone = "+211 9", .recipientName = "Bol",
-                                      .recipientPhone = "0912", .amount = 500.0, .fee = 12.5, .currency = "USD",
-                                      .destinationBranchId = QString("b2"), .notes = "rent"}));
-           })
-        << "POST" << "/api/transactions"
-        << QByteArray(R"({"senderName":"Ana","senderPhone":"+211 9","recipientName":"Bol","recipientPhone":"0912",)"
-                      R"("amount":500.0,"fee":12.5,"currency":"USD","destinationBranchId":"b2","notes":"rent"})")
-        << created;
+    QTest::newRow("create, every key") << Call([](TransactionRepository &r) {
+      return discard(r.create({.senderName = "Ana",
+                               .senderPhone = "+211 9",
+                               .recipientName = "Bol",
+                               .recipientPhone = "0912",
+                               .amount = 500.0,
+                               .fee = 12.5,
+                               .currency = "USD",
+                               .destinationBranchId = QString("b2"),
+                               .notes = "rent"}));
+    }) << "POST"
+                                       << "/api/transactions"
+                                       << QByteArray(
+                                              R"({"senderName":"Ana","senderPhone":"+211 9","recipientName":"Bol","recipientPhone":"0912",)"
+                                              R"("amount":500.0,"fee":12.5,"currency":"USD","destinationBranchId":"b2","notes":"rent"})")
+                                       << created;
     QTest::newRow("create, optional keys left out")
         << Call([](TransactionRepository &r) {
-             return discard(r.create({.senderName = "Ana", .recipientName = "Bol", .amount = 100, .fee = 0,
-                                      .currency = "SSP"}));
+             return discard(r.create({.senderName = "Ana", .recipientName = "Bol", .amount = 100, .fee = 0, .currency = "SSP"}));
            })
-        << "POST" << "/api/transactions"
-        << QByteArray(R"({"senderName":"Ana","recipientName":"Bol","amount":100.0,"fee":0.0,"currency":"SSP"})") << created;
-    QTest::newRow("mark sent with a PIN")
-        << Call([](TransactionRepository &r) { return discard(r.updateStatus("t1", "SENT", std::nullopt, QString("1234"))); })
-        << "PUT" << "/api/transactions/t1/status" << QByteArray(R"({"status":"SENT","pin":"1234"})") << one;
-    QTest::newRow("cancel with a reason")
-        << Call([](TransactionRepository &r) { return discard(r.updateStatus("t1", "CANCELLED", QString("typo"))); })
-        << "PUT" << "/api/transactions/t1/status" << QByteArray(R"({"status":"CANCELLED","cancelReason":"typo"})") << one;
+        << "POST"
+        << "/api/transactions" << QByteArray(R"({"senderName":"Ana","recipientName":"Bol","amount":100.0,"fee":0.0,"currency":"SSP"})")
+        << created;
+    QTest::newRow("mark sent with a PIN") << Call([](TransactionRepository &r) {
+      return discard(r.updateStatus("t1", "SENT", std::nullopt, QString("1234")));
+    }) << "PUT"
+                                          << "/api/transactions/t1/status" << QByteArray(R"({"status":"SENT","pin":"1234"})") << one;
+    QTest::newRow("cancel with a reason") << Call([](TransactionRepository &r) {
+      return discard(r.updateStatus("t1", "CANCELLED", QString("typo")));
+    }) << "PUT"
+                                          << "/api/transactions/t1/status" << QByteArray(R"({"status":"CANCELLED","cancelReason":"typo"})")
+                                          << one;
     QTest::newRow("cancel with an empty reason")
-        << Call([](TransactionRepository &r) { return discard(r.updateStatus("t1", "CANCELLED", QString())); })
-        << "PUT" << "/api/transactions/t1/status" << QByteArray(R"({"status":"CANCELLED"})") << one;
-    QTest::newRow("verify with a PIN")
-        << Call([](TransactionRepository &r) { return discard(r.verify("t1", QString("0007"))); }) << "POST"
-        << "/api/transactions/t1/verify" << QByteArray(R"({"pin":"0007"})") << one;
-    QTest::newRow("verify without a PIN")
-        << Call([](TransactionRepository &r) { return discard(r.verify("t1")); }) << "POST"
-        << "/api/transactions/t1/verify" << QByteArray("{}") << one;
+        << Call([](TransactionRepository &r) { return discard(r.updateStatus("t1", "CANCELLED", QString())); }) << "PUT"
+        << "/api/transactions/t1/status" << QByteArray(R"({"status":"CANCELLED"})") << one;
+    QTest::newRow("verify with a PIN") << Call([](TransactionRepository &r) { return discard(r.verify("t1", QString("0007"))); }) << "POST"
+                                       << "/api/transactions/t1/verify" << QByteArray(R"({"pin":"0007"})") << one;
+    QTest::newRow("verify without a PIN") << Call([](TransactionRepository &r) { return discard(r.verify("t1")); }) << "POST"
+                                          << "/api/transactions/t1/verify" << QByteArray("{}") << one;
   }
   void writes() {
     QFETCH(Call, call);
