@@ -14,6 +14,7 @@
 #include <memory>
 
 inline QQuickItem *findUsable(QQuickItem *root, const QString &name);
+inline QQuickItem *textInputIn(QQuickItem *item);
 
 // One page of the Kelda module in a 1100 × 800 window, its engine reading the given container;
 // collects the engine's warnings.
@@ -82,9 +83,10 @@ struct PageHost {
     QTest::mouseClick(win(), Qt::LeftButton, Qt::NoModifier, at);
     return true;
   }
-  // Clicks the field to focus it, then types `text` key by key.
+  // Clicks the field to focus it, then types `text` key by key. A named wrapper (a labelled field)
+  // is typed into through the first text input inside it.
   bool type(const QString &name, const QString &text, QQuickItem *within = nullptr) {
-    QQuickItem *field = waitFor(name, within);
+    QQuickItem *field = textInputIn(waitFor(name, within));
     if (!click(field)) return false;
     if (!QTest::qWaitFor([field] { return field->hasActiveFocus(); }, 2000)) {
       qWarning().noquote() << name << "did not take the keyboard focus";
@@ -115,6 +117,18 @@ struct PageHost {
     return warnings.isEmpty();
   }
 };
+
+// `item` itself when it takes typed text, else the first visible descendant that does; null when none.
+inline QQuickItem *textInputIn(QQuickItem *item) {
+  if (!item || !item->isVisible()) return nullptr;
+  for (const QMetaObject *m = item->metaObject(); m; m = m->superClass()) {
+    const QLatin1String name(m->className());
+    if (name == QLatin1String("QQuickTextInput") || name == QLatin1String("QQuickTextEdit")) return item;
+  }
+  for (QQuickItem *child : item->childItems())
+    if (QQuickItem *found = textInputIn(child)) return found;
+  return nullptr;
+}
 
 // The first visible, enabled item below `root` (itself included) named `name`.
 inline QQuickItem *findUsable(QQuickItem *root, const QString &name) {
