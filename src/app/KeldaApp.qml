@@ -25,5 +25,6 @@ ApplicationWindow {
         }
     }
 
+    TopBanner {}
     SnackBar {}
 }

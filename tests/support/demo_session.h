@@ -12,16 +12,28 @@
 // hands that user), without the splash wait or the arrival poll.
 struct DemoSession {
   DemoBackendProcess backend;
+  int port = 0;
   std::unique_ptr<TestContainer> t;
   QString error;
 
   // Starts the backend and waits for the restored session; false (why in `error`) when it fails.
   bool start(const QString &userId) {
-    const int port = backend.start();
+    port = backend.start();
     if (port <= 0) {
       error = backend.error();
       return false;
     }
+    return signIn(userId);
+  }
+  // Another user at the same time, against the backend of `running` (which keeps it).
+  bool join(const DemoSession &running, const QString &userId) {
+    port = running.port;
+    return signIn(userId);
+  }
+  ProviderContainer &container() { return t->container; }
+
+private:
+  bool signIn(const QString &userId) {
     Timing timing;
     timing.splashDelay = std::chrono::milliseconds(1);
     timing.arrivalPoll = std::chrono::hours(1);
@@ -32,5 +44,4 @@ struct DemoSession {
     if (auth.state().status != AuthStatus::authenticated) error = QStringLiteral("the demo session was not restored");
     return error.isEmpty();
   }
-  ProviderContainer &container() { return t->container; }
 };

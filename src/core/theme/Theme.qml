@@ -17,6 +17,7 @@ QtObject {
     readonly property color red: "#EF4444"
     readonly property color grey: "#9E9E9E"
     readonly property color verifiedBlue: "#1D9BF0"
+    readonly property color bannerGreen: "#15803D"
 
     property color primary: dark ? "#B0C6FF" : "#0058D0"
     property color primaryText: dark ? "#002D6F" : "#FFFFFF"

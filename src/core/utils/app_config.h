@@ -20,6 +20,7 @@ struct Timing {
   ms countdownTick{1000};
   ms printerConnect{10000};
   ms logoDownload{15000};
+  ms bannerHold{4000};
 };
 
 struct AppConfig {

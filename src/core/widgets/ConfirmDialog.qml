@@ -41,10 +41,12 @@ Dialog {
         spacing: 8
         Item { Layout.fillWidth: true }
         TextButton {
+            objectName: dialog.objectName + ".cancel"
             text: "Cancel"
             onClicked: dialog.answer(false)
         }
         ButtonSpinner {
+            objectName: dialog.objectName + ".action"
             Layout.rightMargin: 16
             Layout.bottomMargin: 12
             topPadding: 10

@@ -10,6 +10,7 @@ ColumnLayout {
     property alias text: input.text
     property alias placeholderText: input.placeholderText
     property bool numeric: false
+    property bool phone: false
     signal edited(string text)
     spacing: 4
 
@@ -21,8 +22,10 @@ ColumnLayout {
     }
     TextField {
         id: input
+        // the field itself, for tests: "<name>.input"
+        objectName: field.objectName.length > 0 ? field.objectName + ".input" : ""
         Layout.fillWidth: true
-        inputMethodHints: field.numeric ? Qt.ImhFormattedNumbersOnly : Qt.ImhNone
+        inputMethodHints: field.numeric ? Qt.ImhFormattedNumbersOnly : (field.phone ? Qt.ImhDialableCharactersOnly : Qt.ImhNone)
         onTextEdited: field.edited(text)
     }
 }

@@ -49,6 +49,7 @@ Dialog {
         }
         TextField {
             id: field
+            objectName: "pinField"
             Layout.fillWidth: true
             enabled: !dialog.busy
             echoMode: TextInput.Password

@@ -36,6 +36,12 @@ ColumnLayout {
         popup.close()
         picked(entry.value)
     }
+    // Empties the field without reporting a change: the caller cleared its choice itself.
+    function reset() {
+        typed = false
+        field.text = ""
+        popup.close()
+    }
     function clear() {
         typed = false
         field.text = ""
@@ -54,6 +60,8 @@ ColumnLayout {
 
     TextField {
         id: field
+        // the field itself, for tests: "<name>.input"
+        objectName: dropDown.objectName.length > 0 ? dropDown.objectName + ".input" : ""
         Layout.fillWidth: true
         placeholderText: dropDown.placeholderText
         color: dropDown.chosen ? Theme.brand : Theme.text

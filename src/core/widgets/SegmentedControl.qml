@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Kelda
 
 // A single-choice row of segments. activated(index) fires on every click, also on the
-// segment already chosen; the caller decides what that means and sets currentIndex.
+// segment already chosen; the caller decides what that means and sets currentIndex. Each
+// segment is named after the control and its index ("viewSwitch.1"), for tests.
 Rectangle {
     id: control
     property var options: []
@@ -34,6 +35,7 @@ Rectangle {
                 required property int index
                 required property var modelData
                 readonly property bool chosen: index === control.currentIndex
+                objectName: control.objectName + "." + index
                 width: row.width / Math.max(1, control.options.length)
                 height: row.height
                 onClicked: control.activated(index)

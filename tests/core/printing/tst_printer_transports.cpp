@@ -1,17 +1,11 @@
+#include "capture_printer.h"
 #include "fake_backend.h"
 #include "system_printer_transport.h"
 #include "test_container.h"
-#include "test_paths.h"
 
-#include <QDir>
-#include <QFile>
-#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QtTest>
-
-#include <unistd.h>
 
 //! ctest-timeout: 120
 
@@ -20,18 +14,6 @@
 namespace {
 
 const QString queueName = QStringLiteral("Receipt80");
-
-QString captureScript() {
-  for (const QString &p :
-       {sourcePath(QStringLiteral("../shared/tools/capture-printer")), QStringLiteral("/work/shared/tools/capture-printer")})
-    if (QFile::exists(p)) return p;
-  return {};
-}
-
-QByteArray fileBytes(const QString &path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 ReceiptPrinter network(const QString &ip, const QString &port) {
   ReceiptPrinter p;
@@ -47,49 +29,19 @@ ReceiptPrinter network(const QString &ip, const QString &port) {
 class TestPrinterTransports : public QObject {
   Q_OBJECT
 
-  QTemporaryDir m_dir;
-  QString m_script;
+  CapturePrinter m_printer{queueName};
   bool m_capturing = false;
   QString m_startFailure;
 
-  QString captured() const { return m_dir.path() + QLatin1Char('/') + queueName + QStringLiteral(".bin"); }
-
 private Q_SLOTS:
   void initTestCase() {
-    // A private scheduler needs the capture tool, the CUPS daemon and root (it runs jobs as lp).
-    // Where all three are there it must work: a scheduler that fails to start is a failure.
-    m_script = captureScript();
-    if (m_script.isEmpty()) {
-      m_startFailure = QStringLiteral("the capture-printer tool is not there");
-      return;
-    }
-    if (!QFile::exists(QStringLiteral("/usr/sbin/cupsd"))) {
-      m_startFailure = QStringLiteral("cupsd is not installed");
-      return;
-    }
-    if (geteuid() != 0) {
-      m_startFailure = QStringLiteral("a private CUPS scheduler needs root");
-      return;
-    }
-    QProcess start;
-    start.start(QStringLiteral("/bin/bash"), {m_script, QStringLiteral("start"), m_dir.path(), queueName});
-    QVERIFY2(start.waitForFinished(60000) && start.exitCode() == 0,
-             qPrintable(QStringLiteral("cupsd did not start: ") + QString::fromUtf8(start.readAllStandardError())));
-    const QString out = QString::fromUtf8(start.readAllStandardOutput());
-    for (const QString &line : out.split(QLatin1Char('\n')))
-      if (line.startsWith(QLatin1String("CUPS_SERVER="))) qputenv("CUPS_SERVER", line.mid(12).trimmed().toUtf8());
-    QVERIFY2(!qEnvironmentVariableIsEmpty("CUPS_SERVER"), qPrintable(QStringLiteral("no CUPS_SERVER in: ") + out));
+    m_startFailure = m_printer.unavailable();
+    if (!m_startFailure.isEmpty()) return;
+    QVERIFY2(m_printer.start(), qPrintable(m_printer.error()));
     m_capturing = true;
   }
 
-  void cleanupTestCase() {
-    if (!m_capturing) return;
-    QFile pidFile(m_dir.path() + QStringLiteral("/cupsd.pid"));
-    const QString pid = pidFile.open(QIODevice::ReadOnly) ? QString::fromLatin1(pidFile.readAll()).trimmed() : QString();
-    QProcess::execute(QStringLiteral("/bin/bash"), {m_script, QStringLiteral("stop"), m_dir.path()});
-    // the scheduler writes into the folder until it has gone; only then can the folder be removed
-    for (int i = 0; i < 50 && !pid.isEmpty() && QFile::exists(QStringLiteral("/proc/") + pid); ++i) QTest::qWait(100);
-  }
+  void cleanupTestCase() { m_printer.stop(); }
 
   void spoolerListsAndPrintsRawJobsInOrder() {
     if (!m_capturing) QSKIP(qPrintable(m_startFailure));
@@ -115,8 +67,8 @@ private Q_SLOTS:
     auto b = transport.write(*it, second);
     run(std::move(a));
     run(std::move(b));
-    QTRY_COMPARE_WITH_TIMEOUT(fileBytes(captured()).size(), first.size() + second.size(), 20000);
-    QCOMPARE(fileBytes(captured()), first + second);
+    QTRY_COMPARE_WITH_TIMEOUT(m_printer.captured().size(), first.size() + second.size(), 20000);
+    QCOMPARE(m_printer.captured(), first + second);
   }
 
   void spoolerRefusesUnknownPrinters_data() {
@@ -128,7 +80,7 @@ private Q_SLOTS:
     if (!m_capturing) QSKIP(qPrintable(m_startFailure));
     QFETCH(QString, name);
     SystemPrinterTransport transport(std::chrono::milliseconds(2000));
-    const qint64 before = fileBytes(captured()).size();
+    const qint64 before = m_printer.captured().size();
     try {
       run(transport.write(ReceiptPrinter::listedUsb(name, QString(), true), "x"));
       QFAIL("written");
@@ -137,7 +89,7 @@ private Q_SLOTS:
     }
     QVERIFY(!QFile::exists(QStringLiteral("/tmp/kelda-printer-shell")));
     QTest::qWait(200);
-    QCOMPARE(fileBytes(captured()).size(), before);
+    QCOMPARE(m_printer.captured().size(), before);
   }
 
   void networkPrinter() {

@@ -26,6 +26,7 @@ struct SignedIn {
     Timing timing;
     timing.splashDelay = std::chrono::milliseconds(0);
     timing.silentReload = std::chrono::milliseconds(40);
+    timing.bannerHold = std::chrono::milliseconds(200);
     return timing;
   }
   TestContainer t;

@@ -90,7 +90,8 @@ private Q_SLOTS:
     QTRY_COMPARE(router.location(), QStringLiteral("/dashboard"));
     s.viewTransaction(flagged.value("transactionId").toString());
     QCOMPARE(router.location(), QStringLiteral("/transactions/") + flagged.value("transactionId").toString());
-    QCOMPARE(router.stack().last().props.value("screen").toString(), QStringLiteral("TransactionDetailScreen"));
+    QCOMPARE(router.stack().last().component.fileName(), QStringLiteral("TransactionDetailScreen.qml"));
+    QCOMPARE(router.stack().last().props.value("transactionId").toString(), flagged.value("transactionId").toString());
     QVERIFY(router.canPop());
   }
 

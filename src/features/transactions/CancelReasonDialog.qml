@@ -1,0 +1,69 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// Asks why a transfer is cancelled. "Cancel Transfer" answers the typed reason (which may be
+// empty); "Back", Escape or a click outside answer null. answered fires once per opening.
+Dialog {
+    id: dialog
+    property bool answeredOnce: false
+    signal answered(var reason)
+
+    function answer(reason) {
+        if (answeredOnce) return
+        answeredOnce = true
+        answered(reason)
+        close()
+    }
+
+    title: "Cancel Transfer"
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(parent ? parent.width - 48 : 440, 440)
+    modal: true
+    Overlay.modal: Rectangle { color: Theme.scrim }
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    onAboutToShow: {
+        answeredOnce = false
+        reason.text = ""
+    }
+    onOpened: reason.forceActiveFocus()
+    onClosed: if (!answeredOnce) { answeredOnce = true; answered(null) }
+
+    ColumnLayout {
+        width: parent.width
+        spacing: 4
+        Label {
+            text: "Reason for cancellation"
+            textFormat: Text.PlainText
+            font.pixelSize: 12
+            color: Theme.textSecondary
+        }
+        TextField {
+            id: reason
+            objectName: "cancelReasonField"
+            Layout.fillWidth: true
+        }
+    }
+
+    footer: RowLayout {
+        spacing: 8
+        Item { Layout.fillWidth: true }
+        TextButton {
+            objectName: "cancelReasonBack"
+            text: "Back"
+            onClicked: dialog.answer(null)
+        }
+        ButtonSpinner {
+            objectName: "cancelReasonConfirm"
+            Layout.rightMargin: 16
+            Layout.bottomMargin: 12
+            topPadding: 10
+            bottomPadding: 10
+            text: "Cancel Transfer"
+            fill: Theme.red
+            onClicked: dialog.answer(reason.text.trim())
+        }
+    }
+}

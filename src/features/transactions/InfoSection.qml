@@ -1,0 +1,44 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// A titled block of labelled values: the title in small grey bold, then each row's label in
+// small grey above its value, or the value alone when the label is empty.
+ColumnLayout {
+    id: block
+    property string title: ""
+    property var rows: []
+    spacing: 6
+
+    Label {
+        text: block.title
+        textFormat: Text.PlainText
+        font.pixelSize: 12
+        font.bold: true
+        color: Theme.textSecondary
+    }
+    Repeater {
+        model: block.rows
+        Column {
+            required property var modelData
+            Layout.fillWidth: true
+            spacing: 1
+            Label {
+                width: parent.width
+                visible: text.length > 0
+                text: modelData.label
+                textFormat: Text.PlainText
+                font.pixelSize: 11
+                color: Theme.textSecondary
+            }
+            Label {
+                width: parent.width
+                text: modelData.value
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Theme.text
+            }
+        }
+    }
+}

@@ -1,0 +1,258 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// "/transactions/:id": one transfer with the actions its viewer may take, the PIN or the plain
+// question before a change, the reason before a cancel, and the receipt (also Ctrl+Shift+P).
+Page {
+    id: page
+    property string transactionId: ""
+    readonly property alias loading: screen.loading
+    readonly property alias error: screen.error
+
+    TransactionDetailScreenState {
+        id: screen
+        objectName: "transactionDetailState"
+        transactionId: page.transactionId
+        onConfirmationAsked: (change, title, message) => {
+            confirmDialog.change = change
+            confirmDialog.title = title
+            confirmDialog.text = message
+            confirmDialog.open()
+        }
+        onScrollToTopRequested: if (body.item) body.item.flick.contentY = body.item.flick.originY
+    }
+    Component.onCompleted: screen.load()
+
+    background: Rectangle { color: Theme.pageBackground }
+    header: TitleBar {
+        title: screen.title
+        onBackClicked: screen.back()
+    }
+
+    // while the transfer is shown the page holds the focus; Ctrl+Shift+P prints (the state
+    // ignores it without the right or while a print runs, held keys included)
+    focus: true
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_P && (event.modifiers & Qt.ControlModifier) && (event.modifiers & Qt.ShiftModifier)) {
+            event.accepted = true
+            if (screen.showBody) screen.printReceipt(page)
+        }
+    }
+    Connections {
+        target: screen
+        function onLoadingChanged() { if (!screen.loading && screen.showBody) page.forceActiveFocus() }
+    }
+
+    ConfirmDialog {
+        id: confirmDialog
+        objectName: "transferConfirmDialog"
+        property string change: ""
+        actionText: "Confirm"
+        onAnswered: yes => { if (yes) screen.confirmed(change) }
+    }
+    CancelReasonDialog {
+        id: reasonDialog
+        objectName: "cancelReasonDialog"
+        onAnswered: reason => screen.cancelTransfer(reason)
+    }
+    PinConfirmDialog {
+        objectName: "transferPinDialog"
+        pinState: screen.pinDialog
+    }
+
+    WatermarkBackground {
+        anchors.fill: parent
+        ResponsiveBody {
+            id: responsive
+            anchors.fill: parent
+
+            BusyIndicator {
+                anchors.centerIn: parent
+                visible: screen.loading
+                running: visible
+            }
+            Label {
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 48, 560)
+                visible: !screen.loading && screen.error.length > 0
+                text: screen.error
+                textFormat: Text.PlainText
+                color: Theme.error
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+            }
+            Loader {
+                id: body
+                anchors.fill: parent
+                active: !screen.loading && screen.error.length === 0 && screen.showBody
+                sourceComponent: details
+            }
+        }
+    }
+
+    Component {
+        id: details
+        Item {
+            readonly property alias flick: flick
+            PullToRefresh {
+                target: flick
+                onRefresh: screen.load()
+            }
+            Flickable {
+                id: flick
+                objectName: "transferScroll"
+                anchors.fill: parent
+                clip: true
+                contentWidth: width
+                contentHeight: column.implicitHeight + 48
+                boundsBehavior: Flickable.DragAndOvershootBounds
+                ScrollBar.vertical: ScrollBar {}
+
+                ColumnLayout {
+                    id: column
+                    x: 16
+                    y: 16
+                    width: flick.width - 32
+                    spacing: 12
+
+                    ListCard {
+                        Layout.fillWidth: true
+                        padding: 20
+
+                        RowLayout {
+                            Layout.fillWidth: true
+                            Label {
+                                Layout.fillWidth: true
+                                text: screen.card.txId
+                                textFormat: Text.PlainText
+                                font.family: "monospace"
+                                font.pixelSize: 15
+                                color: Theme.text
+                            }
+                            StatusChip { status: screen.card.status }
+                        }
+                        RowLayout {
+                            Layout.fillWidth: true
+                            spacing: 12
+                            Label {
+                                text: screen.card.amount
+                                textFormat: Text.PlainText
+                                font.pixelSize: 28
+                                font.bold: true
+                                color: Theme.text
+                            }
+                            Label {
+                                Layout.fillWidth: true
+                                Layout.alignment: Qt.AlignBottom
+                                bottomPadding: 4
+                                text: screen.card.commission
+                                textFormat: Text.PlainText
+                                font.pixelSize: 12
+                                color: Theme.textSecondary
+                            }
+                        }
+                        Rectangle { Layout.fillWidth: true; height: 1; color: Theme.divider }
+                        RowLayout {
+                            Layout.fillWidth: true
+                            spacing: 24
+                            InfoSection {
+                                Layout.fillWidth: true
+                                Layout.preferredWidth: 1
+                                Layout.alignment: Qt.AlignTop
+                                title: screen.card.sender.title
+                                rows: screen.card.sender.rows
+                            }
+                            InfoSection {
+                                Layout.fillWidth: true
+                                Layout.preferredWidth: 1
+                                Layout.alignment: Qt.AlignTop
+                                title: screen.card.recipient.title
+                                rows: screen.card.recipient.rows
+                            }
+                        }
+                        RowLayout {
+                            Layout.fillWidth: true
+                            spacing: 24
+                            InfoSection {
+                                Layout.fillWidth: true
+                                Layout.preferredWidth: 1
+                                Layout.alignment: Qt.AlignTop
+                                title: screen.card.info.title
+                                rows: screen.card.info.rows
+                            }
+                            InfoSection {
+                                objectName: "processingSection"
+                                Layout.fillWidth: true
+                                Layout.preferredWidth: 1
+                                Layout.alignment: Qt.AlignTop
+                                visible: screen.card.processing.rows.length > 0
+                                title: screen.card.processing.title
+                                rows: screen.card.processing.rows
+                            }
+                            Item {
+                                Layout.fillWidth: true
+                                Layout.preferredWidth: 1
+                                visible: screen.card.processing.rows.length === 0
+                            }
+                        }
+                        InfoSection {
+                            Layout.fillWidth: true
+                            visible: screen.card.notes.rows.length > 0
+                            title: screen.card.notes.title
+                            rows: screen.card.notes.rows
+                        }
+                    }
+
+                    ActionButton {
+                        objectName: "printButton"
+                        Layout.fillWidth: true
+                        visible: screen.canPrint
+                        outlined: true
+                        fill: Theme.primary
+                        text: screen.printing ? "Printing…" : "Print Receipt"
+                        iconName: "print"
+                        busy: screen.printing
+                        onClicked: screen.printReceipt(page)
+                    }
+
+                    BusyIndicator {
+                        objectName: "changeSpinner"
+                        Layout.alignment: Qt.AlignHCenter
+                        visible: screen.busy
+                        running: visible
+                    }
+                    ActionButton {
+                        objectName: "markSentButton"
+                        Layout.fillWidth: true
+                        visible: !screen.busy && screen.canSend
+                        text: "Mark as Sent"
+                        iconName: "send"
+                        fill: Theme.brand
+                        onClicked: screen.markSent()
+                    }
+                    ActionButton {
+                        objectName: "verifyButton"
+                        Layout.fillWidth: true
+                        visible: !screen.busy && screen.canVerify
+                        text: "Verify & Release"
+                        iconName: "check"
+                        fill: Theme.bannerGreen
+                        onClicked: screen.verify()
+                    }
+                    ActionButton {
+                        objectName: "cancelButton"
+                        Layout.fillWidth: true
+                        visible: !screen.busy && screen.canCancel
+                        text: "Cancel Transfer"
+                        iconName: "cancel"
+                        outlined: true
+                        fill: Theme.red
+                        onClicked: reasonDialog.open()
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,191 @@
+#include "create_transaction_screen_state.h"
+
+#include "amounts.h"
+#include "api_exception.h"
+#include "auth_notifier.h"
+#include "branches_repository.h"
+#include "formatters.h"
+#include "path.h"
+#include "router.h"
+#include "settled.h"
+#include "sheet_state.h"
+#include "thousands_input_formatter.h"
+#include "transaction_repository.h"
+
+#include <QPointer>
+
+namespace {
+
+double numberOr0(QString text) { return parseDecimal(text.trimmed()).value_or(0); }
+
+QVariantMap fieldValue(const AmountFieldValue &v) { return {{QStringLiteral("text"), v.text}, {QStringLiteral("caret"), v.caret}}; }
+
+QVariantMap line(const QString &text, bool grey = false) { return {{QStringLiteral("text"), text}, {QStringLiteral("grey"), grey}}; }
+
+}  // namespace
+
+CreateTransactionScreenState::CreateTransactionScreenState(QObject *parent) : ScreenState(parent) {}
+
+QStringList CreateTransactionScreenState::currencies() { return SheetState::currencies(); }
+
+void CreateTransactionScreenState::setCurrency(const QString &c) {
+  const QString next = SheetState::currencyOrDefault(c);
+  if (next == m_currency) return;
+  m_currency = next;
+  Q_EMIT amountsChanged();
+}
+
+void CreateTransactionScreenState::setCommissionIncluded(bool included) {
+  if (included == m_included) return;
+  m_included = included;
+  Q_EMIT amountsChanged();
+}
+
+double CreateTransactionScreenState::typed() const {
+  QString plain = m_amount;
+  plain.remove(QLatin1Char(','));
+  return numberOr0(plain);
+}
+
+double CreateTransactionScreenState::rate() const { return numberOr0(m_commission); }
+
+double CreateTransactionScreenState::fee() const { return typed() * rate() / 100; }
+
+double CreateTransactionScreenState::submitAmount() const {
+  const double t = typed();
+  return m_included ? t - (t * rate() / 100) : t;
+}
+
+QVariantList CreateTransactionScreenState::summaryLines() const {
+  const double t = typed();
+  if (!(t > 0)) return {};
+  const double f = fee();
+  const auto money = [this](double v) { return formatMoney(m_currency, v); };
+  if (!m_included)
+    return {line(QStringLiteral("Total charged from sender: ") + money(t + f) + QStringLiteral(" (amount ") + money(t) +
+                 QStringLiteral(" + commission ") + money(f) + QStringLiteral(")"))};
+  return {line(QStringLiteral("Sender pays (total): ") + money(t)),
+          line(QStringLiteral("Recipient receives (after commission): ") + money(submitAmount())),
+          line(QStringLiteral("Commission: ") + money(f), true)};
+}
+
+QString CreateTransactionScreenState::labelOf(const Branch &b) { return b.city ? b.name + QStringLiteral(" — ") + *b.city : b.name; }
+
+QVariantList CreateTransactionScreenState::destinations() const {
+  QVariantList out;
+  for (const Branch &b : m_branches) out.append(QVariantMap{{QStringLiteral("value"), b.id}, {QStringLiteral("label"), labelOf(b)}});
+  return out;
+}
+
+QVariant CreateTransactionScreenState::destinationId() const {
+  return m_destination ? QVariant(*m_destination) : QVariant::fromValue(nullptr);
+}
+
+void CreateTransactionScreenState::setDestinationId(const QVariant &id) {
+  std::optional<QString> next;
+  if (id.isValid() && !id.isNull() && !id.toString().isEmpty()) next = id.toString();
+  if (next == m_destination) return;
+  m_destination = next;
+  Q_EMIT formChanged();
+}
+
+QVariantMap CreateTransactionScreenState::editAmount(const QString &text, int caret) {
+  const AmountFieldValue shown = ThousandsInputFormatter::formatEditUpdate({m_amount, m_amountCaret}, {text, caret});
+  m_amountCaret = shown.caret;
+  if (shown.text != m_amount) {
+    m_amount = shown.text;
+    Q_EMIT amountsChanged();
+  }
+  return fieldValue(shown);
+}
+
+QVariantMap CreateTransactionScreenState::editCommission(const QString &text, int caret) {
+  const AmountFieldValue kept = leadingDecimalPart({text, caret});
+  if (kept.text != m_commission) {
+    m_commission = kept.text;
+    Q_EMIT amountsChanged();
+  }
+  return fieldValue(kept);
+}
+
+QList<Branch> CreateTransactionScreenState::destinationsFor(const QList<Branch> &branches, const std::optional<QString> &ownBranchId) {
+  QList<Branch> out;
+  for (const Branch &b : branches)
+    if (b.isActive && (!ownBranchId || b.id != *ownBranchId)) out.append(b);
+  return out;
+}
+
+void CreateTransactionScreenState::open() { start(loadBranches()); }
+
+QCoro::Task<> CreateTransactionScreenState::loadBranches() {
+  QPointer<CreateTransactionScreenState> self(this);
+  auto fetch = container().read(branchesRepositoryProvider).list();
+  auto settling = settle(std::move(fetch));
+  auto got = co_await std::move(settling);
+  if (!self) {
+    got.rethrow();
+    co_return;
+  }
+  // a failed load offers nothing and says nothing: the destination check then stops the form
+  if (got.value) {
+    const auto &user = container().read(authProvider).state().user;
+    m_branches = destinationsFor(*got.value, user ? user->branchId : std::nullopt);
+  }
+  m_branchesLoading = false;
+  Q_EMIT branchesChanged();
+  got.rethrow();
+}
+
+void CreateTransactionScreenState::submit() {
+  if (m_submitting) return;
+  if (m_senderName.trimmed().isEmpty()) return setError(QStringLiteral("Sender name is required"));
+  if (m_recipientName.trimmed().isEmpty()) return setError(QStringLiteral("Recipient name is required"));
+  if (!m_destination) return setError(QStringLiteral("Select a destination branch"));
+  if (!(typed() > 0)) return setError(QStringLiteral("Enter a valid amount"));
+  setSubmitting(true);
+  setError({});
+  start(send());
+}
+
+QCoro::Task<> CreateTransactionScreenState::send() {
+  QPointer<CreateTransactionScreenState> self(this);
+  NewTransaction t;
+  t.senderName = m_senderName.trimmed();
+  t.senderPhone = m_senderPhone.trimmed();
+  t.recipientName = m_recipientName.trimmed();
+  t.recipientPhone = m_recipientPhone.trimmed();
+  t.amount = submitAmount();
+  t.fee = fee();
+  t.currency = m_currency;
+  t.destinationBranchId = m_destination;
+  t.notes = m_notes.trimmed();
+  auto request = container().read(transactionRepositoryProvider).create(std::move(t));
+  auto settling = settle(std::move(request));
+  auto got = co_await std::move(settling);
+  if (self && got.value) {
+    try {
+      const QString route = path(QStringLiteral("transactions"), got.value->id).toString();
+      // the form gives way: going back returns to the page that opened it
+      container().read(routerProvider).pushReplacement(route);
+    } catch (const ApiException &e) {
+      got.refusal = e.message;
+    }
+  }
+  if (self && got.refusal) setError(*got.refusal);
+  if (self) setSubmitting(false);
+  got.rethrow();
+}
+
+void CreateTransactionScreenState::back() {
+  Router &router = container().read(routerProvider);
+  if (router.canPop())
+    router.pop();
+  else
+    router.go(QStringLiteral("/dashboard"));
+}
+
+void CreateTransactionScreenState::setSubmitting(bool s) {
+  if (s == m_submitting) return;
+  m_submitting = s;
+  Q_EMIT submittingChanged();
+}

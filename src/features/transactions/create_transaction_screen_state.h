@@ -1,0 +1,107 @@
+#pragma once
+
+#include "branch.h"
+#include "screen_state.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <optional>
+
+// "/transactions/new": a transfer to another active branch of the organization. The commission is
+// charged on top of the amount or taken out of it; the destination pays out the submitted amount.
+// On success the page gives way to the new transfer's page.
+class CreateTransactionScreenState : public ScreenState {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QString senderName MEMBER m_senderName NOTIFY formChanged)
+  Q_PROPERTY(QString senderPhone MEMBER m_senderPhone NOTIFY formChanged)
+  Q_PROPERTY(QString recipientName MEMBER m_recipientName NOTIFY formChanged)
+  Q_PROPERTY(QString recipientPhone MEMBER m_recipientPhone NOTIFY formChanged)
+  Q_PROPERTY(QString notes MEMBER m_notes NOTIFY formChanged)
+  // Written through editAmount and editCommission, which apply the fields' rules.
+  Q_PROPERTY(QString amountText READ amountText NOTIFY amountsChanged)
+  Q_PROPERTY(QString commissionText READ commissionText NOTIFY amountsChanged)
+  Q_PROPERTY(QString currency READ currency WRITE setCurrency NOTIFY amountsChanged)
+  Q_PROPERTY(QStringList currencies READ currencies CONSTANT)
+  Q_PROPERTY(bool commissionIncluded READ commissionIncluded WRITE setCommissionIncluded NOTIFY amountsChanged)
+  // {text, grey} per line; empty while the amount is not above 0
+  Q_PROPERTY(QVariantList summaryLines READ summaryLines NOTIFY amountsChanged)
+  // {value: id, label} for the searchable destination field
+  Q_PROPERTY(QVariantList destinations READ destinations NOTIFY branchesChanged)
+  Q_PROPERTY(bool branchesLoading READ branchesLoading NOTIFY branchesChanged)
+  // null while none is chosen
+  Q_PROPERTY(QVariant destinationId READ destinationId WRITE setDestinationId NOTIFY formChanged)
+  Q_PROPERTY(bool submitting READ submitting NOTIFY submittingChanged)
+public:
+  explicit CreateTransactionScreenState(QObject *parent = nullptr);
+
+  QString amountText() const { return m_amount; }
+  QString commissionText() const { return m_commission; }
+  QString currency() const { return m_currency; }
+  void setCurrency(const QString &c);
+  static QStringList currencies();
+  bool commissionIncluded() const { return m_included; }
+  void setCommissionIncluded(bool included);
+  QVariantList summaryLines() const;
+  QVariantList destinations() const;
+  bool branchesLoading() const { return m_branchesLoading; }
+  QVariant destinationId() const;
+  void setDestinationId(const QVariant &id);
+  bool submitting() const { return m_submitting; }
+
+  // The amount typed (commas dropped), the rate, the commission and what is sent as the amount;
+  // 0 for a text that does not read as a number. Nothing is rounded.
+  double typed() const;
+  double rate() const;
+  double fee() const;
+  double submitAmount() const;
+
+  // The amount field after an edit: what it shows now and where the caret is ({text, caret}).
+  Q_INVOKABLE QVariantMap editAmount(const QString &text, int caret);
+  // The caret moved without an edit.
+  Q_INVOKABLE void moveAmountCaret(int caret) { m_amountCaret = caret; }
+  Q_INVOKABLE QVariantMap editCommission(const QString &text, int caret);
+
+  // On opening: the destinations.
+  Q_INVOKABLE void open();
+  Q_INVOKABLE void submit();
+  // Back: the page beneath, or the dashboard when there is none.
+  Q_INVOKABLE void back();
+
+  // Active branches other than the user's own, in the server's order.
+  static QList<Branch> destinationsFor(const QList<Branch> &branches, const std::optional<QString> &ownBranchId);
+  static QString labelOf(const Branch &b);
+
+Q_SIGNALS:
+  void formChanged();
+  void amountsChanged();
+  void branchesChanged();
+  void submittingChanged();
+
+private:
+  QCoro::Task<> loadBranches();
+  QCoro::Task<> send();
+  void setSubmitting(bool s);
+
+  QString m_senderName;
+  QString m_senderPhone;
+  QString m_recipientName;
+  QString m_recipientPhone;
+  QString m_amount;
+  int m_amountCaret = 0;
+  QString m_commission = QStringLiteral("5");
+  QString m_notes;
+  QString m_currency = QStringLiteral("SSP");
+  std::optional<QString> m_destination;
+  bool m_included = false;
+  QList<Branch> m_branches;
+  bool m_branchesLoading = true;
+  bool m_submitting = false;
+};

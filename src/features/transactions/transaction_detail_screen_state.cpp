@@ -1,0 +1,280 @@
+#include "transaction_detail_screen_state.h"
+
+#include "api_exception.h"
+#include "auth_notifier.h"
+#include "core_providers.h"
+#include "formatters.h"
+#include "receipt_printer_service.h"
+#include "router.h"
+#include "settled.h"
+#include "snack_bar_service.h"
+#include "staff_pin_rule.h"
+#include "top_banner_service.h"
+#include "transaction_repository.h"
+
+#include <QVariantList>
+
+#include <chrono>
+#include <exception>
+
+namespace {
+
+const QString kPending = QStringLiteral("PENDING");
+const QString kSent = QStringLiteral("SENT");
+const QString kReceived = QStringLiteral("RECEIVED");
+const QString kCancelled = QStringLiteral("CANCELLED");
+
+struct ChangeTexts {
+  QString title;
+  QString message;
+  QString banner;
+};
+
+ChangeTexts textsOf(TransactionDetailScreenState::Change c) {
+  if (c == TransactionDetailScreenState::Change::send)
+    return {QStringLiteral("Mark as Sent"), QStringLiteral("Confirm the funds have been dispatched from this branch?"),
+            QStringLiteral("Transaction marked as SENT")};
+  return {QStringLiteral("Verify & Release"), QStringLiteral("Confirm release of funds to the recipient?"),
+          QStringLiteral("Transaction verified and marked RECEIVED!")};
+}
+
+QString changeName(TransactionDetailScreenState::Change c) {
+  return c == TransactionDetailScreenState::Change::send ? QStringLiteral("send") : QStringLiteral("verify");
+}
+
+bool same(const std::optional<QString> &a, const std::optional<QString> &b) { return a && b && *a == *b; }
+
+QVariantMap row(const QString &label, const QString &value) { return {{QStringLiteral("label"), label}, {QStringLiteral("value"), value}}; }
+
+QVariantMap section(const QString &title, const QVariantList &rows) {
+  return {{QStringLiteral("title"), title}, {QStringLiteral("rows"), rows}};
+}
+
+QString orDash(const std::optional<QString> &s) { return s.value_or(QStringLiteral("—")); }
+
+}  // namespace
+
+TransactionDetailScreenState::TransactionDetailScreenState(QObject *parent) : ViewerScreenState(parent), m_pin(this) { setLoading(true); }
+
+void TransactionDetailScreenState::setTransactionId(const QString &id) {
+  if (id == m_id) return;
+  m_id = id;
+  Q_EMIT transactionIdChanged();
+}
+
+QString TransactionDetailScreenState::title() const { return m_transfer ? m_transfer->txId : QStringLiteral("Transaction"); }
+
+bool TransactionDetailScreenState::showBody() { return m_transfer.has_value() && viewer().has_value(); }
+
+QVariantMap TransactionDetailScreenState::card() const { return m_transfer ? cardOf(*m_transfer) : QVariantMap(); }
+
+std::optional<TransactionDetailScreenState::Viewer> TransactionDetailScreenState::viewerOf(const std::optional<AppUser> &user) {
+  if (!user) return std::nullopt;
+  Viewer v;
+  v.admin = user->role == AppRole::admin;
+  v.branchId = user->branchId;
+  return v;
+}
+
+bool TransactionDetailScreenState::allows(bool (*rule)(const Transaction &, const Viewer &)) {
+  if (!m_transfer) return false;
+  const auto v = viewerOf(viewer());
+  return v && rule(*m_transfer, *v);
+}
+
+// Ids are compared as exact texts; an absent branch matches nothing.
+bool TransactionDetailScreenState::canSendBy(const Transaction &t, const Viewer &v) {
+  return t.status == kPending && (v.admin || same(v.branchId, t.branchId));
+}
+
+bool TransactionDetailScreenState::canVerifyBy(const Transaction &t, const Viewer &v) {
+  return t.status == kSent && same(v.branchId, t.destinationBranchId);
+}
+
+bool TransactionDetailScreenState::canCancelBy(const Transaction &t, const Viewer &v) {
+  if (t.status != kPending && t.status != kSent) return false;
+  return v.admin || same(v.branchId, t.branchId) || (t.status == kSent && same(v.branchId, t.destinationBranchId));
+}
+
+bool TransactionDetailScreenState::canPrintBy(const Transaction &t, const Viewer &v) {
+  if (t.status != kSent && t.status != kReceived) return false;
+  return v.admin || same(v.branchId, t.branchId) || (t.status == kReceived && same(v.branchId, t.destinationBranchId));
+}
+
+QVariantMap TransactionDetailScreenState::cardOf(const Transaction &t) {
+  QString dest = QStringLiteral("—");
+  if (t.destinationBranchName)
+    dest = *t.destinationBranchName + QStringLiteral(" — ") + t.destinationBranchCity.value_or(QString());
+  else if (t.destinationCity)
+    dest = *t.destinationCity;
+
+  QVariantList processing;
+  if (t.sentAt) processing << row(QStringLiteral("Sent"), formatDateTime(t.sentAt) + QStringLiteral(" by ") + orDash(t.sentByName));
+  if (t.verifiedAt)
+    processing << row(QStringLiteral("Verified"), formatDateTime(t.verifiedAt) + QStringLiteral(" by ") + orDash(t.verifiedByName));
+  if (t.cancelReason) processing << row(QStringLiteral("Cancel Reason"), *t.cancelReason);
+
+  QVariantList notes;
+  if (t.notes && !t.notes->isEmpty()) notes << row(QString(), *t.notes);
+
+  return {
+      {QStringLiteral("txId"), t.txId},
+      {QStringLiteral("status"), t.status},
+      {QStringLiteral("amount"), formatMoney(t.currency, t.amount)},
+      {QStringLiteral("commission"), QStringLiteral("Commission: ") + formatMoney(t.currency, t.fee)},
+      {QStringLiteral("sender"),
+       section(QStringLiteral("Sender"), {row(QStringLiteral("Name"), t.senderName), row(QStringLiteral("Phone"), orDash(t.senderPhone))})},
+      {QStringLiteral("recipient"),
+       section(QStringLiteral("Recipient"), {row(QStringLiteral("Name"), t.recipientName),
+                                             row(QStringLiteral("Phone"), orDash(t.recipientPhone)), row(QStringLiteral("Dest."), dest)})},
+      {QStringLiteral("info"), section(QStringLiteral("Transaction Info"), {row(QStringLiteral("Branch"), orDash(t.branchName)),
+                                                                            row(QStringLiteral("Created"), formatDateTime(t.createdAt)),
+                                                                            row(QStringLiteral("By"), orDash(t.createdByName))})},
+      {QStringLiteral("processing"), section(QStringLiteral("Processing"), processing)},
+      {QStringLiteral("notes"), section(QStringLiteral("Notes"), notes)},
+  };
+}
+
+void TransactionDetailScreenState::load() {
+  followSession();
+  start(reload());
+}
+
+QCoro::Task<> TransactionDetailScreenState::reload() {
+  QPointer<TransactionDetailScreenState> self(this);
+  const QString id = m_id;
+  // g++ 12: the awaited tasks and their arguments are named locals, never temporaries of the co_await
+  auto fetch = container().read(transactionRepositoryProvider).getById(id);
+  auto load = runNewestLoad(std::move(fetch), [self](Transaction t) {
+    if (!self) return;
+    self->m_transfer = std::move(t);
+    Q_EMIT self->viewChanged();
+  });
+  co_await std::move(load);
+}
+
+void TransactionDetailScreenState::ask(Change change) {
+  if (m_busy) return;
+  if (!(change == Change::send ? canSend() : canVerify())) return;
+  const ChangeTexts texts = textsOf(change);
+  if (requiresPin(container())) {
+    // the dialog shows a refusal itself and stays open; it closes once the change went through
+    m_pin.open(texts.title, texts.message, [this, change](QString pin) { return apply(change, std::move(pin)); });
+    return;
+  }
+  Q_EMIT confirmationAsked(changeName(change), texts.title, texts.message);
+}
+
+void TransactionDetailScreenState::confirmed(const QString &change) {
+  if (m_busy) return;
+  if (change == changeName(Change::send))
+    start(applyConfirmed(Change::send));
+  else if (change == changeName(Change::verify))
+    start(applyConfirmed(Change::verify));
+}
+
+QCoro::Task<> TransactionDetailScreenState::applyConfirmed(Change change) {
+  QPointer<TransactionDetailScreenState> self(this);
+  auto changing = apply(change, std::nullopt);
+  auto settling = settle(std::move(changing));
+  auto got = co_await std::move(settling);
+  if (self && got.refusal) showSnack(*got.refusal);
+  got.rethrow();
+}
+
+QCoro::Task<> TransactionDetailScreenState::apply(Change change, std::optional<QString> pin) {
+  QPointer<TransactionDetailScreenState> self(this);
+  auto &repo = container().read(transactionRepositoryProvider);
+  const QString id = m_id;
+  setBusy(true);
+  std::exception_ptr failure;
+  try {
+    if (change == Change::send) {
+      auto request = repo.updateStatus(id, kSent, std::nullopt, pin);
+      co_await std::move(request);
+    } else {
+      auto request = repo.verify(id, pin);
+      co_await std::move(request);
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (self && !failure) {
+    container().read(topBannerProvider).show(textsOf(change).banner, this, container().read(appConfigProvider).timing.bannerHold);
+    auto reloading = reload();
+    co_await std::move(reloading);
+    if (self) Q_EMIT scrollToTopRequested();
+  }
+  if (self) setBusy(false);
+  if (failure) std::rethrow_exception(failure);
+}
+
+void TransactionDetailScreenState::cancelTransfer(const QVariant &reason) {
+  if (reason.isNull() || !reason.isValid() || m_busy || !canCancel()) return;
+  start(cancelWith(reason.toString().trimmed()));
+}
+
+QCoro::Task<> TransactionDetailScreenState::cancelWith(QString reason) {
+  QPointer<TransactionDetailScreenState> self(this);
+  auto &repo = container().read(transactionRepositoryProvider);
+  const QString id = m_id;
+  setBusy(true);
+  auto request = repo.updateStatus(id, kCancelled, reason, std::nullopt);
+  auto settling = settle(std::move(request));
+  auto got = co_await std::move(settling);
+  if (self && got.done) {
+    container().read(snackBarProvider).show(QStringLiteral("Transaction marked as CANCELLED"), std::chrono::seconds(4));
+    auto reloading = reload();
+    co_await std::move(reloading);
+    if (self) Q_EMIT scrollToTopRequested();
+  }
+  if (self && got.refusal) showSnack(*got.refusal);
+  if (self) setBusy(false);
+  got.rethrow();
+}
+
+void TransactionDetailScreenState::printReceipt(QObject *page) {
+  if (m_printing || !canPrint()) return;
+  start(print(page ? page : this));
+}
+
+QCoro::Task<> TransactionDetailScreenState::print(QPointer<QObject> page) {
+  QPointer<TransactionDetailScreenState> self(this);
+  const std::optional<AppUser> user = viewer();
+  const Transaction transfer = *m_transfer;
+  std::optional<QString> logo;
+  QString heading = QStringLiteral("Zarvo");
+  if (user) {
+    logo = user->organizationLogo;
+    if (user->organizationName) heading = *user->organizationName;
+  }
+  setPrinting(true);
+  auto &printer = container().read(receiptPrinterServiceProvider);
+  auto printing = printer.printReceipt(page.data(), logo, heading, transfer);
+  const PrintResult result = co_await std::move(printing);
+  if (!self) co_return;
+  setPrinting(false);
+  if (!result.printed && !result.cancelled) showSnack(result.error.value_or(QStringLiteral("Could not print receipt")));
+}
+
+void TransactionDetailScreenState::back() {
+  Router &router = container().read(routerProvider);
+  if (router.canPop())
+    router.pop();
+  else
+    router.go(QStringLiteral("/transactions"));
+}
+
+void TransactionDetailScreenState::setBusy(bool b) {
+  if (b == m_busy) return;
+  m_busy = b;
+  Q_EMIT busyChanged();
+}
+
+void TransactionDetailScreenState::setPrinting(bool p) {
+  if (p == m_printing) return;
+  m_printing = p;
+  Q_EMIT printingChanged();
+}
+
+void TransactionDetailScreenState::showSnack(const QString &text) { container().read(snackBarProvider).show(text); }

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "pin_confirm_dialog_state.h"
+#include "transaction.h"
+#include "viewer_screen_state.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+// "/transactions/:id": one transfer and its life cycle. The origin branch marks it sent, the
+// destination verifies and releases it, either side cancels within the rules below, and the
+// receipt prints for the sides that may hold it. The server has the last word: every change
+// reloads the transfer, so the buttons follow the status it reports.
+class TransactionDetailScreenState : public ViewerScreenState {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QString transactionId READ transactionId WRITE setTransactionId NOTIFY transactionIdChanged)
+  Q_PROPERTY(QString title READ title NOTIFY viewChanged)
+  // a transfer and a signed-in user: the card and the buttons are shown
+  Q_PROPERTY(bool showBody READ showBody NOTIFY viewChanged)
+  Q_PROPERTY(QVariantMap card READ card NOTIFY viewChanged)
+  Q_PROPERTY(bool canSend READ canSend NOTIFY viewChanged)
+  Q_PROPERTY(bool canVerify READ canVerify NOTIFY viewChanged)
+  Q_PROPERTY(bool canCancel READ canCancel NOTIFY viewChanged)
+  Q_PROPERTY(bool canPrint READ canPrint NOTIFY viewChanged)
+  Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+  Q_PROPERTY(bool printing READ printing NOTIFY printingChanged)
+  Q_PROPERTY(PinConfirmDialogState *pinDialog READ pinDialog CONSTANT)
+public:
+  // What the rules read of the signed-in user.
+  struct Viewer {
+    bool admin = false;               // the organization's administrator (not the platform's)
+    std::optional<QString> branchId;  // none for users without a branch
+  };
+  enum class Change { send, verify };
+
+  explicit TransactionDetailScreenState(QObject *parent = nullptr);
+
+  QString transactionId() const { return m_id; }
+  void setTransactionId(const QString &id);
+  QString title() const;
+  bool showBody();
+  QVariantMap card() const;
+  bool canSend() { return allows(canSendBy); }
+  bool canVerify() { return allows(canVerifyBy); }
+  bool canCancel() { return allows(canCancelBy); }
+  bool canPrint() { return allows(canPrintBy); }
+  bool busy() const { return m_busy; }
+  bool printing() const { return m_printing; }
+  PinConfirmDialogState *pinDialog() { return &m_pin; }
+  const std::optional<Transaction> &transfer() const { return m_transfer; }
+
+  // On opening and pull-to-refresh.
+  Q_INVOKABLE void load();
+  // Branch staff confirm with their PIN; everybody else is asked confirmationAsked(...) and
+  // answers through confirmed(). Ignored while a change runs or when the rule forbids it.
+  Q_INVOKABLE void markSent() { ask(Change::send); }
+  Q_INVOKABLE void verify() { ask(Change::verify); }
+  // The plain question's "Confirm": change is "send" or "verify".
+  Q_INVOKABLE void confirmed(const QString &change);
+  // The reason dialog's answer: null or undefined ("Back", dismissed) sends nothing; a text,
+  // trimmed, goes out as the reason, left out when empty. Never asks for a PIN.
+  Q_INVOKABLE void cancelTransfer(const QVariant &reason);
+  // Prints on the saved or a chosen printer; `page` is the page item the printer sheet opens
+  // over. Ignored while a print runs or when the rule forbids it (also for Ctrl+Shift+P).
+  Q_INVOKABLE void printReceipt(QObject *page);
+  // Back: the page beneath, or the transfer list when there is none.
+  Q_INVOKABLE void back();
+
+  static bool canSendBy(const Transaction &t, const Viewer &v);
+  static bool canVerifyBy(const Transaction &t, const Viewer &v);
+  static bool canCancelBy(const Transaction &t, const Viewer &v);
+  static bool canPrintBy(const Transaction &t, const Viewer &v);
+  static std::optional<Viewer> viewerOf(const std::optional<AppUser> &user);
+  // The card's texts: txId, status, amount, commission, and the sections as {title, rows:
+  // [{label, value}]}: sender, recipient, info, processing (empty rows: not shown), notes.
+  static QVariantMap cardOf(const Transaction &t);
+
+Q_SIGNALS:
+  void transactionIdChanged();
+  void busyChanged();
+  void printingChanged();
+  // Ask the plain question; answer with confirmed(change) on "Confirm" only.
+  void confirmationAsked(const QString &change, const QString &title, const QString &message);
+  // After a change: the page jumps to its top without animation.
+  void scrollToTopRequested();
+
+private:
+  bool allows(bool (*rule)(const Transaction &, const Viewer &));
+  void ask(Change change);
+  QCoro::Task<> reload();
+  // The change itself; its failure passes on to the caller (the PIN dialog shows it).
+  QCoro::Task<> apply(Change change, std::optional<QString> pin);
+  QCoro::Task<> applyConfirmed(Change change);
+  QCoro::Task<> cancelWith(QString reason);
+  QCoro::Task<> print(QPointer<QObject> page);
+  void setBusy(bool b);
+  void setPrinting(bool p);
+  void showSnack(const QString &text);
+
+  QString m_id;
+  std::optional<Transaction> m_transfer;
+  bool m_busy = false;
+  bool m_printing = false;
+  PinConfirmDialogState m_pin;
+};

@@ -1,0 +1,236 @@
+//! ctest-variant: juba TZ=Africa/Juba
+#include "create_transaction_screen_state.h"
+#include "demo_session.h"
+#include "fake_printer_transport.h"
+#include "page_host.h"
+#include "receipt_printer_service.h"
+#include "router.h"
+#include "top_banner_service.h"
+#include "transaction_detail_screen_state.h"
+
+#include <QQmlProperty>
+#include <QtTest>
+
+//! ctest-timeout: 240
+
+#include "qml_module.h"
+
+// The new-transfer and transfer pages in a window against the demo backend, pressed and typed
+// into through real input events, without a QML warning.
+namespace {
+
+// Scrolls the page's scrolling area (if any) until the item lies inside the window (the layout
+// may still move while it scrolls).
+QQuickItem *revealed(PageHost &host, QQuickItem *item) {
+  QQuickItem *area = item ? item->parentItem() : nullptr;
+  while (area && !area->inherits("QQuickFlickable")) area = area->parentItem();
+  for (int tries = 0; area && tries < 5; ++tries) {
+    const qreal top = item->mapToScene(QPointF(0, 0)).y();
+    const qreal bottom = top + item->height();
+    const qreal areaTop = std::max<qreal>(0, area->mapToScene(QPointF(0, 0)).y());
+    const qreal areaBottom = std::min<qreal>(host.win()->height(), area->mapToScene(QPointF(0, area->height())).y());
+    qreal y = area->property("contentY").toReal();
+    if (bottom > areaBottom)
+      y += bottom - areaBottom + 8;
+    else if (top < areaTop)
+      y -= areaTop - top + 8;
+    else
+      break;
+    area->setProperty("contentY", y);
+    QTest::qWait(20);
+  }
+  return item;
+}
+
+bool clickOn(PageHost &host, const QString &name) { return host.click(revealed(host, host.waitFor(name))); }
+bool typeInto(PageHost &host, const QString &name, const QString &text) {
+  revealed(host, host.waitFor(name));
+  return host.type(name, text);
+}
+// Key by key into whatever holds the focus.
+void typeText(PageHost &host, const QString &text) {
+  for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, host.win(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+QQuickItem *shown(PageHost &host, const QString &name) { return findUsable(host.win()->contentItem(), name); }
+QString textOf(PageHost &host, const QString &name) { return QQmlProperty::read(host.waitFor(name), "text").toString(); }
+int caretOf(PageHost &host, const QString &name) { return QQmlProperty::read(host.waitFor(name), "cursorPosition").toInt(); }
+
+bool settled(QObject *state) {
+  (void)QTest::qWaitFor([state] { return !state->property("loading").toBool(); }, 10000);
+  return !state->property("loading").toBool();
+}
+
+}  // namespace
+
+class TestTransferViews : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  // The form typed into: the first failing check, the amount field's grouping and caret, the
+  // commission field's rule, the mode switch and the summary, then the transfer's own page.
+  void newTransferForm() {
+    DemoSession demo;
+    QVERIFY2(demo.start("u-manager"), qPrintable(demo.error));
+    PageHost host;
+    QQuickItem *page = host.open(demo.container(), "CreateTransactionScreen");
+    QVERIFY(page);
+    auto *form = page->findChild<CreateTransactionScreenState *>();
+    QVERIFY(form);
+    QVERIFY(host.waitFor("destinationPicker", nullptr, 10000));
+
+    QVERIFY(clickOn(host, "createButton"));
+    QVERIFY(host.waitFor("formError"));
+    QCOMPARE(textOf(host, "formError"), QStringLiteral("Sender name is required"));
+
+    QVERIFY(typeInto(host, "senderNameField.input", "Achol Deng"));
+    QVERIFY(typeInto(host, "recipientNameField.input", "Bol Garang"));
+    QVERIFY(typeInto(host, "destinationPicker.input", "Wau"));
+    host.press(Qt::Key_Return);
+    QCOMPARE(form->destinationId().toString(), QStringLiteral("br-wau"));
+    QCOMPARE(textOf(host, "destinationPicker.input"), QStringLiteral("Wau Market — Wau"));
+
+    const QString amount = QStringLiteral("amountField.input");
+    QVERIFY(typeInto(host, amount, "1234567.891"));
+    QCOMPARE(textOf(host, amount), QStringLiteral("1,234,567.891"));
+    QCOMPARE(caretOf(host, amount), 13);
+    // a letter, a second point and a blank change nothing
+    typeText(host, "a. ");
+    QCOMPARE(textOf(host, amount), QStringLiteral("1,234,567.891"));
+    QCOMPARE(caretOf(host, amount), 13);
+    // emptied, then five digits with the caret after the first two: a sixth regroups
+    host.press(Qt::Key_A, Qt::ControlModifier);
+    host.press(Qt::Key_Backspace);
+    QCOMPARE(textOf(host, amount), QString());
+    typeText(host, "12345");
+    QCOMPARE(textOf(host, amount), QStringLiteral("12,345"));
+    host.press(Qt::Key_Home);
+    host.press(Qt::Key_Right);
+    host.press(Qt::Key_Right);
+    typeText(host, "6");
+    QCOMPARE(textOf(host, amount), QStringLiteral("126,345"));
+    QCOMPARE(caretOf(host, amount), 3);
+    typeText(host, "x");
+    QCOMPARE(textOf(host, amount), QStringLiteral("126,345"));
+    QCOMPARE(caretOf(host, amount), 3);
+
+    const QString commission = QStringLiteral("commissionField.input");
+    QCOMPARE(textOf(host, commission), QStringLiteral("5"));
+    QVERIFY(clickOn(host, commission));
+    host.press(Qt::Key_A, Qt::ControlModifier);
+    typeText(host, "2.5.");
+    QCOMPARE(textOf(host, commission), QStringLiteral("2.5"));
+    QCOMPARE(caretOf(host, commission), 3);
+
+    QVERIFY(host.waitFor("feeSummary"));
+    QCOMPARE(form->summaryLines().size(), 1);
+    QVERIFY(clickOn(host, "commissionMode.1"));
+    QVERIFY(form->commissionIncluded());
+    QCOMPARE(form->summaryLines().size(), 3);
+    QCOMPARE(form->summaryLines().value(1).toMap().value("text").toString(),
+             QStringLiteral("Recipient receives (after commission): SSP 123,186.38"));
+    host.shoot("transfer-new");
+    QVERIFY(host.quiet());
+
+    QVERIFY(clickOn(host, "createButton"));
+    Router &router = demo.container().read(routerProvider);
+    QTRY_VERIFY_WITH_TIMEOUT(router.location().startsWith("/transactions/tx"), 10000);
+    QCOMPARE(form->error(), QString());
+  }
+
+  // A manager backs out of a cancel, marks a transfer sent through the PIN dialog, prints with
+  // Ctrl+Shift+P and then cancels it with a reason.
+  void managerOnTheTransferPage() {
+    DemoSession demo;
+    QVERIFY2(demo.start("u-manager"), qPrintable(demo.error));
+    auto transport = std::make_unique<FakePrinterTransport>();
+    FakePrinterTransport *printer = transport.get();
+    printer->reachable.insert("Receipt80");
+    TestContainer &t = *demo.t;
+    t.store->values.insert(QString::fromLatin1(SecureStorageService::savedPrinterKey), R"({"name":"Receipt80","type":"usb"})");
+    t.container.override(receiptPrinterServiceProvider,
+                         std::make_unique<ReceiptPrinterService>(
+                             t.storage(), t.container.read(plainHttpClientProvider), t.container.read(appConfigProvider),
+                             t.container.read(clockProvider), std::move(transport),
+                             [](QObject *, PrinterTransport &) -> QCoro::Task<std::optional<ReceiptPrinter>> { co_return std::nullopt; }));
+
+    PageHost host;
+    QQuickItem *page = host.open(demo.container(), "TransactionDetailScreen", {{"transactionId", "tx-0170"}});
+    QVERIFY(page);
+    auto *state = page->findChild<TransactionDetailScreenState *>();
+    QVERIFY(settled(state));
+    QCOMPARE(state->transfer()->status, QStringLiteral("PENDING"));
+    QVERIFY(host.waitFor("markSentButton") && host.waitFor("cancelButton"));
+    QVERIFY(!shown(host, "printButton") && !shown(host, "verifyButton"));
+    host.shoot("transfer-pending");
+
+    // "Back" sends nothing
+    QVERIFY(clickOn(host, "cancelButton"));
+    QVERIFY(host.type("cancelReasonField", "never mind"));
+    QVERIFY(clickOn(host, "cancelReasonBack"));
+    QTRY_VERIFY(!shown(host, "cancelReasonBack"));
+    QTest::qWait(100);
+    QCOMPARE(state->transfer()->status, QStringLiteral("PENDING"));
+
+    QVERIFY(clickOn(host, "markSentButton"));
+    QVERIFY(host.type("pinField", "1234"));
+    host.press(Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(!state->pinDialog()->isOpen(), 10000);
+    QVERIFY(settled(state));
+    QCOMPARE(state->transfer()->status, QStringLiteral("SENT"));
+    QCOMPARE(demo.container().read(topBannerProvider).text(), QStringLiteral("Transaction marked as SENT"));
+    QVERIFY(host.waitFor("printButton"));
+    QVERIFY(!shown(host, "markSentButton"));
+
+    host.press(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(printer->written.size(), 1, 10000);
+    QTRY_VERIFY(!state->printing());
+
+    // cancelling with a reason: no PIN, the server keeps the reason
+    QVERIFY(clickOn(host, "cancelButton"));
+    QVERIFY(host.type("cancelReasonField", " Sender changed their mind "));
+    QVERIFY(clickOn(host, "cancelReasonConfirm"));
+    QVERIFY(!state->pinDialog()->isOpen());
+    QTRY_VERIFY_WITH_TIMEOUT(state->transfer()->status == QStringLiteral("CANCELLED") && !state->loading(), 10000);
+    QCOMPARE(state->transfer()->cancelReason.value_or(QString()), QStringLiteral("Sender changed their mind"));
+    QVERIFY(host.waitFor("processingSection"));
+    QVERIFY(!shown(host, "cancelButton") && !shown(host, "printButton"));
+    // nothing left to print: the shortcut does nothing
+    host.press(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::qWait(100);
+    QCOMPARE(printer->written.size(), 1);
+    host.shoot("transfer-cancelled");
+    QVERIFY(host.quiet());
+  }
+
+  // The organization's administrator answers a plain question, never a PIN; "Cancel" sends nothing.
+  void administratorConfirmsWithoutAPin() {
+    DemoSession demo;
+    QVERIFY2(demo.start("u-admin"), qPrintable(demo.error));
+    PageHost host;
+    QQuickItem *page = host.open(demo.container(), "TransactionDetailScreen", {{"transactionId", "tx-0162"}});
+    QVERIFY(page);
+    auto *state = page->findChild<TransactionDetailScreenState *>();
+    QVERIFY(settled(state));
+    QVERIFY(clickOn(host, "markSentButton"));
+    QObject *dialog = page->findChild<QObject *>("transferConfirmDialog");
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    QVERIFY(!state->pinDialog()->isOpen());
+    QCOMPARE(dialog->property("title").toString(), QStringLiteral("Mark as Sent"));
+    QVERIFY(clickOn(host, "transferConfirmDialog.cancel"));
+    QTest::qWait(100);
+    QCOMPARE(state->transfer()->status, QStringLiteral("PENDING"));
+
+    QVERIFY(clickOn(host, "markSentButton"));
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    QVERIFY(clickOn(host, "transferConfirmDialog.action"));
+    QTRY_VERIFY_WITH_TIMEOUT(state->transfer()->status == QStringLiteral("SENT") && !state->loading(), 10000);
+    // the administrator prints and cancels, but never verifies
+    QVERIFY(host.waitFor("printButton") && host.waitFor("cancelButton"));
+    QVERIFY(!shown(host, "verifyButton"));
+    QVERIFY(host.quiet());
+  }
+};
+
+QTEST_MAIN(TestTransferViews)
+#include "tst_transfer_views.moc"
