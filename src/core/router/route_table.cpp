@@ -41,7 +41,7 @@ const QStringList &pagesToCome() {
       QStringLiteral("PayWithZarvoScreen"),      QStringLiteral("PlatformReportsScreen"),
       QStringLiteral("RecentPaymentsScreen"),    QStringLiteral("ReportsScreen"),
       QStringLiteral("ScanTicketScreen"),        QStringLiteral("SendMoneyScreen"),
-      QStringLiteral("TransactionListScreen"),   QStringLiteral("WithdrawalRequestScreen"),
+      QStringLiteral("WithdrawalRequestScreen"),
   };
   return screens;
 }

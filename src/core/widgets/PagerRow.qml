@@ -21,6 +21,7 @@ Item {
         anchors.centerIn: parent
         spacing: 8
         ToolButton {
+            objectName: pager.objectName.length > 0 ? pager.objectName + ".previous" : ""
             enabled: rule.canPrevious
             contentItem: Icon { name: "chevron_left"; color: parent.enabled ? Theme.text : Theme.grey }
             onClicked: pager.previous()
@@ -32,6 +33,7 @@ Item {
             color: Theme.text
         }
         ToolButton {
+            objectName: pager.objectName.length > 0 ? pager.objectName + ".next" : ""
             enabled: rule.canNext
             contentItem: Icon { name: "chevron_right"; color: parent.enabled ? Theme.text : Theme.grey }
             onClicked: pager.next()

@@ -21,7 +21,7 @@ Page {
             confirmDialog.text = message
             confirmDialog.open()
         }
-        onScrollToTopRequested: if (body.item) body.item.flick.contentY = body.item.flick.originY
+        onScrollToTopRequested: if (body.contentItem) body.contentItem.flick.contentY = body.contentItem.flick.originY
     }
     Component.onCompleted: screen.load()
 
@@ -68,26 +68,17 @@ Page {
             id: responsive
             anchors.fill: parent
 
-            BusyIndicator {
-                anchors.centerIn: parent
-                visible: screen.loading
-                running: visible
-            }
-            Label {
-                anchors.centerIn: parent
-                width: Math.min(parent.width - 48, 560)
-                visible: !screen.loading && screen.error.length > 0
-                text: screen.error
-                textFormat: Text.PlainText
-                color: Theme.error
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignHCenter
-            }
-            Loader {
+            // the failure alone in red: the user leaves and reopens the page to try again
+            AsyncView {
                 id: body
                 anchors.fill: parent
-                active: !screen.loading && screen.error.length === 0 && screen.showBody
-                sourceComponent: details
+                loading: screen.loading
+                error: screen.error
+                hasError: screen.hasError
+                hasValue: screen.showBody
+                plainError: true
+                emptyText: ""
+                content: details
             }
         }
     }

@@ -7,6 +7,7 @@
 #include "router.h"
 #include "top_banner_service.h"
 #include "transaction_detail_screen_state.h"
+#include "transaction_list_screen_state.h"
 
 #include <QQmlProperty>
 #include <QtTest>
@@ -228,6 +229,105 @@ private Q_SLOTS:
     // the administrator prints and cancels, but never verifies
     QVERIFY(host.waitFor("printButton") && host.waitFor("cancelButton"));
     QVERIFY(!shown(host, "verifyButton"));
+    QVERIFY(host.quiet());
+  }
+
+  // The list pressed through: the search on Enter, the status drop-down, the pager, the view
+  // switch that starts afresh, a row that opens its transfer and the "+" button.
+  void transferList() {
+    DemoSession demo;
+    QVERIFY2(demo.start("u-manager"), qPrintable(demo.error));
+    PageHost host;
+    QQuickItem *page = host.open(demo.container(), "TransactionListScreen", {{"view", "sending"}});
+    QVERIFY(page);
+    auto *state = page->findChild<TransactionListScreenState *>();
+    QVERIFY(settled(state));
+    QCOMPARE(state->transfersModel()->count(), 20);
+    QVERIFY(state->pages() > 1);
+    QVERIFY(!shown(host, "branchFilter") && !shown(host, "originPicker"));
+    host.shoot("transfers-sending");
+
+    QVERIFY(host.type("transferSearch", "Deng"));
+    QTest::qWait(50);
+    QCOMPARE(state->page(), 1);
+    host.press(Qt::Key_Return);
+    QVERIFY(settled(state));
+    QVERIFY(state->transfersModel()->count() > 0);
+    for (const auto &row : state->transfersModel()->rows())
+      QVERIFY2(row.toMap().value("title").toString().contains("Deng", Qt::CaseInsensitive),
+               qPrintable(row.toMap().value("title").toString()));
+
+    // the drop-down's second entry asks for the pending and the sent ones
+    QVERIFY(host.click("statusFilter"));
+    QTest::qWait(300);
+    host.press(Qt::Key_Down);
+    host.press(Qt::Key_Return);
+    QVERIFY(settled(state));
+    QCOMPARE(state->statusIndex(), 1);
+    for (const auto &row : state->transfersModel()->rows()) {
+      const QString status = row.toMap().value("status").toString();
+      QVERIFY2(status == "PENDING" || status == "SENT", qPrintable(status));
+    }
+
+    QVERIFY(host.click("transferSearch"));
+    host.press(Qt::Key_A, Qt::ControlModifier);
+    host.press(Qt::Key_Backspace);
+    QVERIFY(host.click("transferSearchSubmit"));
+    QVERIFY(settled(state));
+    if (state->pages() > 1) {
+      QVERIFY(!host.waitFor("transferPager.previous", nullptr, 200));
+      QVERIFY(host.click("transferPager.next"));
+      QVERIFY(settled(state));
+      QCOMPARE(state->page(), 2);
+    }
+
+    QVERIFY(host.click("viewSwitch.1"));
+    QVERIFY(settled(state));
+    QCOMPARE(state->view(), QStringLiteral("receiving"));
+    QCOMPARE(state->page(), 1);
+    QCOMPARE(state->statusIndex(), 0);
+    QCOMPARE(textOf(host, "transferSearch"), QString());
+    QVERIFY(host.waitFor("originPicker", nullptr, 5000));
+    host.shoot("transfers-receiving");
+
+    Router &router = demo.container().read(routerProvider);
+    router.go("/transactions/receiving");
+    const QString first = state->transfersModel()->at(0).value("id").toString();
+    QQuickItem *list = host.waitFor("transferRows");
+    QVERIFY(list);
+    QQuickItem *row = nullptr;
+    for (QQuickItem *c : list->property("contentItem").value<QQuickItem *>()->childItems())
+      if (c->property("transfer").toMap().value("id").toString() == first) row = c;
+    QVERIFY(host.click(row));
+    QTRY_COMPARE(router.location(), QStringLiteral("/transactions/") + first);
+    router.pop();
+    QTRY_VERIFY(state->loading());
+    QVERIFY(settled(state));
+
+    QVERIFY(host.click("newTransferButton"));
+    QTRY_COMPARE(router.location(), QStringLiteral("/transactions/new"));
+    QVERIFY(host.quiet());
+  }
+
+  // The administrator has the branch drop-down on both views and no "+".
+  void administratorsList() {
+    DemoSession demo;
+    QVERIFY2(demo.start("u-admin"), qPrintable(demo.error));
+    PageHost host;
+    QQuickItem *page = host.open(demo.container(), "TransactionListScreen", {{"view", "receiving"}});
+    QVERIFY(page);
+    auto *state = page->findChild<TransactionListScreenState *>();
+    QVERIFY(settled(state));
+    QVERIFY(host.waitFor("branchFilter", nullptr, 5000));
+    QVERIFY(host.waitFor("originPicker"));
+    QVERIFY(!shown(host, "newTransferButton"));
+    QVERIFY(host.click("branchFilter"));
+    QTest::qWait(300);
+    host.press(Qt::Key_Down);
+    host.press(Qt::Key_Return);
+    QVERIFY(settled(state));
+    QCOMPARE(state->branchIndex(), 1);
+    host.shoot("transfers-admin");
     QVERIFY(host.quiet());
   }
 };

@@ -1,0 +1,64 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// One transfer of the list: who sends to whom, its code, day and creator, its amount over its
+// status chip; a thin divider above every row but the first.
+ItemDelegate {
+    id: row
+    property var transfer: ({})
+    property bool divider: false
+
+    topPadding: 12
+    bottomPadding: 12
+    leftPadding: 12
+    rightPadding: 12
+
+    Rectangle {
+        visible: row.divider
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: 1
+        color: Theme.divider
+    }
+
+    contentItem: RowLayout {
+        spacing: 12
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+            Label {
+                Layout.fillWidth: true
+                text: row.transfer.title || ""
+                textFormat: Text.PlainText
+                font.weight: Font.DemiBold
+                elide: Text.ElideRight
+                color: Theme.text
+            }
+            Label {
+                Layout.fillWidth: true
+                text: row.transfer.subtitle || ""
+                textFormat: Text.PlainText
+                font.pixelSize: 12
+                elide: Text.ElideRight
+                color: Theme.textSecondary
+            }
+        }
+        ColumnLayout {
+            spacing: 4
+            Label {
+                Layout.alignment: Qt.AlignRight
+                text: row.transfer.amount || ""
+                textFormat: Text.PlainText
+                font.bold: true
+                color: Theme.text
+            }
+            StatusChip {
+                Layout.alignment: Qt.AlignRight
+                status: row.transfer.status || ""
+            }
+        }
+    }
+}
