@@ -108,8 +108,16 @@ Dialog {
     }
 
     footer: DialogButtonBox {
-        TextButton { text: "Cancel"; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-        TextButton { text: "OK"; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
+        TextButton {
+            objectName: picker.objectName.length > 0 ? picker.objectName + ".cancel" : ""
+            text: "Cancel"
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+        }
+        TextButton {
+            objectName: picker.objectName.length > 0 ? picker.objectName + ".ok" : ""
+            text: "OK"
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+        }
     }
     onAccepted: picked(new Date(chosen.getFullYear(), chosen.getMonth(), chosen.getDate()))
 }

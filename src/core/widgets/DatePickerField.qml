@@ -27,6 +27,8 @@ Button {
 
     DatePickerDialog {
         id: dialog
+        // "<name>.picker", its buttons "<name>.picker.ok" and "<name>.picker.cancel"
+        objectName: field.objectName.length > 0 ? field.objectName + ".picker" : ""
         initialDate: field.initialDate
         firstDate: field.firstDate
         lastDate: field.lastDate

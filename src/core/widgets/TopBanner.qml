@@ -49,6 +49,8 @@ Item {
                 objectName: "topBannerOk"
                 text: "OK"
                 tint: "white"
+                // the page under it keeps the keyboard (its shortcuts go on working)
+                focusPolicy: Qt.NoFocus
                 onClicked: TopBanners.hide()
             }
         }

@@ -98,6 +98,8 @@ Page {
                     spacing: 12
                     CurrencyField {
                         objectName: "currencyField"
+                        // narrow beside the amount (its drop-down alone would make it fill)
+                        Layout.fillWidth: false
                         Layout.preferredWidth: 120
                         Layout.alignment: Qt.AlignBottom
                         currencies: form.currencies

@@ -42,24 +42,29 @@ Page {
     }
     Connections {
         target: screen
-        function onLoadingChanged() { if (!screen.loading && screen.showBody) page.forceActiveFocus() }
+        function onLoadingChanged() { if (!screen.loading) page.takeKeys() }
     }
 
+    // a closed dialog hands the keyboard back to the page (the window would keep it otherwise)
+    function takeKeys() { if (screen.showBody) page.forceActiveFocus() }
     ConfirmDialog {
         id: confirmDialog
         objectName: "transferConfirmDialog"
         property string change: ""
         actionText: "Confirm"
         onAnswered: yes => { if (yes) screen.confirmed(change) }
+        onClosed: page.takeKeys()
     }
     CancelReasonDialog {
         id: reasonDialog
         objectName: "cancelReasonDialog"
         onAnswered: reason => screen.cancelTransfer(reason)
+        onClosed: page.takeKeys()
     }
     PinConfirmDialog {
         objectName: "transferPinDialog"
         pinState: screen.pinDialog
+        onClosed: page.takeKeys()
     }
 
     WatermarkBackground {

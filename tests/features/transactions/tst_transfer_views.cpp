@@ -1,7 +1,9 @@
 //! ctest-variant: juba TZ=Africa/Juba
+#include "clock.h"
 #include "create_transaction_screen_state.h"
 #include "demo_session.h"
 #include "fake_printer_transport.h"
+#include "formatters.h"
 #include "page_host.h"
 #include "receipt_printer_service.h"
 #include "router.h"
@@ -9,6 +11,7 @@
 #include "transaction_detail_screen_state.h"
 #include "transaction_list_screen_state.h"
 
+#include <QQmlComponent>
 #include <QQmlProperty>
 #include <QtTest>
 
@@ -56,6 +59,15 @@ void typeText(PageHost &host, const QString &text) {
 QQuickItem *shown(PageHost &host, const QString &name) { return findUsable(host.win()->contentItem(), name); }
 QString textOf(PageHost &host, const QString &name) { return QQmlProperty::read(host.waitFor(name), "text").toString(); }
 int caretOf(PageHost &host, const QString &name) { return QQmlProperty::read(host.waitFor(name), "cursorPosition").toInt(); }
+
+// The window's top-banner host, as the root window has one.
+std::unique_ptr<QObject> bannerHost(PageHost &host) {
+  QQmlComponent c(host.engine.get());
+  c.setData("import Kelda\nTopBanner {}", QUrl());
+  std::unique_ptr<QObject> banner(c.create());
+  if (auto *item = qobject_cast<QQuickItem *>(banner.get()); item && !item->parentItem()) item->setParentItem(host.win()->contentItem());
+  return banner;
+}
 
 bool settled(QObject *state) {
   (void)QTest::qWaitFor([state] { return !state->property("loading").toBool(); }, 10000);
@@ -157,6 +169,8 @@ private Q_SLOTS:
     PageHost host;
     QQuickItem *page = host.open(demo.container(), "TransactionDetailScreen", {{"transactionId", "tx-0170"}});
     QVERIFY(page);
+    const auto banner = bannerHost(host);
+    QVERIFY(banner);
     auto *state = page->findChild<TransactionDetailScreenState *>();
     QVERIFY(settled(state));
     QCOMPARE(state->transfer()->status, QStringLiteral("PENDING"));
@@ -182,8 +196,22 @@ private Q_SLOTS:
     QVERIFY(host.waitFor("printButton"));
     QVERIFY(!shown(host, "markSentButton"));
 
+    // the banner's "OK" hides it and leaves the keyboard with the page: Ctrl+Shift+P prints
+    QQuickItem *shownBanner = host.waitFor("topBanner");
+    QVERIFY(shownBanner);
+    QTRY_COMPARE(shownBanner->y(), 0.0);  // slid in
+    host.shoot("transfer-sent");
+    QVERIFY(host.click("topBannerOk"));
+    QTRY_VERIFY(!demo.container().read(topBannerProvider).showing());
     host.press(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
     QTRY_COMPARE_WITH_TIMEOUT(printer->written.size(), 1, 10000);
+    QTRY_VERIFY(!state->printing());
+    // and so does the reason dialog left with "Back"
+    QVERIFY(clickOn(host, "cancelButton"));
+    QVERIFY(clickOn(host, "cancelReasonBack"));
+    QTRY_VERIFY(!shown(host, "cancelReasonBack"));
+    host.press(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(printer->written.size(), 2, 10000);
     QTRY_VERIFY(!state->printing());
 
     // cancelling with a reason: no PIN, the server keeps the reason
@@ -198,7 +226,7 @@ private Q_SLOTS:
     // nothing left to print: the shortcut does nothing
     host.press(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
     QTest::qWait(100);
-    QCOMPARE(printer->written.size(), 1);
+    QCOMPARE(printer->written.size(), 2);
     host.shoot("transfer-cancelled");
     QVERIFY(host.quiet());
   }
@@ -232,11 +260,13 @@ private Q_SLOTS:
     QVERIFY(host.quiet());
   }
 
-  // The list pressed through: the search on Enter, the status drop-down, the pager, the view
-  // switch that starts afresh, a row that opens its transfer and the "+" button.
+  // The list pressed through: the search on Enter, the status drop-down, the pager, the From
+  // date, the view switch that starts afresh, a row that opens its transfer and the "+" button.
   void transferList() {
     DemoSession demo;
     QVERIFY2(demo.start("u-manager"), qPrintable(demo.error));
+    // the demo's transfers are dated by the wall clock
+    demo.t->clock->set(QDateTime::currentDateTimeUtc());
     PageHost host;
     QQuickItem *page = host.open(demo.container(), "TransactionListScreen", {{"view", "sending"}});
     QVERIFY(page);
@@ -281,11 +311,23 @@ private Q_SLOTS:
       QCOMPARE(state->page(), 2);
     }
 
+    // the From picker opens on today; its "OK" keeps the transfers of today on (a day lost to the
+    // time zone on its way from the calendar would show here)
+    QVERIFY(host.click("fromDate"));
+    QVERIFY(host.click("fromDate.picker.ok"));
+    QVERIFY(settled(state));
+    const QString today = formatDate(demo.container().read(clockProvider).now());
+    QCOMPARE(state->fromText(), today);
+    QCOMPARE(state->page(), 1);
+    for (const auto &row : state->transfersModel()->rows())
+      QVERIFY2(row.toMap().value("subtitle").toString().contains(today), qPrintable(row.toMap().value("subtitle").toString()));
+
     QVERIFY(host.click("viewSwitch.1"));
     QVERIFY(settled(state));
     QCOMPARE(state->view(), QStringLiteral("receiving"));
     QCOMPARE(state->page(), 1);
     QCOMPARE(state->statusIndex(), 0);
+    QCOMPARE(state->fromText(), QStringLiteral("From"));
     QCOMPARE(textOf(host, "transferSearch"), QString());
     QVERIFY(host.waitFor("originPicker", nullptr, 5000));
     host.shoot("transfers-receiving");
