@@ -8,6 +8,7 @@
 #include "snack_bar_service.h"
 #include "system_printer_transport.h"
 #include "transaction_detail_screen_state.h"
+#include "transaction_list_screen_state.h"
 
 #include <QtTest>
 
@@ -138,6 +139,62 @@ private Q_SLOTS:
     QTRY_VERIFY_WITH_TIMEOUT(!reprint->printing(), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(queue.captured().size(), bytes.size(), 20000);
     QCOMPARE(queue.captured(), bytes);
+  }
+
+  // The other roles on the same road: a Wau Market teller records a transfer to Juba Main and
+  // marks it sent with the PIN; Juba Main finds it among its pending arrivals and releases it;
+  // the administrator may print it but, without a branch, never verifies.
+  void tellerAndAdministrator() {
+    DemoSession teller;
+    QVERIFY2(teller.start("u-agent"), qPrintable(teller.error));
+    CreateTransactionScreenState form;
+    form.setContainer(&teller.container());
+    form.open();
+    QTRY_VERIFY_WITH_TIMEOUT(!form.branchesLoading(), 10000);
+    form.setProperty("senderName", "Ayen Wani");
+    form.setProperty("recipientName", "Kuol Lual");
+    form.setDestinationId("br-juba");
+    form.editAmount("1000", 4);
+    form.setCommissionIncluded(true);
+    form.submit();
+    QTRY_VERIFY_WITH_TIMEOUT(!form.submitting(), 10000);
+    QCOMPARE(form.error(), QString());
+    const QString id = teller.container().read(routerProvider).location().mid(QStringLiteral("/transactions/").size());
+    auto sending = detailOf(teller, id);
+    QCOMPARE(sending->transfer()->amount, 950.0);
+    sending->markSent();
+    QVERIFY(confirmWithPin(*sending, "1234"));
+    QTRY_VERIFY(!sending->busy());
+    QCOMPARE(sending->transfer()->status, QStringLiteral("SENT"));
+
+    DemoSession juba;
+    QVERIFY2(juba.join(teller, "u-manager"), qPrintable(juba.error));
+    TransactionListScreenState list;
+    list.setContainer(&juba.container());
+    list.setInitialView(TransactionListScreenState::receiving());
+    list.open();
+    QTRY_VERIFY_WITH_TIMEOUT(!list.loading(), 10000);
+    list.setSearch(sending->transfer()->txId);
+    list.submitSearch();
+    QTRY_VERIFY_WITH_TIMEOUT(!list.loading(), 10000);
+    list.chooseStatus(1);  // "PENDING" holds the sent ones too
+    QTRY_VERIFY_WITH_TIMEOUT(!list.loading(), 10000);
+    QCOMPARE(list.transfersModel()->count(), 1);
+    QCOMPARE(list.transfersModel()->at(0).value("id").toString(), id);
+
+    DemoSession admin;
+    QVERIFY2(admin.join(teller, "u-admin"), qPrintable(admin.error));
+    auto overseeing = detailOf(admin, id);
+    QVERIFY(overseeing->canPrint() && overseeing->canCancel() && !overseeing->canVerify() && !overseeing->canSend());
+
+    auto receiving = detailOf(juba, id);
+    receiving->verify();
+    QVERIFY(confirmWithPin(*receiving, "1234"));
+    QTRY_VERIFY(!receiving->busy());
+    QCOMPARE(receiving->transfer()->status, QStringLiteral("RECEIVED"));
+    overseeing->load();
+    QTRY_VERIFY_WITH_TIMEOUT(!overseeing->loading(), 10000);
+    QVERIFY(overseeing->canPrint() && !overseeing->canCancel());
   }
 };
 
