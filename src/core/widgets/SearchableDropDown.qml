@@ -60,7 +60,7 @@ ColumnLayout {
 
     TextField {
         id: field
-        // the field itself, for tests: "<name>.input"
+        // the field itself, for tests: "<name>.input" (the clear button: "<name>.clear")
         objectName: dropDown.objectName.length > 0 ? dropDown.objectName + ".input" : ""
         Layout.fillWidth: true
         placeholderText: dropDown.placeholderText
@@ -87,6 +87,7 @@ ColumnLayout {
 
         ToolButton {
             id: clearButton
+            objectName: dropDown.objectName.length > 0 ? dropDown.objectName + ".clear" : ""
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             visible: dropDown.chosen

@@ -101,6 +101,15 @@ private Q_SLOTS:
     host.press(Qt::Key_Return);
     QCOMPARE(form->destinationId().toString(), QStringLiteral("br-wau"));
     QCOMPARE(textOf(host, "destinationPicker.input"), QStringLiteral("Wau Market — Wau"));
+    // the close icon lets go of it: the destination check stops the form again
+    QVERIFY(clickOn(host, "destinationPicker.clear"));
+    QVERIFY(form->destinationId().isNull());
+    QCOMPARE(textOf(host, "destinationPicker.input"), QString());
+    QVERIFY(clickOn(host, "createButton"));
+    QTRY_COMPARE(textOf(host, "formError"), QStringLiteral("Select a destination branch"));
+    QVERIFY(typeInto(host, "destinationPicker.input", "Wau"));
+    host.press(Qt::Key_Return);
+    QCOMPARE(form->destinationId().toString(), QStringLiteral("br-wau"));
 
     const QString amount = QStringLiteral("amountField.input");
     QVERIFY(typeInto(host, amount, "1234567.891"));
@@ -331,6 +340,15 @@ private Q_SLOTS:
     QCOMPARE(textOf(host, "transferSearch"), QString());
     QVERIFY(host.waitFor("originPicker", nullptr, 5000));
     host.shoot("transfers-receiving");
+    // an origin chosen by typing, then let go of with the close icon; each reloads page 1
+    QVERIFY(typeInto(host, "originPicker.input", "Wau"));
+    host.press(Qt::Key_Return);
+    QCOMPARE(state->originId().toString(), QStringLiteral("br-wau"));
+    QVERIFY(settled(state));
+    QVERIFY(clickOn(host, "originPicker.clear"));
+    QVERIFY(state->originId().isNull());
+    QCOMPARE(textOf(host, "originPicker.input"), QString());
+    QVERIFY(settled(state));
 
     Router &router = demo.container().read(routerProvider);
     router.go("/transactions/receiving");
