@@ -240,6 +240,31 @@ private Q_SLOTS:
     QVERIFY(host.quiet());
   }
 
+  // A Wau Market teller releases an arrival with the PIN: the green banner, then only the receipt.
+  void tellerReleasesAnArrival() {
+    DemoSession demo;
+    QVERIFY2(demo.start("u-agent"), qPrintable(demo.error));
+    PageHost host;
+    QQuickItem *page = host.open(demo.container(), "TransactionDetailScreen", {{"transactionId", "tx-0175"}});
+    QVERIFY(page);
+    auto *state = page->findChild<TransactionDetailScreenState *>();
+    QVERIFY(settled(state));
+    QCOMPARE(state->transfer()->status, QStringLiteral("SENT"));
+    QVERIFY(host.waitFor("verifyButton") && host.waitFor("cancelButton"));
+    QVERIFY(!shown(host, "printButton") && !shown(host, "markSentButton"));
+    QVERIFY(clickOn(host, "verifyButton"));
+    QVERIFY(host.type("pinField", "1234"));
+    host.press(Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(!state->pinDialog()->isOpen(), 10000);
+    QVERIFY(settled(state));
+    QCOMPARE(state->transfer()->status, QStringLiteral("RECEIVED"));
+    QCOMPARE(demo.container().read(topBannerProvider).text(), QStringLiteral("Transaction verified and marked RECEIVED!"));
+    QVERIFY(host.waitFor("printButton"));
+    QVERIFY(!shown(host, "verifyButton") && !shown(host, "cancelButton"));
+    host.shoot("transfer-received");
+    QVERIFY(host.quiet());
+  }
+
   // The organization's administrator answers a plain question, never a PIN; "Cancel" sends nothing.
   void administratorConfirmsWithoutAPin() {
     DemoSession demo;
