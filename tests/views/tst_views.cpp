@@ -70,13 +70,13 @@ void collect(QObject *o, QList<ScreenState *> &out) {
 }
 
 // Every item of the scene; pages made at run time hang only on their visual parent.
-void items(QQuickItem *item, QList<QQuickItem *> &out) {
+void collectItems(QQuickItem *item, QList<QQuickItem *> &out) {
   out << item;
-  for (QQuickItem *c : item->childItems()) items(c, out);
+  for (QQuickItem *c : item->childItems()) collectItems(c, out);
 }
 QList<QQuickItem *> itemsOf(QQuickWindow *w) {
   QList<QQuickItem *> out;
-  items(w->contentItem(), out);
+  collectItems(w->contentItem(), out);
   return out;
 }
 

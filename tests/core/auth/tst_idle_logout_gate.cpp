@@ -18,7 +18,7 @@ namespace {
 using namespace std::chrono_literals;
 using Send = std::function<void(QWindow &)>;
 
-Json user(const QString &role) { return {{"id", "u1"}, {"name", "Ann"}, {"email", "ann@x"}, {"role", role.toStdString()}}; }
+Json userWithRole(const QString &role) { return {{"id", "u1"}, {"name", "Ann"}, {"email", "ann@x"}, {"role", role.toStdString()}}; }
 
 void mouse(QWindow &w, QEvent::Type type, Qt::MouseButtons buttons) {
   const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
@@ -43,7 +43,7 @@ struct Gate {
     if (locked) {
       t->store->values.insert("kelda_token", "tok");
       t->store->values.insert("kelda_biometric_enabled", "1");
-      backend.onData("GET", "/auth/me", user("MANAGER"));
+      backend.onData("GET", "/auth/me", userWithRole("MANAGER"));
     }
     gate = std::make_unique<IdleLogoutGateState>();
     gate->setContainer(&t->container);
@@ -53,7 +53,7 @@ struct Gate {
   AuthNotifier &auth() { return t->container.read(authProvider); }
   AuthStatus status() { return auth().state().status; }
   void signIn(const QString &role) {
-    backend.onData("POST", "/auth/login", {{"token", "tok"}, {"user", user(role)}});
+    backend.onData("POST", "/auth/login", {{"token", "tok"}, {"user", userWithRole(role)}});
     QTRY_VERIFY(status() != AuthStatus::unknown);
     run(auth().login("ann@x", "pw", "business"));
     QVERIFY(auth().state().signedIn());
@@ -81,7 +81,7 @@ private Q_SLOTS:
     QFETCH(QString, role);
     QFETCH(int, seconds);
     std::optional<AppUser> u;
-    if (!role.isEmpty()) u = AppUser::fromJson(user(role));
+    if (!role.isEmpty()) u = AppUser::fromJson(userWithRole(role));
     QCOMPARE(idleLimitFor(u, Timing{}), std::chrono::milliseconds(seconds * 1000));
   }
 

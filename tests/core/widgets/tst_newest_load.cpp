@@ -8,7 +8,7 @@
 namespace {
 
 // Lets a test decide when each load ends.
-class Gate : public QObject {
+class LoadGate : public QObject {
   Q_OBJECT
 public:
   // The awaiting load resumes through a queued call: deliver it before returning.
@@ -20,8 +20,8 @@ Q_SIGNALS:
   void opened();
 };
 
-QCoro::Task<QString> answerWhenOpened(Gate *gate, QString answer) {
-  co_await qCoro(gate, &Gate::opened);
+QCoro::Task<QString> answerWhenOpened(LoadGate *gate, QString answer) {
+  co_await qCoro(gate, &LoadGate::opened);
   if (answer.startsWith("fail:")) throw ApiException(answer.mid(5));
   co_return answer;
 }
@@ -30,10 +30,10 @@ class Loads : public ScreenState {
 public:
   using ScreenState::ScreenState;
   QString kept;
-  void begin(Gate *gate, QString answer) {
+  void begin(LoadGate *gate, QString answer) {
     start(runNewestLoad(answerWhenOpened(gate, answer), [this](QString v) { kept = v; }));
   }
-  void quietly(Gate *gate, QString answer) {
+  void quietly(LoadGate *gate, QString answer) {
     start(runNewestQuietly(answerWhenOpened(gate, answer), [this](QString v) { kept = v; }));
   }
 };
@@ -79,12 +79,12 @@ private Q_SLOTS:
     TestContainer tc;
     Loads loads;
     loads.setContainer(&tc.container);
-    Gate a, b;
+    LoadGate a, b;
     loads.begin(&a, older);
     loads.begin(&b, newer);
     QVERIFY(loads.loading());
-    Gate &first = olderEndsLast ? b : a;
-    Gate &last = olderEndsLast ? a : b;
+    LoadGate &first = olderEndsLast ? b : a;
+    LoadGate &last = olderEndsLast ? a : b;
     first.open();
     // the loading flag follows the newest load only
     QCOMPARE(loads.loading(), !olderEndsLast);
@@ -99,7 +99,7 @@ private Q_SLOTS:
     TestContainer tc;
     Loads loads;
     loads.setContainer(&tc.container);
-    Gate a, b;
+    LoadGate a, b;
     loads.begin(&a, "fail:down");
     a.open();
     QCOMPARE(loads.error(), QStringLiteral("down"));
@@ -115,7 +115,7 @@ private Q_SLOTS:
     TestContainer tc;
     Loads loads;
     loads.setContainer(&tc.container);
-    Gate a, b;
+    LoadGate a, b;
     loads.begin(&a, "fail:");
     a.open();
     QVERIFY(loads.hasError());
@@ -156,9 +156,9 @@ private Q_SLOTS:
     TestContainer tc;
     Loads loads;
     loads.setContainer(&tc.container);
-    std::vector<std::unique_ptr<Gate>> gates;
+    std::vector<std::unique_ptr<LoadGate>> gates;
     for (const QString &s : started) {
-      gates.push_back(std::make_unique<Gate>());
+      gates.push_back(std::make_unique<LoadGate>());
       const QString answer = s.mid(2);
       if (s.startsWith("q:"))
         loads.quietly(gates.back().get(), answer);

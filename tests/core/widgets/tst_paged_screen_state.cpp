@@ -10,7 +10,7 @@
 namespace {
 
 // Lets the test answer each page's request when it chooses: open(page, outcome).
-class Gate : public QObject {
+class PageGate : public QObject {
   Q_OBJECT
 public:
   // Answers and lets the waiting request run on (the awaited signal resumes it queued).
@@ -25,7 +25,7 @@ Q_SIGNALS:
 // A paged page whose rows are the number of the page that answered.
 class PagedPage : public PagedScreenState {
 public:
-  explicit PagedPage(Gate &gate) : m_gate(gate) {}
+  explicit PagedPage(PageGate &gate) : m_gate(gate) {}
   QList<int> asked;
   int kept = 0;
 
@@ -33,7 +33,7 @@ protected:
   QCoro::Task<Answer> fetchPage(int page) override {
     asked.append(page);
     for (;;) {
-      const auto [opened, outcome] = co_await qCoro(&m_gate, &Gate::opened);
+      const auto [opened, outcome] = co_await qCoro(&m_gate, &PageGate::opened);
       if (opened != page) continue;
       if (outcome == "refused") throw ApiException(QStringLiteral("Refused %1").arg(page));
       if (outcome == "malformed") throw DataError(QStringLiteral("logs: missing"));
@@ -42,7 +42,7 @@ protected:
   }
 
 private:
-  Gate &m_gate;
+  PageGate &m_gate;
 };
 
 }  // namespace
@@ -74,7 +74,7 @@ private Q_SLOTS:
     QFETCH(int, kept);
     QFETCH(int, pages);
     QFETCH(QString, error);
-    Gate gate;
+    PageGate gate;
     PagedPage page(gate);
     page.load();
     page.nextPage();
@@ -111,7 +111,7 @@ private Q_SLOTS:
     QFETCH(QString, outcome);
     QFETCH(QString, error);
     QFETCH(int, logged);
-    Gate gate;
+    PageGate gate;
     PagedPage page(gate);
     page.load();
     gate.answer(1, "ok");
@@ -132,7 +132,7 @@ private Q_SLOTS:
 
   // Previous and next step by one from wherever the page is.
   void moves() {
-    Gate gate;
+    PageGate gate;
     PagedPage page(gate);
     page.nextPage();
     page.nextPage();

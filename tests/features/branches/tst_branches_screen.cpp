@@ -235,7 +235,8 @@ private Q_SLOTS:
     QTRY_VERIFY(!state->loading());
     QCOMPARE(state->error(), QString());
 
-    state.reset();  // leaving the page stops the requests
+    state.reset();      // leaving the page stops the requests
+    QTest::qWait(100);  // one already on its way may still land
     const int before = int(branchRequests(backend).size());
     QTest::qWait(200);
     QCOMPARE(int(branchRequests(backend).size()), before);

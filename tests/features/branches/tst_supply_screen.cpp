@@ -31,7 +31,7 @@ const Json suppliesReply = Json::array({
     {{"id", "s1"}, {"fromBranchId", "b2"}, {"toBranchId", "b1"}, {"status", "PENDING"}, {"amount", 900000}},
     {{"id", "s2"}, {"fromBranchId", "b1"}, {"toBranchId", "b3"}, {"status", "PENDING"}, {"amount", 50}, {"currency", "USD"}},
 });
-const Json branchesReply =
+const Json supplyBranchesReply =
     Json::array({{{"id", "b1"}, {"name", "Juba"}}, {{"id", "b2"}, {"name", "Wau"}, {"isActive", false}}, {{"id", "b3"}, {"name", "Bor"}}});
 
 }  // namespace
@@ -97,7 +97,7 @@ private Q_SLOTS:
   void oneDecisionAtATime() {
     FakeBackend backend;
     backend.onData("GET", "/branches/supplies", suppliesReply);
-    backend.onData("GET", "/branches", branchesReply);
+    backend.onData("GET", "/branches", supplyBranchesReply);
     backend.on("PUT", "/branches/supplies/s1/confirm",
                FakeBackend::json(400, {{"success", false}, {"message", "This supply is no longer pending"}}, 300));
     backend.onData("PUT", "/branches/supplies/s2/cancel", nullptr);

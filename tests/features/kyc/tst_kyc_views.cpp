@@ -26,7 +26,7 @@ std::string png() {
   return bytes.toStdString();
 }
 
-const Json links = Json::array({
+const Json viewLinks = Json::array({
     {{"id", "k1"},
      {"contact_full_name", "Deng <b>Kenyi</b>"},
      {"merchant_name", "Munuki Mobile"},
@@ -86,7 +86,7 @@ private Q_SLOTS:
     QFETCH(QString, id);
     QFETCH(QString, phase);
     FakeBackend backend;
-    backend.onData("GET", "/kyc/links", {{"links", links}, {"total", 4}, {"page", 1}, {"pages", 1}});
+    backend.onData("GET", "/kyc/links", {{"links", viewLinks}, {"total", 4}, {"page", 1}, {"pages", 1}});
     backend.on("GET", "/uploads/kyc/id-0001.png", FakeBackend::Reply{200, png(), "image/png"});
     TestContainer t(backend.serverBase());
     run(t.storage().writeToken("demo-token"));

@@ -18,7 +18,7 @@
 
 namespace {
 
-const Json kMerchants = Json::array({
+const Json kViewMerchants = Json::array({
     {{"id", "m-bus"}, {"name", "Nile Star Bus Company"}, {"payId", "2984637"}, {"commissionRate", 2.5}, {"sellsTickets", true}},
     {{"id", "m-konyo"}, {"name", "Konyo <b>Konyo</b> Traders"}, {"payId", "4821730"}, {"commissionRate", 2}},
 });
@@ -89,7 +89,7 @@ class TestMerchantsViews : public QObject {
 private Q_SLOTS:
   void collectATicketThroughThePage() {
     FakeBackend backend;
-    backend.onData("GET", "/merchants", kMerchants);
+    backend.onData("GET", "/merchants", kViewMerchants);
     backend.onData("POST", "/merchants/m-bus/payments",
                    {{"id", "p1"},
                     {"merchantId", "m-bus"},
@@ -147,7 +147,7 @@ private Q_SLOTS:
 
   void payOutACodeThroughThePage() {
     FakeBackend backend;
-    backend.onData("GET", "/merchants", kMerchants);
+    backend.onData("GET", "/merchants", kViewMerchants);
     backend.onData("GET", "/merchants/m-konyo/withdrawal-requests",
                    Json::array({{{"id", "w1"}, {"amount", 250000}, {"currency", "SSP"}, {"createdAt", "2026-03-17T08:30:00Z"}}}));
     backend.onData("POST", "/merchants/withdrawal-requests/KX7Q2M/redeem",

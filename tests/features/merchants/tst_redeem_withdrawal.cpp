@@ -11,7 +11,7 @@
 // the chosen business's answer counts), the code as typed, the PIN for staff, the result view.
 namespace {
 
-const Json kMerchants = Json::array({
+const Json kRedeemMerchants = Json::array({
     {{"id", "m-konyo"}, {"name", "Konyo Konyo Traders"}, {"payId", "4821730"}},
     {{"id", "m-fish"}, {"name", "Malakal Fresh Fish Market"}, {"payId", "7310496"}, {"isActive", false}},
     {{"id", "m-nopay"}, {"name", "Konyo Annex"}},
@@ -28,9 +28,9 @@ const Json kPayout = {{"id", "wd-1"},
                       {"invoiceEmail", "shop@zarvo.demo"},
                       {"invoiceEmailSent", true}};
 
-struct Page {
-  Page(FakeBackend &backend, const char *role) : session(backend, userJson(role)), printer(session.t) {
-    backend.onData("GET", "/merchants", kMerchants);
+struct RedeemPage {
+  RedeemPage(FakeBackend &backend, const char *role) : session(backend, userJson(role)), printer(session.t) {
+    backend.onData("GET", "/merchants", kRedeemMerchants);
     backend.onData(
         "GET", "/merchants/m-konyo/withdrawal-requests",
         Json::array({{{"id", "w1"}, {"code", "WD7K2Q"}, {"amount", 250000}, {"currency", "SSP"}, {"createdAt", "2026-03-17T08:30:00Z"}},
@@ -80,7 +80,7 @@ private Q_SLOTS:
     QFETCH(QStringList, found);
     QFETCH(QString, noMatch);
     FakeBackend backend;
-    Page p(backend, "MANAGER");
+    RedeemPage p(backend, "MANAGER");
     QVERIFY(p.open());
     p.state.setSearch(typed);
     QCOMPARE(p.names(), found);
@@ -89,7 +89,7 @@ private Q_SLOTS:
 
   void choosingShowsPendingCodesAndEditingDropsTheChoice() {
     FakeBackend backend;
-    Page p(backend, "MANAGER");
+    RedeemPage p(backend, "MANAGER");
     QVERIFY(p.open());
     p.state.setSearch("konyo");
     QCOMPARE(p.state.codeHint(), QStringLiteral("Select a business above first"));
@@ -118,7 +118,7 @@ private Q_SLOTS:
 
   void anAnswerForABusinessNoLongerChosenIsDropped() {
     FakeBackend backend;
-    Page p(backend, "MANAGER");
+    RedeemPage p(backend, "MANAGER");
     backend.on("GET", "/merchants/m-nopay/withdrawal-requests",
                FakeBackend::Reply{200, R"({"success":true,"data":[{"id":"x","amount":9}]})", "application/json", 300});
     backend.onData("GET", "/merchants/m-fish/withdrawal-requests", Json::array());
@@ -136,7 +136,7 @@ private Q_SLOTS:
 
   void pendingListFailingReadsAsNothingPending() {
     FakeBackend backend;
-    Page p(backend, "MANAGER");
+    RedeemPage p(backend, "MANAGER");
     backend.onJson("GET", "/merchants/m-konyo/withdrawal-requests", 500, {{"success", false}, {"message", "down"}});
     QVERIFY(p.open());
     p.state.setSearch("konyo");
@@ -148,7 +148,7 @@ private Q_SLOTS:
   // The code goes trimmed, its case kept; staff confirm with the PIN; a refusal shows in the dialog.
   void staffPayOutWithThePin() {
     FakeBackend backend;
-    Page p(backend, "AGENT");
+    RedeemPage p(backend, "AGENT");
     QVERIFY(p.open());
     p.state.setSearch("konyo");
     p.choose("m-konyo");
@@ -198,7 +198,7 @@ private Q_SLOTS:
 
   void otherRolesPayOutWithoutPin() {
     FakeBackend backend;
-    Page p(backend, "ADMIN");
+    RedeemPage p(backend, "ADMIN");
     backend.onJson("POST", "/merchants/withdrawal-requests/WX/redeem", 404, {{"success", false}, {"message", "Code not found"}});
     QVERIFY(p.open());
     p.state.setSearch("konyo");

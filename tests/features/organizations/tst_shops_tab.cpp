@@ -50,8 +50,8 @@ void serve(FakeBackend &backend, const Json &shops = sixShops, const Json &liste
   backend.onData("GET", "/merchants/integrations/available", listed);
 }
 
-struct Tab {
-  explicit Tab(FakeBackend &backend) : s(backend, userJson("SUPER_ADMIN")) {}
+struct ShopsTab {
+  explicit ShopsTab(FakeBackend &backend) : s(backend, userJson("SUPER_ADMIN")) {}
   bool open() {
     if (!s.ready()) return false;
     state.setContainer(&s.t.container);
@@ -80,7 +80,7 @@ private Q_SLOTS:
   void searchBoxThreshold() {
     FakeBackend backend;
     serve(backend, shopsOf(5));
-    Tab tab(backend);
+    ShopsTab tab(backend);
     QVERIFY(tab.open());
     QVERIFY(!tab.state.searchShown());
 
@@ -128,7 +128,7 @@ private Q_SLOTS:
     QFETCH(QString, note);
     FakeBackend backend;
     serve(backend);
-    Tab tab(backend);
+    ShopsTab tab(backend);
     QVERIFY(tab.open());
     tab.state.setSearch(search);
     QCOMPARE(tab.ids().join(' '), ids);
@@ -138,7 +138,7 @@ private Q_SLOTS:
   void emptyListNote() {
     FakeBackend backend;
     serve(backend, Json::array(), Json::array());
-    Tab tab(backend);
+    ShopsTab tab(backend);
     QVERIFY(tab.open());
     QCOMPARE(tab.state.note(), QStringLiteral("No businesses registered yet."));
     QCOMPARE(tab.state.integrationLabels(), QStringList{"None — ordinary business"});
@@ -154,7 +154,7 @@ private Q_SLOTS:
     QFETCH(bool, shopsFail);
     FakeBackend backend;
     serve(backend);
-    Tab tab(backend);
+    ShopsTab tab(backend);
     QVERIFY(tab.open());
     const Json refusal = {{"success", false}, {"message", "Not now"}};
     if (shopsFail)
@@ -202,7 +202,7 @@ private Q_SLOTS:
     backend.on("PUT", "/organizations/shops/s1/verify", slow);
     backend.on("PUT", "/organizations/shops/s1/suspend-withdrawals", slow);
     backend.on("PUT", "/merchants/s1/integration", slow);
-    Tab tab(backend);
+    ShopsTab tab(backend);
     QVERIFY(tab.open());
     backend.clearRequests();
 
@@ -246,7 +246,7 @@ private Q_SLOTS:
     FakeBackend backend;
     serve(backend);
     backend.onData("PUT", "/merchants/s1/integration", nullptr);
-    Tab tab(backend);
+    ShopsTab tab(backend);
     QVERIFY(tab.open());
     backend.clearRequests();
     tab.state.chooseIntegration("s1", index);
@@ -263,7 +263,7 @@ private Q_SLOTS:
     serve(backend);
     backend.onData("DELETE", "/organizations/shops/s2", nullptr);
     backend.onJson("DELETE", "/organizations/shops/s3", 409, {{"success", false}, {"message", "Balance not settled"}});
-    Tab tab(backend);
+    ShopsTab tab(backend);
     QVERIFY(tab.open());
     backend.clearRequests();
     tab.state.deleteShop("s2");
@@ -294,7 +294,7 @@ private Q_SLOTS:
   void holdSheetPrefill() {
     FakeBackend backend;
     serve(backend);
-    Tab tab(backend);
+    ShopsTab tab(backend);
     QVERIFY(tab.open());
     HoldFundsSheetState sheet;
     sheet.setContainer(&tab.s.t.container);

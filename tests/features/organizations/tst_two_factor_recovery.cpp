@@ -23,8 +23,8 @@ QStringList twoFactorRequests(const FakeBackend &backend) {
   return out;
 }
 
-struct Tab {
-  explicit Tab(FakeBackend &backend) : s(backend, userJson("SUPER_ADMIN")) { state.setContainer(&s.t.container); }
+struct RecoveryTab {
+  explicit RecoveryTab(FakeBackend &backend) : s(backend, userJson("SUPER_ADMIN")) { state.setContainer(&s.t.container); }
   SnackBarService &snacks() { return s.t.container.read(snackBarProvider); }
   SignedIn s;
   TwoFactorRecoveryTabState state;
@@ -83,7 +83,7 @@ private Q_SLOTS:
       if (email == "A+b@X.com") return FakeBackend::data(account("u7", "Ayen", "A+b@X.com", 3));
       return FakeBackend::json(404, {{"success", false}, {"message", "No account found with that email"}});
     });
-    Tab tab(backend);
+    RecoveryTab tab(backend);
     QVERIFY(tab.s.ready());
     tab.state.setEmail("   ");
     tab.state.search();
@@ -117,7 +117,7 @@ private Q_SLOTS:
       return FakeBackend::data(account("u-new", "New", "new@x.com", 1));
     });
     backend.onData("PUT", "/organizations/users/u-new/disable-2fa", nullptr);
-    Tab tab(backend);
+    RecoveryTab tab(backend);
     QVERIFY(tab.s.ready());
     tab.state.setEmail("old@x.com");
     tab.state.search();
@@ -151,7 +151,7 @@ private Q_SLOTS:
     });
     backend.onJson("PUT", "/organizations/users/u-a/disable-2fa", 403, {{"success", false}, {"message", "Not allowed"}});
     backend.on("PUT", "/organizations/users/u-b/disable-2fa", FakeBackend::json(200, {{"success", true}}, 300));
-    Tab tab(backend);
+    RecoveryTab tab(backend);
     QVERIFY(tab.s.ready());
     tab.state.setEmail("a@x.com");
     tab.state.search();

@@ -9,9 +9,9 @@
 // destinations offered, the checks in order and the request.
 namespace {
 
-using State = CreateTransactionScreenState;
+using CreateState = CreateTransactionScreenState;
 
-const Json kBranches = Json::array({
+const Json kCreateBranches = Json::array({
     {{"id", "b-own"}, {"name", "Juba Main"}, {"city", "Juba"}},
     {{"id", "b-wau"}, {"name", "Wau Market"}, {"city", "Wau"}},
     {{"id", "b-rumbek"}, {"name", "Rumbek"}, {"isActive", false}},
@@ -27,8 +27,8 @@ AmountFieldValue at(const QString &marked) {
 }
 QString marked(const AmountFieldValue &v) { return v.text.left(v.caret) + "|" + v.text.mid(v.caret); }
 
-struct Opened {
-  Opened(FakeBackend &backend, const Json &user) : session(backend, user) { backend.onData("GET", "/branches", kBranches); }
+struct OpenedCreate {
+  OpenedCreate(FakeBackend &backend, const Json &user) : session(backend, user) { backend.onData("GET", "/branches", kCreateBranches); }
   bool open() {
     if (!session.ready()) return false;
     state.setContainer(&session.t.container);
@@ -43,7 +43,7 @@ struct Opened {
     state.editAmount("1000", 4);
   }
   SignedIn session;
-  State state;
+  CreateState state;
 };
 
 // What the form sent; the arrival poll lists transfers meanwhile.
@@ -209,7 +209,7 @@ private Q_SLOTS:
     QFETCH(QStringList, summary);
     QFETCH(QString, body);
     FakeBackend backend;
-    Opened s(backend, userJson("MANAGER", "b-own"));
+    OpenedCreate s(backend, userJson("MANAGER", "b-own"));
     backend.onData("POST", "/transactions", {{"transaction", {{"id", "tx-9"}, {"txId", "TX9"}}}});
     QVERIFY(s.open());
     s.fill();
@@ -235,7 +235,7 @@ private Q_SLOTS:
   void summaryHiddenWithoutAnAmount() {
     QFETCH(QString, amount);
     FakeBackend backend;
-    Opened s(backend, userJson("MANAGER", "b-own"));
+    OpenedCreate s(backend, userJson("MANAGER", "b-own"));
     QVERIFY(s.open());
     s.fill();
     s.state.editAmount(amount, int(amount.size()));
@@ -286,7 +286,7 @@ private Q_SLOTS:
     QFETCH(QString, amount);
     QFETCH(QString, error);
     FakeBackend backend;
-    Opened s(backend, userJson("AGENT", "b-own"));
+    OpenedCreate s(backend, userJson("AGENT", "b-own"));
     QVERIFY(s.open());
     s.state.setProperty("senderName", sender);
     s.state.setProperty("recipientName", recipient);
@@ -301,7 +301,7 @@ private Q_SLOTS:
   // A refusal shows at the top and keeps every entry; optional texts go out trimmed or not at all.
   void refusalKeepsTheForm() {
     FakeBackend backend;
-    Opened s(backend, userJson("MANAGER", "b-own"));
+    OpenedCreate s(backend, userJson("MANAGER", "b-own"));
     backend.onJson("POST", "/transactions", 400, {{"success", false}, {"message", "The destination branch is inactive"}});
     QVERIFY(s.open());
     s.fill();
@@ -338,7 +338,7 @@ private Q_SLOTS:
     QFETCH(QStringList, offered);
     FakeBackend backend;
     const std::string b = branch.toStdString();
-    Opened s(backend, userJson("ADMIN", b.empty() ? nullptr : b.c_str()));
+    OpenedCreate s(backend, userJson("ADMIN", b.empty() ? nullptr : b.c_str()));
     QVERIFY(s.open());
     QCOMPARE(labelsOf(s.state.destinations()), offered);
   }
@@ -346,7 +346,7 @@ private Q_SLOTS:
   // A failed branch load says nothing and offers nothing; the form stays usable.
   void branchLoadFailure() {
     FakeBackend backend;
-    Opened s(backend, userJson("MANAGER", "b-own"));
+    OpenedCreate s(backend, userJson("MANAGER", "b-own"));
     backend.onJson("GET", "/branches", 500, {{"success", false}, {"message", "down"}});
     QVERIFY(s.open());
     QVERIFY(s.state.destinations().isEmpty());

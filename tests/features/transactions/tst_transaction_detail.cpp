@@ -17,7 +17,7 @@
 // receipt, over a fake server.
 namespace {
 
-using State = TransactionDetailScreenState;
+using DetailState = TransactionDetailScreenState;
 
 Json transferJson(const char *status, const char *origin = "b-origin", const char *destination = "b-dest") {
   Json t = {{"id", "t1"},     {"txId", "TX-1"}, {"senderName", "Achol Deng"}, {"recipientName", "Bol Garang"},
@@ -35,8 +35,8 @@ Json staff(const char *role, const char *branch) {
 
 // The page's state opened on transfer t1 for a user, against a server that answers with `reply`
 // and, after a change, with the changed transfer.
-struct Opened {
-  Opened(FakeBackend &backend, const Json &user, const Json &transfer) : session(backend, user) {
+struct OpenedDetail {
+  OpenedDetail(FakeBackend &backend, const Json &user, const Json &transfer) : session(backend, user) {
     backend.onData("GET", "/transactions/t1", transfer);
   }
   bool open() {
@@ -55,7 +55,7 @@ struct Opened {
   TopBannerService &banner() { return container().read(topBannerProvider); }
 
   SignedIn session;
-  State state;
+  DetailState state;
 };
 
 std::vector<FakeBackend::Request> changes(const FakeBackend &backend) {
@@ -65,12 +65,12 @@ std::vector<FakeBackend::Request> changes(const FakeBackend &backend) {
   return out;
 }
 
-QString allowed(const Transaction &t, const State::Viewer &v) {
+QString allowed(const Transaction &t, const DetailState::Viewer &v) {
   QStringList out;
-  if (State::canSendBy(t, v)) out << "send";
-  if (State::canVerifyBy(t, v)) out << "verify";
-  if (State::canCancelBy(t, v)) out << "cancel";
-  if (State::canPrintBy(t, v)) out << "print";
+  if (DetailState::canSendBy(t, v)) out << "send";
+  if (DetailState::canVerifyBy(t, v)) out << "verify";
+  if (DetailState::canCancelBy(t, v)) out << "cancel";
+  if (DetailState::canPrintBy(t, v)) out << "print";
   return out.join(' ');
 }
 
@@ -130,7 +130,7 @@ private Q_SLOTS:
     QFETCH(bool, hasDestination);
     QFETCH(QString, actions);
     const Transaction t = Transaction::fromJson(transferJson(status.toUtf8().constData(), "b-origin", hasDestination ? "b-dest" : nullptr));
-    State::Viewer v;
+    DetailState::Viewer v;
     if (viewer == "origin")
       v.branchId = "b-origin";
     else if (viewer == "destination")
@@ -145,11 +145,11 @@ private Q_SLOTS:
   void viewerFromTheSession() {
     AppUser admin;
     admin.role = AppRole::admin;
-    QVERIFY(State::viewerOf(admin)->admin);
+    QVERIFY(DetailState::viewerOf(admin)->admin);
     AppUser platform;
     platform.role = AppRole::superAdmin;
-    QVERIFY(!State::viewerOf(platform)->admin);
-    QVERIFY(!State::viewerOf(std::nullopt));
+    QVERIFY(!DetailState::viewerOf(platform)->admin);
+    QVERIFY(!DetailState::viewerOf(std::nullopt));
   }
 
   void cardTexts() {
@@ -157,7 +157,7 @@ private Q_SLOTS:
     j["destinationBranchName"] = "Wau Market";
     j["sentAt"] = "2026-03-05T10:15:00Z";
     j["notes"] = "School fees";
-    QVariantMap card = State::cardOf(Transaction::fromJson(j));
+    QVariantMap card = DetailState::cardOf(Transaction::fromJson(j));
     QCOMPARE(card.value("amount").toString(), QStringLiteral("SSP 1,000"));
     QCOMPARE(card.value("commission").toString(), QStringLiteral("Commission: SSP 50"));
     const auto rowsOf = [&card](const char *section) {
@@ -176,14 +176,14 @@ private Q_SLOTS:
     j = transferJson("PENDING");
     j["destinationCity"] = "Yei";
     j["notes"] = "";
-    card = State::cardOf(Transaction::fromJson(j));
+    card = DetailState::cardOf(Transaction::fromJson(j));
     QCOMPARE(rowsOf("recipient").last(), QStringLiteral("Dest.=Yei"));
     QVERIFY(rowsOf("processing").isEmpty());
     QVERIFY(rowsOf("notes").isEmpty());
 
     j["cancelReason"] = "Wrong amount";
     j.erase("destinationCity");
-    card = State::cardOf(Transaction::fromJson(j));
+    card = DetailState::cardOf(Transaction::fromJson(j));
     QCOMPARE(rowsOf("recipient").last(), QStringLiteral("Dest.=—"));
     QCOMPARE(rowsOf("processing"), QStringList({"Cancel Reason=Wrong amount"}));
   }
@@ -219,7 +219,7 @@ private Q_SLOTS:
     QFETCH(QString, banner);
     FakeBackend backend;
     const std::string b = branch.toStdString();
-    Opened s(backend, staff(role.toUtf8().constData(), b.empty() ? nullptr : b.c_str()), transferJson(status.toUtf8().constData()));
+    OpenedDetail s(backend, staff(role.toUtf8().constData(), b.empty() ? nullptr : b.c_str()), transferJson(status.toUtf8().constData()));
     Json after = transferJson(status == "PENDING" ? "SENT" : "RECEIVED");
     backend.onData("PUT", "/transactions/t1/status", after);
     backend.onData("POST", "/transactions/t1/verify", after);
@@ -227,8 +227,8 @@ private Q_SLOTS:
     const bool verify = status == "SENT";
     QCOMPARE(verify ? s.state.canVerify() : s.state.canSend(), true);
 
-    QSignalSpy asked(&s.state, &State::confirmationAsked);
-    QSignalSpy top(&s.state, &State::scrollToTopRequested);
+    QSignalSpy asked(&s.state, &DetailState::confirmationAsked);
+    QSignalSpy top(&s.state, &DetailState::scrollToTopRequested);
     backend.onData("GET", "/transactions/t1", after);
     verify ? s.state.verify() : s.state.markSent();
     PinConfirmDialogState *dialog = s.state.pinDialog();
@@ -261,7 +261,7 @@ private Q_SLOTS:
   // bar; a page closed meanwhile leaves its banner until "OK".
   void refusalsAndClosedPages() {
     FakeBackend backend;
-    Opened s(backend, staff("MANAGER", "b-origin"), transferJson("PENDING"));
+    OpenedDetail s(backend, staff("MANAGER", "b-origin"), transferJson("PENDING"));
     backend.onJson("PUT", "/transactions/t1/status", 400, {{"success", false}, {"message", "Incorrect PIN. 4 attempts left."}});
     QVERIFY(s.open());
     s.state.markSent();
@@ -276,7 +276,7 @@ private Q_SLOTS:
     dialog->cancel();
 
     FakeBackend second;
-    Opened admin(second, staff("ADMIN", nullptr), transferJson("PENDING"));
+    OpenedDetail admin(second, staff("ADMIN", nullptr), transferJson("PENDING"));
     second.onJson("PUT", "/transactions/t1/status", 403, {{"success", false}, {"message", "Not allowed"}});
     QVERIFY(admin.open());
     admin.state.confirmed("send");
@@ -293,7 +293,7 @@ private Q_SLOTS:
     backend.onData("GET", "/transactions/t1", transferJson("PENDING"));
     backend.onData("PUT", "/transactions/t1/status", transferJson("SENT"));
     QVERIFY(session.ready());
-    auto *state = new State;
+    auto *state = new DetailState;
     state->setContainer(&session.t.container);
     state->setTransactionId("t1");
     state->load();
@@ -324,7 +324,7 @@ private Q_SLOTS:
     QFETCH(QVariant, reason);
     QFETCH(QString, request);
     FakeBackend backend;
-    Opened s(backend, staff("AGENT", "b-dest"), transferJson("SENT"));
+    OpenedDetail s(backend, staff("AGENT", "b-dest"), transferJson("SENT"));
     backend.onData("PUT", "/transactions/t1/status", transferJson("CANCELLED"));
     QVERIFY(s.open());
     QVERIFY(s.state.canCancel());
@@ -347,12 +347,12 @@ private Q_SLOTS:
 
   void oneChangeAtATime() {
     FakeBackend backend;
-    Opened s(backend, staff("ADMIN", nullptr), transferJson("PENDING"));
+    OpenedDetail s(backend, staff("ADMIN", nullptr), transferJson("PENDING"));
     FakeBackend::Reply slow = FakeBackend::data(transferJson("SENT"));
     slow.delayMs = 200;
     backend.on("PUT", "/transactions/t1/status", slow);
     QVERIFY(s.open());
-    QSignalSpy asked(&s.state, &State::confirmationAsked);
+    QSignalSpy asked(&s.state, &DetailState::confirmationAsked);
     s.state.confirmed("send");
     QVERIFY(s.state.busy());
     s.state.confirmed("send");
@@ -366,7 +366,7 @@ private Q_SLOTS:
   // A failed load shows the server's message; the transfer held before stays.
   void loadFailure() {
     FakeBackend backend;
-    Opened s(backend, staff("MANAGER", "b-origin"), transferJson("PENDING"));
+    OpenedDetail s(backend, staff("MANAGER", "b-origin"), transferJson("PENDING"));
     QVERIFY(s.open());
     QCOMPARE(s.state.title(), QStringLiteral("TX-1"));
     backend.onJson("GET", "/transactions/t1", 404, {{"success", false}, {"message", "Transaction not found"}});
@@ -396,7 +396,7 @@ private Q_SLOTS:
     FakeBackend backend;
     Json user = staff("MANAGER", "b-origin");
     if (!organization) user.erase("organizationName");
-    Opened s(backend, user, transferJson("SENT"));
+    OpenedDetail s(backend, user, transferJson("SENT"));
     auto transport = std::make_unique<FakePrinterTransport>();
     FakePrinterTransport *fake = transport.get();
     fake->reachable.insert("Receipt80");
@@ -413,7 +413,7 @@ private Q_SLOTS:
                                                 }));
     QVERIFY(s.open());
     QVERIFY(s.state.canPrint());
-    QSignalSpy printing(&s.state, &State::printingChanged);
+    QSignalSpy printing(&s.state, &DetailState::printingChanged);
     s.state.printReceipt(&s.state);
     QVERIFY(printing.size() >= 1);
     s.state.printReceipt(&s.state);  // a second press while printing is ignored
@@ -432,7 +432,7 @@ private Q_SLOTS:
 
   void noPrintWithoutTheRight() {
     FakeBackend backend;
-    Opened s(backend, staff("MANAGER", "b-dest"), transferJson("SENT"));
+    OpenedDetail s(backend, staff("MANAGER", "b-dest"), transferJson("SENT"));
     QVERIFY(s.open());
     QVERIFY(!s.state.canPrint());
     s.state.printReceipt(&s.state);
@@ -441,7 +441,7 @@ private Q_SLOTS:
 
   void backWithoutAPageBeneath() {
     FakeBackend backend;
-    Opened s(backend, staff("MANAGER", "b-origin"), transferJson("PENDING"));
+    OpenedDetail s(backend, staff("MANAGER", "b-origin"), transferJson("PENDING"));
     QVERIFY(s.open());
     Router &router = s.container().read(routerProvider);
     router.go("/transactions/t1");

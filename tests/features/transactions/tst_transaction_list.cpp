@@ -10,7 +10,7 @@
 // answer winning, and what each role sees.
 namespace {
 
-using State = TransactionListScreenState;
+using ListState = TransactionListScreenState;
 
 Json transfer(const char *id, const char *sender, bool creator = true) {
   Json t = {{"id", id},
@@ -27,14 +27,14 @@ Json transfer(const char *id, const char *sender, bool creator = true) {
 
 Json page(Json transfers, int pages = 1) { return {{"transactions", std::move(transfers)}, {"total", 1}, {"page", 1}, {"pages", pages}}; }
 
-const Json kBranches = Json::array({{{"id", "b1"}, {"name", "Juba Main"}}, {{"id", "b2"}, {"name", "Wau Market"}}});
+const Json kListBranches = Json::array({{{"id", "b1"}, {"name", "Juba Main"}}, {{"id", "b2"}, {"name", "Wau Market"}}});
 
 // The list's state for a user, opened on a view, against a server that answers every list
 // request with three pages of one transfer.
-struct Opened {
-  Opened(FakeBackend &backend, const Json &user, const char *view = "sending") : session(backend, user) {
+struct OpenedList {
+  OpenedList(FakeBackend &backend, const Json &user, const char *view = "sending") : session(backend, user) {
     backend.onData("GET", "/transactions", page(Json::array({transfer("t1", "Achol Deng")}), 3));
-    backend.onData("GET", "/branches", kBranches);
+    backend.onData("GET", "/branches", kListBranches);
     state.setInitialView(view);
   }
   bool open() {
@@ -48,7 +48,7 @@ struct Opened {
     return !state.loading();
   }
   SignedIn session;
-  State state;
+  ListState state;
 };
 
 QString lastList(const FakeBackend &backend) {
@@ -93,7 +93,7 @@ private Q_SLOTS:
     QFETCH(QString, filter);
     QFETCH(QString, target);
     FakeBackend backend;
-    Opened s(backend, userJson("ADMIN"));
+    OpenedList s(backend, userJson("ADMIN"));
     QVERIFY(s.open());
     QTRY_VERIFY(s.state.showBranchFilter());
     const QString arg = filter.section(' ', 1);
@@ -117,7 +117,7 @@ private Q_SLOTS:
   // Typing sends nothing; the search text goes out with the next load.
   void typingAloneDoesNotLoad() {
     FakeBackend backend;
-    Opened s(backend, userJson("MANAGER", "b1"));
+    OpenedList s(backend, userJson("MANAGER", "b1"));
     QVERIFY(s.open());
     const size_t before = requestsUnder(backend, "/transactions").size();
     s.state.setSearch("Achol");
@@ -128,7 +128,7 @@ private Q_SLOTS:
   // Every filter set on page 2, then the switch: everything cleared, page 1 of the other view.
   void switchingViewsStartsAfresh() {
     FakeBackend backend;
-    Opened s(backend, userJson("ADMIN"));
+    OpenedList s(backend, userJson("ADMIN"));
     QVERIFY(s.open());
     QTRY_VERIFY(s.state.showBranchFilter());
     s.state.setSearch("Deng");
@@ -144,7 +144,7 @@ private Q_SLOTS:
                                                "&startDate=2026-03-01&endDate=2026-03-09&branchId=b1"));
     QCOMPARE(s.state.fromText(), QStringLiteral("Mar 1, 2026"));
 
-    QSignalSpy cleared(&s.state, &State::originPickerCleared);
+    QSignalSpy cleared(&s.state, &ListState::originPickerCleared);
     s.state.switchView("receiving");
     QVERIFY(s.settled());
     QCOMPARE(lastList(backend), QStringLiteral("/api/transactions?page=1&limit=20&view=receiving"));
@@ -169,7 +169,7 @@ private Q_SLOTS:
   // Three loads at once: the last one asked fills the page, whatever answers last.
   void newestLoadWins() {
     FakeBackend backend;
-    Opened s(backend, userJson("MANAGER", "b1"));
+    OpenedList s(backend, userJson("MANAGER", "b1"));
     QVERIFY(s.open());
     backend.on("GET", "/transactions", [](const FakeBackend::Request &r) {
       const auto status = r.query.find("status");
@@ -190,13 +190,13 @@ private Q_SLOTS:
   }
 
   void rows() {
-    QVariantMap row = State::rowOf(Transaction::fromJson(transfer("t1", "Achol Deng")));
+    QVariantMap row = ListState::rowOf(Transaction::fromJson(transfer("t1", "Achol Deng")));
     QCOMPARE(row.value("title").toString(), QStringLiteral("Achol Deng → Bol Garang"));
     QCOMPARE(row.value("subtitle").toString(), QStringLiteral("TX-t1 · Mar 5, 2026 · Mary Kiden"));
     QCOMPARE(row.value("amount").toString(), QStringLiteral("USD 1,500"));
     QCOMPARE(row.value("status").toString(), QStringLiteral("SENT"));
     // no creator, no trailing separator
-    row = State::rowOf(Transaction::fromJson(transfer("t2", "Ayen", false)));
+    row = ListState::rowOf(Transaction::fromJson(transfer("t2", "Ayen", false)));
     QCOMPARE(row.value("subtitle").toString(), QStringLiteral("TX-t2 · Mar 5, 2026"));
   }
 
@@ -228,8 +228,8 @@ private Q_SLOTS:
     QFETCH(bool, add);
     QFETCH(bool, branchesFetched);
     FakeBackend backend;
-    Opened s(backend, userJson(role.toUtf8().constData(), role == "MANAGER" || role == "AGENT" ? "b1" : nullptr),
-             view.toUtf8().constData());
+    OpenedList s(backend, userJson(role.toUtf8().constData(), role == "MANAGER" || role == "AGENT" ? "b1" : nullptr),
+                 view.toUtf8().constData());
     QVERIFY(s.open());
     QTest::qWait(50);
     QCOMPARE(s.state.showBranchFilter(), branchFilter);
@@ -244,14 +244,14 @@ private Q_SLOTS:
   // A manager switching to receiving fetches the branches once; a failed fetch hides the picker.
   void branchesForTheReceivingView() {
     FakeBackend backend;
-    Opened s(backend, userJson("MANAGER", "b1"));
+    OpenedList s(backend, userJson("MANAGER", "b1"));
     backend.onJson("GET", "/branches", 500, {{"success", false}, {"message", "down"}});
     QVERIFY(s.open());
     s.state.switchView("receiving");
     QVERIFY(s.settled());
     QTRY_COMPARE(branchRequests(backend).size(), size_t(1));
     QVERIFY(!s.state.showOriginPicker());
-    backend.onData("GET", "/branches", kBranches);
+    backend.onData("GET", "/branches", kListBranches);
     s.state.switchView("sending");
     s.state.switchView("receiving");
     QTRY_VERIFY(s.state.showOriginPicker());
@@ -265,7 +265,7 @@ private Q_SLOTS:
   // The date pickers offer 2020-01-01 to today and start on the chosen day, else today.
   void datePickers() {
     FakeBackend backend;
-    Opened s(backend, userJson("MANAGER", "b1"));
+    OpenedList s(backend, userJson("MANAGER", "b1"));
     QVERIFY(s.open());
     QCOMPARE(s.state.firstDate().date(), QDate(2020, 1, 1));
     const QDate today = s.session.t.clock->now().toLocalTime().date();
@@ -273,14 +273,14 @@ private Q_SLOTS:
     QCOMPARE(s.state.fromInitial().date(), today);
     s.state.pickTo(QDateTime(QDate(2025, 7, 4), QTime(0, 0)));
     QCOMPARE(s.state.toInitial().date(), QDate(2025, 7, 4));
-    QCOMPARE(State::dayText(QDate(987, 1, 2)), std::optional<QString>("0987-01-02"));
-    QCOMPARE(State::dayText(std::nullopt), std::optional<QString>());
+    QCOMPARE(ListState::dayText(QDate(987, 1, 2)), std::optional<QString>("0987-01-02"));
+    QCOMPARE(ListState::dayText(std::nullopt), std::optional<QString>());
   }
 
   // A failed load shows the message; the rows and pages held before stay.
   void failureKeepsTheRows() {
     FakeBackend backend;
-    Opened s(backend, userJson("MANAGER", "b1"));
+    OpenedList s(backend, userJson("MANAGER", "b1"));
     QVERIFY(s.open());
     QCOMPARE(s.state.pages(), 3);
     backend.onJson("GET", "/transactions", 400, {{"success", false}, {"message", "Dates must be written as YYYY-MM-DD"}});
@@ -294,7 +294,7 @@ private Q_SLOTS:
   // A row opens its transfer on top; back on the list, it reloads.
   void rowOpensAndReloadsOnReturn() {
     FakeBackend backend;
-    Opened s(backend, userJson("MANAGER", "b1"));
+    OpenedList s(backend, userJson("MANAGER", "b1"));
     QVERIFY(s.open());
     Router &router = s.session.t.container.read(routerProvider);
     router.go("/transactions/sending");
