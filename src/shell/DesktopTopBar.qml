@@ -23,13 +23,18 @@ Rectangle {
         spacing: 6
         visible: bar.shell && bar.shell.hasUser
 
-        Icon { name: "wifi"; size: 18; color: Theme.green }
+        Icon {
+            name: bar.shell && !bar.shell.online ? "wifi_off" : "wifi"
+            size: 18
+            color: bar.shell && !bar.shell.online ? Theme.grey : Theme.green
+        }
         Label {
-            text: "Online"
+            objectName: "connectionLabel"
+            text: bar.shell ? bar.shell.connectionText : ""
             textFormat: Text.PlainText
             font.pixelSize: 13
             font.weight: Font.DemiBold
-            color: Theme.green
+            color: bar.shell && !bar.shell.online ? Theme.grey : Theme.green
         }
         Item { Layout.fillWidth: true }
 

@@ -1,5 +1,6 @@
 #include "signed_in_view_state.h"
 
+#include "api_client.h"
 #include "auth_notifier.h"
 #include "router.h"
 #include "shell_rules.h"
@@ -17,9 +18,11 @@ void SignedInViewState::attach() {
   ProviderContainer &c = container();
   m_auth = &c.read(authProvider);
   m_router = &c.read(routerProvider);
-  // both live as long as the container, which outlives every view
+  m_api = &c.read(apiClientProvider);
+  // all live as long as the container, which outlives every view
   m_connections << connect(m_auth, &AuthNotifier::stateChanged, this, &SignedInViewState::changed)
-                << connect(m_router, &Router::locationChanged, this, &SignedInViewState::changed);
+                << connect(m_router, &Router::locationChanged, this, &SignedInViewState::changed)
+                << connect(m_api, &ApiClient::onlineChanged, this, &SignedInViewState::changed);
   Q_EMIT changed();
 }
 
@@ -30,6 +33,8 @@ const AppUser *SignedInViewState::user() const {
 }
 
 Router *SignedInViewState::router() const { return m_router; }
+
+bool SignedInViewState::online() const { return !m_api || m_api->online(); }
 
 bool SignedInViewState::hasUser() const { return user() != nullptr; }
 QString SignedInViewState::userName() const { return user() ? user()->name : QString(); }

@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <QVariantList>
 
+class ApiClient;
 class AuthNotifier;
 class Router;
 struct AppUser;
@@ -27,6 +28,9 @@ class SignedInViewState : public ScreenState {
   Q_PROPERTY(QColor roleColour READ roleColour NOTIFY changed)
   Q_PROPERTY(QVariantList menu READ menu NOTIFY changed)
   Q_PROPERTY(int unreadCount READ unreadCount WRITE setUnreadCount NOTIFY changed)
+  // the top bar's connection label: how the latest request to the server went
+  Q_PROPERTY(bool online READ online NOTIFY changed)
+  Q_PROPERTY(QString connectionText READ connectionText NOTIFY changed)
 public:
   explicit SignedInViewState(QObject *parent = nullptr) : ScreenState(parent) {}
   ~SignedInViewState() override;
@@ -45,6 +49,8 @@ public:
   QVariantList menu() const;
   int unreadCount() const { return m_unread; }
   void setUnreadCount(int n);
+  bool online() const;
+  QString connectionText() const { return online() ? QStringLiteral("Online") : QStringLiteral("Offline"); }
 
   // Replaces the location (the side bar).
   Q_INVOKABLE void go(const QString &route);
@@ -65,6 +71,7 @@ private:
   Router *router() const;
 
   AuthNotifier *m_auth = nullptr;
+  ApiClient *m_api = nullptr;
   Router *m_router = nullptr;
   QList<QMetaObject::Connection> m_connections;
   int m_unread = 0;

@@ -125,6 +125,21 @@ private Q_SLOTS:
     QCOMPARE(shell::rolePill(u.role).text, pill);
   }
 
+  // The top bar's label follows how the latest request went.
+  void connectionLabelFollowsTheClient() {
+    TestContainer t(closedPortBase());
+    ShellState shellState;
+    shellState.setContainer(&t.container);
+    shellState.attach();
+    QVERIFY(shellState.online());
+    QCOMPARE(shellState.connectionText(), QStringLiteral("Online"));
+    QSignalSpy changes(&shellState, &ShellState::changed);
+    QVERIFY_THROWS_EXCEPTION(ApiException, run(t.api().get(path("x"))));
+    QVERIFY(!shellState.online());
+    QCOMPARE(shellState.connectionText(), QStringLiteral("Offline"));
+    QCOMPARE(changes.count(), 1);
+  }
+
   // The states follow the session and the location, push or replace, and sign out.
   void statesOverARestoredSession() {
     FakeBackend backend;

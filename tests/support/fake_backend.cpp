@@ -60,6 +60,7 @@ FakeBackend::FakeBackend() : m_server(std::make_unique<httplib::Server>()) {
     if (reply.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
     res.status = reply.status;
     res.set_content(reply.body, reply.contentType.c_str());
+    for (const auto &[name, value] : reply.headers) res.set_header(name, value);
   };
   m_server->Get(".*", handler);
   m_server->Post(".*", handler);

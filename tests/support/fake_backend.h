@@ -26,6 +26,7 @@ public:
     std::string body;
     std::string contentType = "application/json";
     int delayMs = 0;
+    std::multimap<std::string, std::string> headers;  // sent besides Content-Type
   };
   struct Request {
     std::string method;

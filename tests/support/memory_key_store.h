@@ -3,6 +3,7 @@
 #include "key_store.h"
 
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 
 // The protected store in memory, for tests. Logs every operation in order ("read k", "write k", "remove k").
@@ -11,6 +12,9 @@ public:
   QMap<QString, QString> values;
   QStringList log;
   bool failing = false;  // every operation raises StorageError
+  // keys whose writes or removals raise StorageError
+  QSet<QString> refusedWrites;
+  QSet<QString> refusedRemoves;
 
   QCoro::Task<std::optional<QString>> read(QString key) override {
     log << QStringLiteral("read ") + key;
@@ -20,13 +24,13 @@ public:
   }
   QCoro::Task<> write(QString key, QString value) override {
     log << QStringLiteral("write ") + key;
-    if (failing) throw StorageError("store failed");
+    if (failing || refusedWrites.contains(key)) throw StorageError("store failed");
     values.insert(key, value);
     co_return;
   }
   QCoro::Task<> remove(QString key) override {
     log << QStringLiteral("remove ") + key;
-    if (failing) throw StorageError("store failed");
+    if (failing || refusedRemoves.contains(key)) throw StorageError("store failed");
     values.remove(key);
     co_return;
   }

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QHttpMultiPart>
 #include <QMimeDatabase>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
@@ -90,6 +92,15 @@ private:
   bool m_fired = false;
 };
 
+// The client authenticates by its bearer token alone: a cookie a server sets for one user must
+// never ride along with the next user's requests.
+class NoCookieJar : public QNetworkCookieJar {
+public:
+  using QNetworkCookieJar::QNetworkCookieJar;
+  QList<QNetworkCookie> cookiesForUrl(const QUrl &) const override { return {}; }
+  bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
+};
+
 QString dispositionName(const QString &s) {
   QString out = s;
   out.replace(QLatin1Char('"'), QLatin1Char('_')).replace(QLatin1Char('\r'), QLatin1Char('_')).replace(QLatin1Char('\n'), QLatin1Char('_'));
@@ -141,6 +152,7 @@ ApiClient::ApiClient(SecureStorageService &storage, AppConfig config, QObject *p
     : QObject(parent), m_storage(storage), m_config(std::move(config)), m_timeout(m_config.timing.requestTimeout) {
   // TLS errors are never ignored: the default fails the request.
   m_nam.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+  m_nam.setCookieJar(new NoCookieJar(&m_nam));
 }
 
 QCoro::Task<Json> ApiClient::get(Path p, Query q) {
@@ -195,6 +207,7 @@ QCoro::Task<Json> ApiClient::send(Method method, Path p, Query query, std::optio
   const std::optional<int> status = statusAttr.isValid() ? std::optional<int>(statusAttr.toInt()) : std::nullopt;
   const Json decoded = decodeBody(raw, data);
 
+  if (status) setOnline(true);
   if (status && *status >= 200 && *status <= 299 && raw->error() == QNetworkReply::NoError) co_return decoded;
 
   HttpFailure failure;
@@ -205,12 +218,28 @@ QCoro::Task<Json> ApiClient::send(Method method, Path p, Query query, std::optio
     failure.body = decoded;
   } else {
     failure.kind = kindOf(raw->error(), timeout.fired());
+    switch (failure.kind) {
+    case HttpFailure::ConnectionError:
+    case HttpFailure::ConnectionTimeout:
+    case HttpFailure::SendTimeout:
+    case HttpFailure::ReceiveTimeout:
+      setOnline(false);
+      break;
+    default:
+      break;
+    }
   }
   if (failure.status == 401 && !p.contains("/auth/login") && onUnauthorized) {
     auto hook = onUnauthorized;  // the hook may replace itself
     hook();
   }
   throw toApiException(failure);
+}
+
+void ApiClient::setOnline(bool online) {
+  if (m_online == online) return;
+  m_online = online;
+  Q_EMIT onlineChanged();
 }
 
 ApiException ApiClient::refusal(const Json &reply) {
@@ -243,7 +272,10 @@ ApiException ApiClient::toApiException(const HttpFailure &f) {
   return ApiException(QStringLiteral("Something went wrong. Please try again."));
 }
 
-PlainHttpClient::PlainHttpClient(QObject *parent) : QObject(parent) { m_nam.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy); }
+PlainHttpClient::PlainHttpClient(QObject *parent) : QObject(parent) {
+  m_nam.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+  m_nam.setCookieJar(new NoCookieJar(&m_nam));
+}
 
 QCoro::Task<QByteArray> PlainHttpClient::fetchBytes(QUrl url, std::chrono::milliseconds limit) {
   QNetworkRequest request(url);

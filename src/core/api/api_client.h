@@ -58,6 +58,10 @@ public:
   // Called (not awaited) when the server answers 401 to anything but a sign-in request.
   std::function<void()> onUnauthorized;
 
+  // Whether the latest request reached the server: a reply of any status says yes, a connection
+  // failure or a time-out says no, until the next reply. True before the first request.
+  bool online() const { return m_online; }
+
   const AppConfig &config() const { return m_config; }
   void setTimeout(std::chrono::milliseconds t) { m_timeout = t; }
 
@@ -74,13 +78,18 @@ public:
   static ApiException refusal(const Json &reply);
   static ApiException toApiException(const HttpFailure &failure);
 
+Q_SIGNALS:
+  void onlineChanged();
+
 private:
   QCoro::Task<Json> send(Method method, Path path, Query query, std::optional<Json> body, std::optional<Multipart> form);
+  void setOnline(bool online);
 
   SecureStorageService &m_storage;
   AppConfig m_config;
   QNetworkAccessManager m_nam;
   std::chrono::milliseconds m_timeout;
+  bool m_online = true;
 };
 
 // Ignores the reply (operations that return nothing still raise on success false).

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Kelda
 
-// Wraps the page area. Pointer activity keeps the session alive (the rules watch the window's
+// Wraps the page area. Pointer and key activity keeps the session alive (the rules watch the window's
 // events and consume none); a black cover hides everything, dialogs and sheets included,
 // while the window is out of use.
 Item {

@@ -4,6 +4,7 @@
 #include "core_providers.h"
 #include "push_service.h"
 #include "secure_storage_service.h"
+#include "snack_bar_service.h"
 #include "uncaught_error.h"
 #include "unread_chat_notifier.h"
 
@@ -188,6 +189,7 @@ QCoro::Task<> AuthNotifier::runLogout() {
   m_loggingOut = true;
   ++m_session;
   std::exception_ptr error;
+  bool tokenKept = false;
   try {
     m_container.read(arrivalPollerProvider).stop();
     co_await m_container.read(pushServiceProvider).onSignedOut();
@@ -196,6 +198,9 @@ QCoro::Task<> AuthNotifier::runLogout() {
     if (m_state.user) userId = m_state.user->id;
     co_await m_container.read(secureStorageProvider).clear(userId);
     if (!self) co_return;
+  } catch (const SessionNotClearedError &) {
+    tokenKept = true;
+    error = std::current_exception();
   } catch (...) {
     // the session ends on this machine even when the store fails; the failure is still reported
     error = std::current_exception();
@@ -205,5 +210,7 @@ QCoro::Task<> AuthNotifier::runLogout() {
   m_container.invalidate(unreadChatCountProvider);
   m_loggingOut = false;
   Q_EMIT logoutFinished();
+  // the window is signed out, but the next start would sign this user in again
+  if (tokenKept) m_container.read(snackBarProvider).show(QString::fromLatin1(sessionNotClearedText), sessionNotClearedShown);
   if (error) std::rethrow_exception(error);
 }

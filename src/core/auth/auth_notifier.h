@@ -8,12 +8,20 @@
 
 #include <QObject>
 
+#include <chrono>
+
 // Owns the session: restores it at start, signs in and out, reloads the user, unlocks.
 // Every service is read from the container when it is needed.
 class AuthNotifier : public QObject {
   Q_OBJECT
 public:
   explicit AuthNotifier(ProviderContainer &container, QObject *parent = nullptr);
+
+  // Shown after a sign-out whose session token the secure store kept.
+  static constexpr const char *sessionNotClearedText =
+      "You are signed out, but the stored session could not be cleared from this computer's secure storage. "
+      "The next start may sign you in again without a password.";
+  static constexpr std::chrono::milliseconds sessionNotClearedShown{10000};
 
   // Installs the unauthorized hook and starts the restore; the state is unknown meanwhile.
   void build();

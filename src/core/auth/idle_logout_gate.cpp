@@ -75,6 +75,7 @@ bool IdleLogoutGateState::eventFilter(QObject *watched, QEvent *event) {
   case QEvent::TouchBegin:
   case QEvent::TouchUpdate:
   case QEvent::TabletPress:
+  case QEvent::KeyPress:  // on the desktop a user may fill a long form from the keyboard alone
     resetTimer();
     break;
   case QEvent::MouseMove:

@@ -18,10 +18,10 @@ class ProviderContainer;
 // The application's life-cycle as the gate sees it.
 enum class AppLifecycle { resumed, inactive, hidden, paused, detached };
 
-// How long a signed-in user may leave the pointer alone.
+// How long a signed-in user may leave the pointer and the keyboard alone.
 std::chrono::milliseconds idleLimitFor(const std::optional<AppUser> &user, const Timing &timing);
 
-// Signs the user out after a spell without pointer activity or a long stay in the background,
+// Signs the user out after a spell without pointer or key activity or a long stay in the background,
 // and hides the window's content while it is out of use. IdleLogoutGate.qml lays it out.
 class IdleLogoutGateState : public QObject, public QQmlParserStatus {
   Q_OBJECT
@@ -37,7 +37,7 @@ public:
   void setContainer(ProviderContainer *c) { m_container = c; }
 
   QWindow *window() const { return m_window; }
-  // Watches the window's pointer events (letting every one through) and its visibility and focus.
+  // Watches the window's pointer and key events (letting every one through) and its visibility and focus.
   void setWindow(QWindow *window);
   bool covered() const { return m_covered; }
   bool timerRunning() const { return m_idle.isActive(); }
@@ -46,7 +46,7 @@ public:
   // visible and focused again is resumed. A window that never had focus is not covered.
   void windowStateChanged(QWindow::Visibility visibility, bool active);
   void lifecycleChanged(AppLifecycle state);
-  // A pointer going down or moving while down.
+  // A pointer going down or moving while down, or a key press.
   void pointerActivity() { resetTimer(); }
 
   void classBegin() override;

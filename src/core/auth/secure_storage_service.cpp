@@ -4,6 +4,9 @@
 #include "keychain_store.h"
 
 #include <QRandomGenerator>
+#include <QStringList>
+
+#include <exception>
 
 const Provider<SecureStorageService> secureStorageProvider{
     "secureStorageProvider", [](ProviderContainer &) { return std::make_unique<SecureStorageService>(std::make_unique<KeychainStore>()); }};
@@ -12,15 +15,44 @@ namespace {
 QString key(const char *k) { return QString::fromLatin1(k); }
 }  // namespace
 
-QCoro::Task<std::optional<QString>> SecureStorageService::readToken() { co_return co_await m_store->read(key(tokenKey)); }
+QCoro::Task<std::optional<QString>> SecureStorageService::readToken() {
+  std::optional<QString> token = co_await m_store->read(key(tokenKey));
+  if (token && token->isEmpty()) co_return std::nullopt;
+  co_return token;
+}
 
 QCoro::Task<> SecureStorageService::writeToken(QString token) { co_await m_store->write(key(tokenKey), token); }
 
 QCoro::Task<> SecureStorageService::clear(std::optional<QString> userId) {
-  co_await m_store->remove(key(tokenKey));
-  co_await m_store->remove(key(userCacheKey));
-  co_await m_store->remove(key(biometricKey));
-  if (userId) co_await clearTransactionPin(*userId);
+  // a token left behind would sign the user in again at the next start
+  bool removed = true;
+  try {
+    co_await m_store->remove(key(tokenKey));
+  } catch (...) {
+    removed = false;
+  }
+  std::exception_ptr tokenKept;
+  if (!removed) {
+    try {
+      co_await m_store->write(key(tokenKey), QString());
+    } catch (const std::exception &e) {
+      tokenKept = std::make_exception_ptr(SessionNotClearedError(e.what()));
+    } catch (...) {
+      tokenKept = std::make_exception_ptr(SessionNotClearedError("secure storage kept the session token"));
+    }
+  }
+  std::exception_ptr other;
+  QStringList rest{key(userCacheKey), key(biometricKey)};
+  if (userId) rest << transactionPinKey(*userId);
+  for (const QString &k : rest) {
+    try {
+      co_await m_store->remove(k);
+    } catch (...) {
+      if (!other) other = std::current_exception();
+    }
+  }
+  if (tokenKept) std::rethrow_exception(tokenKept);
+  if (other) std::rethrow_exception(other);
 }
 
 QCoro::Task<> SecureStorageService::clearTransactionPin(QString userId) { co_await m_store->remove(transactionPinKey(userId)); }

@@ -12,6 +12,11 @@
 #include <memory>
 #include <optional>
 
+// The store kept the session token: neither removing it nor overwriting it worked.
+struct SessionNotClearedError : StorageError {
+  using StorageError::StorageError;
+};
+
 // Everything the client keeps on the machine, each value under its one fixed key.
 class SecureStorageService {
 public:
@@ -27,9 +32,13 @@ public:
   static QString recentSendKey(const QString &userId) { return QStringLiteral("kelda_recent_send_") + userId; }
   static QString guideSeenKey(const QString &userId) { return QStringLiteral("kelda_guide_seen_") + userId; }
 
+  // An empty stored token (one that could only be overwritten) reads as none.
   QCoro::Task<std::optional<QString>> readToken();
   QCoro::Task<> writeToken(QString token);
   // Removes the session: token, user cache, biometric switch; and that user's PIN when given.
+  // The token goes first and on its own; a store that refuses to remove it gets an empty value
+  // over it. Every key is tried whatever the others did; then raises SessionNotClearedError when
+  // the token stays, else the first other failure.
   QCoro::Task<> clear(std::optional<QString> userId = std::nullopt);
 
   QCoro::Task<> clearTransactionPin(QString userId);

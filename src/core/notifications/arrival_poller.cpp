@@ -3,6 +3,7 @@
 #include "alert_sound.h"
 #include "auth_notifier.h"
 #include "core_providers.h"
+#include "nav_items.h"
 #include "transaction_repository.h"
 #include "uncaught_error.h"
 
@@ -33,9 +34,16 @@ void ArrivalPoller::stop() {
   m_settled = m_issued;
 }
 
+bool ArrivalPoller::pollsFor(AppRole role) {
+  for (const NavItem &item : roleNavItems(role))
+    if (item.route == QLatin1String("/transactions/receiving")) return true;
+  return false;
+}
+
 void ArrivalPoller::pollNow() {
-  // a locked session is not polled
-  if (!m_container.read(authProvider).state().signedIn()) return;
+  // a locked session is not polled, nor a role that receives no transfers (the server refuses it)
+  const AuthState &session = m_container.read(authProvider).state();
+  if (!session.signedIn() || !pollsFor(session.user->role)) return;
   uncaught::runGuarded(poll(++m_issued));
 }
 

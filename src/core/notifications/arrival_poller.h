@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app_user.h"
 #include "provider_container.h"
 
 #include <qcoro/qcorotask.h>
@@ -24,6 +25,8 @@ public:
   // Stops polling and forgets what was seen.
   void stop();
   bool polling() const { return m_timer.isActive(); }
+  // The roles whose menu has the receiving list; the others are never polled.
+  static bool pollsFor(AppRole role);
 
 private:
   void pollNow();

@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Kelda
 
 // The dashboard's action tiles: a heading with "View All", then three columns of tiles.
-// items: menu entries {label, icon, route, color (optional)}. A tile asks for its route to be
+// items: menu entries {label, icon, route, colour (optional)}. A tile asks for its route to be
 // pushed through openRoute; the page connects it to the router. Takes no space without items.
 Item {
     id: grid
@@ -22,7 +22,7 @@ Item {
     component QuickActionTile: AbstractButton {
         id: tile
         property var item: ({})
-        readonly property color tint: item && item.color ? item.color : Theme.primary
+        readonly property color tint: item && item.colour ? item.colour : Theme.primary
         onClicked: grid.openRoute(item.route)
         background: Rectangle {
             radius: 12

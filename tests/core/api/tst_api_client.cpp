@@ -180,6 +180,49 @@ private Q_SLOTS:
     QCOMPARE(messageOf(t.api().get(path("x"))), QStringLiteral("Could not reach the server. Check your internet connection."));
   }
 
+  // The connection label follows the latest request: any reply means online, a failure to reach
+  // the server or a time-out offline, until the next reply.
+  void onlineFollowsTheLatestRequest() {
+    FakeBackend backend;
+    backend.on("GET", "/slow", FakeBackend::Reply{200, "{}", "application/json", 800});
+    backend.on("GET", "/broken", FakeBackend::Reply{500, "<html>oops</html>", "text/html"});
+    backend.onData("GET", "/ok", Json::object());
+    TestContainer t(backend.serverBase());
+    t.api().setTimeout(std::chrono::milliseconds(300));
+    QSignalSpy changes(&t.api(), &ApiClient::onlineChanged);
+    QVERIFY(t.api().online());
+    messageOf(t.api().get(path("slow")));
+    QVERIFY(!t.api().online());
+    messageOf(t.api().get(path("broken")));  // the server answered, if only with an error
+    QVERIFY(t.api().online());
+    messageOf(t.api().get(path("slow")));
+    run(t.api().get(path("ok")));
+    QVERIFY(t.api().online());
+    QCOMPARE(changes.count(), 4);
+
+    TestContainer closed(closedPortBase());
+    messageOf(closed.api().get(path("x")));
+    QVERIFY(!closed.api().online());
+  }
+
+  // A cookie the server sets is neither kept nor sent: the bearer token is the only credential.
+  void cookiesAreNeitherKeptNorSent() {
+    FakeBackend backend;
+    FakeBackend::Reply withCookie = FakeBackend::data(Json::object());
+    withCookie.headers.insert({"Set-Cookie", "sid=user-one; Path=/"});
+    backend.on("GET", "/auth/me", withCookie);
+    backend.on("GET", "/uploads/logos/a.png", FakeBackend::Reply{200, "IMG", "image/png", 0, {{"Set-Cookie", "sid=x; Path=/"}}});
+    TestContainer t(backend.serverBase());
+    run(t.api().get(path("auth", "me")));
+    run(t.api().get(path("auth", "me")));
+    QVERIFY(!backend.last().hasHeader("Cookie"));
+    PlainHttpClient plain;
+    const QUrl logo = t.api().config().logoUrl(QStringLiteral("a.png"));
+    run(plain.fetchBytes(logo, std::chrono::milliseconds(2000)));
+    run(plain.fetchBytes(logo, std::chrono::milliseconds(2000)));
+    QVERIFY(!backend.last().hasHeader("Cookie"));
+  }
+
   void toApiExceptionKinds_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("message");

@@ -108,9 +108,9 @@ private Q_SLOTS:
     since.start();
     mouse(g.window, QEvent::MouseButtonPress, Qt::LeftButton);
     QVERIFY(g.gate->timerRunning());
-    // keys alone keep nobody signed in
+    // hovering alone keeps nobody signed in
     while (g.status() == AuthStatus::authenticated && since.elapsed() < 5000) {
-      QTest::keyClick(&g.window, Qt::Key_A);
+      mouse(g.window, QEvent::MouseMove, Qt::NoButton);
       QTest::qWait(20);
     }
     QTRY_COMPARE(g.status(), AuthStatus::unauthenticated);
@@ -130,7 +130,26 @@ private Q_SLOTS:
       QWheelEvent e(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
       QCoreApplication::sendEvent(&w, &e);
     }) << false;
-    QTest::newRow("key") << Send([](QWindow &w) { QTest::keyClick(&w, Qt::Key_Space); }) << false;
+    QTest::newRow("key") << Send([](QWindow &w) { QTest::keyClick(&w, Qt::Key_Space); }) << true;
+    QTest::newRow("key release alone") << Send([](QWindow &w) { QTest::keyRelease(&w, Qt::Key_Space); }) << false;
+  }
+
+  // A shop user typing a long form without a click stays signed in, and is signed out once the
+  // typing has stopped for the limit.
+  void typingKeepsTheSession() {
+    Timing timing;
+    timing.idleStrict = std::chrono::milliseconds(200);
+    Gate g(timing);
+    g.signIn("COMPANY");
+    QTest::keyClick(&g.window, Qt::Key_A);
+    QElapsedTimer typing;
+    typing.start();
+    while (typing.elapsed() < 600) {
+      QTest::keyClick(&g.window, Qt::Key_B);
+      QTest::qWait(20);
+    }
+    QCOMPARE(g.status(), AuthStatus::authenticated);
+    QTRY_COMPARE(g.status(), AuthStatus::unauthenticated);
   }
   void activity() {
     QFETCH(Send, send);

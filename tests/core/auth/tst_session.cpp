@@ -2,6 +2,7 @@
 #include "auth_notifier.h"
 #include "biometric_service.h"
 #include "fake_backend.h"
+#include "snack_bar_service.h"
 #include "test_container.h"
 #include "unread_chat_notifier.h"
 
@@ -252,6 +253,52 @@ private Q_SLOTS:
              QStringList({"remove kelda_token", "remove kelda_user_cache", "remove kelda_biometric_enabled", "remove kelda_txn_pin_u1"}));
     QVERIFY(s.store->values.contains("kelda_txn_pin_u2"));
     QVERIFY(!s.auth().state().user);
+  }
+
+  // A store that refuses to delete the token: it is overwritten with nothing, which the next start
+  // reads as no session; a store that refuses that too leaves the window signed out and tells the
+  // user. The other keys are tried in every case.
+  void signOutWithAStoreThatRefuses_data() {
+    QTest::addColumn<QStringList>("refusedRemoves");
+    QTest::addColumn<bool>("overwriteRefused");
+    QTest::addColumn<QString>("tokenAfter");  // "none", "empty" or "kept"
+    QTest::addColumn<bool>("told");
+    QTest::addColumn<bool>("raises");  // the store's failure reaches the log
+    QTest::newRow("removal refused: overwritten") << QStringList{"kelda_token"} << false << "empty" << false << false;
+    QTest::newRow("removal and overwrite refused: told") << QStringList{"kelda_token"} << true << "kept" << true << true;
+    QTest::newRow("only the user cache refused: the token goes") << QStringList{"kelda_user_cache"} << false << "none" << false << true;
+  }
+  void signOutWithAStoreThatRefuses() {
+    QFETCH(QStringList, refusedRemoves);
+    QFETCH(bool, overwriteRefused);
+    QFETCH(QString, tokenAfter);
+    QFETCH(bool, told);
+    QFETCH(bool, raises);
+    Session s;
+    s.signedIn();
+    s.store->values.insert("kelda_txn_pin_u1", "1234");
+    s.store->refusedRemoves = QSet<QString>(refusedRemoves.begin(), refusedRemoves.end());
+    if (overwriteRefused) s.store->refusedWrites = {"kelda_token"};
+    bool raised = false;
+    try {
+      run(s.auth().logout());
+    } catch (const StorageError &) {
+      raised = true;
+    }
+    QCOMPARE(raised, raises);
+    QCOMPARE(s.status(), AuthStatus::unauthenticated);
+    const QString stored = s.store->values.value("kelda_token", "none");
+    QCOMPARE(stored == "none" ? "none" : stored.isEmpty() ? "empty" : "kept", tokenAfter);
+    QVERIFY(!s.store->values.contains("kelda_txn_pin_u1"));
+    SnackBarService &snacks = s.c().read(snackBarProvider);
+    QCOMPARE(snacks.text() == QLatin1String(AuthNotifier::sessionNotClearedText), told);
+
+    // the next start: an emptied token is no session, and nothing is asked of the server
+    if (tokenAfter == "kept") return;
+    Session next;
+    next.store->values = s.store->values;
+    next.signedOut();
+    QCOMPARE(next.backend.count(), 0);
   }
 
   // A reload that answers after the session ended signs nobody back in, nor replaces a newer user.

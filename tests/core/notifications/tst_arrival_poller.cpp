@@ -30,7 +30,7 @@ struct Arrivals {
   std::deque<QString> script;
   int firstDelayMs = 0;
 
-  explicit Arrivals(std::chrono::milliseconds poll = 60ms) {
+  explicit Arrivals(std::chrono::milliseconds poll = 60ms, const char *role = "MANAGER") {
     Timing timing;
     timing.splashDelay = 1ms;
     timing.arrivalPoll = poll;
@@ -39,8 +39,8 @@ struct Arrivals {
     auto s = std::make_unique<CountingSound>();
     sound = s.get();
     t->container.override(alertSoundProvider, std::unique_ptr<AlertSound>(std::move(s)));
-    backend.onData("POST", "/auth/login", {{"token", "tok"}, {"user", user("MANAGER")}});
-    backend.onData("GET", "/auth/me", user("MANAGER"));
+    backend.onData("POST", "/auth/login", {{"token", "tok"}, {"user", user(role)}});
+    backend.onData("GET", "/auth/me", user(role));
     backend.on("GET", "/transactions", [this](const FakeBackend::Request &) { return next(); });
   }
 
@@ -107,6 +107,31 @@ private Q_SLOTS:
     QCOMPARE(a.sound->plays, sounds);
     QCOMPARE(QString::fromStdString(a.backend.requests().back().target),
              QStringLiteral("/api/transactions?page=1&limit=50&view=receiving&status=SENT"));
+  }
+
+  // Only the roles whose menu has the receiving list are polled; the server refuses the others.
+  void onlyRolesThatReceiveArePolled_data() {
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<bool>("polled");
+    QTest::newRow("admin") << "ADMIN" << true;
+    QTest::newRow("manager") << "MANAGER" << true;
+    QTest::newRow("agent") << "AGENT" << true;
+    QTest::newRow("shop") << "COMPANY" << false;
+    QTest::newRow("platform administrator") << "SUPER_ADMIN" << false;
+  }
+  void onlyRolesThatReceiveArePolled() {
+    QFETCH(QString, role);
+    QFETCH(bool, polled);
+    const QByteArray r = role.toLatin1();
+    Arrivals a(20ms, r.constData());
+    a.setScript({"a"});
+    a.signIn();
+    if (polled) {
+      QTRY_VERIFY(a.polls() >= 2);
+    } else {
+      QTest::qWait(150);
+      QCOMPARE(a.polls(), 0);
+    }
   }
 
   void failuresAreLoggedAndPollingGoesOn() {

@@ -111,7 +111,7 @@ ApplicationWindow {
                         Layout.fillWidth: true
                         items: [
                             { label: "New Transfer", icon: "send", route: "/transactions/new" },
-                            { label: "Transfers", icon: "receipt_long", route: "/transactions", color: "#22C55E" },
+                            { label: "Transfers", icon: "receipt_long", route: "/transactions", colour: "#22C55E" },
                             { label: "Branches", icon: "store", route: "/branches" },
                             { label: "Supply", icon: "local_shipping", route: "/supply" },
                             { label: "A rather long label that needs two lines", icon: "people", route: "/agents" },

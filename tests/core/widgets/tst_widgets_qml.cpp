@@ -1,4 +1,5 @@
 //! ctest-timeout: 60
+#include "nav_items.h"
 #include "pin_confirm_dialog_state.h"
 #include "qml_container.h"
 #include "snack_bar_service.h"
@@ -107,6 +108,22 @@ private Q_SLOTS:
 
   void gridPagerAndDropDown() {
     QCOMPARE(item("quick")->property("rows").toInt(), 3);
+    // a menu entry's colour tints its tile; an entry without one takes the primary colour
+    QObject *quick = item("quick");
+    const QVariant gallery = quick->property("items");
+    const QColor green(0x22, 0xC5, 0x5E);
+    quick->setProperty("items", QVariantList{NavItem{"Transfers", "receipt_long", "/transactions", green}.toVariantMap(),
+                                             NavItem{"Chat", "chat", "/chat", std::nullopt}.toVariantMap()});
+    QList<QColor> tints;
+    std::function<void(QQuickItem *)> collect = [&](QQuickItem *it) {
+      if (it->property("tint").isValid() && it->property("item").isValid()) tints << it->property("tint").value<QColor>();
+      for (QQuickItem *child : it->childItems()) collect(child);
+    };
+    collect(qobject_cast<QQuickItem *>(quick));
+    QCOMPARE(tints.size(), 2);
+    QCOMPARE(tints.at(0), green);
+    QVERIFY(tints.at(1) != green);
+    quick->setProperty("items", gallery);
     QVERIFY(item("pager")->property("visible").toBool());
     QVERIFY(!item("hero")->property("hidden").toBool());
     QObject *dd = item("dropDown");
