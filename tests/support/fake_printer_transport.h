@@ -15,13 +15,15 @@
 
 // A printer transport in memory. Logs every call in order ("connect usb Receipt80",
 // "write start Receipt80", "write end Receipt80"); printers connect when their name is in
-// `reachable`, writes fail for names in `failingWrites`.
+// `reachable`, raise for names in `uninstalled` (a system printer that was removed), writes fail
+// for names in `failingWrites`.
 class FakePrinterTransport : public PrinterTransport {
 public:
   QList<ReceiptPrinter> bluetooth;
   QList<ReceiptPrinter> usb;
   bool scanFails = false;
   QSet<QString> reachable;
+  QSet<QString> uninstalled;
   QSet<QString> failingWrites;
   std::chrono::milliseconds writeTime{0};
   QStringList log;
@@ -42,8 +44,12 @@ public:
   QCoro::Task<bool> connectPrinter(ReceiptPrinter p) override {
     log << QStringLiteral("connect %1 %2").arg(printerKindName(p.kind), p.name);
     if (onConnect) onConnect();
+    // thrown from a plain function: g++ 12 can lose one thrown from a coroutine before it suspends
+    if (uninstalled.contains(p.name)) refuseRemoved(p.name);
     co_return reachable.contains(p.name);
   }
+
+  static void refuseRemoved(const QString &name) { throw PrinterError(QStringLiteral("The printer \"%1\" was removed.").arg(name)); }
 
 protected:
   QCoro::Task<> send(ReceiptPrinter p, QByteArray bytes) override {

@@ -15,6 +15,7 @@ struct FakeReceiptPrinter {
   FakePrinterTransport *transport = nullptr;
   std::optional<ReceiptPrinter> sheetAnswer;
   int sheetsOpened = 0;
+  QString notice;  // what the last sheet said above its list
 
   explicit FakeReceiptPrinter(TestContainer &t, bool saved = true) {
     if (saved)
@@ -27,13 +28,17 @@ struct FakeReceiptPrinter {
     c.override(receiptPrinterServiceProvider,
                std::make_unique<ReceiptPrinterService>(c.read(secureStorageProvider), c.read(plainHttpClientProvider),
                                                        c.read(appConfigProvider), c.read(clockProvider), std::move(fake),
-                                                       [this](QObject *, PrinterTransport &) { return answer(this); }));
+                                                       [this](QObject *, PrinterTransport &, QString notice) {
+                                                         this->notice = notice;
+                                                         return answer(this);
+                                                       }));
   }
   int printed() const { return int(transport->written.size()); }
 
 private:
   static QCoro::Task<std::optional<ReceiptPrinter>> answer(FakeReceiptPrinter *self) {
     ++self->sheetsOpened;
-    co_return self->sheetAnswer;
+    std::optional<ReceiptPrinter> copy = self->sheetAnswer;  // QCoro moves from a co_returned lvalue
+    co_return copy;
   }
 };

@@ -96,6 +96,8 @@ QCoro::Task<std::optional<QString>> SecureStorageService::readSavedPrinterJson()
 
 QCoro::Task<> SecureStorageService::writeSavedPrinterJson(QString json) { co_await m_store->write(key(savedPrinterKey), json); }
 
+QCoro::Task<> SecureStorageService::clearSavedPrinter() { co_await m_store->remove(key(savedPrinterKey)); }
+
 QList<SecureStorageService::Recipient> SecureStorageService::parseRecipients(const QString &stored) {
   const Json doc = Json::parse(stored.toStdString(), nullptr, false);
   if (doc.is_discarded() || !doc.is_array()) return {};

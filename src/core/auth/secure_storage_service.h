@@ -55,6 +55,7 @@ public:
 
   QCoro::Task<std::optional<QString>> readSavedPrinterJson();
   QCoro::Task<> writeSavedPrinterJson(QString json);
+  QCoro::Task<> clearSavedPrinter();
 
   using Recipient = QMap<QString, QString>;
   // Never fails on bad content: anything but an array of text-to-text objects reads as empty.

@@ -31,6 +31,16 @@ BottomSheet {
         }
     }
 
+    Label {
+        objectName: "notice"
+        Layout.fillWidth: true
+        visible: text.length > 0
+        text: sheet.sheetState.notice
+        textFormat: Text.PlainText
+        color: Theme.amber
+        wrapMode: Text.Wrap
+    }
+
     BusyIndicator {
         Layout.alignment: Qt.AlignHCenter
         visible: sheet.sheetState.showSpinner

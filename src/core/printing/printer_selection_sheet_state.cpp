@@ -10,8 +10,8 @@
 
 #include <exception>
 
-PrinterSelectionSheetState::PrinterSelectionSheetState(PrinterTransport &transport, QObject *parent)
-    : QObject(parent), m_transport(&transport) {}
+PrinterSelectionSheetState::PrinterSelectionSheetState(PrinterTransport &transport, QString notice, QObject *parent)
+    : QObject(parent), m_transport(&transport), m_notice(std::move(notice)) {}
 
 QString PrinterSelectionSheetState::emptyText() {
   return QStringLiteral("No printers found. Make sure your thermal printer is paired/plugged in and turned on, then try again.");
@@ -80,13 +80,13 @@ void PrinterSelectionSheetState::finish(std::optional<ReceiptPrinter> choice) {
   Q_EMIT finished();
 }
 
-QCoro::Task<std::optional<ReceiptPrinter>> showPrinterSelectionSheet(QObject *page, PrinterTransport &transport) {
+QCoro::Task<std::optional<ReceiptPrinter>> showPrinterSelectionSheet(QObject *page, PrinterTransport &transport, QString notice) {
   auto *item = qobject_cast<QQuickItem *>(page);
   QQmlEngine *engine = page ? qmlEngine(page) : nullptr;
   if (!item || !engine || !item->window()) co_return std::nullopt;
 
   // the sheet belongs to the page: when the page goes, so does the sheet, and nothing is chosen
-  QPointer<PrinterSelectionSheetState> state = new PrinterSelectionSheetState(transport);
+  QPointer<PrinterSelectionSheetState> state = new PrinterSelectionSheetState(transport, notice);
   QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Kelda/PrinterSelectionSheet.qml")));
   QObject *sheet = component.createWithInitialProperties({{QStringLiteral("sheetState"), QVariant::fromValue(state.data())},
                                                           {QStringLiteral("parent"), QVariant::fromValue(item->window()->contentItem())}},

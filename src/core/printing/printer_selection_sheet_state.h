@@ -29,9 +29,13 @@ class PrinterSelectionSheetState : public QObject {
   Q_PROPERTY(bool showList READ showList NOTIFY changed)
   Q_PROPERTY(bool canRefresh READ canRefresh NOTIFY changed)
   Q_PROPERTY(QString title READ title CONSTANT)
+  // why the choice is asked for again; empty when it is not
+  Q_PROPERTY(QString notice READ notice CONSTANT)
   Q_PROPERTY(QString emptyText READ emptyText CONSTANT)
 public:
-  explicit PrinterSelectionSheetState(PrinterTransport &transport, QObject *parent = nullptr);
+  explicit PrinterSelectionSheetState(PrinterTransport &transport, QString notice = {}, QObject *parent = nullptr);
+
+  QString notice() const { return m_notice; }
 
   bool scanning() const { return m_scanning; }
   QString error() const { return m_error; }
@@ -62,6 +66,7 @@ private:
   void finish(std::optional<ReceiptPrinter> choice);
 
   QPointer<PrinterTransport> m_transport;
+  QString m_notice;
   bool m_scanning = true;
   QString m_error;
   QList<ReceiptPrinter> m_printers;
@@ -71,5 +76,5 @@ private:
 };
 
 // Opens the sheet as a modal bottom sheet over the page and completes with the chosen printer,
-// or none when it is dismissed or the page goes away.
-QCoro::Task<std::optional<ReceiptPrinter>> showPrinterSelectionSheet(QObject *page, PrinterTransport &transport);
+// or none when it is dismissed or the page goes away. A notice stands under the title.
+QCoro::Task<std::optional<ReceiptPrinter>> showPrinterSelectionSheet(QObject *page, PrinterTransport &transport, QString notice = {});

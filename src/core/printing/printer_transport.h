@@ -27,7 +27,8 @@ public:
   virtual QCoro::Task<QList<ReceiptPrinter>> pairedBluetoothPrinters() = 0;
   // The system's printers (USB printers are addressed by their system name).
   virtual QCoro::Task<QList<ReceiptPrinter>> usbPrinters() = 0;
-  // True when the printer can take bytes; never raises for an unreachable printer.
+  // True when the printer can take bytes. An unreachable printer gives false, or a PrinterError
+  // that says why (a system printer that is no longer installed); both count as not connected.
   virtual QCoro::Task<bool> connectPrinter(ReceiptPrinter printer) = 0;
 
   // Writes run one at a time in the order asked, each after the previous one ended, failed or

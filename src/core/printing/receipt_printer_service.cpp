@@ -27,9 +27,8 @@ namespace {
 // A chosen printer that did not connect.
 struct PrinterChoiceError : std::runtime_error {
   explicit PrinterChoiceError(const QString &name)
-      : std::runtime_error(QStringLiteral("Exception: Could not connect to %1.")
-                               .arg(name.isEmpty() ? QStringLiteral("the printer") : name)
-                               .toStdString()) {}
+      : std::runtime_error(
+            QStringLiteral("Could not connect to %1.").arg(name.isEmpty() ? QStringLiteral("the printer") : name).toStdString()) {}
 };
 
 QString failureText(std::exception_ptr e) {
@@ -91,6 +90,8 @@ QCoro::Task<PrintResult> ReceiptPrinterService::print(QPointer<QObject> page, st
   std::optional<ReceiptPrinter> printer;
   try {
     printer = co_await resolvePrinter(page);
+  } catch (const PrinterChoiceError &e) {
+    co_return PrintResult::failed(QStringLiteral("Exception: ") + QString::fromUtf8(e.what()));
   } catch (...) {
     co_return PrintResult::failed(failureText(std::current_exception()));
   }
@@ -109,20 +110,41 @@ QCoro::Task<std::optional<ReceiptPrinter>> ReceiptPrinterService::resolvePrinter
   QPointer<ReceiptPrinterService> self(this);
   const std::optional<ReceiptPrinter> saved = co_await readSavedPrinter();
   if (!self) co_return std::nullopt;
+  QString notice;
   if (saved && !isVirtualPrinter(saved->name)) {
-    std::optional<ReceiptPrinter> connected = co_await tryConnect(*saved);
+    const std::optional<QString> refused = co_await tryConnect(*saved);
     if (!self) co_return std::nullopt;
-    if (connected) co_return connected;  // the record stays as it is
+    if (!refused) co_return saved;  // the record stays as it is
+    notice = !refused->isEmpty() ? *refused : QStringLiteral("Could not connect to the saved printer \"%1\".").arg(saved->name);
   }
+  co_return co_await chooseAndSave(page, notice);
+}
+
+QCoro::Task<std::optional<ReceiptPrinter>> ReceiptPrinterService::chooseAndSave(QPointer<QObject> page, QString notice) {
+  QPointer<ReceiptPrinterService> self(this);
   if (!isPageShown(page)) co_return std::nullopt;
-  const std::optional<ReceiptPrinter> chosen = co_await m_sheet(page.data(), *m_transport);
+  const std::optional<ReceiptPrinter> chosen = co_await m_sheet(page.data(), *m_transport, notice);
   if (!self || !chosen) co_return std::nullopt;
-  const std::optional<ReceiptPrinter> connected = co_await tryConnect(*chosen);
+  const std::optional<QString> refused = co_await tryConnect(*chosen);
   if (!self) co_return std::nullopt;
-  if (!connected) throw PrinterChoiceError(chosen->name);
+  if (refused) throw PrinterChoiceError(chosen->name);
   co_await m_storage.writeSavedPrinterJson(chosen->toSavedJson());
   co_return chosen;
 }
+
+QCoro::Task<std::optional<ReceiptPrinter>> ReceiptPrinterService::savedPrinter() { return readSavedPrinter(); }
+
+QCoro::Task<ReceiptPrinterService::Choice> ReceiptPrinterService::choosePrinter(QObject *page) {
+  Choice choice;
+  try {
+    choice.printer = co_await chooseAndSave(page, QString());
+  } catch (...) {
+    choice.error = failureText(std::current_exception());
+  }
+  co_return choice;
+}
+
+QCoro::Task<> ReceiptPrinterService::forgetPrinter() { co_await m_storage.clearSavedPrinter(); }
 
 QCoro::Task<std::optional<ReceiptPrinter>> ReceiptPrinterService::readSavedPrinter() {
   const std::optional<QString> text = co_await m_storage.readSavedPrinterJson();
@@ -130,15 +152,13 @@ QCoro::Task<std::optional<ReceiptPrinter>> ReceiptPrinterService::readSavedPrint
   co_return ReceiptPrinter::fromSavedJson(*text);
 }
 
-QCoro::Task<std::optional<ReceiptPrinter>> ReceiptPrinterService::tryConnect(ReceiptPrinter printer) {
-  bool ok = false;
+QCoro::Task<std::optional<QString>> ReceiptPrinterService::tryConnect(ReceiptPrinter printer) {
   try {
-    ok = co_await m_transport->connectPrinter(printer);
-  } catch (...) {
-    ok = false;
-  }
-  if (!ok) co_return std::nullopt;
-  co_return printer;
+    if (co_await m_transport->connectPrinter(printer)) co_return std::nullopt;
+  } catch (const std::exception &e) {
+    co_return QString::fromUtf8(e.what());
+  } catch (...) {}
+  co_return QString();
 }
 
 QCoro::Task<std::optional<QImage>> ReceiptPrinterService::fetchLogo(std::optional<QString> fileName) {

@@ -31,7 +31,14 @@ class SecureStorageService;
 class ReceiptPrinterService : public QObject {
   Q_OBJECT
 public:
-  using SheetOpener = std::function<QCoro::Task<std::optional<ReceiptPrinter>>(QObject *page, PrinterTransport &transport)>;
+  // `notice` says why the choice is asked for again (the saved printer did not connect); empty otherwise.
+  using SheetOpener = std::function<QCoro::Task<std::optional<ReceiptPrinter>>(QObject *page, PrinterTransport &transport, QString notice)>;
+
+  // A choice made outside printing: the printer saved, none (dismissed) or why it was not.
+  struct Choice {
+    std::optional<ReceiptPrinter> printer;
+    std::optional<QString> error;
+  };
 
   ReceiptPrinterService(SecureStorageService &storage, PlainHttpClient &http, AppConfig config, const Clock &clock,
                         std::unique_ptr<PrinterTransport> transport, SheetOpener sheet, QObject *parent = nullptr);
@@ -42,6 +49,12 @@ public:
   QCoro::Task<PrintResult> printWithdrawalReceipt(QObject *page, std::optional<QString> logoFile, MerchantWithdrawal withdrawal);
   QCoro::Task<PrintResult> printPayIdQr(QObject *page, QString shopName, std::optional<QString> logoFile, QString payId);
 
+  // The settings page's entry: the saved printer (none when there is none or it cannot be read),
+  // a new choice through the same sheet, saved once it connects, and forgetting the saved one.
+  QCoro::Task<std::optional<ReceiptPrinter>> savedPrinter();
+  QCoro::Task<Choice> choosePrinter(QObject *page);
+  QCoro::Task<> forgetPrinter();
+
   PrinterTransport &transport() { return *m_transport; }
   // A page is shown while it exists and, for a view item, while it is in a window.
   static bool isPageShown(const QObject *page);
@@ -51,8 +64,12 @@ private:
 
   QCoro::Task<PrintResult> print(QPointer<QObject> page, std::optional<QString> logoFile, Layout layout);
   QCoro::Task<std::optional<ReceiptPrinter>> resolvePrinter(QPointer<QObject> page);
+  // Opens the sheet and saves the chosen printer once it connects; none when dismissed or the
+  // page has gone. Raises PrinterChoiceError when the chosen printer does not connect.
+  QCoro::Task<std::optional<ReceiptPrinter>> chooseAndSave(QPointer<QObject> page, QString notice);
   QCoro::Task<std::optional<ReceiptPrinter>> readSavedPrinter();
-  QCoro::Task<std::optional<ReceiptPrinter>> tryConnect(ReceiptPrinter printer);
+  // Nothing when the printer connected, else why not (empty when the transport did not say).
+  QCoro::Task<std::optional<QString>> tryConnect(ReceiptPrinter printer);
   QCoro::Task<std::optional<QImage>> fetchLogo(std::optional<QString> fileName);
   QCoro::Task<QByteArray> buildBytes(std::optional<QString> logoFile, Layout layout);
 

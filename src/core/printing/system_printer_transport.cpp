@@ -47,6 +47,21 @@ bool isSerialPortName(const QString &name) {
   return false;
 }
 
+// The spooler takes jobs for a printer that has been removed, so a saved system printer is
+// asked for in its list first. Raises PrinterError when it is not there or the spooler cannot be
+// asked. (A plain function: g++ 12 lost an exception thrown straight from the coroutine's body.)
+void requireListedSystemPrinter(const QString &name) {
+  bool listed = false;
+  try {
+    const std::string wanted = name.toStdString();
+    for (const spooler::SystemPrinter &p : spooler::listPrinters())
+      if (p.name == wanted) listed = true;
+  } catch (const spooler::SpoolerError &e) {
+    throw PrinterError(QString::fromStdString(e.what()));
+  }
+  if (!listed) throw PrinterError(QStringLiteral("The printer \"%1\" is no longer among this computer's printers.").arg(name));
+}
+
 // Windows shows a paired serial printer as a COM port even where discovery cannot list it.
 QList<ReceiptPrinter> bluetoothSerialPorts() {
   QList<ReceiptPrinter> out;
@@ -123,7 +138,7 @@ QCoro::Task<QList<ReceiptPrinter>> SystemPrinterTransport::pairedBluetoothPrinte
 QCoro::Task<bool> SystemPrinterTransport::connectPrinter(ReceiptPrinter printer) {
   switch (printer.kind) {
   case ReceiptPrinterKind::usb:
-    // the spooler takes jobs for a printer that is not there; a missing one shows at the write
+    requireListedSystemPrinter(printer.name);
     co_return true;
   case ReceiptPrinterKind::bluetooth:
     co_return co_await connectBluetooth(printer.bleAddress);

@@ -184,6 +184,38 @@ SecurityFormPage {
         }
     }
 
+    // the roles that print receipts: the saved printer, a new choice, or forgetting it
+    ReceiptPrinterEntryState { id: printer; objectName: "printerState" }
+    property alias printer: printer
+    SettingsSectionTitle { visible: printer.shown; text: "Printing" }
+    SettingsCard {
+        visible: printer.shown
+        SettingsEntry {
+            objectName: "receiptPrinterEntry"
+            iconName: "print"
+            title: "Receipt printer"
+            subtitle: printer.subtitle
+            enabled: !printer.busy
+            onClicked: printer.choose(page)
+        }
+        Rectangle {
+            visible: printer.hasPrinter
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: Theme.divider
+        }
+        SettingsEntry {
+            objectName: "forgetPrinterEntry"
+            visible: printer.hasPrinter
+            iconName: "link_off"
+            title: "Forget this printer"
+            subtitle: "The next print asks for a printer again"
+            chevron: false
+            enabled: !printer.busy
+            onClicked: printer.forget()
+        }
+    }
+
     SettingsSectionTitle { text: "Two-Factor Authentication" }
     SettingsCard {
         SettingsEntry {

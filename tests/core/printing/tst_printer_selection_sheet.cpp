@@ -76,13 +76,18 @@ private Q_SLOTS:
   void pickARow() {
     std::optional<ReceiptPrinter> chosen;
     bool done = false;
-    auto t = capture(showPrinterSelectionSheet(page, transport), &chosen, &done);
+    const QString why = QStringLiteral("The printer \"Counter\" is no longer among this computer's printers.");
+    auto t = capture(showPrinterSelectionSheet(page, transport, why), &chosen, &done);
     QObject *sheet = openSheet();
     QVERIFY(sheet);
     PrinterSelectionSheetState *state = stateOf(sheet);
     QVERIFY(state);
     QTRY_VERIFY(state->showList());
     QTRY_VERIFY(sheet->property("opened").toBool());
+    auto *notice = sheet->findChild<QQuickItem *>(QStringLiteral("notice"));
+    QVERIFY(notice);
+    QVERIFY(notice->isVisible());
+    QCOMPARE(notice->property("text").toString(), why);
     QCOMPARE(state->printerRows().size(), 2);
     QCOMPARE(state->printerRows().at(1).toMap().value("title").toString(), QStringLiteral("Unnamed printer"));
     state->choose(1);
@@ -97,6 +102,7 @@ private Q_SLOTS:
     QObject *sheet = openSheet();
     QVERIFY(sheet);
     QTRY_VERIFY(sheet->property("opened").toBool());
+    QVERIFY(!sheet->findChild<QQuickItem *>(QStringLiteral("notice"))->isVisible());
     QMetaObject::invokeMethod(sheet, "close");
     QTRY_VERIFY(done);
     QVERIFY(!chosen);

@@ -54,6 +54,13 @@ private Q_SLOTS:
     QVERIFY(it->usbAddress.startsWith(QLatin1String("capture:")));
     QVERIFY(it->isConnected);
     QVERIFY(run(transport.connectPrinter(*it)));
+    // a system printer that was removed since it was saved does not connect, and says so
+    try {
+      run(transport.connectPrinter(ReceiptPrinter::listedUsb(QStringLiteral("Removed80"), QString(), true)));
+      QFAIL("connected");
+    } catch (const PrinterError &e) {
+      QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("The printer \"Removed80\" is no longer among this computer's printers."));
+    }
 
     // every byte value, unchanged by any filter, and the two jobs in the order asked
     QByteArray first;

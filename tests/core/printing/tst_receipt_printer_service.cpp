@@ -18,12 +18,15 @@ struct FakeSheet {
   int opened = 0;
   std::optional<ReceiptPrinter> answer;
   QObject *page = nullptr;
+  QString notice;
 };
 
-QCoro::Task<std::optional<ReceiptPrinter>> openFakeSheet(FakeSheet *sheet, QObject *page) {
+QCoro::Task<std::optional<ReceiptPrinter>> openFakeSheet(FakeSheet *sheet, QObject *page, QString notice) {
   ++sheet->opened;
   sheet->page = page;
-  co_return sheet->answer;
+  sheet->notice = notice;
+  std::optional<ReceiptPrinter> copy = sheet->answer;  // QCoro moves from a co_returned lvalue
+  co_return copy;
 }
 
 ReceiptPrinter usb(const QString &name) { return ReceiptPrinter::listedUsb(name, QStringLiteral("usb://Maker/TM?serial=1"), true); }
@@ -40,9 +43,9 @@ struct Rig {
     auto t = std::make_unique<FakePrinterTransport>();
     transport = t.get();
     FakeSheet *s = &sheet;
-    service = std::make_unique<ReceiptPrinterService>(tc.storage(), tc.container.read(plainHttpClientProvider),
-                                                      tc.container.read(appConfigProvider), tc.container.read(clockProvider), std::move(t),
-                                                      [s](QObject *page, PrinterTransport &) { return openFakeSheet(s, page); });
+    service = std::make_unique<ReceiptPrinterService>(
+        tc.storage(), tc.container.read(plainHttpClientProvider), tc.container.read(appConfigProvider), tc.container.read(clockProvider),
+        std::move(t), [s](QObject *page, PrinterTransport &, QString notice) { return openFakeSheet(s, page, notice); });
   }
   std::optional<QString> saved() const {
     const QString key = QString::fromLatin1(SecureStorageService::savedPrinterKey);
@@ -178,6 +181,71 @@ private Q_SLOTS:
              savedAfter == "same" ? (saved.isEmpty() ? std::nullopt : std::optional<QString>(saved)) : std::optional<QString>(savedAfter));
   }
 
+  // A saved printer that no longer connects (a system printer that was removed among them) opens
+  // the choice with the reason above the list; the new choice replaces the record and prints.
+  void choiceSaysWhyItIsAsked_data() {
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<bool>("removed");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("removed system printer") << QStringLiteral("{\"name\":\"Counter\"}") << true
+                                            << QStringLiteral("The printer \"Counter\" was removed.");
+    QTest::newRow("no answer") << QStringLiteral("{\"name\":\"BT-58\",\"type\":\"bluetooth\"}") << false
+                               << QStringLiteral("Could not connect to the saved printer \"BT-58\".");
+    QTest::newRow("no record: no reason") << QString() << false << QString();
+    QTest::newRow("virtual record: no reason") << QStringLiteral("{\"name\":\"Save as PDF\"}") << false << QString();
+  }
+  void choiceSaysWhyItIsAsked() {
+    QFETCH(QString, saved);
+    QFETCH(bool, removed);
+    QFETCH(QString, notice);
+    Rig rig;
+    if (!saved.isEmpty()) rig.save(saved);
+    if (removed) rig.transport->uninstalled = {QStringLiteral("Counter")};
+    rig.transport->reachable = {QStringLiteral("Receipt80")};
+    rig.sheet.answer = usb(QStringLiteral("Receipt80"));
+    QObject page;
+    QCOMPARE(run(rig.service->printReceipt(&page, std::nullopt, QStringLiteral("Zarvo"), sampleTransfer())), PrintResult::done());
+    QCOMPARE(rig.sheet.opened, 1);
+    QCOMPARE(rig.sheet.notice, notice);
+    QCOMPARE(rig.transport->written.size(), 1);
+    QCOMPARE(rig.transport->written.first().first, QStringLiteral("Receipt80"));
+    QCOMPARE(ReceiptPrinter::fromSavedJson(rig.saved().value_or(QString()))->name, QStringLiteral("Receipt80"));
+  }
+
+  // The settings page's entry: choosing saves a printer that connects, says why one that does not
+  // was not saved, and forgetting removes the record so the next print asks again.
+  void chooseAndForgetOutsidePrinting() {
+    Rig rig;
+    rig.save(QStringLiteral("{\"name\":\"Office\"}"));
+    QObject page;
+    QCOMPARE(run(rig.service->savedPrinter())->name, QStringLiteral("Office"));
+
+    rig.sheet.answer = usb(QStringLiteral("Kitchen"));
+    ReceiptPrinterService::Choice refused = run(rig.service->choosePrinter(&page));
+    QCOMPARE(refused.error, std::optional<QString>(QStringLiteral("Could not connect to Kitchen.")));
+    QVERIFY(!refused.printer);
+    QCOMPARE(run(rig.service->savedPrinter())->name, QStringLiteral("Office"));
+
+    rig.sheet.answer = std::nullopt;
+    ReceiptPrinterService::Choice dismissed = run(rig.service->choosePrinter(&page));
+    QVERIFY(!dismissed.printer && !dismissed.error);
+
+    rig.transport->reachable = {QStringLiteral("Receipt80")};
+    rig.sheet.answer = usb(QStringLiteral("Receipt80"));
+    ReceiptPrinterService::Choice chosen = run(rig.service->choosePrinter(&page));
+    QCOMPARE(chosen.printer, rig.sheet.answer);
+    QVERIFY(!chosen.error);
+    QCOMPARE(rig.sheet.notice, QString());
+    QCOMPARE(run(rig.service->savedPrinter()), rig.sheet.answer);
+
+    run(rig.service->forgetPrinter());
+    QVERIFY(!rig.saved());
+    QVERIFY(!run(rig.service->savedPrinter()));
+    const int opened = rig.sheet.opened;
+    QCOMPARE(run(rig.service->printReceipt(&page, std::nullopt, QStringLiteral("Zarvo"), sampleTransfer())), PrintResult::done());
+    QCOMPARE(rig.sheet.opened, opened + 1);
+  }
+
   void pageShown() {
     QVERIFY(!ReceiptPrinterService::isPageShown(nullptr));
     QObject plain;
@@ -272,7 +340,7 @@ private Q_SLOTS:
     FakeSheet *s = &sheet;
     ReceiptPrinterService service(tc.storage(), tc.container.read(plainHttpClientProvider), tc.container.read(appConfigProvider),
                                   tc.container.read(clockProvider), std::move(t),
-                                  [s](QObject *page, PrinterTransport &) { return openFakeSheet(s, page); });
+                                  [s](QObject *page, PrinterTransport &, QString notice) { return openFakeSheet(s, page, notice); });
     QObject page;
     QCOMPARE(run(service.printPayIdQr(&page, QStringLiteral("Shop"), QStringLiteral("slow.png"), QStringLiteral("1234567"))),
              PrintResult::done());

@@ -156,7 +156,7 @@ private Q_SLOTS:
     service = std::make_unique<ReceiptPrinterService>(
         tc->storage(), tc->container.read(plainHttpClientProvider), tc->container.read(appConfigProvider),
         tc->container.read(clockProvider), std::move(t),
-        [](QObject *, PrinterTransport &) -> QCoro::Task<std::optional<ReceiptPrinter>> { co_return std::nullopt; });
+        [](QObject *, PrinterTransport &, QString) -> QCoro::Task<std::optional<ReceiptPrinter>> { co_return std::nullopt; });
   }
 
   void transferReceipt() {

@@ -1,4 +1,6 @@
 #include "../auth/auth_screens_fixture.h"
+#include "fake_receipt_printer.h"
+#include "receipt_printer_entry_state.h"
 #include "security_section_state.h"
 #include "settings_screen_state.h"
 #include "theme_mode_notifier.h"
@@ -33,7 +35,7 @@ private Q_SLOTS:
   void entriesByRole_data() {
     QTest::addColumn<QString>("role");
     QTest::addColumn<QString>("chip");
-    QTest::addColumn<QString>("entries");  // of password, pin; "account" when the section shows
+    QTest::addColumn<QString>("entries");  // of password, pin, printer; "account" when the section shows
     QTest::addColumn<bool>("canChangeLogo");
     QTest::addColumn<QString>("logo");
     QTest::newRow("superAdmin") << "SUPER_ADMIN"
@@ -41,16 +43,16 @@ private Q_SLOTS:
                                 << "account password" << false << "org-old.png";
     QTest::newRow("admin") << "ADMIN"
                            << "Admin"
-                           << "account password" << true << "org-old.png";
+                           << "account password printer" << true << "org-old.png";
     QTest::newRow("manager") << "MANAGER"
                              << "Manager"
-                             << "account pin" << false << "org-old.png";
+                             << "account pin printer" << false << "org-old.png";
     QTest::newRow("merchant reads as manager") << "MERCHANT"
                                                << "Manager"
-                                               << "account pin" << false << "org-old.png";
+                                               << "account pin printer" << false << "org-old.png";
     QTest::newRow("agent") << "AGENT"
                            << "Agent"
-                           << "account pin" << false << "org-old.png";
+                           << "account pin printer" << false << "org-old.png";
     QTest::newRow("company") << "COMPANY"
                              << "Personal / Business"
                              << "account password pin" << true << "shop-old.png";
@@ -71,6 +73,9 @@ private Q_SLOTS:
     if (s->showAccount()) shown << "account";
     if (s->showChangePassword()) shown << "password";
     if (s->showTransactionPin()) shown << "pin";
+    auto printer = a.make<ReceiptPrinterEntryState>();
+    run(printer->attach());
+    if (printer->shown()) shown << "printer";
     QCOMPARE(shown.join(' '), entries);
     QCOMPARE(s->canChangeLogo(), canChangeLogo);
     QCOMPARE(s->logo(), logo);
@@ -266,6 +271,38 @@ private Q_SLOTS:
     restart.store->values = a.t->store->values;
     ThemeModeNotifier &again = restart.container.read(themeModeProvider);
     QTRY_COMPARE(themeModeText(again.mode()), kept);
+  }
+
+  // The printing roles' entry: it shows the saved printer, keeps it when a new choice does not
+  // connect (saying why), saves one that does, and forgets it so the next print asks again.
+  void receiptPrinterEntry() {
+    AuthScreens a;
+    a.signIn(userOf("AGENT"));
+    FakeReceiptPrinter printers(*a.t);
+    a.t->store->values.insert("kelda_saved_printer", R"({"name":"Office","type":"usb"})");
+    auto entry = a.make<ReceiptPrinterEntryState>();
+    run(entry->attach());
+    QVERIFY(entry->hasPrinter());
+    QCOMPARE(entry->subtitle(), QStringLiteral("Office"));
+    QObject page;
+
+    printers.sheetAnswer = ReceiptPrinter::listedUsb(QStringLiteral("Kitchen"), QString(), true);
+    entry->choose(&page);
+    QTRY_VERIFY(!entry->busy());
+    QCOMPARE(printers.sheetsOpened, 1);
+    QCOMPARE(a.snacks().text(), QStringLiteral("Could not connect to Kitchen."));
+    QCOMPARE(entry->subtitle(), QStringLiteral("Office"));
+
+    printers.sheetAnswer = ReceiptPrinter::listedUsb(QStringLiteral("Receipt80"), QStringLiteral("usb://TM"), true);
+    entry->choose(&page);
+    QTRY_COMPARE(entry->subtitle(), QStringLiteral("Receipt80"));
+    QCOMPARE(ReceiptPrinter::fromSavedJson(a.t->store->values.value("kelda_saved_printer")), printers.sheetAnswer);
+
+    entry->forget();
+    QTRY_VERIFY(!entry->hasPrinter());
+    QVERIFY(!entry->busy());
+    QCOMPARE(entry->subtitle(), QStringLiteral("None — you will be asked to choose at the next print"));
+    QVERIFY(!a.t->store->values.contains("kelda_saved_printer"));
   }
 
   // No biometrics on the desktop: the section stays away and cannot switch the lock on.

@@ -403,14 +403,14 @@ private Q_SLOTS:
     if (writeFails) fake->failingWrites.insert("Receipt80");
     TestContainer &t = s.session.t;
     const std::optional<ReceiptPrinter> answer = chosen ? std::optional(receipt80()) : std::nullopt;
-    t.container.override(
-        receiptPrinterServiceProvider,
-        std::make_unique<ReceiptPrinterService>(t.storage(), t.container.read(plainHttpClientProvider), t.container.read(appConfigProvider),
-                                                t.container.read(clockProvider), std::move(transport),
-                                                [answer](QObject *, PrinterTransport &) -> QCoro::Task<std::optional<ReceiptPrinter>> {
-                                                  co_await QCoro::sleepFor(std::chrono::milliseconds(50));  // a person choosing
-                                                  co_return answer;
-                                                }));
+    t.container.override(receiptPrinterServiceProvider,
+                         std::make_unique<ReceiptPrinterService>(
+                             t.storage(), t.container.read(plainHttpClientProvider), t.container.read(appConfigProvider),
+                             t.container.read(clockProvider), std::move(transport),
+                             [answer](QObject *, PrinterTransport &, QString) -> QCoro::Task<std::optional<ReceiptPrinter>> {
+                               co_await QCoro::sleepFor(std::chrono::milliseconds(50));  // a person choosing
+                               co_return answer;
+                             }));
     QVERIFY(s.open());
     QVERIFY(s.state.canPrint());
     QSignalSpy printing(&s.state, &DetailState::printingChanged);

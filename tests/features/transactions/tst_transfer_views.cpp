@@ -169,11 +169,12 @@ private Q_SLOTS:
     printer->reachable.insert("Receipt80");
     TestContainer &t = *demo.t;
     t.store->values.insert(QString::fromLatin1(SecureStorageService::savedPrinterKey), R"({"name":"Receipt80","type":"usb"})");
-    t.container.override(receiptPrinterServiceProvider,
-                         std::make_unique<ReceiptPrinterService>(
-                             t.storage(), t.container.read(plainHttpClientProvider), t.container.read(appConfigProvider),
-                             t.container.read(clockProvider), std::move(transport),
-                             [](QObject *, PrinterTransport &) -> QCoro::Task<std::optional<ReceiptPrinter>> { co_return std::nullopt; }));
+    t.container.override(
+        receiptPrinterServiceProvider,
+        std::make_unique<ReceiptPrinterService>(
+            t.storage(), t.container.read(plainHttpClientProvider), t.container.read(appConfigProvider), t.container.read(clockProvider),
+            std::move(transport),
+            [](QObject *, PrinterTransport &, QString) -> QCoro::Task<std::optional<ReceiptPrinter>> { co_return std::nullopt; }));
 
     PageHost host;
     QQuickItem *page = host.open(demo.container(), "TransactionDetailScreen", {{"transactionId", "tx-0170"}});

@@ -43,11 +43,12 @@ void usePrinter(DemoSession &s, std::unique_ptr<PrinterTransport> transport) {
   TestContainer &t = *s.t;
   t.store->values.insert(QString::fromLatin1(SecureStorageService::savedPrinterKey),
                          QStringLiteral(R"({"name":"Receipt80","type":"usb"})"));
-  t.container.override(receiptPrinterServiceProvider,
-                       std::make_unique<ReceiptPrinterService>(
-                           t.storage(), t.container.read(plainHttpClientProvider), t.container.read(appConfigProvider),
-                           t.container.read(clockProvider), std::move(transport),
-                           [](QObject *, PrinterTransport &) -> QCoro::Task<std::optional<ReceiptPrinter>> { co_return std::nullopt; }));
+  t.container.override(
+      receiptPrinterServiceProvider,
+      std::make_unique<ReceiptPrinterService>(
+          t.storage(), t.container.read(plainHttpClientProvider), t.container.read(appConfigProvider), t.container.read(clockProvider),
+          std::move(transport),
+          [](QObject *, PrinterTransport &, QString) -> QCoro::Task<std::optional<ReceiptPrinter>> { co_return std::nullopt; }));
 }
 
 }  // namespace
