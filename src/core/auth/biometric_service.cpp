@@ -1,12 +1,21 @@
 #include "biometric_service.h"
 
+#include "core_providers.h"
 #include "secure_storage_service.h"
 #include "uncaught_error.h"
 
+#include <qcoro/qcorotimer.h>
+
 #include <QPointer>
 
-const Provider<BiometricService> biometricServiceProvider{"biometricServiceProvider",
-                                                          [](ProviderContainer &) { return std::make_unique<BiometricService>(); }};
+const Provider<BiometricService> biometricServiceProvider{
+    "biometricServiceProvider",
+    [](ProviderContainer &c) { return std::make_unique<BiometricService>(c.read(appConfigProvider).timing.biometricCheck); }};
+
+QCoro::Task<bool> BiometricService::isSupported() {
+  if (m_answerAfter.count() > 0) co_await QCoro::sleepFor(m_answerAfter);
+  co_return false;
+}
 
 const Provider<BiometricSettingsNotifier> biometricEnabledProvider{
     "biometricEnabledProvider", [](ProviderContainer &c) { return std::make_unique<BiometricSettingsNotifier>(c); }};

@@ -6,10 +6,20 @@
 
 #include <QObject>
 
+#include <chrono>
+
 // The desktop offers no biometric check, so every biometric path stays closed.
 class BiometricService {
 public:
-  bool isSupported() const { return false; }
+  explicit BiometricService(std::chrono::milliseconds answerAfter = std::chrono::milliseconds(0)) : m_answerAfter(answerAfter) {}
+  virtual ~BiometricService() = default;
+
+  // Whether biometric unlock is available; never on this desktop. The answer comes after the
+  // short pause a platform's check takes, so an unlock attempt visibly runs before it fails.
+  virtual QCoro::Task<bool> isSupported();
+
+private:
+  std::chrono::milliseconds m_answerAfter;
 };
 
 // The biometric switch as stored on the machine; false until the stored value has been read.

@@ -21,6 +21,7 @@ struct Timing {
   ms printerConnect{10000};
   ms logoDownload{15000};
   ms bannerHold{4000};
+  ms biometricCheck{400};
 };
 
 struct AppConfig {

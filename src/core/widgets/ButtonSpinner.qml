@@ -12,6 +12,8 @@ Button {
     property bool outlined: false
     property color fill: Theme.brand
     property color textColor: outlined ? fill : Theme.brandText
+    // a Material icon name shown before the text
+    property string iconName: ""
 
     enabled: allowed && !busy
     topPadding: 14
@@ -25,6 +27,8 @@ Button {
         Label {
             id: label
             anchors.fill: parent
+            // room for the icon, so the icon and the text stand centred together
+            leftPadding: button.iconName.length > 0 ? 28 : 0
             text: button.text
             textFormat: Text.PlainText
             font: button.font
@@ -33,6 +37,16 @@ Button {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
+        }
+        Icon {
+            objectName: "buttonIcon"
+            visible: button.iconName.length > 0
+            x: (label.width - label.leftPadding - label.contentWidth) / 2
+            anchors.verticalCenter: parent.verticalCenter
+            name: button.iconName
+            size: 20
+            color: button.textColor
+            opacity: label.opacity
         }
         BusyIndicator {
             anchors.centerIn: parent

@@ -105,13 +105,14 @@ SecurityFormPage {
             onEdited: text => form.newPassword = text
             onToggled: form.passwordsHidden = !form.passwordsHidden
         }
+        // hidden and shown by the eye of "New Password"; no eye of its own
         SecretTextField {
             label: "Confirm Password"
             secret: true
+            toggleable: false
             text: form.confirmPassword
             hidden: form.passwordsHidden
             onEdited: text => form.confirmPassword = text
-            onToggled: form.passwordsHidden = !form.passwordsHidden
             onAccepted: form.submitReset()
         }
         RedText { text: form.error }

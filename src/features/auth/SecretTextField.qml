@@ -18,6 +18,8 @@ ColumnLayout {
     property int inputMethodHints: Qt.ImhNone
     property alias input: input
     property bool monospace: false
+    // the field itself refuses every key but a digit, so it never shows what the form dropped
+    property bool digitsOnly: false
     property bool centred: false
     property real letterSpacing: 0
     property real fontSize: 16
@@ -30,6 +32,10 @@ ColumnLayout {
     Layout.fillWidth: true
     spacing: 4
 
+    RegularExpressionValidator {
+        id: digits
+        regularExpression: /[0-9]*/
+    }
     Label {
         text: field.label
         textFormat: Text.PlainText
@@ -42,6 +48,7 @@ ColumnLayout {
         text: field.text
         placeholderText: field.placeholder
         maximumLength: field.maximumLength
+        validator: field.digitsOnly ? digits : null
         echoMode: field.secret && field.hidden ? TextInput.Password : TextInput.Normal
         passwordCharacter: "•"
         inputMethodHints: field.inputMethodHints | (field.secret ? (Qt.ImhSensitiveData | Qt.ImhNoPredictiveText) : Qt.ImhNone)

@@ -19,6 +19,7 @@ SecurityFormPage {
         toggleable: false
         placeholder: "••••"
         maximumLength: 4
+        digitsOnly: true
         inputMethodHints: Qt.ImhDigitsOnly
         centred: true
         letterSpacing: 12

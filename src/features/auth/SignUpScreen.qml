@@ -326,8 +326,10 @@ SecurityFormPage {
             }
         }
         ButtonSpinner {
+            objectName: "goToLogin"
             Layout.fillWidth: true
             text: form.loginButtonText
+            iconName: "login"
             fill: form.accent
             onClicked: form.goToLogin()
         }

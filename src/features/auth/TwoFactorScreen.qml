@@ -60,8 +60,20 @@ SecurityFormPage {
         Layout.topMargin: 48
     }
 
+    // a status that could not be loaded is never shown as "Not enabled"
+    AsyncView {
+        objectName: "statusError"
+        visible: !form.loading && !form.statusKnown
+        Layout.fillWidth: true
+        Layout.preferredHeight: 220
+        error: form.statusError
+        hasError: true
+        onRetry: form.load()
+    }
+
     Card {
-        visible: !form.loading
+        objectName: "statusCard"
+        visible: !form.loading && form.statusKnown
         RowLayout {
             spacing: 12
             Rectangle {
@@ -87,13 +99,13 @@ SecurityFormPage {
             text: form.remainingText
         }
         OutlinedButton {
-            visible: form.enabled
+            visible: form.enabled && form.showStatusAction
             Layout.fillWidth: true
             text: "Disable Two-Factor Authentication"
             onClicked: form.openDisable()
         }
         ButtonSpinner {
-            visible: !form.enabled
+            visible: !form.enabled && form.showStatusAction
             Layout.fillWidth: true
             text: "Enable Two-Factor Authentication"
             onClicked: form.startEnable()

@@ -1,6 +1,7 @@
 #include "biometric_lock_screen_state.h"
 
 #include "auth_notifier.h"
+#include "biometric_service.h"
 #include "provider_container.h"
 
 #include <QTimer>
@@ -36,8 +37,16 @@ void BiometricLockScreenState::setAttempt(bool attempting, bool failed) {
 void BiometricLockScreenState::attempt() {
   if (m_attempting) return;
   setAttempt(true, false);
-  // An unlock may only follow a passed biometric check. This desktop has none (the biometric
+  start(attemptTask());
+}
+
+QCoro::Task<> BiometricLockScreenState::attemptTask() {
+  QPointer<BiometricLockScreenState> self(this);
+  const bool supported = co_await container().read(biometricServiceProvider).isSupported();
+  if (!self) co_return;
+  // An unlock may only follow a passed platform biometric check. This desktop has none (the
   // service answers unsupported), so every attempt ends in the failure text.
+  Q_UNUSED(supported);
   setAttempt(false, true);
 }
 

@@ -38,6 +38,7 @@ Q_SIGNALS:
 
 private:
   void watchSession();
+  QCoro::Task<> attemptTask();
   void setAttempt(bool attempting, bool failed);
 
   bool m_attempting = false;

@@ -117,11 +117,14 @@ QCoro::Task<> SignUpScreenState::requestTask(QString email) {
 }
 
 void SignUpScreenState::codeEdited(int box, const QString &text) {
+  const QString before = m_boxes.code();
   const int focus = m_boxes.edit(box, text);
   // also for a dropped edit, so the box shows its digit again
   Q_EMIT codeChanged();
   if (focus >= 0) Q_EMIT focusBox(focus);
-  if (m_boxes.code().size() == digit_input::CodeBoxes::count && !m_busy) verifyCode();
+  // a dropped key leaves the code as it was: the server has had that one already
+  const QString code = m_boxes.code();
+  if (code != before && code.size() == digit_input::CodeBoxes::count && !m_busy) verifyCode();
 }
 
 void SignUpScreenState::verifyCode() {

@@ -43,6 +43,18 @@ void TwoFactorScreenState::load() {
   start(loadTask(++m_loadSerial));
 }
 
+// A status that could not be loaded is not known: the page says so and offers "Retry", and never
+// shows "Not enabled" for a setting it could not read.
+void TwoFactorScreenState::setStatus(std::optional<TotpStatus> status, QString error) {
+  m_statusKnown = status.has_value();
+  if (status) {
+    m_enabled = status->enabled;
+    m_remaining = status->backupCodesRemaining;
+  }
+  m_statusError = std::move(error);
+  Q_EMIT statusChanged();
+}
+
 QCoro::Task<> TwoFactorScreenState::loadTask(quint64 serial) {
   QPointer<TwoFactorScreenState> self(this);
   AuthRepository &repo = container().read(authRepositoryProvider);
@@ -53,15 +65,13 @@ QCoro::Task<> TwoFactorScreenState::loadTask(quint64 serial) {
       if (s && s->m_loadSerial == serial) s->setLoading(false);
     }
   } finish{self, serial};
-  try {
-    const TotpStatus status = co_await repo.totpStatus();
-    if (!self || m_loadSerial != serial) co_return;
-    m_enabled = status.enabled;
-    m_remaining = status.backupCodesRemaining;
-    Q_EMIT statusChanged();
-  } catch (const ApiException &) {
-    // the last known status stays, without a message
-  }
+  SettledValue<TotpStatus> got = co_await settle(repo.totpStatus());
+  if (!self || m_loadSerial != serial) co_return;
+  if (got.value)
+    setStatus(*got.value, QString());
+  else
+    setStatus(std::nullopt, got.refusal.value_or(QStringLiteral("Something went wrong. Please try again.")));
+  got.rethrow();
 }
 
 void TwoFactorScreenState::startEnable() { start(setupTask(++m_setupSerial)); }
@@ -101,6 +111,8 @@ QCoro::Task<> TwoFactorScreenState::enableTask(QString code) {
     if (!self) co_return;
     m_backupCodes = std::move(codes);
     Q_EMIT backupCodesChanged();
+    // it is on now, with every new code unused: the status card must not offer to enable it again
+    setStatus(TotpStatus{true, int(m_backupCodes.size())}, QString());
     // the secret is on the device now; no need to keep it on screen or in memory
     m_secret.clear();
     m_provisioningUrl.clear();

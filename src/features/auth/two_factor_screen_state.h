@@ -1,9 +1,12 @@
 #pragma once
 
+#include "auth_repository.h"
 #include "screen_state.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // Two-factor sign-in: the status, setting it up with an authenticator app (QR code of the
 // provisioning address and the key), the backup codes once it is on, and turning it off.
@@ -15,6 +18,11 @@ class TwoFactorScreenState : public ScreenState {
   Q_PROPERTY(int remaining READ remaining NOTIFY statusChanged)
   Q_PROPERTY(QString statusText READ statusText NOTIFY statusChanged)
   Q_PROPERTY(QString remainingText READ remainingText NOTIFY statusChanged)
+  // a status is known: the status card shows it; else statusError says why not, with "Retry"
+  Q_PROPERTY(bool statusKnown READ statusKnown NOTIFY statusChanged)
+  Q_PROPERTY(QString statusError READ statusError NOTIFY statusChanged)
+  // the status card's enable or disable button; not while the new backup codes are shown
+  Q_PROPERTY(bool showStatusAction READ showStatusAction NOTIFY stepChanged)
   // "status", "enableScan", "enableBackupCodes" or "disable"
   Q_PROPERTY(QString step READ step NOTIFY stepChanged)
   Q_PROPERTY(QString provisioningUrl READ provisioningUrl NOTIFY setupChanged)
@@ -34,6 +42,9 @@ public:
   int remaining() const { return m_remaining; }
   QString statusText() const;
   QString remainingText() const { return remainingLine(m_remaining); }
+  bool statusKnown() const { return m_statusKnown; }
+  QString statusError() const { return m_statusError; }
+  bool showStatusAction() const { return m_step != Step::enableBackupCodes; }
   QString step() const;
   Step stepValue() const { return m_step; }
   QString provisioningUrl() const { return m_provisioningUrl; }
@@ -71,11 +82,14 @@ private:
   QCoro::Task<> enableTask(QString code);
   QCoro::Task<> disableTask(QString code, QString password);
   void setStep(Step s);
+  void setStatus(std::optional<TotpStatus> status, QString error);
   void clearEnabling();
   void clearDisabling();
 
   bool m_enabled = false;
   int m_remaining = 0;
+  bool m_statusKnown = false;
+  QString m_statusError;
   Step m_step = Step::status;
   QString m_provisioningUrl, m_secret;
   QString m_enableCode;

@@ -3,10 +3,18 @@
 #include "biometric_service.h"
 #include "snack_bar_service.h"
 
+#include <QPointer>
+
 void SecuritySectionState::attach() {
   if (m_attached) return;
   m_attached = true;
-  if (!container().read(biometricServiceProvider).isSupported()) return;
+  start(askSupport());
+}
+
+QCoro::Task<> SecuritySectionState::askSupport() {
+  QPointer<SecuritySectionState> self(this);
+  const bool supported = co_await container().read(biometricServiceProvider).isSupported();
+  if (!self || !supported) co_return;
   m_supported = true;
   // the stored switch is read only where it can be shown
   connect(&container().read(biometricEnabledProvider), &BiometricSettingsNotifier::enabledChanged, this, &SecuritySectionState::changed);
@@ -23,12 +31,20 @@ void SecuritySectionState::toggle(bool on) {
   }
   m_busy = true;
   Q_EMIT changed();
-  const bool supported = container().read(biometricServiceProvider).isSupported();
-  m_busy = false;
-  Q_EMIT changed();
-  if (!supported) {
-    container().read(snackBarProvider).show(QStringLiteral("Could not verify — biometric unlock was not enabled"));
-    return;
+  start(turnOn());
+}
+
+QCoro::Task<> SecuritySectionState::turnOn() {
+  QPointer<SecuritySectionState> self(this);
+  ProviderContainer &c = container();
+  const bool supported = co_await c.read(biometricServiceProvider).isSupported();
+  if (self) {
+    m_busy = false;
+    Q_EMIT changed();
   }
-  start(setting.setEnabled(true));
+  if (!supported) {
+    if (self) c.read(snackBarProvider).show(QStringLiteral("Could not verify — biometric unlock was not enabled"));
+    co_return;
+  }
+  co_await c.read(biometricEnabledProvider).setEnabled(true);
 }

@@ -30,6 +30,9 @@ Q_SIGNALS:
   void changed();
 
 private:
+  QCoro::Task<> askSupport();
+  QCoro::Task<> turnOn();
+
   bool m_attached = false;
   bool m_supported = false;
   bool m_busy = false;

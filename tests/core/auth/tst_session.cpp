@@ -362,7 +362,7 @@ private Q_SLOTS:
 
   void biometricSwitch() {
     Session s;
-    QVERIFY(!s.c().read(biometricServiceProvider).isSupported());
+    QVERIFY(!run(s.c().read(biometricServiceProvider).isSupported()));
     s.store->values.insert("kelda_biometric_enabled", "1");
     auto &sw = s.c().read(biometricEnabledProvider);
     QTRY_VERIFY(sw.enabled());

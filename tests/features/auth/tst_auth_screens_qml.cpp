@@ -153,6 +153,83 @@ private Q_SLOTS:
     }
   }
 
+  // The PIN fields admit digits only: a letter typed on the keyboard never shows.
+  void pinFieldsAdmitDigitsOnly() {
+    a->signIn(testUser("AGENT"));
+    auto w = open(QStringLiteral("SetPinScreen"));
+    QVERIFY(w);
+    auto *window = qobject_cast<QQuickWindow *>(w.get());
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto focused = [&]() -> QQuickItem * {
+      for (QQuickItem *item : w->findChildren<QQuickItem *>())
+        if (item->inherits("QQuickTextField") && item->hasActiveFocus()) return item;
+      return nullptr;
+    };
+    QTRY_VERIFY(focused());
+    QQuickItem *current = focused();
+    for (Qt::Key k : {Qt::Key_1, Qt::Key_A, Qt::Key_2, Qt::Key_Space, Qt::Key_3}) QTest::keyClick(window, k);
+    QCOMPARE(current->property("text").toString(), QStringLiteral("123"));
+    auto *form = pageOf(w.get())->property("form").value<QObject *>();
+    QCOMPARE(form->property("currentPin").toString(), QStringLiteral("123"));
+  }
+
+  // The reset step: one eye button, on "New Password", shows and hides both password fields.
+  void resetPasswordsShareOneEye() {
+    a->backend.onData("POST", "/auth/forgot-password", Json::object());
+    auto w = open(QStringLiteral("ForgotPasswordScreen"), {{"door", "shop"}});
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowExposed(qobject_cast<QQuickWindow *>(w.get())));
+    auto *form = pageOf(w.get())->property("form").value<QObject *>();
+    form->setProperty("email", QStringLiteral("ann@x.test"));
+    QMetaObject::invokeMethod(form, "requestCode", Q_ARG(bool, false));
+    QTRY_COMPARE(form->property("step").toString(), QStringLiteral("reset"));
+    constexpr int normal = 0, password = 2;  // TextInput.Normal, TextInput.Password
+    QList<QQuickItem *> eyes, secrets;
+    for (QQuickItem *item : w->findChildren<QQuickItem *>()) {
+      if (!item->isVisible()) continue;
+      if (item->inherits("QQuickToolButton") && item->parentItem() && item->parentItem()->inherits("QQuickTextField")) eyes << item;
+      if (item->inherits("QQuickTextField") && item->property("echoMode").toInt() == password) secrets << item;
+    }
+    QCOMPARE(secrets.size(), 2);
+    QCOMPARE(eyes.size(), 1);
+    QMetaObject::invokeMethod(eyes.first(), "clicked");
+    for (QQuickItem *field : secrets) QCOMPARE(field->property("echoMode").toInt(), normal);
+  }
+
+  // The done step's "Go to Login" carries the sign-in icon.
+  void signUpDoneHasTheSignInIcon() {
+    auto w = open(QStringLiteral("SignUpScreen"), {{"door", "shop"}});
+    QVERIFY(w);
+    auto *button = w->findChild<QQuickItem *>(QStringLiteral("goToLogin"));
+    QVERIFY(button);
+    QCOMPARE(button->property("iconName").toString(), QStringLiteral("login"));
+    auto *icon = button->findChild<QQuickItem *>(QStringLiteral("buttonIcon"));
+    QVERIFY(icon);
+    QCOMPARE(icon->property("name").toString(), QStringLiteral("login"));
+  }
+
+  // A status that cannot be loaded shows the error with "Retry" in place of the status card.
+  void twoFactorStatusFailureOffersRetry() {
+    a->signIn(testUser("ADMIN"));
+    a->backend.on("GET", "/auth/2fa/status", refusal("Service unavailable", 503));
+    auto w = open(QStringLiteral("TwoFactorScreen"));
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowExposed(qobject_cast<QQuickWindow *>(w.get())));
+    auto *form = pageOf(w.get())->property("form").value<TwoFactorScreenState *>();
+    QTRY_VERIFY(!form->loading());
+    auto *errorView = w->findChild<QQuickItem *>(QStringLiteral("statusError"));
+    auto *card = w->findChild<QQuickItem *>(QStringLiteral("statusCard"));
+    QVERIFY(errorView && card);
+    QVERIFY(errorView->isVisible());
+    QVERIFY(!card->isVisible());
+    QCOMPARE(errorView->property("phase").toString(), QStringLiteral("error"));
+    QCOMPARE(errorView->property("error").toString(), QStringLiteral("Service unavailable"));
+    a->backend.onData("GET", "/auth/2fa/status", Json{{"enabled", false}});
+    QMetaObject::invokeMethod(errorView, "retry");
+    QTRY_VERIFY(card->isVisible());
+    QVERIFY(!errorView->isVisible());
+  }
+
   // The scan card's QR code, as the page draws it, reads back to the provisioning address.
   void twoFactorQrReadsBack() {
     const char *url = "otpauth://totp/Zarvo:ann%40x.test?secret=JBSWY3DPEHPK3PXP&issuer=Zarvo";

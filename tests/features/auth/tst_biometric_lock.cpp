@@ -30,6 +30,7 @@ private Q_SLOTS:
     Timing t;
     t.splashDelay = std::chrono::milliseconds(1);
     t.arrivalPoll = std::chrono::hours(1);
+    t.biometricCheck = std::chrono::milliseconds(60);
     tc = std::make_unique<TestContainer>(fb->serverBase(), t);
   }
   void cleanup() {
@@ -57,10 +58,16 @@ private Q_SLOTS:
     // the first attempt runs without a tap
     QTRY_VERIFY(s->failed());
     QVERIFY(!s->attempting());
+    // a tap waits for the check: the spinner shows meanwhile, then the failure text again
     QSignalSpy changes(s.get(), &BiometricLockScreenState::attemptChanged);
     s->attempt();
-    QCOMPARE(changes.count(), 2);  // attempting, then failed again
-    QVERIFY(s->failed());
+    QCOMPARE(changes.count(), 1);
+    QVERIFY(s->attempting());
+    QVERIFY(!s->failed());
+    s->attempt();  // a second tap while one runs does nothing
+    QCOMPARE(changes.count(), 1);
+    QTRY_VERIFY(s->failed());
+    QCOMPARE(changes.count(), 2);
     QVERIFY(!s->attempting());
     QCOMPARE(auth().state().status, AuthStatus::locked);
   }

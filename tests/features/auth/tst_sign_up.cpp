@@ -105,6 +105,12 @@ private Q_SLOTS:
         << QStringList{"1", "", "", "", "", ""} << 0 << "1x" << QStringList{"1", "", "", "", "", ""} << -1 << false;
     QTest::newRow("the sixth digit checks") << QStringList{"2", "4", "6", "8", "1", ""} << 5 << "0"
                                             << QStringList{"2", "4", "6", "8", "1", "0"} << -1 << true;
+    // a full row whose code the server has had: only a real change checks again
+    const QStringList full{"2", "4", "6", "8", "1", "0"};
+    QTest::newRow("a letter in a full row sends nothing") << full << 5 << "0a" << full << -1 << false;
+    QTest::newRow("a blank in a full row sends nothing") << full << 2 << " 6" << full << -1 << false;
+    QTest::newRow("a second digit in the last box sends nothing") << full << 5 << "07" << full << 5 << false;
+    QTest::newRow("a new digit in a full row checks") << full << 5 << "9" << QStringList{"2", "4", "6", "8", "1", "9"} << -1 << true;
   }
   void codeBoxes() {
     QFETCH(QStringList, before);
@@ -120,12 +126,14 @@ private Q_SLOTS:
     for (int i = 0; i < 6; ++i)
       if (!before[i].isEmpty()) s->codeEdited(i, before[i]);
     QTest::qWait(20);
+    QTRY_VERIFY(!s->busy());  // a full row has been checked once already
     a.backend.clearRequests();
     QSignalSpy focused(s.get(), &SignUpScreenState::focusBox);
     s->codeEdited(box, text);
     QCOMPARE(s->codeDigits(), after);
     QCOMPARE(focused.isEmpty() ? -1 : focused.last().at(0).toInt(), focus);
     if (checked) {
+      QTRY_COMPARE(a.backend.count(), 1);
       QTRY_COMPARE(s->error(), QStringLiteral("Invalid or expired code"));
       QCOMPARE(a.backend.last().body, std::string(R"({"email":"new@shop.test","code":")") + after.join("").toStdString() + "\"}");
       // a refused code stays in the boxes

@@ -35,27 +35,53 @@ private Q_SLOTS:
     QCOMPARE(TwoFactorScreenState::remainingLine(n), line);
   }
 
+  // A status that fails to load is never shown as "Not enabled": the error stands in place of
+  // the status card, with "Retry".
   void status_data() {
     QTest::addColumn<QByteArray>("reply");
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("text");  // empty: no status shown
     QTest::addColumn<int>("remaining");
-    QTest::newRow("on") << QByteArray(R"({"success":true,"data":{"enabled":true,"backupCodesRemaining":7.0}})") << "Enabled" << 7;
-    QTest::newRow("on, count absent") << QByteArray(R"({"success":true,"data":{"enabled":true}})") << "Enabled" << 0;
-    QTest::newRow("refused: silent, not enabled") << QByteArray(R"({"success":false,"message":"nope"})") << "Not enabled" << 0;
+    QTest::addColumn<QString>("statusError");
+    QTest::newRow("on") << QByteArray(R"({"success":true,"data":{"enabled":true,"backupCodesRemaining":7.0}})") << "Enabled" << 7 << "";
+    QTest::newRow("on, count absent") << QByteArray(R"({"success":true,"data":{"enabled":true}})") << "Enabled" << 0 << "";
+    QTest::newRow("off") << QByteArray(R"({"success":true,"data":{"enabled":false}})") << "Not enabled" << 0 << "";
+    QTest::newRow("refused: the error, no status") << QByteArray(R"({"success":false,"message":"nope"})") << "" << 0 << "nope";
   }
   void status() {
     QFETCH(QByteArray, reply);
     QFETCH(QString, text);
     QFETCH(int, remaining);
+    QFETCH(QString, statusError);
     AuthScreens a;
     a.backend.on("GET", "/auth/2fa/status", FakeBackend::Reply{200, reply.toStdString()});
     auto s = a.make<TwoFactorScreenState>();
     QVERIFY(s->loading());
+    QVERIFY(!s->statusKnown());
     s->load();
     QTRY_VERIFY(!s->loading());
-    QCOMPARE(s->statusText(), text);
+    QCOMPARE(s->statusKnown(), text.length() > 0);
+    if (s->statusKnown()) QCOMPARE(s->statusText(), text);
     QCOMPARE(s->remaining(), remaining);
+    QCOMPARE(s->statusError(), statusError);
     QCOMPARE(s->error(), QString());
+  }
+
+  // "Retry" loads again; a reload that fails after a known status drops the status too.
+  void retryAfterAFailedLoad() {
+    AuthScreens a;
+    a.backend.on("GET", "/auth/2fa/status", FakeBackend::json(503, {{"message", "Maintenance"}}));
+    auto s = a.make<TwoFactorScreenState>();
+    s->load();
+    QTRY_COMPARE(s->statusError(), QStringLiteral("Maintenance"));
+    a.backend.onData("GET", "/auth/2fa/status", Json{{"enabled", true}, {"backupCodesRemaining", 4}});
+    s->load();
+    QTRY_VERIFY(s->statusKnown());
+    QCOMPARE(s->statusText(), QStringLiteral("Enabled"));
+    QCOMPARE(s->statusError(), QString());
+    a.backend.on("GET", "/auth/2fa/status", FakeBackend::json(503, {{"message", "Maintenance"}}));
+    s->load();
+    QTRY_VERIFY(!s->statusKnown());
+    QCOMPARE(s->statusError(), QStringLiteral("Maintenance"));
   }
 
   // Set-up keeps the secret and the provisioning address; enabling gives the codes, "Copy all"
@@ -86,8 +112,11 @@ private Q_SLOTS:
     s->confirmEnable();
     QTRY_COMPARE(s->step(), QStringLiteral("enableBackupCodes"));
     QCOMPARE(a.backend.last().body, std::string(R"({"code":"135790"})"));
-    QCOMPARE(s->secret() + s->provisioningUrl(), QString());   // not kept once the app holds it
-    QCOMPARE(s->statusText(), QStringLiteral("Not enabled"));  // as last loaded
+    QCOMPARE(s->secret() + s->provisioningUrl(), QString());  // not kept once the app holds it
+    // on from now, with three fresh codes; no button on the status card may replace the codes
+    QCOMPARE(s->statusText(), QStringLiteral("Enabled"));
+    QCOMPARE(s->remaining(), 3);
+    QVERIFY(!s->showStatusAction());
     s->copyBackupCodes();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("A\nB\nC"));
     QCOMPARE(a.snacks().text(), QStringLiteral("Backup codes copied to clipboard"));
@@ -96,7 +125,9 @@ private Q_SLOTS:
     s->finishEnable();
     QCOMPARE(s->step(), QStringLiteral("status"));
     QVERIFY(s->backupCodes().isEmpty());
-    QTRY_COMPARE(s->statusText(), QStringLiteral("Enabled"));
+    QVERIFY(s->showStatusAction());
+    QTRY_VERIFY(!s->loading());
+    QCOMPARE(s->statusText(), QStringLiteral("Enabled"));
     QCOMPARE(s->remainingText(), QStringLiteral("3 backup codes remaining."));
   }
 

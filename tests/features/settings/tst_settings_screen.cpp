@@ -312,11 +312,12 @@ private Q_SLOTS:
     a.t->store->values.insert("kelda_biometric_enabled", "1");
     auto sec = a.make<SecuritySectionState>();
     sec->attach();
+    QTest::qWait(20);
     QVERIFY(!sec->supported());
     QVERIFY(!sec->enabled());
     a.t->store->values.remove("kelda_biometric_enabled");
     sec->toggle(true);
-    QCOMPARE(a.snacks().text(), QStringLiteral("Could not verify — biometric unlock was not enabled"));
+    QTRY_COMPARE(a.snacks().text(), QStringLiteral("Could not verify — biometric unlock was not enabled"));
     QTest::qWait(20);
     QVERIFY(!a.t->store->values.contains("kelda_biometric_enabled"));
     QVERIFY(!sec->busy());
