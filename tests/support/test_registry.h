@@ -11,13 +11,13 @@ bool add(const char *name, Runner run);
 }  // namespace keldaTests
 
 #undef QTEST_MAIN_WRAPPER
-#define QTEST_MAIN_WRAPPER(TestObject, ...)                                                      \
-  static int keldaRun_##TestObject(int argc, char *argv[]) {                                     \
-    TESTLIB_SELFCOVERAGE_START(#TestObject)                                                      \
-    QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                           \
-    __VA_ARGS__                                                                                  \
-    TestObject tc;                                                                               \
-    QTEST_SET_MAIN_SOURCE_PATH                                                                   \
-    return QTest::qExec(&tc, argc, argv);                                                        \
-  }                                                                                              \
+#define QTEST_MAIN_WRAPPER(TestObject, ...)                                                                                                \
+  static int keldaRun_##TestObject(int argc, char *argv[]) {                                                                               \
+    TESTLIB_SELFCOVERAGE_START(#TestObject)                                                                                                \
+    QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                                                                     \
+    __VA_ARGS__                                                                                                                            \
+    TestObject tc;                                                                                                                         \
+    QTEST_SET_MAIN_SOURCE_PATH                                                                                                             \
+    return QTest::qExec(&tc, argc, argv);                                                                                                  \
+  }                                                                                                                                        \
   [[maybe_unused]] static const bool keldaRegistered_##TestObject = keldaTests::add(#TestObject, keldaRun_##TestObject);
