@@ -116,6 +116,9 @@ private Q_SLOTS:
     QTest::newRow("kyc links") << "/kyc/links?page=1&limit=50"
                                << "super@zarvo.demo"
                                << "links" << 50;
+    QTest::newRow("customers") << "/customers?page=1&limit=50"
+                               << "super@zarvo.demo"
+                               << "customers" << 50;
     QTest::newRow("fraud alerts") << "/fraud-alerts?page=1&limit=50"
                                   << "admin@zarvo.demo"
                                   << "alerts" << 50;
@@ -163,7 +166,8 @@ private Q_SLOTS:
     for (const char *path : {"/branches", "/transactions?page=1&limit=20&view=sending", "/agents", "/audit-logs", "/merchants",
                              "/merchants/sh-01/withdrawal-requests"})
       QCOMPARE(send("GET", path, shop).status, 403);
-    for (const char *path : {"/organizations", "/kyc/links", "/fraud-alerts", "/agents"}) QCOMPARE(send("GET", path, agent).status, 403);
+    for (const char *path : {"/organizations", "/kyc/links", "/customers", "/fraud-alerts", "/agents"})
+      QCOMPARE(send("GET", path, agent).status, 403);
     QCOMPARE(send("GET", "/messages/unread-count", shop).body["data"]["count"].is_number_integer(), true);
   }
 

@@ -82,6 +82,10 @@ std::string localDate(std::time_t t);
 // upload is not a usable image (the caller answers 400).
 std::string storeImage(Demo &demo, const std::string &folder, const httplib::MultipartFormData &file, const std::string &stem);
 
+// A transfer and a collected payment as the client reads them (the customer pages list both).
+Json transactionView(Demo &demo, const Json &t);
+Json collectedPaymentView(Demo &demo, const Json &p);
+
 using RouteRegistrar = std::function<void(Demo &)>;
 struct DemoRoutes {
   DemoRoutes(const char *name, RouteRegistrar registrar);

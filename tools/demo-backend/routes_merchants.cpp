@@ -292,3 +292,5 @@ DemoRoutes routes("merchants", [](Demo &demo) {
 });
 
 }  // namespace
+
+Json collectedPaymentView(Demo &demo, const Json &item) { return paymentView(demo, item); }

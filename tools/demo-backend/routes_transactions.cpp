@@ -293,3 +293,5 @@ DemoRoutes routes("transactions", [](Demo &demo) {
 });
 
 }  // namespace
+
+Json transactionView(Demo &demo, const Json &item) { return view(demo, item); }

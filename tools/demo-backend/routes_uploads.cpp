@@ -31,7 +31,7 @@ void chunk(std::string &png, const char *type, const std::string &data) {
   put32(png, crc32(body));
 }
 
-// A plain picture of an identity card, so the KYC sheet has a photo to show. Uncompressed PNG.
+// A plain picture of an identity card, so the KYC sheet and the customer pages have a photo to show. Uncompressed PNG.
 std::string idCardPng(const std::string &seed) {
   const int w = 320, h = 200;
   const uint32_t hash = crc32(seed);
@@ -89,7 +89,9 @@ DemoRoutes routes("uploads", [](Demo &demo) {
     std::lock_guard<std::mutex> g(demo.lock);
     const std::string folder = req.matches[1], name = req.matches[2];
     if (auto it = demo.uploads.find(folder + "/" + name); it != demo.uploads.end()) return res.set_content(it->second, contentType(name));
-    if (folder == "kyc" && findById(demo.list("kyc_links"), name, "contact_id_photo")) return res.set_content(idCardPng(name), "image/png");
+    if (folder == "kyc" &&
+        (findById(demo.list("kyc_links"), name, "contact_id_photo") || findById(demo.list("customers"), name, "id_photo")))
+      return res.set_content(idCardPng(name), "image/png");
     fail(res, 404, "File not found");
   });
 });

@@ -32,16 +32,12 @@ bool RouteDef::toCome() const { return pagesToCome().contains(screen); }
 
 const QStringList &pagesToCome() {
   static const QStringList screens = {
-      QStringLiteral("BuyAirtimeScreen"),        QStringLiteral("ChatListScreen"),
-      QStringLiteral("ChatThreadScreen"),        QStringLiteral("CustomerDetailScreen"),
-      QStringLiteral("CustomersScreen"),         QStringLiteral("DashboardScreen"),
-      QStringLiteral("FeesEarnedScreen"),        QStringLiteral("LinkedCompaniesHoldingsScreen"),
-      QStringLiteral("MerchantDashboardScreen"), QStringLiteral("MerchantDetailScreen"),
-      QStringLiteral("MerchantsScreen"),         QStringLiteral("MyAgenciesScreen"),
-      QStringLiteral("PayWithZarvoScreen"),      QStringLiteral("PlatformReportsScreen"),
-      QStringLiteral("RecentPaymentsScreen"),    QStringLiteral("ReportsScreen"),
-      QStringLiteral("ScanTicketScreen"),        QStringLiteral("SendMoneyScreen"),
-      QStringLiteral("WithdrawalRequestScreen"),
+      QStringLiteral("BuyAirtimeScreen"),        QStringLiteral("ChatListScreen"),          QStringLiteral("ChatThreadScreen"),
+      QStringLiteral("DashboardScreen"),         QStringLiteral("FeesEarnedScreen"),        QStringLiteral("LinkedCompaniesHoldingsScreen"),
+      QStringLiteral("MerchantDashboardScreen"), QStringLiteral("MerchantDetailScreen"),    QStringLiteral("MerchantsScreen"),
+      QStringLiteral("MyAgenciesScreen"),        QStringLiteral("PayWithZarvoScreen"),      QStringLiteral("PlatformReportsScreen"),
+      QStringLiteral("RecentPaymentsScreen"),    QStringLiteral("ReportsScreen"),           QStringLiteral("ScanTicketScreen"),
+      QStringLiteral("SendMoneyScreen"),         QStringLiteral("WithdrawalRequestScreen"),
   };
   return screens;
 }

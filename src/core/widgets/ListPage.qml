@@ -8,10 +8,12 @@ import Kelda
 // loading, else the failure in red (no retry: the message stays until a full load succeeds),
 // else the page's list, or the empty text while `empty`. `action` is the page's floating button,
 // if any; `above` and `below` hold what stays on screen in every state (a filter row at the top,
-// a pager row at the bottom).
+// a pager row at the bottom). A page stacked over another shows a back arrow (`showBack`).
 Page {
     id: page
     property string pageTitle: ""
+    property bool showBack: false
+    signal backClicked()
     property bool loading: false
     property string error: ""
     property bool hasError: error.length > 0
@@ -28,10 +30,24 @@ Page {
         Material.background: Theme.card
         Material.elevation: 0
         height: 56
-        Label {
+        ToolButton {
+            id: back
+            objectName: "backButton"
             anchors.left: parent.left
-            anchors.leftMargin: 24
+            anchors.leftMargin: 4
             anchors.verticalCenter: parent.verticalCenter
+            visible: page.showBack
+            Accessible.name: "Back"
+            contentItem: Icon { name: "arrow_back"; color: Theme.text; size: 24 }
+            onClicked: page.backClicked()
+        }
+        Label {
+            anchors.left: page.showBack ? back.right : parent.left
+            anchors.leftMargin: page.showBack ? 4 : 24
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+            elide: Text.ElideRight
             text: page.pageTitle
             textFormat: Text.PlainText
             font.pixelSize: 20

@@ -2,19 +2,21 @@ import QtQuick
 import QtQuick.Controls
 import Kelda
 
-// The ID photo of a link: 200 high and cropped to fill once loaded, a grey panel while it loads,
-// a broken-image panel when it cannot be loaded, "No ID photo on file" when the link has none.
+// An ID photo: `photoHeight` high (200 unless set) and cropped to fill once loaded, a grey panel
+// while it loads, a broken-image panel when it cannot be loaded, "No ID photo on file" when there
+// is none.
 Item {
     id: photo
     objectName: "kycPhoto"
     property bool hasPhoto: false
     property url source: ""
+    property real photoHeight: 200
     // "none", "loading", "ready" or "failed"
     readonly property string phase: !hasPhoto ? "none"
                                   : image.status === PlainImage.Ready ? "ready"
                                   : image.status === PlainImage.Loading ? "loading" : "failed"
 
-    implicitHeight: phase === "none" ? 100 : phase === "failed" ? 120 : 200
+    implicitHeight: phase === "none" ? 100 : phase === "failed" ? 120 : photoHeight
 
     PlainImage {
         id: image

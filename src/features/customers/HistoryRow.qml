@@ -1,0 +1,79 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// One entry of a customer's history: a transfer (swap tile, status chip, opens the transfer) or a
+// merchant payment (receipt tile, no status, opens nothing).
+Item {
+    id: row
+    property var entry: ({})
+    readonly property bool transfer: entry.kind === "transfer"
+    readonly property color tone: transfer ? Theme.primary : "#009688"
+    signal opened()
+
+    implicitHeight: Math.max(56, content.implicitHeight + 16)
+
+    MouseArea {
+        anchors.fill: parent
+        enabled: row.transfer
+        cursorShape: row.transfer ? Qt.PointingHandCursor : Qt.ArrowCursor
+        onClicked: row.opened()
+    }
+
+    RowLayout {
+        id: content
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 12
+
+        Rectangle {
+            Layout.preferredWidth: 38
+            Layout.preferredHeight: 38
+            radius: 10
+            color: Theme.alpha(row.tone, 0.12)
+            Icon {
+                anchors.centerIn: parent
+                name: row.transfer ? "swap_horiz" : "receipt"
+                size: 20
+                color: row.tone
+            }
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+            Label {
+                Layout.fillWidth: true
+                text: row.entry.title || ""
+                textFormat: Text.PlainText
+                font.weight: Font.DemiBold
+                color: Theme.text
+                elide: Text.ElideRight
+            }
+            Label {
+                Layout.fillWidth: true
+                text: row.entry.subtitle || ""
+                textFormat: Text.PlainText
+                font.pixelSize: 12
+                color: Theme.textSecondary
+                elide: Text.ElideRight
+            }
+        }
+        ColumnLayout {
+            spacing: 4
+            Label {
+                Layout.alignment: Qt.AlignRight
+                text: row.entry.amount || ""
+                textFormat: Text.PlainText
+                font.bold: true
+                color: Theme.text
+            }
+            StatusChip {
+                Layout.alignment: Qt.AlignRight
+                visible: row.transfer
+                status: row.entry.status || ""
+            }
+        }
+    }
+}

@@ -1,0 +1,180 @@
+#include "customer_detail_screen_state.h"
+
+#include "app_config.h"
+#include "clock.h"
+#include "core_providers.h"
+#include "customers_repository.h"
+#include "form_busy.h"
+#include "formatters.h"
+#include "image_picker.h"
+#include "path.h"
+#include "provider_container.h"
+#include "router.h"
+#include "snack_bar_service.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+CustomerDetailScreenState::CustomerDetailScreenState(QObject *parent) : ScreenState(parent) {
+  setLoading(true);
+  m_history.follow(this, &CustomerDetailScreenState::detailChanged,
+                   [this] { return m_detail ? historyOf(*m_detail, container().read(clockProvider).now()) : QVariantList(); });
+}
+
+void CustomerDetailScreenState::setCustomerId(const QString &id) {
+  if (id == m_customerId) return;
+  m_customerId = id;
+  Q_EMIT customerIdChanged();
+}
+
+void CustomerDetailScreenState::setField(QString &field, const QString &value) {
+  if (field == value) return;
+  field = value;
+  Q_EMIT fieldsChanged();
+}
+
+QString CustomerDetailScreenState::title() const { return m_detail ? m_detail->customer.name : QStringLiteral("Customer"); }
+
+QString CustomerDetailScreenState::customerName() const { return m_detail ? m_detail->customer.name : QString(); }
+
+bool CustomerDetailScreenState::hasPhone() const { return m_detail && m_detail->customer.phone.has_value(); }
+
+QString CustomerDetailScreenState::phone() const { return hasPhone() ? *m_detail->customer.phone : QString(); }
+
+bool CustomerDetailScreenState::hasPhoto() const { return m_detail && m_detail->customer.idPhoto.has_value(); }
+
+QUrl CustomerDetailScreenState::photoUrlOf(const Customer &c, const AppConfig &config) {
+  if (!c.idPhoto) return {};
+  try {
+    return config.kycPhotoUrl(*c.idPhoto);
+  } catch (const ApiException &) {
+    return {};
+  }
+}
+
+QUrl CustomerDetailScreenState::photoUrl() {
+  return m_detail ? photoUrlOf(m_detail->customer, container().read(appConfigProvider)) : QUrl();
+}
+
+QString CustomerDetailScreenState::photoButtonText() const {
+  return hasPhoto() ? QStringLiteral("Replace ID Photo") : QStringLiteral("Upload ID Photo");
+}
+
+QString CustomerDetailScreenState::historyTitle() const {
+  const qsizetype n = m_detail ? m_detail->transactions.size() + m_detail->payments.size() : 0;
+  return QStringLiteral("History (%1)").arg(n);
+}
+
+QVariantList CustomerDetailScreenState::historyOf(const CustomerDetail &d, const QDateTime &now) {
+  struct Entry {
+    QDateTime at;
+    QVariantMap row;
+  };
+  std::vector<Entry> entries;
+  entries.reserve(size_t(d.transactions.size() + d.payments.size()));
+  for (const Transaction &t : d.transactions)
+    entries.push_back({t.createdAt.value_or(now),
+                       {{QStringLiteral("key"), QStringLiteral("t:") + t.id},
+                        {QStringLiteral("kind"), QStringLiteral("transfer")},
+                        {QStringLiteral("transferId"), t.id},
+                        {QStringLiteral("title"), t.senderName + QStringLiteral(" → ") + t.recipientName},
+                        {QStringLiteral("subtitle"), t.txId + QStringLiteral(" · ") + formatDate(t.createdAt)},
+                        {QStringLiteral("amount"), formatMoney(t.currency, t.amount)},
+                        {QStringLiteral("status"), t.status}}});
+  for (const MerchantPayment &p : d.payments)
+    entries.push_back({p.createdAt.value_or(now),
+                       {{QStringLiteral("key"), QStringLiteral("p:") + p.referenceCode},
+                        {QStringLiteral("kind"), QStringLiteral("payment")},
+                        {QStringLiteral("title"), QStringLiteral("Paid ") + p.payerName},
+                        {QStringLiteral("subtitle"), p.referenceCode + QStringLiteral(" · ") + formatDate(p.createdAt)},
+                        {QStringLiteral("amount"), formatMoney(p.currency, p.amount)}}});
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.at > b.at; });
+  QVariantList out;
+  out.reserve(qsizetype(entries.size()));
+  for (auto &e : entries) out.append(std::move(e.row));
+  return out;
+}
+
+void CustomerDetailScreenState::load() { start(fullLoad()); }
+
+QCoro::Task<> CustomerDetailScreenState::fullLoad() {
+  auto fetch = container().read(customersRepositoryProvider).get(m_customerId);
+  co_await runNewestLoad(std::move(fetch), [this](CustomerDetail detail) {
+    const Customer &c = detail.customer;
+    m_name = c.name;
+    m_idType = c.idType.value_or(QString());
+    m_idNumber = c.idNumber.value_or(QString());
+    m_notes = c.notes.value_or(QString());
+    m_detail = std::move(detail);
+    Q_EMIT fieldsChanged();
+    Q_EMIT detailChanged();
+  });
+}
+
+void CustomerDetailScreenState::save() {
+  if (m_saving) return;
+  m_saving = true;
+  Q_EMIT savingChanged();
+  start(saveTask());
+}
+
+void CustomerDetailScreenState::clearSaving() {
+  if (!m_saving) return;
+  m_saving = false;
+  Q_EMIT savingChanged();
+}
+
+QCoro::Task<> CustomerDetailScreenState::saveTask() {
+  QPointer<CustomerDetailScreenState> self(this);
+  BusyReset<CustomerDetailScreenState> busy{self, &CustomerDetailScreenState::clearSaving};
+  ProviderContainer &c = container();
+  CustomerProfile profile{m_name.trimmed(), m_idType.trimmed(), m_idNumber.trimmed(), m_notes.trimmed()};
+  auto request = c.read(customersRepositoryProvider).update(m_customerId, std::move(profile));
+  const auto sent = co_await settle(std::move(request));
+  if (self && sent.refusal) c.read(snackBarProvider).show(*sent.refusal);
+  if (self && sent.done) {
+    c.read(snackBarProvider).show(QStringLiteral("Profile saved"));
+    co_await fullLoad();
+  }
+  sent.rethrow();
+}
+
+void CustomerDetailScreenState::pickAndUploadPhoto() {
+  if (m_photoBusy) return;
+  m_photoBusy = true;
+  start(uploadTask());
+}
+
+void CustomerDetailScreenState::clearUploading() {
+  m_photoBusy = false;
+  if (!m_uploading) return;
+  m_uploading = false;
+  Q_EMIT uploadingChanged();
+}
+
+QCoro::Task<> CustomerDetailScreenState::uploadTask() {
+  QPointer<CustomerDetailScreenState> self(this);
+  BusyReset<CustomerDetailScreenState> busy{self, &CustomerDetailScreenState::clearUploading};
+  ProviderContainer &c = container();
+  const std::optional<QString> file = co_await c.read(imagePickerProvider).pickImage(this);
+  if (!self || !file) co_return;
+  m_uploading = true;
+  Q_EMIT uploadingChanged();
+  auto request = c.read(customersRepositoryProvider).uploadIdPhoto(m_customerId, *file);
+  const auto sent = co_await settle(std::move(request));
+  if (self && sent.refusal) c.read(snackBarProvider).show(*sent.refusal);
+  if (self && sent.done) co_await fullLoad();
+  sent.rethrow();
+}
+
+void CustomerDetailScreenState::openTransfer(const QString &transferId) {
+  QString route;
+  try {
+    route = path(QStringLiteral("transactions"), transferId).toString();
+  } catch (const ApiException &e) {
+    container().read(snackBarProvider).show(e.message);
+    return;
+  }
+  container().read(routerProvider).pushRoute(route);
+}
