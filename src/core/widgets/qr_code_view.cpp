@@ -80,6 +80,8 @@ void QrCodeView::paint(QPainter *painter) {
   draw(*painter, QRectF(0, 0, width(), height()), m_size, m_modules, m_margin);
 }
 
+bool QrCodeView::encodable(const QString &text) { return encode(text).size > 0; }
+
 QImage QrCodeView::render(const QString &text, int pixels, int margin) {
   QImage image(pixels, pixels, QImage::Format_RGB32);
   QPainter p(&image);

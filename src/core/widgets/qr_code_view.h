@@ -26,6 +26,8 @@ public:
 
   void paint(QPainter *painter) override;
 
+  // Whether the text makes a code (not empty, not too long for any version).
+  static bool encodable(const QString &text);
   // The code as a square image of `pixels` (for the view and for tests).
   static QImage render(const QString &text, int pixels, int margin);
 
