@@ -1,5 +1,7 @@
 #include "demo.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -104,6 +106,167 @@ std::string newWithdrawalCode(Demo &demo) {
     if (!findById(demo.list("withdrawal_requests"), code, "code")) return code;
   }
 }
+
+// The shop the signed-in shop user owns; nullptr after answering 404.
+Json *ownShop(Demo &demo, const Json &user, httplib::Response &res) {
+  Json *shop = findById(demo.list("shops"), text(user, "id"), "ownerId");
+  if (!shop) fail(res, 404, "No business is registered to this account");
+  return shop;
+}
+
+// The shop's own record: its agency links with their figures, and the payments collected for it.
+Json myShopView(Demo &demo, const Json &shop) {
+  Json links = Json::array();
+  for (const auto &l : shop.value("links", Json::array())) {
+    Json v = l;
+    const Json *o = demo.organizationById(text(l, "organizationId"));
+    v["organizationName"] = o ? (*o)["name"] : Json("");
+    v["organizationVerified"] = o && text(*o, "verificationStatus") == "APPROVED";
+    int withdrawals = 0;
+    for (const auto &w : demo.list("withdrawal_requests"))
+      if (text(w, "merchantId") == text(shop, "id") && text(w, "organizationId") == text(l, "organizationId")) ++withdrawals;
+    int payments = 0;
+    for (const auto &p : demo.list("merchant_payments"))
+      if (text(p, "merchantId") == text(shop, "id") && text(p, "organizationId") == text(l, "organizationId")) ++payments;
+    v["paymentCount"] = payments;
+    v["withdrawalCount"] = withdrawals;
+    links.push_back(v);
+  }
+  Json payments = Json::array();
+  for (const auto &p : demo.list("merchant_payments"))
+    if (text(p, "merchantId") == text(shop, "id")) payments.push_back(paymentView(demo, p));
+  std::stable_sort(payments.begin(), payments.end(),
+                   [](const Json &a, const Json &b) { return text(a, "createdAt") > text(b, "createdAt"); });
+  return {{"id", shop["id"]}, {"name", shop["name"]}, {"payId", shop["payId"]}, {"links", links}, {"payments", payments}};
+}
+
+// The platform's own view: the platform commission of every organization's collections.
+Json platformView(Demo &demo) {
+  Json links = Json::array();
+  Json payments = Json::array();
+  for (const auto &p : demo.list("merchant_payments")) {
+    const std::string org = text(p, "organizationId");
+    Json *link = findById(links, org, "organizationId");
+    if (!link) {
+      const Json *o = demo.organizationById(org);
+      links.push_back(
+          {{"organizationId", org}, {"organizationName", o ? (*o)["name"] : Json("")}, {"isActive", true}, {"balances", Json::array()}});
+      link = &links.back();
+    }
+    book(*link, text(p, "currency"), number(p, "platformCommission").value_or(0), 0);
+    payments.push_back(paymentView(demo, p));
+  }
+  std::stable_sort(payments.begin(), payments.end(),
+                   [](const Json &a, const Json &b) { return text(a, "createdAt") > text(b, "createdAt"); });
+  return {{"id", "platform"}, {"name", "Zarvo Platform"}, {"payId", ""}, {"links", links}, {"payments", payments}};
+}
+
+Json linkRequestView(Demo &demo, const Json &r) {
+  const Json *o = demo.organizationById(text(r, "organizationId"));
+  Json v = {{"id", r["id"]}, {"organization_name", o ? (*o)["name"] : Json("")}, {"commission_rate", r.value("commissionRate", 0.0)}};
+  for (const auto &[from, to] : std::initializer_list<std::pair<const char *, const char *>>{{"contactFullName", "contact_full_name"},
+                                                                                             {"contactPhone", "contact_phone"},
+                                                                                             {"contactIdType", "contact_id_type"},
+                                                                                             {"contactIdNumber", "contact_id_number"},
+                                                                                             {"contactIdPhoto", "contact_id_photo"}})
+    if (r.contains(from)) v[to] = r[from];
+  v["created_at"] = r["createdAt"];
+  return v;
+}
+
+// A payment or ticket code as its shop sees it; a code that is not the shop's is simply not valid.
+Json verifyView(const Json *p) {
+  if (!p) return {{"valid", false}};
+  Json v = {{"valid", true}, {"referenceCode", (*p)["referenceCode"]}};
+  if (!text(*p, "payerName").empty()) v["payerName"] = (*p)["payerName"];
+  v["amount"] = (*p)["amount"];
+  v["currency"] = (*p)["currency"];
+  if (p->contains("branchName")) v["branchName"] = (*p)["branchName"];
+  v["createdAt"] = (*p)["createdAt"];
+  v["sellsTickets"] = p->value("sellsTickets", false);
+  if (p->contains("redeemedAt")) v["redeemedAt"] = (*p)["redeemedAt"];
+  if (p->contains("redeemedByName")) v["redeemedByName"] = (*p)["redeemedByName"];
+  return v;
+}
+
+Json *shopPayment(Demo &demo, const Json &shop, std::string code) {
+  // codes are read off a receipt: the case they were typed in does not matter
+  for (auto &c : code) c = char(std::toupper(static_cast<unsigned char>(c)));
+  Json *p = findById(demo.list("merchant_payments"), code, "referenceCode");
+  return p && text(*p, "merchantId") == text(shop, "id") ? p : nullptr;
+}
+
+DemoRoutes shopRoutes("merchants-shop", [](Demo &demo) {
+  auto &s = demo.server;
+
+  s.Get("/api/merchants/me", [&demo](const httplib::Request &req, httplib::Response &res) {
+    std::lock_guard<std::mutex> g(demo.lock);
+    Json *user = requireRole(demo, req, res, {"COMPANY", "SUPER_ADMIN"});
+    if (!user) return;
+    if (role(*user) == "SUPER_ADMIN") return ok(res, platformView(demo));
+    if (Json *shop = ownShop(demo, *user, res)) ok(res, myShopView(demo, *shop));
+  });
+
+  s.Get("/api/merchants/link-requests", [&demo](const httplib::Request &req, httplib::Response &res) {
+    std::lock_guard<std::mutex> g(demo.lock);
+    Json *user = requireRole(demo, req, res, {"COMPANY", "SUPER_ADMIN"});
+    if (!user) return;
+    Json out = Json::array();
+    if (role(*user) == "SUPER_ADMIN") return ok(res, out);
+    Json *shop = ownShop(demo, *user, res);
+    if (!shop) return;
+    for (const auto &r : demo.list("link_requests"))
+      if (text(r, "merchantId") == text(*shop, "id") && text(r, "status") == "PENDING") out.push_back(linkRequestView(demo, r));
+    ok(res, out);
+  });
+
+  s.Post(R"(/api/merchants/link-requests/([^/]+)/(approve|reject))", [&demo](const httplib::Request &req, httplib::Response &res) {
+    std::lock_guard<std::mutex> g(demo.lock);
+    Json *user = requireRole(demo, req, res, {"COMPANY"});
+    if (!user) return;
+    Json *shop = ownShop(demo, *user, res);
+    if (!shop) return;
+    Json *r = findById(demo.list("link_requests"), req.matches[1]);
+    if (!r || text(*r, "merchantId") != text(*shop, "id")) return fail(res, 404, "Link request not found");
+    if (text(*r, "status") != "PENDING") return fail(res, 400, "This link request has already been answered");
+    const bool approve = req.matches[2] == "approve";
+    const Json *o = demo.organizationById(text(*r, "organizationId"));
+    const std::string orgName = o ? text(*o, "name") : "the agency";
+    (*r)["status"] = approve ? "APPROVED" : "REJECTED";
+    if (approve && !findById((*shop)["links"], text(*r, "organizationId"), "organizationId"))
+      (*shop)["links"].push_back({{"organizationId", (*r)["organizationId"]},
+                                  {"commissionRate", r->value("commissionRate", 0.0)},
+                                  {"isActive", true},
+                                  {"linkedAt", demo.nowIso()},
+                                  {"balances", Json::array()}});
+    demo.audit(*user, approve ? "APPROVE_LINK_REQUEST" : "REJECT_LINK_REQUEST", text(*shop, "name") + ": " + orgName);
+    ok(res, nullptr, approve ? "Linked to " + orgName : "Request from " + orgName + " rejected");
+  });
+
+  s.Get(R"(/api/merchants/verify/([^/]+))", [&demo](const httplib::Request &req, httplib::Response &res) {
+    std::lock_guard<std::mutex> g(demo.lock);
+    Json *user = requireRole(demo, req, res, {"COMPANY"});
+    if (!user) return;
+    Json *shop = ownShop(demo, *user, res);
+    if (shop) ok(res, verifyView(shopPayment(demo, *shop, trim(req.matches[1]))));
+  });
+
+  s.Post(R"(/api/merchants/verify/([^/]+)/redeem)", [&demo](const httplib::Request &req, httplib::Response &res) {
+    std::lock_guard<std::mutex> g(demo.lock);
+    Json *user = requireRole(demo, req, res, {"COMPANY"});
+    if (!user) return;
+    Json *shop = ownShop(demo, *user, res);
+    if (!shop) return;
+    Json *p = shopPayment(demo, *shop, trim(req.matches[1]));
+    if (!p) return fail(res, 404, "Ticket not found");
+    if (!p->value("sellsTickets", false)) return fail(res, 400, "This code is a payment, not a ticket");
+    if (p->contains("redeemedAt")) return fail(res, 409, "This ticket has already been used");
+    (*p)["redeemedAt"] = demo.nowIso();
+    (*p)["redeemedByName"] = (*user)["name"];
+    demo.audit(*user, "REDEEM_TICKET", text(*shop, "name") + ": " + text(*p, "referenceCode"));
+    ok(res, verifyView(p), "Ticket redeemed");
+  });
+});
 
 DemoRoutes routes("merchants", [](Demo &demo) {
   auto &s = demo.server;

@@ -90,7 +90,8 @@ DemoRoutes routes("uploads", [](Demo &demo) {
     const std::string folder = req.matches[1], name = req.matches[2];
     if (auto it = demo.uploads.find(folder + "/" + name); it != demo.uploads.end()) return res.set_content(it->second, contentType(name));
     if (folder == "kyc" &&
-        (findById(demo.list("kyc_links"), name, "contact_id_photo") || findById(demo.list("customers"), name, "id_photo")))
+        (findById(demo.list("kyc_links"), name, "contact_id_photo") || findById(demo.list("customers"), name, "id_photo") ||
+         findById(demo.list("link_requests"), name, "contactIdPhoto")))
       return res.set_content(idCardPng(name), "image/png");
     fail(res, 404, "File not found");
   });

@@ -1,0 +1,271 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Kelda
+
+// The shop's home ("/dashboard" for shops, "/platform-commission" for the platform
+// administrator): the Pay ID, the total balance, quick actions, waiting link requests and the
+// code box; reloaded silently while shown.
+Page {
+    id: page
+
+    MerchantDashboardScreenState { id: screen; objectName: "merchantDashboardState" }
+    Component.onCompleted: screen.open()
+
+    background: Rectangle { color: Theme.pageBackground }
+
+    header: ToolBar {
+        Material.background: Theme.card
+        Material.elevation: 0
+        height: 56
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 24
+            anchors.rightMargin: 12
+            Label {
+                Layout.fillWidth: true
+                text: "My Payments"
+                textFormat: Text.PlainText
+                font.pixelSize: 20
+                font.weight: Font.DemiBold
+                color: Theme.text
+            }
+            ToolButton {
+                objectName: "payIdQrButton"
+                visible: screen.hasShop
+                Accessible.name: "Show Pay ID QR code"
+                ToolTip.visible: hovered
+                ToolTip.text: "Show Pay ID QR code"
+                contentItem: Icon { name: "qr_code"; color: Theme.text; size: 24 }
+                onClicked: screen.openPayIdQr()
+            }
+        }
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: 1
+            color: Theme.divider
+        }
+    }
+
+    WatermarkBackground {
+        anchors.fill: parent
+        ResponsiveBody {
+            anchors.fill: parent
+            AsyncView {
+                anchors.fill: parent
+                loading: screen.loading
+                error: screen.error
+                hasError: screen.hasError
+                hasValue: screen.hasShop
+                emptyText: ""
+                plainError: true
+
+                PullToRefresh {
+                    target: flick
+                    onRefresh: screen.load()
+                }
+                Flickable {
+                    id: flick
+                    objectName: "dashboardScroll"
+                    anchors.fill: parent
+                    contentWidth: width
+                    contentHeight: column.implicitHeight + 48
+                    clip: true
+                    boundsBehavior: Flickable.DragAndOvershootBounds
+                    ScrollBar.vertical: ScrollBar {}
+
+                    ColumnLayout {
+                        id: column
+                        x: 16
+                        y: 16
+                        width: flick.width - 32
+                        spacing: 16
+
+                        // the Pay ID
+                        Rectangle {
+                            Layout.fillWidth: true
+                            implicitHeight: payIdColumn.implicitHeight + 32
+                            radius: 16
+                            color: Theme.card
+                            border.width: 1
+                            border.color: Theme.cardBorder
+                            ColumnLayout {
+                                id: payIdColumn
+                                anchors.left: parent.left
+                                anchors.right: parent.right
+                                anchors.top: parent.top
+                                anchors.margins: 16
+                                spacing: 4
+                                Label {
+                                    text: "Your Pay ID"
+                                    textFormat: Text.PlainText
+                                    font.pixelSize: 12
+                                    color: Theme.textSecondary
+                                }
+                                RowLayout {
+                                    spacing: 4
+                                    Label {
+                                        objectName: "payIdText"
+                                        text: screen.payIdText
+                                        textFormat: Text.PlainText
+                                        font.pixelSize: 28
+                                        font.bold: true
+                                        color: Theme.text
+                                    }
+                                    ToolButton {
+                                        objectName: "copyPayIdButton"
+                                        Accessible.name: "Copy"
+                                        contentItem: Icon { name: "content_copy"; color: Theme.textSecondary; size: 20 }
+                                        onClicked: screen.copyPayId()
+                                    }
+                                }
+                                Label {
+                                    Layout.fillWidth: true
+                                    text: "Link your Pay ID to any Money Transfer Agency to register with them."
+                                    textFormat: Text.PlainText
+                                    wrapMode: Text.Wrap
+                                    font.pixelSize: 12
+                                    color: Theme.textSecondary
+                                }
+                            }
+                        }
+
+                        HeroBalanceCard {
+                            objectName: "balanceCard"
+                            Layout.fillWidth: true
+                            label: "TOTAL BALANCE"
+                            lines: screen.balanceLines
+                            gradient: ["#16A34A", "#065F46"]
+                            hideable: true
+                            avatar: Component {
+                                CircleAvatarInitials {
+                                    radius: 18
+                                    name: screen.shopName
+                                    logo: screen.merchantLogo
+                                    foreground: "white"
+                                    background: Qt.rgba(1, 1, 1, 0.2)
+                                }
+                            }
+                            actions: [
+                                HeroCardAction {
+                                    icon: "send"
+                                    label: "Send Money"
+                                    onTriggered: App.router.pushRoute("/send-money")
+                                },
+                                HeroCardAction {
+                                    icon: "credit_card"
+                                    label: "Pay with Zarvo"
+                                    onTriggered: App.router.pushRoute("/pay-with-zarvo")
+                                }
+                            ]
+                        }
+
+                        // tiles keep a tile's size on a wide window
+                        QuickActionsGrid {
+                            Layout.fillWidth: true
+                            Layout.maximumWidth: 560
+                            items: screen.quickActions
+                            onOpenRoute: route => App.router.pushRoute(route)
+                            onViewAll: App.router.pushRoute("/account")
+                        }
+
+                        // link requests waiting for an answer
+                        ColumnLayout {
+                            objectName: "linkRequests"
+                            Layout.fillWidth: true
+                            visible: screen.linkRequests.count > 0
+                            spacing: 8
+                            Label {
+                                text: "Pending Link Requests"
+                                textFormat: Text.PlainText
+                                font.bold: true
+                                font.pixelSize: 16
+                                color: Theme.text
+                            }
+                            Repeater {
+                                model: screen.linkRequests
+                                LinkRequestCard {
+                                    required property var modelData
+                                    Layout.fillWidth: true
+                                    request: modelData
+                                    answering: screen.answeringId === modelData.id
+                                    onAnswer: approve => screen.respondToLinkRequest(modelData.id, approve)
+                                }
+                            }
+                        }
+
+                        // the code box
+                        Rectangle {
+                            Layout.fillWidth: true
+                            implicitHeight: verifyColumn.implicitHeight + 32
+                            radius: 16
+                            color: Theme.card
+                            border.width: 1
+                            border.color: Theme.cardBorder
+                            ColumnLayout {
+                                id: verifyColumn
+                                anchors.left: parent.left
+                                anchors.right: parent.right
+                                anchors.top: parent.top
+                                anchors.margins: 16
+                                spacing: 8
+                                Label {
+                                    text: "Verify a Payment Code"
+                                    textFormat: Text.PlainText
+                                    font.bold: true
+                                    color: Theme.text
+                                }
+                                Label {
+                                    Layout.fillWidth: true
+                                    text: "Enter the reference code your customer was given at the counter."
+                                    textFormat: Text.PlainText
+                                    wrapMode: Text.Wrap
+                                    font.pixelSize: 12
+                                    color: Theme.textSecondary
+                                }
+                                RowLayout {
+                                    Layout.fillWidth: true
+                                    spacing: 8
+                                    TextField {
+                                        objectName: "codeField"
+                                        Layout.fillWidth: true
+                                        placeholderText: "XXXXXX"
+                                        inputMethodHints: Qt.ImhPreferUppercase
+                                        text: screen.code
+                                        onTextEdited: screen.code = text
+                                        onAccepted: screen.verify()
+                                    }
+                                    ButtonSpinner {
+                                        objectName: "checkButton"
+                                        text: "Check"
+                                        busy: screen.check.verifying
+                                        onClicked: screen.verify()
+                                    }
+                                }
+                                Label {
+                                    objectName: "verifyError"
+                                    Layout.fillWidth: true
+                                    visible: screen.check.hasError
+                                    text: screen.check.error
+                                    textFormat: Text.PlainText
+                                    wrapMode: Text.Wrap
+                                    color: Theme.error
+                                }
+                                TicketVerifyResultCard {
+                                    Layout.fillWidth: true
+                                    visible: screen.check.hasResult
+                                    card: screen.check.card
+                                    busy: screen.check.redeeming
+                                    onMarkUsed: screen.check.redeem()
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

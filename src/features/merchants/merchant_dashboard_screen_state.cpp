@@ -1,0 +1,165 @@
+#include "merchant_dashboard_screen_state.h"
+
+#include "amounts.h"
+#include "core_providers.h"
+#include "formatters.h"
+#include "hero_balance_card_state.h"
+#include "merchants_repository.h"
+#include "router.h"
+#include "snack_bar_service.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPointer>
+
+#include <algorithm>
+#include <iterator>
+
+MerchantDashboardScreenState::MerchantDashboardScreenState(QObject *parent) : ViewerScreenState(parent), m_check(this) {
+  setLoading(true);
+  connect(&m_reload, &QTimer::timeout, this, [this] {
+    // a refusal changes nothing; the error of a failed full load stays
+    start(runNewestQuietly(fetch(), [this](Loaded l) { keep(std::move(l)); }));
+  });
+  m_requestRows.follow(this, &MerchantDashboardScreenState::shopChanged, [this] { return linkRequestRows(); });
+}
+
+QList<MerchantBalance> MerchantDashboardScreenState::totalBalances(const QList<MerchantOrgLink> &links) {
+  QList<MerchantBalance> out;
+  for (const auto &link : links)
+    for (const auto &b : link.balances) {
+      auto it = std::find_if(out.begin(), out.end(), [&](const MerchantBalance &t) { return t.currency == b.currency; });
+      if (it == out.end()) {
+        out.append(MerchantBalance{b.currency, 0, 0, 0});
+        it = std::prev(out.end());
+      }
+      it->balance += b.balance;
+    }
+  return out;
+}
+
+QString MerchantDashboardScreenState::payIdText() const { return m_shop ? formatPayId(m_shop->payId) : QString(); }
+
+QVariantList MerchantDashboardScreenState::balanceLines() const {
+  QVariantList out;
+  if (!m_shop) return out;
+  for (const auto &b : totalBalances(m_shop->links)) out.append(CurrencyAmount{b.currency, formatAmount(b.balance)}.toMap());
+  if (out.isEmpty()) out.append(CurrencyAmount{QStringLiteral("SSP"), QStringLiteral("0")}.toMap());
+  return out;
+}
+
+QString MerchantDashboardScreenState::merchantLogo() {
+  const auto user = viewer();
+  return user ? user->merchantLogo.value_or(QString()) : QString();
+}
+
+QVariantList MerchantDashboardScreenState::quickActions() {
+  const auto tile = [](const char *label, const char *icon, const char *route, const char *color) {
+    return QVariantMap{{QStringLiteral("label"), QString::fromLatin1(label)},
+                       {QStringLiteral("icon"), QString::fromLatin1(icon)},
+                       {QStringLiteral("route"), QString::fromLatin1(route)},
+                       {QStringLiteral("color"), QString::fromLatin1(color)}};
+  };
+  return {tile("Buy Airtime", "phone_android", "/buy-airtime", "#F97316"), tile("My Agencies", "business", "/my-agencies", "#4F46E5"),
+          tile("Request Withdrawal", "account_balance", "/withdraw", "#0D9488")};
+}
+
+QVariantMap MerchantDashboardScreenState::linkRequestRowOf(const MerchantLinkRequest &r, const QUrl &photoUrl) {
+  QString subtitle = QStringLiteral("wants to link to your Pay ID");
+  if (r.commissionRate > 0) subtitle += QStringLiteral(" · Commission: ") + formatRate(r.commissionRate) + QStringLiteral("%");
+  QVariantMap row{
+      {QStringLiteral("id"), r.id},
+      {QStringLiteral("organizationName"), r.organizationName},
+      {QStringLiteral("subtitle"), subtitle},
+      {QStringLiteral("hasContact"), r.contactFullName.has_value()},
+      {QStringLiteral("contactFullName"), r.contactFullName.value_or(QString())},
+      {QStringLiteral("contactPhone"), r.contactPhone.value_or(QString())},
+      {QStringLiteral("contactIdLine"),
+       r.contactIdType && r.contactIdNumber ? *r.contactIdType + QStringLiteral(": ") + *r.contactIdNumber : QString()},
+      {QStringLiteral("hasPhoto"), r.contactIdPhoto.has_value()},
+      {QStringLiteral("photoUrl"), photoUrl},
+  };
+  return row;
+}
+
+QVariantList MerchantDashboardScreenState::linkRequestRows() {
+  QVariantList out;
+  if (m_requests.isEmpty()) return out;
+  const AppConfig &config = container().read(appConfigProvider);
+  for (const auto &r : m_requests) out.append(linkRequestRowOf(r, r.contactIdPhoto ? config.kycPhotoUrl(*r.contactIdPhoto) : QUrl()));
+  return out;
+}
+
+void MerchantDashboardScreenState::setCode(const QString &c) {
+  if (c == m_code) return;
+  m_code = c;
+  Q_EMIT codeChanged();
+}
+
+void MerchantDashboardScreenState::open() {
+  followSession();
+  load();
+  m_reload.start(container().read(appConfigProvider).timing.silentReload);
+}
+
+QCoro::Task<MerchantDashboardScreenState::Loaded> MerchantDashboardScreenState::fetch() {
+  MerchantsRepository &repo = container().read(merchantsRepositoryProvider);
+  Loaded out;
+  out.shop = co_await repo.getMyShop();
+  out.requests = co_await repo.listLinkRequests();
+  co_return out;
+}
+
+void MerchantDashboardScreenState::keep(Loaded loaded) {
+  m_shop = std::move(loaded.shop);
+  m_requests = std::move(loaded.requests);
+  Q_EMIT shopChanged();
+}
+
+void MerchantDashboardScreenState::load() {
+  start(runNewestLoad(fetch(), [this](Loaded l) { keep(std::move(l)); }));
+}
+
+void MerchantDashboardScreenState::respondToLinkRequest(const QString &id, bool approve) { start(runRespond(id, approve)); }
+
+QCoro::Task<> MerchantDashboardScreenState::runRespond(QString id, bool approve) {
+  QPointer<MerchantDashboardScreenState> self(this);
+  auto &bar = container().read(snackBarProvider);
+  m_answering = id;
+  Q_EMIT answeringChanged();
+  auto got = co_await settle(container().read(merchantsRepositoryProvider).respondToLinkRequest(id, approve));
+  Settled reloaded;
+  if (self && got.done) {
+    bar.show(approve ? QStringLiteral("Business linked") : QStringLiteral("Request rejected"));
+    reloaded = co_await settle(runNewestLoad(fetch(), [this](Loaded l) { keep(std::move(l)); }));
+  }
+  if (self && got.refusal) bar.show(*got.refusal);
+  // the spinner marks the request answered last
+  if (self && m_answering == id) {
+    m_answering.reset();
+    Q_EMIT answeringChanged();
+  }
+  got.rethrow();
+  reloaded.rethrow();
+}
+
+void MerchantDashboardScreenState::verify() {
+  const QString code = m_code.trimmed();
+  if (code.isEmpty()) return;
+  m_check.verify(code);
+}
+
+void MerchantDashboardScreenState::copyPayId() {
+  if (!m_shop || m_shop->payId.isEmpty()) return;
+  if (QClipboard *clipboard = QGuiApplication::clipboard()) clipboard->setText(m_shop->payId);
+  container().read(snackBarProvider).show(QStringLiteral("Copied to clipboard"));
+}
+
+void MerchantDashboardScreenState::openPayIdQr() {
+  if (!m_shop) return;
+  container()
+      .read(routerProvider)
+      .pushComponent(
+          QUrl(QStringLiteral("qrc:/Kelda/PayIdQrScreen.qml")),
+          {{QStringLiteral("payId"), m_shop->payId}, {QStringLiteral("shopName"), m_shop->name}, {QStringLiteral("logo"), merchantLogo()}});
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "keyed_list_model.h"
+#include "merchant_link_request.h"
+#include "my_shop.h"
+#include "ticket_check_state.h"
+#include "viewer_screen_state.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QList>
+#include <QString>
+#include <QTimer>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <optional>
+
+// The shop's home page: its Pay ID, the total balance per currency over every agency, quick
+// actions, the link requests waiting for an answer, and the code box that checks payment and
+// ticket codes. Reloaded silently while shown; a failed full load stays on screen until the page
+// is opened again.
+class MerchantDashboardScreenState : public ViewerScreenState {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(bool hasShop READ hasShop NOTIFY shopChanged)
+  Q_PROPERTY(QString shopName READ shopName NOTIFY shopChanged)
+  Q_PROPERTY(QString payIdText READ payIdText NOTIFY shopChanged)
+  // the balance lines ({currency, amount}), "SSP" "0" when there are none
+  Q_PROPERTY(QVariantList balanceLines READ balanceLines NOTIFY shopChanged)
+  // the shop's logo from the session; follows it
+  Q_PROPERTY(QString merchantLogo READ merchantLogo NOTIFY viewChanged)
+  Q_PROPERTY(QVariantList quickActions READ quickActions CONSTANT)
+  // one card per waiting request, in the server's order (see linkRequestRowOf)
+  Q_PROPERTY(KeyedListModel *linkRequests READ linkRequestsModel CONSTANT)
+  Q_PROPERTY(QString answeringId READ answeringId NOTIFY answeringChanged)
+  Q_PROPERTY(QString code READ code WRITE setCode NOTIFY codeChanged)
+  Q_PROPERTY(TicketCheckState *check READ check CONSTANT)
+public:
+  explicit MerchantDashboardScreenState(QObject *parent = nullptr);
+
+  bool hasShop() const { return m_shop.has_value(); }
+  QString shopName() const { return m_shop ? m_shop->name : QString(); }
+  QString payIdText() const;
+  QVariantList balanceLines() const;
+  QString merchantLogo();
+  static QVariantList quickActions();
+  KeyedListModel *linkRequestsModel() { return &m_requestRows; }
+  QVariantList linkRequestRows();
+  QString answeringId() const { return m_answering.value_or(QString()); }
+  QString code() const { return m_code; }
+  void setCode(const QString &c);
+  TicketCheckState *check() { return &m_check; }
+  const std::optional<MyShop> &shop() const { return m_shop; }
+
+  // The page's start: the full load, then the silent reload every interval.
+  Q_INVOKABLE void open();
+  // Pull-to-refresh, and after a link request was answered.
+  Q_INVOKABLE void load();
+  Q_INVOKABLE void respondToLinkRequest(const QString &id, bool approve);
+  // "Check" and Enter in the code box: the trimmed code; nothing when it is blank.
+  Q_INVOKABLE void verify();
+  Q_INVOKABLE void copyPayId();
+  // The QR icon of the top bar: the Pay ID page over this one.
+  Q_INVOKABLE void openPayIdQr();
+
+  // One line per currency in the order the currencies first appear, summed over every link.
+  static QList<MerchantBalance> totalBalances(const QList<MerchantOrgLink> &links);
+  // {id, organizationName, subtitle, hasContact, contactFullName, contactPhone, contactIdLine, photoUrl}
+  static QVariantMap linkRequestRowOf(const MerchantLinkRequest &r, const QUrl &photoUrl);
+
+Q_SIGNALS:
+  void shopChanged();
+  void answeringChanged();
+  void codeChanged();
+
+private:
+  struct Loaded {
+    MyShop shop;
+    QList<MerchantLinkRequest> requests;
+  };
+  QCoro::Task<Loaded> fetch();
+  void keep(Loaded loaded);
+  QCoro::Task<> runRespond(QString id, bool approve);
+
+  std::optional<MyShop> m_shop;
+  QList<MerchantLinkRequest> m_requests;
+  std::optional<QString> m_answering;
+  QString m_code;
+  TicketCheckState m_check;
+  KeyedListModel m_requestRows{this};
+  QTimer m_reload;
+};

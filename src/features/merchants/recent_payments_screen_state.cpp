@@ -1,0 +1,34 @@
+#include "recent_payments_screen_state.h"
+
+#include "formatters.h"
+#include "merchants_repository.h"
+#include "provider_container.h"
+
+RecentPaymentsScreenState::RecentPaymentsScreenState(QObject *parent) : ScreenState(parent) {
+  setLoading(true);
+  m_rows.follow(this, &RecentPaymentsScreenState::paymentsChanged, [this] { return rows(); });
+}
+
+QVariantMap RecentPaymentsScreenState::rowOf(const MerchantPayment &p) {
+  static const QString sep = QStringLiteral(" · ");
+  return {
+      {QStringLiteral("key"), p.referenceCode},
+      {QStringLiteral("payerName"), p.payerName},
+      {QStringLiteral("metaLine"),
+       p.referenceCode + sep + p.organizationName.value_or(QStringLiteral("—")) + sep + formatDateTime(p.createdAt)},
+      {QStringLiteral("amountText"), formatMoney(p.currency, p.amount)},
+  };
+}
+
+QVariantList RecentPaymentsScreenState::rows() const {
+  QVariantList out;
+  for (const auto &p : m_payments) out.append(rowOf(p));
+  return out;
+}
+
+void RecentPaymentsScreenState::load() {
+  start(runNewestLoad(container().read(merchantsRepositoryProvider).getMyShop(), [this](MyShop shop) {
+    m_payments = std::move(shop.payments);
+    Q_EMIT paymentsChanged();
+  }));
+}

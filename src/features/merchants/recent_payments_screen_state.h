@@ -1,0 +1,34 @@
+#pragma once
+
+#include "keyed_list_model.h"
+#include "merchant_payment.h"
+#include "screen_state.h"
+
+#include <QList>
+#include <QVariantList>
+#include <QVariantMap>
+
+// The payments branches collected for the signed-in shop, in the server's order; read only.
+class RecentPaymentsScreenState : public ScreenState {
+  Q_OBJECT
+  QML_ELEMENT
+  // one row per payment ({key, payerName, metaLine, amountText})
+  Q_PROPERTY(KeyedListModel *payments READ paymentsModel CONSTANT)
+public:
+  explicit RecentPaymentsScreenState(QObject *parent = nullptr);
+
+  KeyedListModel *paymentsModel() { return &m_rows; }
+  QVariantList rows() const;
+
+  // Opening and pull-to-refresh.
+  Q_INVOKABLE void load();
+
+  static QVariantMap rowOf(const MerchantPayment &p);
+
+Q_SIGNALS:
+  void paymentsChanged();
+
+private:
+  QList<MerchantPayment> m_payments;
+  KeyedListModel m_rows{this, QStringLiteral("key")};
+};

@@ -1,0 +1,107 @@
+#include "ticket_check_state.h"
+
+#include "formatters.h"
+#include "merchants_repository.h"
+#include "screen_state.h"
+#include "settled.h"
+#include "uncaught_error.h"
+
+#include <QPointer>
+
+bool TicketVerifyResultCard::alreadyUsed(const MerchantVerifyResult &r, bool justRedeemed) {
+  return r.valid && r.sellsTickets && r.redeemedAt.has_value() && !justRedeemed;
+}
+
+QVariantMap TicketVerifyResultCard::viewOf(const MerchantVerifyResult &r, bool justRedeemed) {
+  if (!r.valid)
+    return {{QStringLiteral("tone"), QStringLiteral("invalid")},
+            {QStringLiteral("title"), QStringLiteral("Not a valid code for your account.")}};
+  const bool used = alreadyUsed(r, justRedeemed);
+  QString title = used             ? QStringLiteral("Ticket already used")
+                  : justRedeemed   ? QStringLiteral("Your ticket has been redeemed")
+                  : r.sellsTickets ? QStringLiteral("Valid ticket")
+                                   : QStringLiteral("Valid payment");
+  // an empty name reads as none
+  const QString payer = r.payerName && !r.payerName->isEmpty() ? *r.payerName : QStringLiteral("-");
+  QStringList lines{QStringLiteral("Paid by: ") + payer,
+                    QStringLiteral("Amount: ") + formatMoney(r.currency.value_or(QStringLiteral("SSP")), r.amount.value_or(0))};
+  if (r.branchName) lines << QStringLiteral("Branch: ") + *r.branchName;
+  lines << QStringLiteral("Date: ") + formatDateTime(r.createdAt);
+  QString usedLine;
+  if (used) {
+    usedLine = QStringLiteral("Used on ") + formatDateTime(r.redeemedAt);
+    if (r.redeemedByName) usedLine += QStringLiteral(" by ") + *r.redeemedByName;
+  }
+  return {
+      {QStringLiteral("tone"), used ? QStringLiteral("used") : QStringLiteral("valid")},
+      {QStringLiteral("title"), title},
+      {QStringLiteral("lines"), lines},
+      {QStringLiteral("usedLine"), usedLine},
+      {QStringLiteral("canMarkUsed"), r.sellsTickets && !used && !justRedeemed},
+  };
+}
+
+TicketCheckState::TicketCheckState(ScreenState *owner) : QObject(owner), m_owner(owner) {}
+
+QVariantMap TicketCheckState::card() const { return m_result ? TicketVerifyResultCard::viewOf(*m_result, m_justRedeemed) : QVariantMap(); }
+
+void TicketCheckState::verify(const QString &code) {
+  const quint64 ticket = ++m_ticket;
+  m_verifying = true;
+  m_error.reset();
+  m_result.reset();
+  m_justRedeemed = false;
+  Q_EMIT changed();
+  uncaught::runGuarded(runVerify(code, ticket));
+}
+
+QCoro::Task<> TicketCheckState::runVerify(QString code, quint64 ticket) {
+  QPointer<TicketCheckState> self(this);
+  auto got = co_await settle(m_owner->container().read(merchantsRepositoryProvider).verify(std::move(code)));
+  if (!self || ticket != m_ticket) {
+    got.rethrow();
+    co_return;
+  }
+  if (got.value) m_result = std::move(*got.value);
+  m_error = got.refusal;
+  m_verifying = false;
+  Q_EMIT changed();
+  got.rethrow();
+}
+
+void TicketCheckState::redeem() {
+  if (m_redeeming || !m_result || !m_result->referenceCode) return;
+  const quint64 ticket = ++m_ticket;
+  m_redeeming = true;
+  m_error.reset();
+  Q_EMIT changed();
+  uncaught::runGuarded(runRedeem(*m_result->referenceCode, ticket));
+}
+
+QCoro::Task<> TicketCheckState::runRedeem(QString referenceCode, quint64 ticket) {
+  QPointer<TicketCheckState> self(this);
+  auto got = co_await settle(m_owner->container().read(merchantsRepositoryProvider).redeemTicket(std::move(referenceCode)));
+  if (!self) {
+    got.rethrow();
+    co_return;
+  }
+  m_redeeming = false;
+  // a check started meanwhile has the last word
+  if (ticket == m_ticket) {
+    if (got.value) {
+      m_result = std::move(*got.value);
+      m_justRedeemed = true;
+    }
+    m_error = got.refusal;
+  }
+  Q_EMIT changed();
+  got.rethrow();
+}
+
+void TicketCheckState::reset() {
+  // a check still running keeps its place and shows its answer
+  m_result.reset();
+  m_justRedeemed = false;
+  m_error.reset();
+  Q_EMIT changed();
+}

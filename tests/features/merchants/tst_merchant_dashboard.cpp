@@ -1,0 +1,172 @@
+#include "../opened_page.h"
+#include "merchant_dashboard_screen_state.h"
+#include "snack_bar_service.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(MerchantOrgLink)
+
+// The shop dashboard's state against a fake backend: the totals per currency, the link requests
+// and their answers, the code box, and the silent reload that never clears a failed load.
+namespace {
+
+MerchantOrgLink orgLink(std::initializer_list<std::pair<const char *, double>> balances) {
+  MerchantOrgLink l;
+  for (const auto &[currency, amount] : balances) l.balances.append(MerchantBalance{QString::fromLatin1(currency), 0, 0, amount});
+  return l;
+}
+
+const Json kDashShop = {
+    {"id", "sh-01"},
+    {"name", "Konyo Konyo Traders"},
+    {"payId", "4821730"},
+    {"links", Json::array({{{"organizationId", "org-1"}, {"balances", Json::array({{{"currency", "SSP"}, {"balance", 7250000}}})}}})}};
+
+const Json kDashRequests = Json::array({{{"id", "lr-01"},
+                                         {"organization_name", "Sudd Valley Remit"},
+                                         {"commission_rate", 2},
+                                         {"contact_full_name", "Achol Mayen"},
+                                         {"contact_id_photo", "id 1.png"}},
+                                        {{"id", "lr-02"}, {"organization_name", "Yei River Remittance"}}});
+
+struct Dashboard : OpenedPage<MerchantDashboardScreenState> {
+  explicit Dashboard(FakeBackend &backend) : OpenedPage(backend, userJson("COMPANY")) {
+    backend.onData("GET", "/merchants/me", kDashShop);
+    backend.onData("GET", "/merchants/link-requests", kDashRequests);
+  }
+  bool opened() {
+    if (!session.ready()) return false;
+    state.setContainer(&session.t.container);
+    state.open();
+    return QTest::qWaitFor([this] { return !state.loading(); }, 5000);
+  }
+  QString snack() { return session.t.container.read(snackBarProvider).text(); }
+};
+
+QStringList lines(const QVariantList &balanceLines) {
+  QStringList out;
+  for (const auto &l : balanceLines) out << l.toMap().value("currency").toString() + " " + l.toMap().value("amount").toString();
+  return out;
+}
+
+}  // namespace
+
+class TestMerchantDashboard : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void totals_data() {
+    QTest::addColumn<QList<MerchantOrgLink>>("links");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("no links") << QList<MerchantOrgLink>{} << QStringList{};
+    QTest::newRow("links without balances") << QList<MerchantOrgLink>{orgLink({}), orgLink({})} << QStringList{};
+    QTest::newRow("first seen first") << QList<MerchantOrgLink>{orgLink({{"SSP", 50}}), orgLink({{"USD", 10}, {"SSP", 25.5}})}
+                                      << QStringList{"SSP 75.5", "USD 10"};
+    QTest::newRow("a negative balance counts") << QList<MerchantOrgLink>{orgLink({{"USD", 100}}), orgLink({{"USD", -40.25}})}
+                                               << QStringList{"USD 59.75"};
+  }
+  void totals() {
+    QFETCH(QList<MerchantOrgLink>, links);
+    QStringList got;
+    for (const auto &b : MerchantDashboardScreenState::totalBalances(links)) got << b.currency + " " + QString::number(b.balance);
+    QTEST(got, "expected");
+  }
+
+  void linkRequestLines() {
+    MerchantLinkRequest plain;
+    plain.id = "a";
+    QCOMPARE(MerchantDashboardScreenState::linkRequestRowOf(plain, {}).value("subtitle").toString(),
+             QStringLiteral("wants to link to your Pay ID"));
+    MerchantLinkRequest rated = plain;
+    rated.commissionRate = 2;
+    rated.contactPhone = "+211922340011";
+    rated.contactIdPhoto = "x.png";
+    const QVariantMap row = MerchantDashboardScreenState::linkRequestRowOf(rated, {});
+    QCOMPARE(row.value("subtitle").toString(), QStringLiteral("wants to link to your Pay ID · Commission: 2.0%"));
+    // a phone or a photo alone names nobody
+    QCOMPARE(row.value("hasContact").toBool(), false);
+    rated.contactFullName = "Achol Mayen";
+    rated.contactIdType = "National ID";
+    QCOMPARE(MerchantDashboardScreenState::linkRequestRowOf(rated, {}).value("contactIdLine").toString(), QString());
+    rated.contactIdNumber = "SS-1";
+    QCOMPARE(MerchantDashboardScreenState::linkRequestRowOf(rated, {}).value("contactIdLine").toString(),
+             QStringLiteral("National ID: SS-1"));
+  }
+
+  void loadsTheShopAndItsRequests() {
+    FakeBackend backend;
+    Dashboard d(backend);
+    QVERIFY(d.opened());
+    QCOMPARE(d.state.payIdText(), QStringLiteral("482 1730"));
+    QCOMPARE(lines(d.state.balanceLines()), QStringList{"SSP 7,250,000"});
+    const QVariantList rows = d.state.linkRequestsModel()->rows();
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0].toMap().value("photoUrl").toUrl().toString(QUrl::FullyEncoded), backend.serverBase() + "/uploads/kyc/id%201.png");
+    QCOMPARE(rows[1].toMap().value("hasPhoto").toBool(), false);
+
+    backend.onData("GET", "/merchants/me", {{"id", "sh-01"}, {"name", "Konyo"}, {"payId", ""}});
+    d.state.load();
+    QTRY_VERIFY(!d.state.loading());
+    QCOMPARE(lines(d.state.balanceLines()), QStringList{"SSP 0"});
+    QCOMPARE(d.state.payIdText(), QString());
+    d.state.copyPayId();  // nothing to copy, nothing said
+    QCOMPARE(d.snack(), QString());
+  }
+
+  void aFailedLoadStaysThroughTheSilentReloads() {
+    FakeBackend backend;
+    Dashboard d(backend);
+    backend.onJson("GET", "/merchants/me", 500, {{"success", false}, {"message", "Shop unavailable"}});
+    QVERIFY(d.opened());
+    QCOMPARE(d.state.error(), QStringLiteral("Shop unavailable"));
+    backend.onData("GET", "/merchants/me", kDashShop);
+    // the reloads every 40 ms of the test timing bring the data, not the page back
+    QTRY_VERIFY(d.state.hasShop());
+    QTest::qWait(100);
+    QCOMPARE(d.state.error(), QStringLiteral("Shop unavailable"));
+    QVERIFY(!d.state.loading());
+  }
+
+  void answeringALinkRequest() {
+    FakeBackend backend;
+    Dashboard d(backend);
+    QVERIFY(d.opened());
+    backend.on("POST", "/merchants/link-requests/lr-01/approve", FakeBackend::json(200, {{"success", true}}, 100));
+    backend.onJson("POST", "/merchants/link-requests/lr-02/reject", 400, {{"success", false}, {"message", "Already answered"}});
+    d.state.respondToLinkRequest("lr-01", true);
+    QCOMPARE(d.state.answeringId(), QStringLiteral("lr-01"));
+    backend.onData("GET", "/merchants/link-requests", Json::array({kDashRequests[1]}));
+    QTRY_COMPARE(d.state.answeringId(), QString());
+    QCOMPARE(d.snack(), QStringLiteral("Business linked"));
+    QCOMPARE(d.state.linkRequestsModel()->count(), 1);
+
+    d.state.respondToLinkRequest("lr-02", false);
+    QTRY_COMPARE(d.state.answeringId(), QString());
+    auto &bar = d.session.t.container.read(snackBarProvider);
+    bar.dismiss();
+    QCOMPARE(bar.text(), QStringLiteral("Already answered"));
+    QCOMPARE(d.state.linkRequestsModel()->count(), 1);
+  }
+
+  void theCodeBox() {
+    FakeBackend backend;
+    Dashboard d(backend);
+    backend.onData("GET", "/merchants/verify/MP-48217-0195", {{"valid", true}, {"referenceCode", "MP-48217-0195"}});
+    QVERIFY(d.opened());
+    d.state.setCode("   ");
+    d.state.verify();
+    QVERIFY(!d.state.check()->verifying());
+    d.state.setCode("  MP-48217-0195 ");
+    d.state.verify();
+    QTRY_VERIFY(d.state.check()->hasResult());
+    QCOMPARE(backend.last("/merchants/verify/MP-48217-0195").method, std::string("GET"));
+    QCOMPARE(d.state.check()->card().value("title").toString(), QStringLiteral("Valid payment"));
+    // the result and the code survive a reload
+    d.state.load();
+    QTRY_VERIFY(!d.state.loading());
+    QVERIFY(d.state.check()->hasResult());
+    QCOMPARE(d.state.code(), QStringLiteral("  MP-48217-0195 "));
+  }
+};
+
+QTEST_MAIN(TestMerchantDashboard)
+#include "tst_merchant_dashboard.moc"

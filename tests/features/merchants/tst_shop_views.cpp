@@ -1,0 +1,195 @@
+//! ctest-variant: juba TZ=Africa/Juba
+// The shop's pages in a window, pressed through real mouse and key events: the dashboard's link
+// request, code box and reload in place; the Pay ID page's buttons; the scan page's upload.
+#include "../branches/branches_test_support.h"
+#include "fake_image_picker.h"
+#include "fake_receipt_printer.h"
+#include "image_gallery.h"
+#include "image_picker.h"
+#include "merchant_dashboard_screen_state.h"
+#include "page_host.h"
+#include "qr_code_view.h"
+#include "router.h"
+#include "share_sheet.h"
+
+#include <QQmlProperty>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+
+#include "qml_module.h"
+
+namespace {
+
+const Json kViewShop = {
+    {"id", "sh-04"},
+    {"name", "Nile Star Bus Company"},
+    {"payId", "2984637"},
+    {"links",
+     Json::array({{{"organizationId", "org-1"},
+                   {"organizationName", "Nile Express Transfers"},
+                   {"balances", Json::array({{{"currency", "SSP"}, {"balance", 5100000}}, {{"currency", "USD"}, {"balance", 40}}})}},
+                  {{"organizationId", "org-8"}, {"balances", Json::array({{{"currency", "SSP"}, {"balance", 1200000}}})}}})}};
+
+Json viewTicket(bool redeemed) {
+  Json j = {{"valid", true},     {"referenceCode", "TK-29846-0112"}, {"payerName", "Nyandeng Akol"},        {"amount", 30000},
+            {"currency", "SSP"}, {"branchName", "Wau Market"},       {"createdAt", "2026-03-18T07:05:00Z"}, {"sellsTickets", true}};
+  if (redeemed) j["redeemedAt"] = "2026-03-19T16:40:00Z";
+  return j;
+}
+
+QString shownText(QQuickItem *item) { return item ? QQmlProperty::read(item, "text").toString() : QStringLiteral("<none>"); }
+
+// Scrolls the Flickable around the item so that the item is in the window.
+void bringIntoView(QQuickItem *item) {
+  for (QQuickItem *p = item ? item->parentItem() : nullptr; p; p = p->parentItem()) {
+    if (!p->inherits("QQuickFlickable")) continue;
+    auto *content = qvariant_cast<QQuickItem *>(p->property("contentItem"));
+    const qreal top = item->mapToItem(content, QPointF(0, 0)).y();
+    const qreal maxY = std::max<qreal>(0, p->property("contentHeight").toReal() - p->height());
+    p->setProperty("contentY", std::clamp<qreal>(top - 80, 0, maxY));
+    QTest::qWait(30);
+    return;
+  }
+}
+
+class KeptGallery : public ImageGallery {
+public:
+  QStringList names;
+  QCoro::Task<> savePng(QByteArray, QString name) override {
+    names << name;
+    co_return;
+  }
+};
+
+class KeptShares : public ShareSheet {
+public:
+  QStringList texts;
+  QCoro::Task<> share(QObject *, SharedFile, QString text) override {
+    texts << text;
+    co_return;
+  }
+};
+
+}  // namespace
+
+class TestShopViews : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void theDashboard() {
+    FakeBackend backend;
+    backend.onData("GET", "/merchants/me", kViewShop);
+    backend.onData("GET", "/merchants/link-requests",
+                   Json::array({{{"id", "lr-03"},
+                                 {"organization_name", "Sudd Valley Remit"},
+                                 {"commission_rate", 2.5},
+                                 {"contact_full_name", "Lado Wani"},
+                                 {"contact_phone", "+211915002233"}}}));
+    backend.onData("GET", "/merchants/verify/TK-29846-0112", viewTicket(false));
+    backend.onData("POST", "/merchants/verify/TK-29846-0112/redeem", viewTicket(true));
+    backend.on("POST", "/merchants/link-requests/lr-03/approve", [&backend](const FakeBackend::Request &) {
+      backend.onData("GET", "/merchants/link-requests", Json::array());
+      return FakeBackend::json(200, {{"success", true}, {"message", "Linked"}});
+    });
+    SignedIn session(backend, userJson("COMPANY"));
+    QVERIFY(session.ready());
+    PageHost host;
+    QVERIFY(host.open(session.t.container, "MerchantDashboardScreen"));
+    QTRY_COMPARE(shownText(host.waitFor("payIdText")), QStringLiteral("298 4637"));
+    QCOMPARE(shownText(host.waitFor("linkRequestSubtitle")), QStringLiteral("wants to link to your Pay ID · Commission: 2.5%"));
+    QVERIFY(host.waitFor("linkContact"));
+    host.shoot("shop-dashboard");
+
+    bringIntoView(host.waitFor("approve_lr-03"));
+    QVERIFY(host.click("approve_lr-03"));
+    QTRY_VERIFY(!host.waitFor("linkRequests", nullptr, 50));
+    QCOMPARE(backend.last("/merchants/link-requests/lr-03/approve").method, std::string("POST"));
+
+    bringIntoView(host.waitFor("codeField"));
+    QVERIFY(host.type("codeField", " TK-29846-0112"));
+    host.press(Qt::Key_Return);
+    QTRY_COMPARE(shownText(host.waitFor("ticketResultTitle")), QStringLiteral("Valid ticket"));
+    bringIntoView(host.waitFor("markUsedButton"));
+    host.shoot("shop-dashboard-ticket");
+    QVERIFY(host.click("markUsedButton"));
+    QTRY_COMPARE(shownText(host.waitFor("ticketResultTitle")), QStringLiteral("Your ticket has been redeemed"));
+    QVERIFY(!host.waitFor("markUsedButton", nullptr, 50));
+
+    // a silent reload leaves the reader where they were
+    QQuickItem *scroll = host.waitFor("dashboardScroll");
+    const qreal place = scroll->property("contentY").toReal();
+    QVERIFY(place > 100);
+    const size_t asked = requestsUnder(backend, "/merchants/me").size();
+    QTRY_VERIFY(requestsUnder(backend, "/merchants/me").size() >= asked + 2);
+    QTest::qWait(50);
+    QCOMPARE(scroll->property("contentY").toReal(), place);
+
+    scroll->setProperty("contentY", 0);
+    QVERIFY(host.click("payIdQrButton"));
+    const Router &router = session.t.container.read(routerProvider);
+    QTRY_VERIFY(!router.stack().isEmpty());
+    QCOMPARE(router.stack().last().component, QUrl("qrc:/Kelda/PayIdQrScreen.qml"));
+    QCOMPARE(router.stack().last().props.value("payId").toString(), QStringLiteral("2984637"));
+    QCOMPARE(router.stack().last().props.value("shopName").toString(), QStringLiteral("Nile Star Bus Company"));
+    QVERIFY(host.quiet());
+  }
+
+  void thePayIdPage() {
+    FakeBackend backend;
+    SignedIn session(backend, userJson("COMPANY"));
+    FakeReceiptPrinter printer(session.t);
+    auto gallery = std::make_unique<KeptGallery>();
+    KeptGallery *kept = gallery.get();
+    session.t.container.override(imageGalleryProvider, std::unique_ptr<ImageGallery>(std::move(gallery)));
+    auto shares = std::make_unique<KeptShares>();
+    KeptShares *shared = shares.get();
+    session.t.container.override(shareSheetProvider, std::unique_ptr<ShareSheet>(std::move(shares)));
+    QVERIFY(session.ready());
+    PageHost host;
+    QVERIFY(host.open(session.t.container, "PayIdQrScreen", {{"payId", "1234567"}, {"shopName", "Corner Shop"}}));
+    QCOMPARE(shownText(host.waitFor("qrPayId")), QStringLiteral("123 4567"));
+    auto *qr = qobject_cast<QrCodeView *>(host.waitFor("payIdQr"));
+    QVERIFY(qr);
+    QCOMPARE(qr->text(), QStringLiteral("1234567"));
+    host.shoot("pay-id-qr");
+
+    QVERIFY(host.click("saveQrButton"));
+    QTRY_COMPARE(kept->names, QStringList{"Zarvo-PayID-1234567"});
+    QVERIFY(host.click("shareQrButton"));
+    QTRY_COMPARE(shared->texts, QStringList{"Corner Shop — Pay ID 123 4567"});
+    QVERIFY(host.click("printQrButton"));
+    QTRY_COMPARE(printer.printed(), 1);
+    QTRY_VERIFY(host.waitFor("printQrButton", nullptr, 50));
+    QVERIFY(host.quiet());
+  }
+
+  void theScanPage() {
+    FakeBackend backend;
+    backend.onData("GET", "/merchants/verify/TK-29846-0112", viewTicket(false));
+    backend.onData("POST", "/merchants/verify/TK-29846-0112/redeem", viewTicket(true));
+    SignedIn session(backend, userJson("COMPANY"));
+    auto picker = std::make_unique<FakeImagePicker>();
+    QTemporaryDir dir;
+    picker->next = dir.filePath("ticket.png");
+    QVERIFY(QrCodeView::render("TK-29846-0112", 300, 4).save(*picker->next));
+    session.t.container.override(imagePickerProvider, std::unique_ptr<ImagePicker>(std::move(picker)));
+    QVERIFY(session.ready());
+    PageHost host;
+    QVERIFY(host.open(session.t.container, "ScanTicketScreen"));
+    QVERIFY(host.waitFor("cameraView"));
+    host.shoot("scan-ticket");
+
+    QVERIFY(host.click("uploadButton"));
+    QTRY_COMPARE(shownText(host.waitFor("ticketResultTitle")), QStringLiteral("Valid ticket"));
+    QVERIFY(host.click("markUsedButton"));
+    QTRY_COMPARE(shownText(host.waitFor("ticketResultTitle")), QStringLiteral("Your ticket has been redeemed"));
+    host.shoot("scan-ticket-result");
+    QVERIFY(host.click("scanAnotherButton"));
+    QTRY_VERIFY(host.waitFor("cameraView", nullptr, 50));
+    QVERIFY(host.quiet());
+  }
+};
+
+QTEST_MAIN(TestShopViews)
+#include "tst_shop_views.moc"
