@@ -10,6 +10,8 @@ Drawer {
     id: sheet
     property string title: ""
     property real maxContentWidth: 640
+    // the space kept beside the content on a narrow window
+    property real sideMargin: 16
     default property alias content: column.data
     property var result: undefined
     signal finished(var result)
@@ -66,8 +68,8 @@ Drawer {
 
         ColumnLayout {
             id: column
-            x: Math.max(16, (parent.width - width) / 2)
-            width: Math.min(sheet.width - 32, sheet.maxContentWidth)
+            x: Math.max(sheet.sideMargin, (parent.width - width) / 2)
+            width: Math.min(sheet.width - 2 * sheet.sideMargin, sheet.maxContentWidth)
             spacing: 12
             Label {
                 Layout.fillWidth: true

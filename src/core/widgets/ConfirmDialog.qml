@@ -20,6 +20,7 @@ Dialog {
         close()
     }
 
+    header: DialogTitle { text: dialog.title }
     parent: Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 400, 440)

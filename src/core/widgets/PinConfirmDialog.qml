@@ -10,6 +10,7 @@ Dialog {
     property PinConfirmDialogState pinState: null
     readonly property bool busy: pinState ? pinState.busy : false
 
+    header: DialogTitle { text: dialog.title }
     parent: Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 360, 360)

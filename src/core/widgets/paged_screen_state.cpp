@@ -1,5 +1,9 @@
 #include "paged_screen_state.h"
 
+#include <QPointer>
+
+#include <algorithm>
+
 PagedScreenState::PagedScreenState(QObject *parent) : ScreenState(parent) { setLoading(true); }
 
 void PagedScreenState::load() { start(fetchNewest()); }
@@ -19,12 +23,19 @@ void PagedScreenState::goTo(int page) {
 }
 
 QCoro::Task<> PagedScreenState::fetchNewest() {
+  QPointer<PagedScreenState> self(this);
+  bool beyondTheEnd = false;
+  QCoro::Task<Answer> fetch = fetchPage(m_page);
   // an older answer arriving after a newer request started is dropped whole
-  return runNewestLoad(fetchPage(m_page), [this](Answer got) {
-    if (got.keep) got.keep();
+  QCoro::Task<> load = runNewestLoad(std::move(fetch), [this, &beyondTheEnd](Answer got) {
     if (got.pages != m_pages) {
       m_pages = got.pages;
       Q_EMIT pagingChanged();
     }
+    // the page is gone (its last row reviewed away, say): its rows are not shown
+    beyondTheEnd = m_page > std::max(1, got.pages);
+    if (!beyondTheEnd && got.keep) got.keep();
   });
+  co_await std::move(load);
+  if (self && beyondTheEnd) goTo(std::max(1, m_pages));
 }

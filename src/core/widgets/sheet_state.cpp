@@ -6,6 +6,12 @@
 
 QString SheetState::currencyOrDefault(const QString &currency) { return currency.isEmpty() ? QStringLiteral("SSP") : currency; }
 
+QStringList SheetState::currenciesWith(const QString &own) {
+  QStringList out = currencies();
+  if (!own.isEmpty() && !out.contains(own)) out.append(own);
+  return out;
+}
+
 QString SheetState::amountLabelFor(const QString &currency) {
   return QStringLiteral("Amount (") + currencyOrDefault(currency) + QStringLiteral(") *");
 }

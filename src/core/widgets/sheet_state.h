@@ -20,6 +20,8 @@ public:
   bool saving() const { return m_saving; }
   // What the currency drop-downs offer, in this order.
   static QStringList currencies() { return {QStringLiteral("SSP"), QStringLiteral("USD")}; }
+  // Those, and `own` after them when it is another, so a sheet opened on it shows it as chosen.
+  static QStringList currenciesWith(const QString &own);
   // No choice counts as SSP.
   static QString currencyOrDefault(const QString &currency);
   // "Amount (USD) *"

@@ -80,7 +80,7 @@ ListCard {
             tint: Theme.red
             contentItem: Row {
                 spacing: 6
-                Icon { name: "lock_open"; size: 18; color: Theme.red; anchors.verticalCenter: parent.verticalCenter }
+                Icon { name: "lock"; size: 18; color: Theme.red; anchors.verticalCenter: parent.verticalCenter }
                 Label { text: "Unlock"; color: Theme.red; anchors.verticalCenter: parent.verticalCenter }
             }
             onClicked: card.unlock()
@@ -88,7 +88,7 @@ ListCard {
         Item { Layout.fillWidth: true }
         AgentIconButton { iconName: "assessment"; tip: "Activity report"; onClicked: card.report() }
         AgentIconButton { visible: card.agent.canResetPin === true; iconName: "pin"; tip: "Reset transaction PIN"; onClicked: card.resetPin() }
-        AgentIconButton { visible: card.agent.canEdit === true; iconName: "edit"; tip: "Edit"; onClicked: card.edit() }
+        AgentIconButton { objectName: "editAgent:" + (card.agent.id || ""); visible: card.agent.canEdit === true; iconName: "edit"; tip: "Edit"; onClicked: card.edit() }
         AgentIconButton {
             visible: card.agent.canToggle === true
             iconName: card.agent.isActive ? "toggle_on" : "toggle_off"

@@ -29,6 +29,7 @@ BottomSheet {
     }
     FieldNote { visible: !form.fieldsEditable; text: "Only the CEO/Admin can change this" }
     SecretTextField {
+        objectName: "agentPassword"
         visible: form.showPassword
         label: form.passwordLabel
         text: form.password
@@ -53,6 +54,7 @@ BottomSheet {
         onChosen: v => form.branchId = v
     }
     ButtonSpinner {
+        objectName: "saveAgent"
         Layout.fillWidth: true
         text: "Save"
         busy: form.saving

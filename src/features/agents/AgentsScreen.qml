@@ -34,7 +34,7 @@ ListPage {
             return
         }
         sheet.finished.connect(result => {
-            if (result === true) screen.load()
+            if (result === true || sheet.state.changedOnServer) screen.load()
             sheet.destroy()
         })
         sheet.open()

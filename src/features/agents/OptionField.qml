@@ -26,10 +26,10 @@ ColumnLayout {
         font.pixelSize: 13
         color: Theme.textSecondary
     }
-    ComboBox {
+    PlainComboBox {
+        objectName: "choice:" + field.label
         Layout.fillWidth: true
-        model: field.options
-        textRole: "label"
+        model: (field.options || []).map(o => o.label)
         currentIndex: field.indexOf(field.value)
         onActivated: index => field.chosen(field.options[index].value)
     }

@@ -3,15 +3,18 @@
 #include "agents_repository.h"
 #include "auth_notifier.h"
 
-namespace {
+#include <QPointer>
 
-QCoro::Task<> saveEdit(AgentsRepository &repo, QString id, AgentsRepository::Changes changes, QString newPassword) {
+QCoro::Task<> AgentFormSheetState::saveEdit(AgentsRepository &repo, QString id, AgentsRepository::Changes changes, QString newPassword) {
+  QPointer<AgentFormSheetState> self(this);
   co_await repo.update(id, changes);
   // the changes above stay saved even when the new password is refused
+  if (self && !m_changedOnServer) {
+    m_changedOnServer = true;
+    Q_EMIT changedOnServerChanged();
+  }
   if (!newPassword.isEmpty()) co_await repo.resetPassword(id, newPassword);
 }
-
-}  // namespace
 
 void AgentFormSheetState::setUpFor(const std::optional<Agent> &agent, const QList<Branch> &branches, bool admin) {
   m_agentId = agent ? std::optional(agent->id) : std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "agent.h"
+#include "agents_repository.h"
 #include "branch.h"
 #include "sheet_state.h"
 
@@ -30,6 +31,9 @@ class AgentFormSheetState : public SheetState {
   Q_PROPERTY(QVariant branchId READ branchId WRITE setBranchId NOTIFY setUp)
   Q_PROPERTY(QString nameError READ nameError NOTIFY fieldErrorsChanged)
   Q_PROPERTY(QString passwordError READ passwordError NOTIFY fieldErrorsChanged)
+  // The server took a change, though a later step of the same save may have been refused:
+  // the page reloads whichever way the sheet closes.
+  Q_PROPERTY(bool changedOnServer READ changedOnServer NOTIFY changedOnServerChanged)
 public:
   explicit AgentFormSheetState(QObject *parent = nullptr) : SheetState(parent) {}
 
@@ -52,6 +56,7 @@ public:
   void setBranchId(const QVariant &v);
   QString nameError() const { return m_nameError; }
   QString passwordError() const { return m_passwordError; }
+  bool changedOnServer() const { return m_changedOnServer; }
 
   Q_INVOKABLE void save();
 
@@ -60,8 +65,11 @@ Q_SIGNALS:
   void nameChanged();
   void passwordChanged();
   void fieldErrorsChanged();
+  void changedOnServerChanged();
 
 private:
+  QCoro::Task<> saveEdit(AgentsRepository &repo, QString id, AgentsRepository::Changes changes, QString newPassword);
+
   std::optional<QString> m_agentId;
   bool m_admin = false;
   QVariantList m_branchOptions;
@@ -72,4 +80,5 @@ private:
   std::optional<QString> m_branchId;
   QString m_nameError;
   QString m_passwordError;
+  bool m_changedOnServer = false;
 };

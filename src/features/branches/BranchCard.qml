@@ -74,6 +74,6 @@ ListCard {
         spacing: 4
         TextButton { text: "Edit"; onClicked: card.edit() }
         TextButton { text: card.branch.toggleText || ""; onClicked: card.toggle() }
-        TextButton { text: "Delete"; tint: Theme.red; onClicked: card.remove() }
+        TextButton { objectName: "deleteBranch:" + (card.branch.id || ""); text: "Delete"; tint: Theme.red; onClicked: card.remove() }
     }
 }

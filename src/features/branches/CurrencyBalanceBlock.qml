@@ -41,6 +41,7 @@ ColumnLayout {
             }
         }
         MouseArea {
+            objectName: "openingPanel:" + (block.balance.currency || "")
             anchors.fill: parent
             enabled: block.balance.editable === true
             cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor

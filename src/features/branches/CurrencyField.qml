@@ -17,7 +17,8 @@ ColumnLayout {
         font.pixelSize: 12
         color: Theme.textSecondary
     }
-    ComboBox {
+    PlainComboBox {
+        objectName: "currencyChoice"
         Layout.fillWidth: true
         model: field.currencies
         currentIndex: Math.max(0, field.currencies.indexOf(field.currency))

@@ -14,7 +14,7 @@ BottomSheet {
     SheetError { text: form.error }
     CurrencyField {
         Layout.fillWidth: true
-        currencies: form.currencies
+        currencies: form.currencyOptions
         currency: form.currency
         onChosen: code => form.changeCurrency(code)
     }

@@ -15,6 +15,7 @@ QString OpeningBalanceSheetState::monthName(int month) {
 
 void OpeningBalanceSheetState::setUpFor(const Branch &branch, const QString &currency) {
   m_branch = branch;
+  m_openedOn = currencyOrDefault(currency);
   const QDate today = container().read(clockProvider).now().toLocalTime().date();
   m_title = QStringLiteral("Opening Balance — ") + monthName(today.month()) + QLatin1Char(' ') + QString::number(today.year());
   Q_EMIT setUp();

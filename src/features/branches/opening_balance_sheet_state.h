@@ -8,6 +8,8 @@ class OpeningBalanceSheetState : public SheetState {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QString title READ title NOTIFY setUp)
+  // "SSP" and "USD", and the currency the sheet was opened on after them when it is another
+  Q_PROPERTY(QStringList currencyOptions READ currencyOptions NOTIFY setUp)
   Q_PROPERTY(QString currency READ currency NOTIFY currencyChanged)
   Q_PROPERTY(QString amountLabel READ amountLabel NOTIFY currencyChanged)
   Q_PROPERTY(QString amountText READ amountText WRITE setAmountText NOTIFY amountTextChanged)
@@ -19,6 +21,7 @@ public:
   void setUpFor(const Branch &branch, const QString &currency);
 
   QString title() const { return m_title; }
+  QStringList currencyOptions() const { return currenciesWith(m_openedOn); }
   QString currency() const { return m_currency; }
   QString amountLabel() const { return amountLabelFor(m_currency); }
   QString amountText() const { return m_amount; }
@@ -44,6 +47,7 @@ private:
 
   Branch m_branch;
   QString m_title;
+  QString m_openedOn;
   QString m_currency = QStringLiteral("SSP");
   QString m_amount;
   QString m_notes;

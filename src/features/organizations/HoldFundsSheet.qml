@@ -8,6 +8,7 @@ BottomSheet {
     id: sheet
     readonly property alias state: form
     maxContentWidth: 560
+    sideMargin: 20
 
     HoldFundsSheetState { id: form; onSaved: sheet.finish(true) }
 

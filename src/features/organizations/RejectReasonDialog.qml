@@ -11,6 +11,7 @@ Dialog {
     signal submitted(string reason)
 
     title: "Reject Registration"
+    header: DialogTitle { text: dialog.title }
     parent: Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 440, 440)

@@ -105,7 +105,7 @@ ListCard {
             font.pixelSize: 13
             color: Theme.textSecondary
         }
-        ComboBox {
+        PlainComboBox {
             id: integration
             Layout.fillWidth: true
             visible: card.marks.integration !== true

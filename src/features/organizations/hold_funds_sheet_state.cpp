@@ -25,12 +25,7 @@ QString HoldFundsSheetState::intro() const {
 }
 
 QStringList HoldFundsSheetState::currencyOptions() const {
-  QStringList out = currencies();
-  if (!m_shop.withdrawalHolds.isEmpty()) {
-    const QString held = m_shop.withdrawalHolds.first().currency;
-    if (!out.contains(held)) out.append(held);
-  }
-  return out;
+  return currenciesWith(m_shop.withdrawalHolds.isEmpty() ? QString() : m_shop.withdrawalHolds.first().currency);
 }
 
 void HoldFundsSheetState::setCurrency(const QString &c) {

@@ -18,6 +18,7 @@ Dialog {
     }
 
     title: "Cancel Transfer"
+    header: DialogTitle { text: dialog.title }
     parent: Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 440, 440)

@@ -37,6 +37,7 @@ protected:
       if (opened != page) continue;
       if (outcome == "refused") throw ApiException(QStringLiteral("Refused %1").arg(page));
       if (outcome == "malformed") throw DataError(QStringLiteral("logs: missing"));
+      if (outcome.startsWith("pages ")) co_return Answer{outcome.mid(6).toInt(), [this, page] { kept = page; }};
       co_return Answer{page + 10, [this, page] { kept = page; }};
     }
   }
@@ -128,6 +129,47 @@ private Q_SLOTS:
     QVERIFY(page.error().isEmpty());
     gate.answer(2, "ok");
     QCOMPARE(page.kept, 2);
+  }
+
+  // A reload that reports fewer pages than the current one moves to the last page there is and
+  // loads it; the rows of the page that no longer exists are not kept.
+  void aPageBeyondTheEndMovesToTheLast_data() {
+    QTest::addColumn<int>("pages");  // what the reload of page 3 reports
+    QTest::addColumn<int>("page");   // where the pager ends
+    QTest::addColumn<QList<int>>("asked");
+    QTest::newRow("two pages left") << 2 << 2 << QList<int>{2, 3, 3, 2};
+    QTest::newRow("one page left") << 1 << 1 << QList<int>{2, 3, 3, 1};
+    QTest::newRow("no pages at all") << 0 << 1 << QList<int>{2, 3, 3, 1};
+    QTest::newRow("still three") << 3 << 3 << QList<int>{2, 3, 3};
+    QTest::newRow("more") << 5 << 3 << QList<int>{2, 3, 3};
+  }
+  void aPageBeyondTheEndMovesToTheLast() {
+    QFETCH(int, pages);
+    QFETCH(int, page);
+    QFETCH(QList<int>, asked);
+    PageGate gate;
+    PagedPage paged(gate);
+    paged.nextPage();
+    gate.answer(2, "ok");
+    paged.nextPage();
+    gate.answer(3, "ok");
+    paged.kept = 0;
+    paged.load();
+    gate.answer(3, QStringLiteral("pages %1").arg(pages));
+    QTRY_COMPARE(paged.asked, asked);
+    QCOMPARE(paged.page(), page);
+    QCOMPARE(paged.pages(), pages);
+    if (page == 3) {
+      QCOMPARE(paged.kept, 3);
+      QVERIFY(!paged.loading());
+      return;
+    }
+    QCOMPARE(paged.kept, 0);
+    QVERIFY(paged.loading());
+    gate.answer(page, QStringLiteral("pages %1").arg(pages));
+    QVERIFY(!paged.loading());
+    QCOMPARE(paged.kept, page);
+    QCOMPARE(paged.page(), page);
   }
 
   // Previous and next step by one from wherever the page is.

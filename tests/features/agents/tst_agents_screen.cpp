@@ -278,6 +278,7 @@ private Q_SLOTS:
     QCOMPARE(sheet.error(), QStringLiteral("Password too common"));
     QCOMPARE(saved.count(), 0);
     QCOMPARE(sheet.password(), QStringLiteral("Password1"));
+    QVERIFY(sheet.changedOnServer());  // the page reloads when the sheet closes
     QCOMPARE(int(agentRequests(backend).size()), 2);
     QCOMPARE(agentRequests(backend)[0].body, std::string(R"({"name":"Mary","phone":"","role":"AGENT","branchId":"b7"})"));
   }

@@ -57,6 +57,24 @@ const Json staff = Json::array({
     {{"id", "a2"}, {"name", "Bol"}, {"role", "MANAGER"}, {"pinNotSet", true}, {"isActive", false}},
 });
 
+// The texts holding markup that a visible item below `root` would render as rich text.
+QStringList markupRenderedBelow(QQuickItem *root) {
+  QStringList out;
+  if (!root->isVisible()) return out;
+  const QString text = root->property("text").toString();
+  const QVariant format = root->property("textFormat");  // text inputs have none: always plain
+  if (text.contains('<') && format.isValid() && format.toInt() != 0) out << text;
+  for (QQuickItem *child : root->childItems()) out << markupRenderedBelow(child);
+  return out;
+}
+
+// Requests of one method below a path.
+int countOf(const FakeBackend &backend, const std::string &method, const std::string &path) {
+  int n = 0;
+  for (const auto &r : backend.requests()) n += r.method == method && r.path == path;
+  return n;
+}
+
 }  // namespace
 
 // Every page and sheet of the branch network loads for both roles without a QML warning.
@@ -131,6 +149,99 @@ private Q_SLOTS:
     QVERIFY(!findVisibleText(item, "Retry"));
     QVERIFY(!findByType(item, "RefreshList")->isVisible());
     host.shoot("branches-failed");
+    QVERIFY(host.quiet());
+  }
+
+  // Names holding markup show as typed in a dialog's title and in drop-down entries.
+  void markupInNamesShowsLiterally_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QString>("literal");
+    QTest::newRow("delete question") << "BranchesScreen" << QStringList{"deleteBranch:b2"} << "Delete \"Wau <b>Market</b>\"?";
+    QTest::newRow("staff form branch entry") << "AgentsScreen" << QStringList{"editAgent:a1", "choice:Branch"} << "Wau <b>Market</b>";
+  }
+  void markupInNamesShowsLiterally() {
+    QFETCH(QString, page);
+    QFETCH(QStringList, clicks);
+    QFETCH(QString, literal);
+    FakeBackend backend;
+    backend.onData("GET", "/branches", branches);
+    backend.onData("GET", "/agents", staff);
+    SignedIn s(backend, userJson("ADMIN", "b1"));
+    QVERIFY(s.ready());
+    PageHost host;
+    QQuickItem *item = host.open(s.t.container, page);
+    QVERIFY(item);
+    QTRY_VERIFY(!QQmlProperty::read(item, "loading").toBool());
+    for (const QString &name : clicks) {
+      QVERIFY(host.click(name));
+      QTest::qWait(400);  // a sheet or dialog comes in
+    }
+    QQuickItem *root = host.win()->contentItem();
+    QTRY_VERIFY(findVisibleText(root, literal));
+    QCOMPARE(markupRenderedBelow(root), QStringList());
+    QVERIFY(host.quiet());
+  }
+
+  // A balance in a currency beyond SSP and USD: its sheet shows that currency as chosen.
+  void openingBalanceSheetShowsItsOwnCurrency() {
+    FakeBackend backend;
+    backend.onData(
+        "GET", "/branches",
+        Json::array({{{"id", "b1"}, {"name", "Juba Main"}, {"balances", Json::array({{{"currency", "KES"}, {"openingBalance", 2500}}})}}}));
+    SignedIn s(backend, userJson("ADMIN"));
+    QVERIFY(s.ready());
+    PageHost host;
+    QQuickItem *item = host.open(s.t.container, "BranchesScreen");
+    QVERIFY(item);
+    QTRY_VERIFY(!QQmlProperty::read(item, "loading").toBool());
+    QVERIFY(host.click("openingPanel:KES"));
+    QQuickItem *choice = host.waitFor("currencyChoice");
+    QVERIFY(choice);
+    QTRY_COMPARE(choice->property("displayText").toString(), QStringLiteral("KES"));
+    QCOMPARE(choice->property("count").toInt(), 3);
+    QVERIFY(findVisibleText(host.win()->contentItem(), "Amount (KES) *"));
+    QVERIFY(host.quiet());
+  }
+
+  // The staff page reloads when the form closes after the server took the details, even though
+  // the new password that followed was refused; refused details reload nothing.
+  void staffFormClosedAfterARefusal_data() {
+    QTest::addColumn<bool>("detailsTaken");
+    QTest::newRow("details taken, password refused") << true;
+    QTest::newRow("details refused") << false;
+  }
+  void staffFormClosedAfterARefusal() {
+    QFETCH(bool, detailsTaken);
+    FakeBackend backend;
+    backend.onData("GET", "/branches", branches);
+    backend.onData("GET", "/agents", staff);
+    if (detailsTaken)
+      backend.onData("PUT", "/agents/a1", nullptr);
+    else
+      backend.onJson("PUT", "/agents/a1", 409, {{"success", false}, {"message", "Phone already in use"}});
+    backend.onJson("PUT", "/agents/a1/reset-password", 400, {{"success", false}, {"message", "Password too common"}});
+    SignedIn s(backend, userJson("ADMIN", "b1"));
+    QVERIFY(s.ready());
+    PageHost host;
+    QQuickItem *item = host.open(s.t.container, "AgentsScreen");
+    QVERIFY(item);
+    QTRY_VERIFY(!QQmlProperty::read(item, "loading").toBool());
+    QCOMPARE(countOf(backend, "GET", "/agents"), 1);
+    QVERIFY(host.click("editAgent:a1"));
+    QTest::qWait(400);  // the sheet comes in
+    QVERIFY(host.type("agentPassword", "Password1"));
+    QVERIFY(host.click("saveAgent"));
+    const QString refusal = detailsTaken ? "Password too common" : "Phone already in use";
+    QTRY_VERIFY(findVisibleText(host.win()->contentItem(), refusal));
+    host.press(Qt::Key_Escape);
+    QTRY_VERIFY(!findVisibleText(host.win()->contentItem(), refusal));
+    if (detailsTaken) {
+      QTRY_COMPARE(countOf(backend, "GET", "/agents"), 2);
+    } else {
+      QTest::qWait(300);
+      QCOMPARE(countOf(backend, "GET", "/agents"), 1);
+    }
     QVERIFY(host.quiet());
   }
 

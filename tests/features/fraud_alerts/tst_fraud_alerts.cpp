@@ -10,6 +10,9 @@
 
 #include <QtTest>
 
+#include <atomic>
+#include <memory>
+
 namespace {
 
 std::vector<FakeBackend::Request> alertRequests(const FakeBackend &backend, const char *method = "GET") {
@@ -222,6 +225,36 @@ private Q_SLOTS:
     QCOMPARE(idsOf(state), QStringList{"fa-1"});
     QCOMPARE(state.pages(), 3);
     QCOMPARE(state.page(), 2);
+  }
+
+  // The last alert of the last page reviewed, a refresh reports one page fewer: the pager moves to
+  // the page that is now the last and shows its alerts.
+  void aRefreshWithFewerPagesMovesToTheLast() {
+    FakeBackend backend;
+    auto pages = std::make_shared<std::atomic<int>>(3);
+    backend.on("GET", "/fraud-alerts", [pages](const FakeBackend::Request &r) {
+      const std::string page = r.query.find("page")->second;
+      return FakeBackend::data(pageReply(Json::array({alert(("fa-" + page).c_str())}), pages->load()));
+    });
+    backend.onData("PUT", "/fraud-alerts/fa-3/review", nullptr);
+    OpenedPage<FraudAlertsScreenState> page(backend, userJson("ADMIN"));
+    QVERIFY(page.open());
+    auto &state = page.state;
+    state.nextPage();
+    QTRY_VERIFY(!state.loading());
+    state.nextPage();
+    QTRY_VERIFY(!state.loading());
+    state.markReviewed("fa-3");
+    QTRY_VERIFY(state.alerts().isEmpty());
+    *pages = 2;
+    backend.clearRequests();
+    state.load();
+    QTRY_COMPARE(int(alertRequests(backend).size()), 2);
+    QTRY_VERIFY(!state.loading());
+    QCOMPARE(queryOf(alertRequests(backend).back()), QStringLiteral("limit=50 page=2 reviewed=false"));
+    QCOMPARE(state.page(), 2);
+    QCOMPARE(state.pages(), 2);
+    QCOMPARE(idsOf(state), QStringList{"fa-2"});
   }
 
   void cards_data() {
