@@ -85,6 +85,10 @@ std::string storeImage(Demo &demo, const std::string &folder, const httplib::Mul
 // A transfer and a collected payment as the client reads them (the customer pages list both).
 Json transactionView(Demo &demo, const Json &t);
 Json collectedPaymentView(Demo &demo, const Json &p);
+// An organization as the client reads it (routes_organizations.cpp); the incoming transfers
+// that are due, made now (routes_transactions.cpp).
+Json organizationRecord(Demo &demo, const Json &o);
+void catchUpTransfers(Demo &demo);
 
 using RouteRegistrar = std::function<void(Demo &)>;
 struct DemoRoutes {

@@ -238,3 +238,5 @@ DemoRoutes routes("organizations", [](Demo &demo) {
 });
 
 }  // namespace
+
+Json organizationRecord(Demo &demo, const Json &o) { return organizationView(demo, o); }

@@ -295,3 +295,4 @@ DemoRoutes routes("transactions", [](Demo &demo) {
 }  // namespace
 
 Json transactionView(Demo &demo, const Json &item) { return view(demo, item); }
+void catchUpTransfers(Demo &demo) { catchUpArrivals(demo); }

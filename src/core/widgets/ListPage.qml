@@ -8,7 +8,9 @@ import Kelda
 // loading, else the failure in red (no retry: the message stays until a full load succeeds),
 // else the page's list, or the empty text while `empty`. `action` is the page's floating button,
 // if any; `above` and `below` hold what stays on screen in every state (a filter row at the top,
-// a pager row at the bottom). A page stacked over another shows a back arrow (`showBack`).
+// a pager row at the bottom); `tools` sit at the right of the title bar. A page stacked over
+// another shows a back arrow (`showBack`). A `retryable` page shows its failure with an icon and
+// "Retry", which fires retry().
 Page {
     id: page
     property string pageTitle: ""
@@ -20,9 +22,12 @@ Page {
     property bool empty: false
     property string emptyText: "Nothing here yet"
     property Item action: null
+    property bool retryable: false
+    signal retry()
     default property alias content: body.data
     property alias above: aboveHolder.data
     property alias below: belowHolder.data
+    property alias tools: toolsHolder.data
 
     background: Rectangle { color: Theme.pageBackground }
 
@@ -45,7 +50,7 @@ Page {
             anchors.left: page.showBack ? back.right : parent.left
             anchors.leftMargin: page.showBack ? 4 : 24
             anchors.right: parent.right
-            anchors.rightMargin: 16
+            anchors.rightMargin: 16 + toolsHolder.width
             anchors.verticalCenter: parent.verticalCenter
             elide: Text.ElideRight
             text: page.pageTitle
@@ -53,6 +58,13 @@ Page {
             font.pixelSize: 20
             font.weight: Font.DemiBold
             color: Theme.text
+        }
+        Row {
+            id: toolsHolder
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 4
         }
         Rectangle {
             anchors.left: parent.left
@@ -87,7 +99,8 @@ Page {
                 hasError: page.hasError
                 hasValue: !page.empty
                 emptyText: page.emptyText
-                plainError: true
+                plainError: !page.retryable
+                onRetry: page.retry()
 
                 Item {
                     id: body

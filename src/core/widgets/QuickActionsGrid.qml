@@ -85,7 +85,8 @@ Item {
                     required property var modelData
                     item: modelData
                     width: grid.cellWidth
-                    height: grid.cellWidth / 0.85
+                    // square-ish on a narrow page, a low tile on a wide desktop one
+                    height: Math.min(grid.cellWidth / 0.85, 112)
                 }
             }
         }

@@ -1,0 +1,225 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// The administrator's branch performance table: nine weighted columns, a row per branch and a
+// total row, at least 980 wide; a narrower page scrolls it sideways.
+ListCard {
+    id: table
+    property var columns: []
+    property var branches: []
+    property var total: ({})
+    readonly property real rowWidth: Math.max(980, width - 32)
+    readonly property real weights: {
+        let w = 0
+        for (const c of columns) w += c.weight
+        return w > 0 ? w : 1
+    }
+    readonly property color rule: Theme.dark ? "#334155" : "#E2E8F0"
+    padding: 0
+
+    function cellWidth(i) { return columns.length > i ? rowWidth * columns[i].weight / weights : 0 }
+    function alignOf(i) {
+        const a = columns.length > i ? columns[i].align : "left"
+        return a === "right" ? Text.AlignRight : (a === "center" ? Text.AlignHCenter : Text.AlignLeft)
+    }
+
+    component Cell: Item {
+        property int column: 0
+        width: table.cellWidth(column)
+        implicitHeight: 20
+    }
+    component CellText: Label {
+        property int column: 0
+        width: parent ? parent.width : 0
+        horizontalAlignment: table.alignOf(column)
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        color: Theme.text
+    }
+
+    Flickable {
+        id: scroller
+        objectName: "branchTableScroll"
+        Layout.fillWidth: true
+        implicitHeight: body.implicitHeight
+        contentWidth: body.width
+        contentHeight: body.implicitHeight
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.horizontal: ScrollBar { policy: scroller.contentWidth > scroller.width ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff }
+
+        Column {
+            id: body
+            width: table.rowWidth + 32
+
+            // the header
+            Item {
+                width: parent.width
+                height: 48
+                Row {
+                    x: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    Repeater {
+                        model: table.columns
+                        Cell {
+                            required property var modelData
+                            required property int index
+                            column: index
+                            height: 32
+                            CellText {
+                                column: parent.index
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: parent.modelData.heading
+                                wrapMode: Text.WordWrap
+                                maximumLineCount: 2
+                                font.pixelSize: 11
+                                font.weight: Font.DemiBold
+                                color: Theme.textSecondary
+                                ToolTip.visible: parent.modelData.tooltip !== undefined && headingHover.hovered
+                                ToolTip.text: parent.modelData.tooltip || ""
+                                HoverHandler { id: headingHover }
+                            }
+                        }
+                    }
+                }
+                Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: table.rule }
+            }
+
+            Repeater {
+                model: table.branches
+                Item {
+                    id: branchRow
+                    required property var modelData
+                    objectName: "branchRow"
+                    width: body.width
+                    height: cells.implicitHeight + 24
+                    opacity: modelData.active ? 1 : 0.5
+                    Row {
+                        id: cells
+                        x: 16
+                        anchors.verticalCenter: parent.verticalCenter
+                        Cell {
+                            column: 0
+                            height: 28
+                            RowLayout {
+                                anchors.fill: parent
+                                spacing: 8
+                                Rectangle {
+                                    implicitWidth: 28
+                                    implicitHeight: 28
+                                    radius: 8
+                                    color: Theme.alpha(Theme.primary, 0.12)
+                                    Icon { anchors.centerIn: parent; name: "store"; size: 16; color: Theme.primary }
+                                }
+                                Label {
+                                    Layout.fillWidth: true
+                                    text: branchRow.modelData.name
+                                    textFormat: Text.PlainText
+                                    elide: Text.ElideRight
+                                    maximumLineCount: 1
+                                    font.weight: Font.DemiBold
+                                    color: Theme.text
+                                }
+                            }
+                        }
+                        Cell { column: 1; CellText { column: 1; text: branchRow.modelData.agents } }
+                        Cell {
+                            column: 2
+                            implicitHeight: txColumn.implicitHeight
+                            height: implicitHeight
+                            Column {
+                                id: txColumn
+                                width: parent.width
+                                CellText { column: 2; text: branchRow.modelData.transactions }
+                                CellText { column: 2; text: branchRow.modelData.done; font.pixelSize: 11; color: "#16A34A" }
+                            }
+                        }
+                        Cell { column: 3; CellText { column: 3; text: branchRow.modelData.volume; font.bold: true } }
+                        Cell {
+                            column: 4
+                            implicitHeight: floatColumn.implicitHeight
+                            height: implicitHeight
+                            Column {
+                                id: floatColumn
+                                width: parent.width
+                                Repeater {
+                                    model: branchRow.modelData.netFloat
+                                    CellText {
+                                        required property var modelData
+                                        objectName: "netFloatLine"
+                                        column: 4
+                                        text: modelData.text
+                                        color: modelData.negative ? Theme.red : "#2563EB"
+                                    }
+                                }
+                                CellText {
+                                    column: 4
+                                    visible: branchRow.modelData.netFloat.length === 0
+                                    text: "—"
+                                    color: Theme.grey
+                                }
+                            }
+                        }
+                        Cell { column: 5; CellText { column: 5; text: branchRow.modelData.fees; color: "#16A34A" } }
+                        Cell { column: 6; CellText { column: 6; text: branchRow.modelData.commission; color: "#D97706" } }
+                        Cell {
+                            column: 7
+                            implicitHeight: openingColumn.implicitHeight
+                            height: implicitHeight
+                            Column {
+                                id: openingColumn
+                                width: parent.width
+                                Repeater {
+                                    model: branchRow.modelData.opening
+                                    CellText { required property var modelData; column: 7; text: modelData; color: "#059669" }
+                                }
+                                CellText {
+                                    column: 7
+                                    visible: branchRow.modelData.opening.length === 0
+                                    text: "Not set"
+                                    font.pixelSize: 11
+                                    font.italic: true
+                                    color: Theme.grey
+                                }
+                            }
+                        }
+                        Cell {
+                            column: 8
+                            height: 24
+                            StatusPill {
+                                anchors.centerIn: parent
+                                text: branchRow.modelData.statusText
+                                tone: branchRow.modelData.active ? Theme.green : Theme.red
+                            }
+                        }
+                    }
+                    Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: table.rule }
+                }
+            }
+
+            // the total row
+            Rectangle {
+                objectName: "branchTotalRow"
+                width: body.width
+                height: 44
+                color: Theme.dark ? Qt.rgba(1, 1, 1, 0.03) : Qt.rgba(0, 0, 0, 0.03)
+                Row {
+                    x: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    Cell { column: 0; CellText { column: 0; text: "Total"; font.bold: true } }
+                    Cell { column: 1; CellText { column: 1; text: table.total.agents || ""; font.bold: true } }
+                    Cell { column: 2; CellText { column: 2; text: table.total.transactions || ""; font.bold: true } }
+                    Cell { column: 3; CellText { column: 3; text: table.total.volume || ""; font.bold: true } }
+                    Cell { column: 4; CellText { column: 4; text: "—"; font.bold: true; color: Theme.grey } }
+                    Cell { column: 5; CellText { column: 5; text: table.total.fees || ""; font.bold: true; color: "#16A34A" } }
+                    Cell { column: 6; CellText { column: 6; text: table.total.commission || ""; font.bold: true; color: "#D97706" } }
+                    Cell { column: 7; CellText { column: 7; text: "—"; font.bold: true; color: Theme.grey } }
+                    Cell { column: 8 }
+                }
+            }
+        }
+    }
+}

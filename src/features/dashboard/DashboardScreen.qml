@@ -1,0 +1,23 @@
+import QtQuick
+import Kelda
+
+// "/dashboard": the dashboard of the signed-in user's role, rebuilt when the session changes.
+Item {
+    id: page
+    DashboardScreenState { id: screen }
+
+    Loader {
+        id: chosen
+        objectName: "dashboardPage"
+        anchors.fill: parent
+    }
+    function show() { chosen.setSource(screen.page, screen.pageProps) }
+    Connections {
+        target: screen
+        function onPageChanged() { page.show() }
+    }
+    Component.onCompleted: {
+        screen.open()
+        show()
+    }
+}

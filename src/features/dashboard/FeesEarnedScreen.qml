@@ -1,0 +1,200 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Kelda
+
+// "/fees-earned": commission earned by branch and by business for a day, week or month.
+ListPage {
+    id: page
+    pageTitle: "Commission Earned"
+    loading: screen.loading
+    error: screen.error
+    hasError: screen.hasError
+
+    FeesEarnedScreenState { id: screen }
+    Component.onCompleted: screen.open()
+
+    above: RowLayout {
+        width: parent ? parent.width : 0
+        spacing: 12
+        Item { implicitWidth: 4 }
+        SegmentedControl {
+            objectName: "periodControl"
+            Layout.topMargin: 12
+            options: ["Day", "Week", "Month"]
+            currentIndex: screen.periodIndex
+            onActivated: index => screen.setPeriodIndex(index)
+        }
+        TextButton {
+            objectName: "dateButton"
+            Layout.topMargin: 12
+            visible: screen.showsDate
+            text: screen.dateText
+            leftPadding: 36
+            onClicked: datePicker.open()
+            Icon {
+                anchors.left: parent.left
+                anchors.leftMargin: 10
+                anchors.verticalCenter: parent.verticalCenter
+                name: "calendar_today"
+                size: 18
+                color: Theme.primary
+            }
+        }
+        Item { Layout.fillWidth: true }
+    }
+
+    DatePickerDialog {
+        id: datePicker
+        initialDate: screen.date
+        firstDate: screen.firstDate
+        lastDate: screen.lastDate
+        onPicked: day => screen.pickDate(day)
+    }
+
+    component ViewToggle: AbstractButton {
+        id: toggle
+        property string iconName: ""
+        property bool selected: false
+        implicitHeight: 44
+        background: Rectangle {
+            radius: 10
+            color: toggle.selected ? Theme.primary : Theme.card
+            border.width: 1
+            border.color: toggle.selected ? Theme.primary : Theme.cardBorder
+        }
+        contentItem: Item {
+            Row {
+                anchors.centerIn: parent
+                spacing: 8
+                Icon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: toggle.iconName
+                    size: 20
+                    color: toggle.selected ? "white" : Theme.text
+                }
+                Label {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: toggle.text
+                    textFormat: Text.PlainText
+                    font.weight: Font.DemiBold
+                    color: toggle.selected ? "white" : Theme.text
+                }
+            }
+        }
+    }
+
+    RefreshList {
+        objectName: "feesList"
+        model: screen.rows
+        onRefresh: screen.load()
+        header: Item {
+            width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
+            height: toggles.implicitHeight + 12
+            RowLayout {
+                id: toggles
+                width: parent.width
+                spacing: 12
+                ViewToggle {
+                    objectName: "byBranch"
+                    Layout.fillWidth: true
+                    text: "By Branch"
+                    iconName: "account_tree"
+                    selected: screen.view === "branches"
+                    onClicked: screen.setView("branches")
+                }
+                ViewToggle {
+                    objectName: "byBusiness"
+                    Layout.fillWidth: true
+                    text: "By Business"
+                    iconName: "storefront"
+                    selected: screen.view === "companies"
+                    onClicked: screen.setView("companies")
+                }
+            }
+        }
+        delegate: Loader {
+            id: rowLoader
+            required property var modelData
+            width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
+            sourceComponent: modelData.kind === "total" ? total : (modelData.kind === "row" ? feesRow : emptyText)
+
+            Component {
+                id: emptyText
+                Label {
+                    objectName: "feesEmpty"
+                    text: rowLoader.modelData.text
+                    textFormat: Text.PlainText
+                    color: Theme.grey
+                    horizontalAlignment: Text.AlignHCenter
+                    topPadding: 24
+                    bottomPadding: 24
+                }
+            }
+            Component {
+                id: total
+                ListCard {
+                    Label {
+                        text: rowLoader.modelData.currency
+                        textFormat: Text.PlainText
+                        font.bold: true
+                        color: Theme.primary
+                    }
+                    Label {
+                        text: "Total Commission Earned"
+                        textFormat: Text.PlainText
+                        font.pixelSize: 12
+                        color: Theme.textSecondary
+                    }
+                    Label {
+                        objectName: "feesTotal"
+                        text: rowLoader.modelData.amount
+                        textFormat: Text.PlainText
+                        font.pixelSize: 28
+                        font.bold: true
+                        color: Theme.text
+                    }
+                }
+            }
+            Component {
+                id: feesRow
+                ListCard {
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 12
+                        Label {
+                            objectName: "feesRowName"
+                            Layout.fillWidth: true
+                            text: rowLoader.modelData.name
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            font.weight: Font.DemiBold
+                            color: Theme.text
+                        }
+                        ColumnLayout {
+                            spacing: 2
+                            Repeater {
+                                model: rowLoader.modelData.lines
+                                Label {
+                                    required property var modelData
+                                    Layout.alignment: Qt.AlignRight
+                                    text: modelData
+                                    textFormat: Text.PlainText
+                                    font.bold: true
+                                    color: Theme.indigo
+                                }
+                            }
+                            Label {
+                                Layout.alignment: Qt.AlignRight
+                                visible: rowLoader.modelData.empty
+                                text: "—"
+                                color: Theme.grey
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,74 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// "Linked Companies Holdings": one tile per currency of what the linked businesses hold.
+ListCard {
+    id: card
+    property var tiles: []
+    signal viewReport()
+
+    RowLayout {
+        Layout.fillWidth: true
+        Label {
+            Layout.fillWidth: true
+            text: "Linked Companies Holdings"
+            textFormat: Text.PlainText
+            font.bold: true
+            font.pixelSize: 16
+            color: Theme.text
+        }
+        TextButton {
+            objectName: "holdingsReport"
+            text: "View report"
+            onClicked: card.viewReport()
+        }
+    }
+    Flow {
+        Layout.fillWidth: true
+        spacing: 12
+        Repeater {
+            model: card.tiles
+            Rectangle {
+                required property var modelData
+                readonly property color tone: modelData.negative ? Theme.red : Theme.indigo
+                width: 260
+                height: tileColumn.implicitHeight + 28
+                radius: 14
+                color: tone
+                ColumnLayout {
+                    id: tileColumn
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.margins: 16
+                    spacing: 2
+                    Label {
+                        text: modelData.currency
+                        textFormat: Text.PlainText
+                        font.bold: true
+                        color: "white"
+                    }
+                    Label {
+                        text: "TOTAL HELD"
+                        textFormat: Text.PlainText
+                        font.pixelSize: 11
+                        font.letterSpacing: 1
+                        color: Qt.rgba(1, 1, 1, 0.8)
+                    }
+                    Label {
+                        objectName: "holdingsTotal"
+                        Layout.fillWidth: true
+                        text: modelData.total
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        font.pixelSize: 22
+                        font.bold: true
+                        color: modelData.negative ? "#FECACA" : "white"
+                    }
+                }
+            }
+        }
+    }
+}

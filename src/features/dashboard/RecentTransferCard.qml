@@ -1,0 +1,66 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// One recent transfer: status-tinted icon, sender → recipient, code and date, amount and status.
+AbstractButton {
+    id: card
+    property var transfer: ({})
+    implicitHeight: content.implicitHeight + 24
+    background: Rectangle {
+        radius: 12
+        color: card.hovered ? Theme.alpha(Theme.primary, 0.04) : Theme.card
+        border.width: 1
+        border.color: Theme.cardBorder
+    }
+    contentItem: Item {
+        RowLayout {
+            id: content
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.leftMargin: 12
+            anchors.rightMargin: 12
+            spacing: 12
+            Rectangle {
+                implicitWidth: 40
+                implicitHeight: 40
+                radius: 10
+                color: Theme.alpha(card.transfer.color || Theme.grey, 0.12)
+                Icon { anchors.centerIn: parent; name: "swap_horiz"; size: 22; color: card.transfer.color || Theme.grey }
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+                Label {
+                    Layout.fillWidth: true
+                    text: card.transfer.title || ""
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font.weight: Font.DemiBold
+                    color: Theme.text
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: card.transfer.subtitle || ""
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font.pixelSize: 12
+                    color: Theme.textSecondary
+                }
+            }
+            ColumnLayout {
+                spacing: 4
+                Label {
+                    Layout.alignment: Qt.AlignRight
+                    text: card.transfer.amount || ""
+                    textFormat: Text.PlainText
+                    font.bold: true
+                    color: Theme.text
+                }
+                StatusChip { Layout.alignment: Qt.AlignRight; status: card.transfer.status || "" }
+            }
+        }
+    }
+}

@@ -1,0 +1,40 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// "Today's Summary": Pending, Received and Cancelled with their counts and percentages.
+ListCard {
+    id: card
+    property var states: []
+
+    Label {
+        text: "Today's Summary"
+        textFormat: Text.PlainText
+        font.bold: true
+        font.pixelSize: 15
+        color: Theme.text
+    }
+    Repeater {
+        model: card.states
+        RowLayout {
+            required property var modelData
+            Layout.fillWidth: true
+            Layout.topMargin: 6
+            spacing: 8
+            Rectangle { width: 10; height: 10; radius: 5; color: modelData.color }
+            Label {
+                Layout.fillWidth: true
+                text: modelData.label
+                textFormat: Text.PlainText
+                color: Theme.textSecondary
+            }
+            Label {
+                text: modelData.figure
+                textFormat: Text.PlainText
+                font.bold: true
+                color: Theme.text
+            }
+        }
+    }
+}

@@ -1,0 +1,133 @@
+#include "fees_earned_screen_state.h"
+
+#include "api_exception.h"
+#include "core_providers.h"
+#include "dashboard_repository.h"
+#include "first_failure.h"
+#include "formatters.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+const QStringList periods = {QStringLiteral("day"), QStringLiteral("week"), QStringLiteral("month")};
+
+double sumOf(const CurrencyAmounts &amounts) {
+  return std::accumulate(amounts.begin(), amounts.end(), 0.0, [](double s, const auto &a) { return s + a.second; });
+}
+
+}  // namespace
+
+FeesEarnedScreenState::FeesEarnedScreenState(QObject *parent) : ScreenState(parent) {
+  setLoading(true);
+  m_rows.follow(this, &FeesEarnedScreenState::viewChanged, [this] { return rows(); });
+}
+
+int FeesEarnedScreenState::periodIndex() const { return int(periods.indexOf(m_period)); }
+
+QString FeesEarnedScreenState::dateText() const { return formatDate(dateTime()); }
+
+QDateTime FeesEarnedScreenState::lastDate() { return container().read(clockProvider).now(); }
+
+QVariantList FeesEarnedScreenState::totalsOf(const FeesEarnedResult &result) {
+  QVariantList out;
+  for (const auto &[currency, amount] : result.totalByCurrency)
+    if (amount > 0) out.append(QVariantMap{{QStringLiteral("currency"), currency}, {QStringLiteral("amount"), formatAmount(amount)}});
+  return out;
+}
+
+QVariantList FeesEarnedScreenState::rowsOf(const FeesEarnedResult &result) {
+  QList<FeesEarnedRow> sorted = result.rows;
+  std::stable_sort(sorted.begin(), sorted.end(), [](const FeesEarnedRow &a, const FeesEarnedRow &b) { return sumOf(a.amounts) > sumOf(b.amounts); });
+  QVariantList out;
+  for (const auto &r : sorted) {
+    QStringList lines;
+    for (const auto &[currency, amount] : r.amounts)
+      if (amount > 0) lines.append(formatMoney(currency, amount));
+    out.append(QVariantMap{{QStringLiteral("name"), r.name}, {QStringLiteral("lines"), lines}, {QStringLiteral("empty"), lines.isEmpty()}});
+  }
+  return out;
+}
+
+QVariantList FeesEarnedScreenState::rows() const {
+  const bool branches = m_view == QLatin1String("branches");
+  const std::optional<FeesEarnedResult> &shown = branches ? m_byBranch : m_byCompany;
+  QVariantList out;
+  const QVariantList totals = shown ? totalsOf(*shown) : QVariantList();
+  if (totals.isEmpty())
+    out.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("empty")},
+                           {QStringLiteral("text"), branches ? QStringLiteral("No transfer commission earned yet.")
+                                                             : QStringLiteral("No merchant commission earned yet.")}});
+  for (const auto &t : totals) {
+    QVariantMap m = t.toMap();
+    m.insert(QStringLiteral("kind"), QStringLiteral("total"));
+    m.insert(QStringLiteral("text"), m.value(QStringLiteral("currency")));
+    out.append(m);
+  }
+  if (shown)
+    for (const auto &r : rowsOf(*shown)) {
+      QVariantMap m = r.toMap();
+      m.insert(QStringLiteral("kind"), QStringLiteral("row"));
+      m.insert(QStringLiteral("text"), m.value(QStringLiteral("name")));
+      out.append(m);
+    }
+  return out;
+}
+
+void FeesEarnedScreenState::open() { load(); }
+
+QCoro::Task<std::pair<FeesEarnedResult, FeesEarnedResult>> FeesEarnedScreenState::fetch(QString period, QString date) {
+  auto &repo = container().read(dashboardRepositoryProvider);
+  FirstFailure failures;
+  auto branches = failures.watch(repo.feesEarnedByBranch(period, date));
+  auto companies = failures.watch(repo.feesEarnedByCompany(period, date));
+  auto b = co_await branches;
+  auto c = co_await companies;
+  try {
+    failures.rethrow();
+  } catch (...) {
+    // whatever went wrong, the page says the same
+    throw ApiException(QString::fromLatin1(failureText));
+  }
+  co_return std::pair{std::move(*b), std::move(*c)};
+}
+
+void FeesEarnedScreenState::load() {
+  if (!m_date.isValid()) {
+    // the date asked for at first: today, on this machine
+    m_date = container().read(clockProvider).now().toLocalTime().date();
+    Q_EMIT viewChanged();
+  }
+  const QString date = m_date.toString(QStringLiteral("yyyy-MM-dd"));
+  start(runNewestLoad(fetch(m_period, date), [this](std::pair<FeesEarnedResult, FeesEarnedResult> got) {
+    m_byBranch = std::move(got.first);
+    m_byCompany = std::move(got.second);
+    Q_EMIT viewChanged();
+  }));
+}
+
+void FeesEarnedScreenState::setView(const QString &view) {
+  if (view != QLatin1String("branches") && view != QLatin1String("companies")) return;
+  if (view == m_view) return;
+  m_view = view;
+  Q_EMIT viewChanged();
+}
+
+void FeesEarnedScreenState::setPeriodIndex(int index) {
+  if (index >= 0 && index < periods.size()) setPeriod(periods.at(index));
+}
+
+void FeesEarnedScreenState::setPeriod(const QString &period) {
+  if (!periods.contains(period) || period == m_period) return;
+  m_period = period;
+  Q_EMIT viewChanged();
+  load();
+}
+
+void FeesEarnedScreenState::pickDate(const QDateTime &day) {
+  if (!day.isValid()) return;
+  m_date = day.date();
+  Q_EMIT viewChanged();
+  load();
+}

@@ -1,0 +1,152 @@
+#include "platform_dashboard_state.h"
+
+#include "api_exception.h"
+#include "core_providers.h"
+#include "dashboard_repository.h"
+#include "first_failure.h"
+#include "formatters.h"
+#include "organizations_repository.h"
+#include "reports_repository.h"
+#include "router.h"
+#include "snack_bar_service.h"
+
+#include <QPointer>
+
+namespace {
+
+const QString ssp = QStringLiteral("SSP");
+
+QVariantMap row(const char *kind, QVariantMap fields = {}) {
+  fields.insert(QStringLiteral("kind"), QString::fromLatin1(kind));
+  return fields;
+}
+
+QVariantMap card(const char *icon, const char *label, int value, const std::optional<QString> &note = std::nullopt) {
+  QVariantMap m{{QStringLiteral("icon"), QString::fromLatin1(icon)},
+                {QStringLiteral("label"), QString::fromLatin1(label)},
+                {QStringLiteral("value"), QString::number(value)}};
+  if (note) m.insert(QStringLiteral("note"), *note);
+  return m;
+}
+
+QVariantMap action(const char *label, const char *icon, const char *route) {
+  return {{QStringLiteral("label"), QString::fromLatin1(label)},
+          {QStringLiteral("icon"), QString::fromLatin1(icon)},
+          {QStringLiteral("route"), QString::fromLatin1(route)}};
+}
+
+}  // namespace
+
+PlatformDashboardState::PlatformDashboardState(QObject *parent) : ScreenState(parent) {
+  setLoading(true);
+  m_rows.follow(this, &PlatformDashboardState::viewChanged, [this] { return rows(); });
+}
+
+QVariantMap PlatformDashboardState::heroOf(const std::optional<ReportSummary> &today) {
+  QVariantMap m{{QStringLiteral("amount"), formatMoney(ssp, today ? today->totalAmount : 0)}};
+  if (today) m.insert(QStringLiteral("subtitle"), QString::number(today->total) + QStringLiteral(" transactions today"));
+  return m;
+}
+
+QVariantList PlatformDashboardState::statCardsOf(const PlatformSummary &s) {
+  return {card("business", "Total Companies", s.totalOrgs, QString::number(s.activeOrgs) + QStringLiteral(" active")),
+          card("account_tree", "Total Branches", s.totalBranches), card("people", "Total Users", s.totalUsers),
+          card("receipt_long", "Transactions", s.totalTransactions, formatMoney(ssp, s.totalFeesEarned))};
+}
+
+QVariantList PlatformDashboardState::quickActions() {
+  return {action("Organizations", "business", "/organizations"),
+          action("Agent Oversight", "supervisor_account", "/agent-oversight"),
+          action("KYC Management", "verified_user", "/kyc-management"),
+          action("Customer Management", "people", "/customers"),
+          action("Platform Commission", "percent", "/platform-commission"),
+          action("Audit Log", "history", "/audit-log"),
+          action("Request Withdrawal", "account_balance_wallet", "/withdraw"),
+          action("Recent Payments", "receipt_long", "/recent-payments")};
+}
+
+QVariantMap PlatformDashboardState::companyCardOf(const Organization &o, bool busy) {
+  QVariantMap m{{QStringLiteral("id"), o.id},
+                {QStringLiteral("name"), o.name},
+                {QStringLiteral("isActive"), o.isActive},
+                {QStringLiteral("statusText"), o.isActive ? QStringLiteral("Active") : QStringLiteral("Inactive")},
+                {QStringLiteral("branchCount"), QString::number(o.branchCount)},
+                {QStringLiteral("userCount"), QString::number(o.userCount)},
+                {QStringLiteral("txCount"), QString::number(o.txCount)},
+                {QStringLiteral("toggleText"), o.isActive ? QStringLiteral("Deactivate") : QStringLiteral("Activate")},
+                {QStringLiteral("toggleIcon"), o.isActive ? QStringLiteral("pause") : QStringLiteral("play_arrow")},
+                {QStringLiteral("busy"), busy}};
+  if (o.ownerName) m.insert(QStringLiteral("owner"), *o.ownerName + QStringLiteral(" · ") + o.ownerEmail.value_or(QStringLiteral("—")));
+  return m;
+}
+
+QVariantList PlatformDashboardState::rows() const {
+  if (!m_stats) return {};
+  QVariantList out;
+  out.append(row("hero", heroOf(m_today)));
+  out.append(row("stats", {{QStringLiteral("cards"), statCardsOf(m_stats->summary)}}));
+  out.append(row("quick", {{QStringLiteral("items"), quickActions()}}));
+  out.append(row("title", {{QStringLiteral("text"), QStringLiteral("Companies")}}));
+  for (const auto &o : m_stats->companies) out.append(row("company", {{QStringLiteral("item"), companyCardOf(o, m_busy.contains(o.id))}}));
+  if (m_stats->companies.isEmpty()) out.append(row("note", {{QStringLiteral("text"), QStringLiteral("No companies registered yet.")}}));
+  return out;
+}
+
+QCoro::Task<PlatformDashboardState::Loaded> PlatformDashboardState::fetch() {
+  auto &dashboard = container().read(dashboardRepositoryProvider);
+  auto &reports = container().read(reportsRepositoryProvider);
+  const QDate today = container().read(clockProvider).now().toLocalTime().date();
+  // both at once; the first failure to occur counts, once both have finished
+  FirstFailure failures;
+  auto stats = failures.watch(dashboard.platformStats());
+  auto daily = failures.watch(reports.daily(today));
+  auto s = co_await stats;
+  auto d = co_await daily;
+  failures.rethrow();
+  co_return Loaded{std::move(*s), d->summary};
+}
+
+void PlatformDashboardState::load() { start(fullLoad()); }
+
+QCoro::Task<> PlatformDashboardState::fullLoad() {
+  return runNewestLoad(fetch(), [this](Loaded got) {
+    m_stats = std::move(got.stats);
+    m_today = got.today;
+    Q_EMIT viewChanged();
+  });
+}
+
+void PlatformDashboardState::toggleActive(const QString &id) {
+  if (m_busy.contains(id)) return;
+  m_busy.insert(id);
+  Q_EMIT viewChanged();
+  start(runToggle(id));
+}
+
+QCoro::Task<> PlatformDashboardState::runToggle(QString id) {
+  QPointer<PlatformDashboardState> self(this);
+  std::optional<QString> refusal;
+  std::exception_ptr escaped;
+  try {
+    co_await container().read(organizationsRepositoryProvider).toggleActive(id);
+  } catch (const ApiException &e) {
+    refusal = e.message;
+  } catch (...) {
+    escaped = std::current_exception();
+  }
+  if (self && refusal) container().read(snackBarProvider).show(*refusal);
+  if (self && !refusal && !escaped) {
+    try {
+      co_await fullLoad();
+    } catch (...) {
+      escaped = std::current_exception();
+    }
+  }
+  if (self) {
+    m_busy.remove(id);
+    Q_EMIT viewChanged();
+  }
+  if (escaped) std::rethrow_exception(escaped);
+}
+
+void PlatformDashboardState::openRoute(const QString &route) { container().read(routerProvider).pushRoute(route); }

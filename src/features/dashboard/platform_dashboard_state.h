@@ -1,0 +1,58 @@
+#pragma once
+
+#include "dashboard_stats.h"
+#include "keyed_list_model.h"
+#include "report_result.h"
+#include "screen_state.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QSet>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <optional>
+
+// The platform administrator's dashboard: today's platform volume, the platform counters,
+// fixed quick actions and one card per organization with its on/off switch.
+class PlatformDashboardState : public ScreenState {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(bool hasStats READ hasStats NOTIFY viewChanged)
+  // hero, stats, quick, title, then one company per organization or a note
+  Q_PROPERTY(KeyedListModel *rows READ rowsModel CONSTANT)
+public:
+  explicit PlatformDashboardState(QObject *parent = nullptr);
+
+  bool hasStats() const { return m_stats.has_value(); }
+  KeyedListModel *rowsModel() { return &m_rows; }
+  QVariantList rows() const;
+
+  Q_INVOKABLE void load();
+  Q_INVOKABLE void toggleActive(const QString &id);
+  Q_INVOKABLE void openRoute(const QString &route);
+
+  // {amount, subtitle (only with a daily summary)}.
+  static QVariantMap heroOf(const std::optional<ReportSummary> &today);
+  static QVariantList statCardsOf(const PlatformSummary &summary);
+  static QVariantList quickActions();
+  static QVariantMap companyCardOf(const Organization &o, bool busy);
+
+Q_SIGNALS:
+  void viewChanged();
+
+private:
+  struct Loaded {
+    std::optional<PlatformStats> stats;
+    ReportSummary today;
+  };
+  QCoro::Task<Loaded> fetch();
+  QCoro::Task<> runToggle(QString id);
+  QCoro::Task<> fullLoad();
+
+  std::optional<PlatformStats> m_stats;
+  std::optional<ReportSummary> m_today;
+  QSet<QString> m_busy;
+  KeyedListModel m_rows{this, KeyedListModel::kindKey};
+};

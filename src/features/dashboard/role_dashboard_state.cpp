@@ -1,0 +1,230 @@
+#include "role_dashboard_state.h"
+
+#include "api_exception.h"
+#include "app_config.h"
+#include "branch_table.h"
+#include "core_providers.h"
+#include "dashboard_repository.h"
+#include "formatters.h"
+#include "merchants_repository.h"
+#include "path.h"
+#include "router.h"
+#include "tx_status_colors.h"
+
+#include <QPointer>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString ssp = QStringLiteral("SSP");
+
+QVariantMap row(const char *kind, QVariantMap fields = {}) {
+  fields.insert(QStringLiteral("kind"), QString::fromLatin1(kind));
+  return fields;
+}
+
+QVariantMap stateOf(const char *label, const char *status, int count, int total) {
+  const int p = RoleDashboardState::percentOf(count, total);
+  const QString name = QString::fromLatin1(label);
+  return {{QStringLiteral("label"), name},
+          {QStringLiteral("color"), TxStatusColors::colorOf(QString::fromLatin1(status)).name()},
+          {QStringLiteral("count"), count},
+          {QStringLiteral("percent"), p},
+          {QStringLiteral("legend"), name + QLatin1Char(' ') + QString::number(p) + QLatin1Char('%')},
+          {QStringLiteral("figure"), QString::number(count) + QStringLiteral(" · ") + QString::number(p) + QLatin1Char('%')}};
+}
+
+QVariantMap card(const char *icon, const char *label, const QString &value, const std::optional<QString> &note = std::nullopt) {
+  QVariantMap m{{QStringLiteral("icon"), QString::fromLatin1(icon)},
+                {QStringLiteral("label"), QString::fromLatin1(label)},
+                {QStringLiteral("value"), value}};
+  if (note) m.insert(QStringLiteral("note"), *note);
+  return m;
+}
+
+}  // namespace
+
+RoleDashboardState::RoleDashboardState(QObject *parent) : ViewerScreenState(parent) {
+  setLoading(true);
+  connect(&m_reload, &QTimer::timeout, this, [this] { start(silentReload()); });
+  m_rows.follow(this, &RoleDashboardState::viewChanged, [this] { return rows(); });
+}
+
+int RoleDashboardState::percentOf(int count, int total) {
+  const int divisor = total == 0 ? 1 : total;
+  // in this order: the quotient first, then the hundredfold (23 of 40 gives 57)
+  return int(std::round(double(count) / divisor * 100));
+}
+
+double RoleDashboardState::chartTopOf(const QList<ChartPoint> &chart) {
+  double largest = 0;
+  for (const auto &p : chart) largest = std::max(largest, p.amount);
+  return largest == 0 ? 1 : 1.2 * largest;
+}
+
+QList<MerchantBalance> RoleDashboardState::holdingsTotals(const QList<Merchant> &holdings) {
+  QList<MerchantBalance> out;
+  for (const auto &m : holdings)
+    for (const auto &b : m.balances) {
+      auto it = std::find_if(out.begin(), out.end(), [&](const MerchantBalance &t) { return t.currency == b.currency; });
+      if (it == out.end())
+        out.append(MerchantBalance{.currency = b.currency, .totalIn = 0, .totalOut = 0, .balance = b.balance});
+      else
+        it->balance += b.balance;
+    }
+  return out;
+}
+
+QStringList RoleDashboardState::distinctCounterparties(const QList<Transaction> &recent) {
+  QStringList names;
+  for (const auto &t : recent) {
+    if (names.size() >= 8) break;
+    if (!names.contains(t.recipientName)) names.append(t.recipientName);
+  }
+  return names;
+}
+
+QList<NavItem> RoleDashboardState::quickActionItemsFor(AppRole role) {
+  QSet<QString> excluded{QStringLiteral("/transactions/sending"), QStringLiteral("/transactions/receiving")};
+  for (const auto &t : tabItemsForRole(role)) excluded.insert(t.route);
+  QList<NavItem> items;
+  for (const auto &i : roleNavItems(role))
+    if (!excluded.contains(i.route)) items.append(i);
+  if (role != AppRole::admin) return items;
+  QList<NavItem> picked;
+  for (const char *route : {"/branches", "/agents", "/merchants", "/reports", "/fees-earned", "/fraud-alerts"}) {
+    auto it = std::find_if(items.begin(), items.end(), [&](const NavItem &i) { return i.route == QLatin1String(route); });
+    if (it != items.end()) picked.append(*it);
+  }
+  return picked;
+}
+
+QVariantList RoleDashboardState::statesOf(const DashboardOverall &o, bool onlyAboveZero) {
+  QVariantList out;
+  const std::pair<const char *, int> states[] = {{"Pending", o.pending + o.sent}, {"Received", o.received}, {"Cancelled", o.cancelled}};
+  const char *statuses[] = {"PENDING", "RECEIVED", "CANCELLED"};
+  for (int i = 0; i < 3; ++i)
+    if (!onlyAboveZero || states[i].second > 0) out.append(stateOf(states[i].first, statuses[i], states[i].second, o.total));
+  return out;
+}
+
+QVariantList RoleDashboardState::statCardsFor(AppRole role, const DashboardStats &s) {
+  const DashboardOverall &o = s.overall;
+  const QString total = QString::number(o.total);
+  const QString volume = formatMoney(ssp, o.totalAmount);
+  if (role == AppRole::admin)
+    return {card("receipt_long", "Total Transactions", total, QString::number(s.today.count) + QStringLiteral(" today")),
+            card("payments", "Total Volume", volume), card("check_circle", "Completed", QString::number(o.received),
+                                                           QString::number(o.pending + o.sent) + QStringLiteral(" pending")),
+            card("percent", "Commission Earned", formatMoney(ssp, o.earnedFees))};
+  return {card("receipt_long", "Total Transactions", total), card("payments", "Total Volume", volume),
+          card("schedule", "Pending", QString::number(o.pending + o.sent), QStringLiteral("Sent, not yet received")),
+          card("check_circle", "Completed", QString::number(o.received), QString::number(o.cancelled) + QStringLiteral(" cancelled"))};
+}
+
+QVariantMap RoleDashboardState::transferCardOf(const Transaction &t) {
+  return {{QStringLiteral("id"), t.id},
+          {QStringLiteral("title"), t.senderName + QStringLiteral(" → ") + t.recipientName},
+          {QStringLiteral("subtitle"), t.txId + QStringLiteral(" · ") + formatDate(t.createdAt)},
+          {QStringLiteral("amount"), formatMoney(t.currency, t.amount)},
+          {QStringLiteral("status"), t.status},
+          {QStringLiteral("color"), TxStatusColors::colorOf(t.status).name()}};
+}
+
+AppRole RoleDashboardState::role() {
+  const auto user = viewer();
+  return user ? user->role : AppRole::agent;
+}
+
+QVariantList RoleDashboardState::rows() {
+  if (!m_stats) return {};
+  const DashboardStats &s = *m_stats;
+  const AppRole r = role();
+  const bool admin = r == AppRole::admin;
+  QVariantList out;
+  out.append(row("hero", {{QStringLiteral("amount"), formatMoney(ssp, s.today.amount)},
+                          {QStringLiteral("subtitle"), QString::number(s.today.count) + QStringLiteral(" transactions · fees ") +
+                                                           formatMoney(ssp, s.today.fees)},
+                          {QStringLiteral("strip"), statesOf(s.overall, true)},
+                          {QStringLiteral("staffActions"), r == AppRole::manager || r == AppRole::agent}}));
+  out.append(row("stats", {{QStringLiteral("cards"), statCardsFor(r, s)}}));
+  QVariantList values;
+  for (const auto &p : s.chart) values.append(p.amount);
+  out.append(row("chart", {{QStringLiteral("values"), values},
+                           {QStringLiteral("top"), chartTopOf(s.chart)},
+                           {QStringLiteral("summary"), statesOf(s.overall, false)}}));
+  QVariantList actions;
+  for (const auto &i : quickActionItemsFor(r)) actions.append(i.toVariantMap());
+  out.append(row("quick", {{QStringLiteral("items"), actions}}));
+  QVariantList tiles;
+  for (const auto &t : holdingsTotals(m_holdings))
+    tiles.append(QVariantMap{{QStringLiteral("currency"), t.currency},
+                             {QStringLiteral("total"), formatAmount(t.balance)},
+                             {QStringLiteral("negative"), t.balance < 0}});
+  if (!tiles.isEmpty()) out.append(row("holdings", {{QStringLiteral("tiles"), tiles}}));
+  if (admin) {
+    out.append(row("title", {{QStringLiteral("text"), QStringLiteral("Branch Performance")}}));
+    if (s.branches.isEmpty()) {
+      out.append(row("note", {{QStringLiteral("text"), QStringLiteral("No branches yet")}}));
+    } else {
+      QVariantList branches;
+      for (const auto &b : s.branches) branches.append(BranchTable::rowOf(b));
+      out.append(row("branchTable", {{QStringLiteral("columns"), BranchTable::columns()},
+                                     {QStringLiteral("branches"), branches},
+                                     {QStringLiteral("total"), BranchTable::totalOf(s.branches)}}));
+    }
+    return out;
+  }
+  const QStringList names = distinctCounterparties(s.recentTx);
+  if (!names.isEmpty()) out.append(row("chips", {{QStringLiteral("names"), names}}));
+  out.append(row("recentTitle", {{QStringLiteral("text"), QStringLiteral("Recent Transactions")}}));
+  for (const auto &t : s.recentTx) out.append(row("tx", {{QStringLiteral("item"), transferCardOf(t)}}));
+  if (s.recentTx.isEmpty()) out.append(row("note", {{QStringLiteral("text"), QStringLiteral("No transactions yet")}}));
+  return out;
+}
+
+void RoleDashboardState::open() {
+  followSession();
+  load();
+  start(loadHoldings());
+  m_reload.start(container().read(appConfigProvider).timing.silentReload);
+}
+
+void RoleDashboardState::load() {
+  start(runNewestLoad(container().read(dashboardRepositoryProvider).stats(), [this](DashboardStats s) { keep(std::move(s)); }));
+}
+
+QCoro::Task<> RoleDashboardState::silentReload() {
+  return runNewestQuietly(container().read(dashboardRepositoryProvider).stats(), [this](DashboardStats s) { keep(std::move(s)); });
+}
+
+QCoro::Task<> RoleDashboardState::loadHoldings() {
+  QPointer<RoleDashboardState> self(this);
+  try {
+    auto holdings = co_await container().read(merchantsRepositoryProvider).list();
+    if (!self) co_return;
+    m_holdings = std::move(holdings);
+    if (m_stats) Q_EMIT viewChanged();
+  } catch (const ApiException &) {
+    // the holdings card simply stays away
+  }
+}
+
+void RoleDashboardState::keep(DashboardStats stats) {
+  m_stats = std::move(stats);
+  Q_EMIT viewChanged();
+}
+
+void RoleDashboardState::openRoute(const QString &route) { container().read(routerProvider).pushRoute(route); }
+
+void RoleDashboardState::openTransfer(const QString &id) { start(runOpenTransfer(id)); }
+
+QCoro::Task<> RoleDashboardState::runOpenTransfer(QString id) {
+  QPointer<RoleDashboardState> self(this);
+  const QString location = QStringLiteral("/transactions/") + QString::fromLatin1(encodeComponent(id));
+  co_await container().read(routerProvider).push(location);
+  if (self) co_await silentReload();
+}

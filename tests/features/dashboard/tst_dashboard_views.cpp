@@ -1,0 +1,187 @@
+//! ctest-timeout: 180
+#include "../branches/branches_test_support.h"
+#include "demo_session.h"
+#include "formatters.h"
+#include "page_host.h"
+
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QtTest>
+
+#include <atomic>
+#include <memory>
+
+#include "qml_module.h"
+
+namespace {
+
+QQuickItem *findVisibleText(QQuickItem *root, const QString &text) {
+  if (!root->isVisible()) return nullptr;
+  if (root->property("text").toString() == text) return root;
+  for (QQuickItem *child : root->childItems())
+    if (QQuickItem *found = findVisibleText(child, text)) return found;
+  return nullptr;
+}
+
+int countNamed(QQuickItem *root, const QString &name) {
+  if (!root->isVisible()) return 0;
+  int n = root->objectName() == name ? 1 : 0;
+  for (QQuickItem *child : root->childItems()) n += countNamed(child, name);
+  return n;
+}
+
+int requestsTo(const FakeBackend &backend, const std::string &path) {
+  int n = 0;
+  for (const auto &r : backend.requests()) n += r.path == path;
+  return n;
+}
+
+Json manyTransfers(int n, int call) {
+  Json tx = Json::array();
+  for (int i = 0; i < n; ++i)
+    tx.push_back({{"id", "t" + std::to_string(i)},
+                  {"txId", "TX" + std::to_string(i)},
+                  {"senderName", "Ayen"},
+                  {"recipientName", "Recipient " + std::to_string(i)},
+                  {"amount", i == n - 1 ? 1000 + call : 500},
+                  {"status", "RECEIVED"}});
+  return {{"overall", {{"total", n}, {"received", n}}}, {"chart", Json::array({{{"amount", call}}, {{"amount", 2}}})}, {"recentTx", tx}};
+}
+
+}  // namespace
+
+class TestDashboardViews : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  // Every role of the demo lands on its own dashboard with figures, without a QML warning; shops
+  // keep the placeholder until their page comes.
+  void everyRoleLands_data() {
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("marker");  // an item name only that dashboard shows
+    QTest::newRow("admin") << "u-admin"
+                           << "branchTotalRow";
+    QTest::newRow("manager") << "u-manager"
+                             << "recentTransfer";
+    QTest::newRow("agent") << "u-agent"
+                           << "recentTransfer";
+    QTest::newRow("platform") << "u-super"
+                              << "companyToggle";
+  }
+  void everyRoleLands() {
+    QFETCH(QString, user);
+    QFETCH(QString, marker);
+    DemoSession demo;
+    QVERIFY2(demo.start(user), qPrintable(demo.error));
+    PageHost host;
+    QQuickItem *page = host.open(demo.container(), "DashboardScreen");
+    QVERIFY(page);
+    QQuickItem *list = host.waitFor("dashboardList", nullptr, 10000);
+    QVERIFY(list);
+    QVERIFY(host.waitFor("statValue", nullptr, 10000));
+    QTest::qWait(200);  // the chart moves into place
+    host.shoot("dashboard-" + user);
+    // the end of the page: the branch table, the recent transfers, the organizations
+    QVERIFY(scrollToEnd(list));
+    QVERIFY(host.waitFor(marker, nullptr, 10000));
+    QTest::qWait(300);
+    host.shoot("dashboard-" + user + "-end");
+    QVERIFY(host.quiet());
+  }
+
+  void shopsKeepThePlaceholder() {
+    DemoSession demo;
+    QVERIFY2(demo.start("u-shop"), qPrintable(demo.error));
+    PageHost host;
+    QQuickItem *page = host.open(demo.container(), "DashboardScreen");
+    QVERIFY(page);
+    QTRY_VERIFY(findVisibleText(page, "MerchantDashboardScreen"));
+    QVERIFY(host.quiet());
+  }
+
+  // The platform administrator switches an organization off and on from the dashboard.
+  void platformSwitch() {
+    DemoSession demo;
+    QVERIFY2(demo.start("u-super"), qPrintable(demo.error));
+    PageHost host;
+    QQuickItem *page = host.open(demo.container(), "DashboardScreen");
+    QVERIFY(page);
+    QVERIFY(scrollToEnd(host.waitFor("dashboardList", nullptr, 10000)));
+    QQuickItem *status = host.waitFor("companyStatus", nullptr, 10000);
+    QVERIFY(status);
+    const QString before = status->property("text").toString();
+    const QString after = before == "Active" ? "Inactive" : "Active";
+    QVERIFY(host.click("companyToggle"));
+    QTRY_COMPARE_WITH_TIMEOUT(host.waitFor("companyStatus")->property("text").toString(), after, 10000);
+    QVERIFY(host.click("companyToggle"));
+    QTRY_COMPARE_WITH_TIMEOUT(host.waitFor("companyStatus")->property("text").toString(), before, 10000);
+    QVERIFY(host.quiet());
+  }
+
+  // Scrolled to the last recent transfer, the page stays there through silent reloads while the
+  // figure that changed updates in place; the refresh button asks again at once.
+  void reloadKeepsThePlace() {
+    FakeBackend backend;
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    backend.on("GET", "/dashboard/stats", [calls](const FakeBackend::Request &) { return FakeBackend::data(manyTransfers(40, ++*calls)); });
+    backend.onData("GET", "/merchants", Json::array());
+    SignedIn s(backend, userJson("MANAGER", "b1"));
+    QVERIFY(s.ready());
+    PageHost host;
+    QQuickItem *page = host.open(s.t.container, "DashboardScreen");
+    QVERIFY(page);
+    QQuickItem *list = host.waitFor("dashboardList", nullptr, 5000);
+    QVERIFY(list);
+    QVERIFY(scrollToEnd(list));
+    const qreal y = list->property("contentY").toReal();
+    const int seen = *calls;
+    QTRY_VERIFY(*calls >= seen + 3);
+    QTest::qWait(100);
+    QVERIFY(list->property("atYEnd").toBool());
+    QCOMPARE(list->property("contentY").toReal(), y);
+    // the last card shows a reply newer than the one at the scroll (replies keep coming)
+    auto newer = [&] {
+      for (int c = seen + 1; c <= *calls; ++c)
+        if (findVisibleText(page, formatMoney("SSP", 1000 + c))) return true;
+      return false;
+    };
+    QTRY_VERIFY(newer());
+
+    const int before = requestsTo(backend, "/dashboard/stats");
+    QVERIFY(host.click("refreshButton"));
+    QTRY_VERIFY(requestsTo(backend, "/dashboard/stats") > before);
+    QVERIFY(host.quiet());
+  }
+
+  // The commission page: the other view at once without a request; Week asks again and hides the date.
+  void feesEarned() {
+    FakeBackend backend;
+    backend.onData("GET", "/dashboard/fees-earned/branches",
+                   Json::parse(R"({"totalByCurrency":{"SSP":220},"branches":[{"id":"b1","name":"Juba","feesByCurrency":{"SSP":120}},
+                                   {"id":"b2","name":"Wau","feesByCurrency":{"SSP":100}}]})"));
+    backend.onData("GET", "/dashboard/fees-earned/companies",
+                   Json::parse(R"({"companies":[{"id":"c1","name":"Nile <b>Shop</b>","commissionByCurrency":{"USD":3}}]})"));
+    SignedIn s(backend, userJson("ADMIN"));
+    QVERIFY(s.ready());
+    PageHost host;
+    QQuickItem *page = host.open(s.t.container, "FeesEarnedScreen");
+    QVERIFY(page);
+    QVERIFY(host.waitFor("feesTotal"));
+    QCOMPARE(countNamed(page, "feesRowName"), 2);
+    QVERIFY(host.waitFor("dateButton"));
+    host.shoot("fees-earned");
+
+    const int asked = backend.count();
+    QVERIFY(host.click("byBusiness"));
+    QTRY_VERIFY(findVisibleText(page, "Nile <b>Shop</b>"));
+    QVERIFY(findVisibleText(page, "No merchant commission earned yet."));
+    QCOMPARE(backend.count(), asked);
+
+    QVERIFY(host.click("periodControl.1"));
+    QTRY_COMPARE(QString::fromStdString(backend.last("/dashboard/fees-earned/companies").query.find("period")->second), "week");
+    QTRY_VERIFY(!findUsable(host.win()->contentItem(), "dateButton"));
+    QVERIFY(host.quiet());
+  }
+};
+
+QTEST_MAIN(TestDashboardViews)
+#include "tst_dashboard_views.moc"

@@ -1,0 +1,109 @@
+#include "../opened_page.h"
+#include "platform_dashboard_state.h"
+#include "snack_bar_service.h"
+
+#include <QtTest>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+QStringList field(const QVariantList &maps, const char *key) {
+  QStringList out;
+  for (const auto &m : maps) out << m.toMap().value(key).toString();
+  return out;
+}
+
+QVariantList companies(const QVariantList &rows) {
+  QVariantList out;
+  for (const auto &r : rows)
+    if (r.toMap().value("kind") == "company") out << r.toMap().value("item");
+  return out;
+}
+
+// A platform whose one organization the switch flips.
+struct Platform {
+  FakeBackend backend;
+  std::shared_ptr<std::atomic<bool>> active = std::make_shared<std::atomic<bool>>(true);
+  Platform() {
+    backend.on("GET", "/dashboard/platform-stats", [a = active](const FakeBackend::Request &) {
+      return FakeBackend::data({{"summary", {{"totalOrgs", 2}, {"activeOrgs", *a ? 2 : 1}, {"totalFeesEarned", 1500.5}}},
+                                {"companies", Json::array({{{"id", "o1"}, {"name", "Nile Express"}, {"isActive", bool(*a)}, {"ownerName", "Deng"}},
+                                                           {{"id", "o2"}, {"name", "Sudd"}, {"ownerName", "Bol"}, {"ownerEmail", "bol@x.ss"}},
+                                                           {{"id", "o3"}, {"name", "Kit"}}})}});
+    });
+    backend.onData("GET", "/reports/daily", {{"summary", {{"total", 7}, {"totalAmount", 125000}}}});
+    backend.on("PUT", "/organizations/o1/toggle-active", [a = active](const FakeBackend::Request &) {
+      *a = !*a;
+      return FakeBackend::data(nullptr);
+    });
+    backend.onJson("PUT", "/organizations/o2/toggle-active", 400, {{"success", false}, {"message", "Organization has pending approvals"}});
+  }
+};
+
+}  // namespace
+
+class TestPlatformDashboard : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void heroWithAndWithoutToday() {
+    QCOMPARE(PlatformDashboardState::heroOf(std::nullopt), (QVariantMap{{"amount", "SSP 0"}}));
+    QCOMPARE(PlatformDashboardState::heroOf(ReportSummary{.total = 7, .received = 0, .cancelled = 0, .totalAmount = 125000.5, .earnedFees = 0}),
+             (QVariantMap{{"amount", "SSP 125,000.5"}, {"subtitle", "7 transactions today"}}));
+  }
+
+  void loadsBothAndAsksForToday() {
+    Platform p;
+    OpenedPage<PlatformDashboardState> page(p.backend, userJson("SUPER_ADMIN"));
+    QVERIFY(page.session.ready());
+    page.session.t.clock->set(QDateTime(QDate(2025, 3, 7), QTime(23, 30)));
+    QVERIFY(page.open());
+    QCOMPARE(p.backend.last("/reports/daily").target, "/api/reports/daily?date=2025-03-07");
+    const QVariantList rows = page.state.rows();
+    QCOMPARE(rows.value(0).toMap().value("subtitle").toString(), "7 transactions today");
+    const QVariantList cards = rows.value(1).toMap().value("cards").toList();
+    QCOMPARE(field(cards, "label"), QStringList({"Total Companies", "Total Branches", "Total Users", "Transactions"}));
+    QCOMPARE(field(cards, "note"), QStringList({"2 active", "", "", "SSP 1,500.5"}));
+    QCOMPARE(field(rows.value(2).toMap().value("items").toList(), "route"),
+             QStringList({"/organizations", "/agent-oversight", "/kyc-management", "/customers", "/platform-commission", "/audit-log",
+                          "/withdraw", "/recent-payments"}));
+    const QVariantList orgs = companies(rows);
+    QCOMPARE(field(orgs, "owner"), QStringList({"Deng · —", "Bol · bol@x.ss", ""}));
+    QVERIFY(!orgs.value(2).toMap().contains("owner"));
+    QCOMPARE(field(orgs, "toggleText"), QStringList({"Deactivate", "Deactivate", "Deactivate"}));
+  }
+
+  // The switch marks only its card, reloads, and then offers the other way; a refusal leaves the
+  // card as it was, with the message in the bar.
+  void switchAndRefusal() {
+    Platform p;
+    OpenedPage<PlatformDashboardState> page(p.backend, userJson("SUPER_ADMIN"));
+    QVERIFY(page.open());
+    page.state.toggleActive("o1");
+    QCOMPARE(field(companies(page.state.rows()), "busy"), QStringList({"true", "false", "false"}));
+    QTRY_COMPARE(field(companies(page.state.rows()), "statusText"), QStringList({"Inactive", "Active", "Active"}));
+    QTRY_COMPARE(field(companies(page.state.rows()), "busy"), QStringList({"false", "false", "false"}));
+    QCOMPARE(companies(page.state.rows()).value(0).toMap().value("toggleText").toString(), "Activate");
+
+    auto &bar = page.container().read(snackBarProvider);
+    const int before = p.backend.count();
+    page.state.toggleActive("o2");
+    QTRY_COMPARE(bar.text(), "Organization has pending approvals");
+    QTRY_COMPARE(field(companies(page.state.rows()), "busy"), QStringList({"false", "false", "false"}));
+    QCOMPARE(p.backend.count(), before + 1);  // no reload after a refusal
+    QVERIFY(!page.state.hasError());
+  }
+
+  void failureOfTheDailyReportFailsThePage() {
+    Platform p;
+    p.backend.onJson("GET", "/reports/daily", 500, {{"success", false}, {"message", "Reports are down"}});
+    OpenedPage<PlatformDashboardState> page(p.backend, userJson("SUPER_ADMIN"));
+    QVERIFY(page.open());
+    QCOMPARE(page.state.error(), "Reports are down");
+    QVERIFY(!page.state.hasStats());
+  }
+};
+
+QTEST_MAIN(TestPlatformDashboard)
+#include "tst_platform_dashboard.moc"
