@@ -20,8 +20,7 @@ CurrencyAmounts amountsOf(const Json &j, const char *key, const char *what) {
   CurrencyAmounts out;
   const Json &amounts = objectPart(j, key, what);
   for (auto it = amounts.begin(); it != amounts.end(); ++it) {
-    if (!it->is_number())
-      throw DataError(QStringLiteral("%1.%2: not a number").arg(QLatin1String(what), QString::fromStdString(it.key())));
+    if (!it->is_number()) throw DataError(QStringLiteral("%1.%2: not a number").arg(QLatin1String(what), QString::fromStdString(it.key())));
     out.append({QString::fromStdString(it.key()), it->get<double>()});
   }
   return out;

@@ -19,17 +19,22 @@ QVariantMap column(const char *heading, int weight, const char *align) {
 QVariantList columns() {
   QVariantMap netFloat = column("Net Float", 12, "right");
   netFloat.insert(QStringLiteral("tooltip"), QStringLiteral("Money collected minus money paid out at this branch this month"));
-  return {column("Branch", 18, "left"),         column("Agents", 8, "center"),
-          column("Transactions", 12, "center"), column("Volume SSP", 12, "right"),
-          netFloat,                             column("Fees Earned", 11, "right"),
-          column("Merchant Commission", 13, "right"), column("Opening Balance", 13, "right"),
+  return {column("Branch", 18, "left"),
+          column("Agents", 8, "center"),
+          column("Transactions", 12, "center"),
+          column("Volume SSP", 12, "right"),
+          netFloat,
+          column("Fees Earned", 11, "right"),
+          column("Merchant Commission", 13, "right"),
+          column("Opening Balance", 13, "right"),
           column("Status", 9, "center")};
 }
 
 QString netFloatText(const BranchNetFloat &entry) {
   // -0 < 0 is false, so a negative zero takes the plus sign
   const bool negative = entry.netFloat < 0;
-  return (negative ? QStringLiteral("\u2212") : QStringLiteral("+")) + entry.currency + QLatin1Char(' ') + formatAmount(std::fabs(entry.netFloat));
+  return (negative ? QStringLiteral("\u2212") : QStringLiteral("+")) + entry.currency + QLatin1Char(' ') +
+         formatAmount(std::fabs(entry.netFloat));
 }
 
 QVariantMap rowOf(const BranchPerformance &b) {
@@ -66,7 +71,8 @@ QVariantMap totalOf(const QList<BranchPerformance> &branches) {
   }
   return {
       {QStringLiteral("agents"), QString::number(agents)},
-      {QStringLiteral("transactions"), QString::number(transactions) + QStringLiteral(" (") + QString::number(completed) + QStringLiteral(" done)")},
+      {QStringLiteral("transactions"),
+       QString::number(transactions) + QStringLiteral(" (") + QString::number(completed) + QStringLiteral(" done)")},
       {QStringLiteral("volume"), formatMoney(ssp, volume)},
       {QStringLiteral("fees"), formatMoney(ssp, fees)},
       {QStringLiteral("commission"), formatMoney(ssp, commission)},

@@ -39,7 +39,8 @@ QVariantList FeesEarnedScreenState::totalsOf(const FeesEarnedResult &result) {
 
 QVariantList FeesEarnedScreenState::rowsOf(const FeesEarnedResult &result) {
   QList<FeesEarnedRow> sorted = result.rows;
-  std::stable_sort(sorted.begin(), sorted.end(), [](const FeesEarnedRow &a, const FeesEarnedRow &b) { return sumOf(a.amounts) > sumOf(b.amounts); });
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const FeesEarnedRow &a, const FeesEarnedRow &b) { return sumOf(a.amounts) > sumOf(b.amounts); });
   QVariantList out;
   for (const auto &r : sorted) {
     QStringList lines;

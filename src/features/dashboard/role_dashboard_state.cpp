@@ -116,10 +116,11 @@ QVariantList RoleDashboardState::statCardsFor(AppRole role, const DashboardStats
   const QString total = QString::number(o.total);
   const QString volume = formatMoney(ssp, o.totalAmount);
   if (role == AppRole::admin)
-    return {card("receipt_long", "Total Transactions", total, QString::number(s.today.count) + QStringLiteral(" today")),
-            card("payments", "Total Volume", volume), card("check_circle", "Completed", QString::number(o.received),
-                                                           QString::number(o.pending + o.sent) + QStringLiteral(" pending")),
-            card("percent", "Commission Earned", formatMoney(ssp, o.earnedFees))};
+    return {
+        card("receipt_long", "Total Transactions", total, QString::number(s.today.count) + QStringLiteral(" today")),
+        card("payments", "Total Volume", volume),
+        card("check_circle", "Completed", QString::number(o.received), QString::number(o.pending + o.sent) + QStringLiteral(" pending")),
+        card("percent", "Commission Earned", formatMoney(ssp, o.earnedFees))};
   return {card("receipt_long", "Total Transactions", total), card("payments", "Total Volume", volume),
           card("schedule", "Pending", QString::number(o.pending + o.sent), QStringLiteral("Sent, not yet received")),
           card("check_circle", "Completed", QString::number(o.received), QString::number(o.cancelled) + QStringLiteral(" cancelled"))};
@@ -146,8 +147,8 @@ QVariantList RoleDashboardState::rows() {
   const bool admin = r == AppRole::admin;
   QVariantList out;
   out.append(row("hero", {{QStringLiteral("amount"), formatMoney(ssp, s.today.amount)},
-                          {QStringLiteral("subtitle"), QString::number(s.today.count) + QStringLiteral(" transactions · fees ") +
-                                                           formatMoney(ssp, s.today.fees)},
+                          {QStringLiteral("subtitle"),
+                           QString::number(s.today.count) + QStringLiteral(" transactions · fees ") + formatMoney(ssp, s.today.fees)},
                           {QStringLiteral("strip"), statesOf(s.overall, true)},
                           {QStringLiteral("staffActions"), r == AppRole::manager || r == AppRole::agent}}));
   out.append(row("stats", {{QStringLiteral("cards"), statCardsFor(r, s)}}));

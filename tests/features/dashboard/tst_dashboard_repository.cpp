@@ -103,7 +103,8 @@ private Q_SLOTS:
                                        << "error";
     QTest::newRow("branch with null id") << Probe(branch) << R"({"id":null})"
                                          << "error";
-    QTest::newRow("is_active 0") << Probe(branch) << R"({"id":"b","name":"Wau","is_active":0,"agent_count":"3","tx_count":5.7,"completed":4})"
+    QTest::newRow("is_active 0") << Probe(branch)
+                                 << R"({"id":"b","name":"Wau","is_active":0,"agent_count":"3","tx_count":5.7,"completed":4})"
                                  << "Wau inactive agents 3 tx 5/4 |  | ";
     QTest::newRow("camelCase list present, even empty")
         << Probe(branch) << R"({"id":"b","openingBalances":[],"opening_balances":[{"currency":"USD","openingBalance":5}]})"
@@ -126,15 +127,16 @@ private Q_SLOTS:
         << "USD=12.5,SSP=1200 | Juba:SSP=100,USD=0 Wau:";
     QTest::newRow("fees total as text") << fees("branches", "feesByCurrency") << R"({"totalByCurrency":{"SSP":"1200"}})"
                                         << "error";
-    QTest::newRow("fees row amount as text")
-        << fees("branches", "feesByCurrency") << R"({"branches":[{"id":"b1","feesByCurrency":{"SSP":"5"}}]})"
-        << "error";
+    QTest::newRow("fees row amount as text") << fees("branches", "feesByCurrency")
+                                             << R"({"branches":[{"id":"b1","feesByCurrency":{"SSP":"5"}}]})"
+                                             << "error";
     QTest::newRow("per-branch reply with companies only")
         << fees("branches", "feesByCurrency") << R"({"companies":[{"id":"c1","name":"Shop","commissionByCurrency":{"SSP":5}}]})"
         << " | ";
-    QTest::newRow("per-business reply") << fees("companies", "commissionByCurrency")
-                                        << R"({"companies":[{"id":"c1","name":"Shop","commissionByCurrency":{"SSP":5},"feesByCurrency":{"USD":1}}]})"
-                                        << " | Shop:SSP=5";
+    QTest::newRow("per-business reply")
+        << fees("companies", "commissionByCurrency")
+        << R"({"companies":[{"id":"c1","name":"Shop","commissionByCurrency":{"SSP":5},"feesByCurrency":{"USD":1}}]})"
+        << " | Shop:SSP=5";
     QTest::newRow("fees row without id") << fees("companies", "commissionByCurrency") << R"({"companies":[{"name":"Shop"}]})"
                                          << "error";
     QTest::newRow("fees reply not an object") << fees("branches", "feesByCurrency") << "[]"

@@ -1,5 +1,5 @@
-#include "fees_earned_screen_state.h"
 #include "../opened_page.h"
+#include "fees_earned_screen_state.h"
 
 #include <QtTest>
 
@@ -29,12 +29,12 @@ QStringList shown(const QVariantList &rows) {
 struct Fees {
   FakeBackend backend;
   Fees() {
-    backend.onData("GET", "/dashboard/fees-earned/branches",
-                   Json::parse(R"({"totalByCurrency":{"SSP":0,"USD":12.5},"branches":[
+    backend.onData("GET", "/dashboard/fees-earned/branches", Json::parse(R"({"totalByCurrency":{"SSP":0,"USD":12.5},"branches":[
                      {"id":"b1","name":"Juba","feesByCurrency":{"SSP":120}},
                      {"id":"b2","name":"Idle","feesByCurrency":{"SSP":0}},
                      {"id":"b3","name":"Wau","feesByCurrency":{"SSP":100,"USD":50}}]})"));
-    backend.onData("GET", "/dashboard/fees-earned/companies", Json::parse(R"({"companies":[{"id":"c1","name":"Shop","commissionByCurrency":{"SSP":1234.5}}]})"));
+    backend.onData("GET", "/dashboard/fees-earned/companies",
+                   Json::parse(R"({"companies":[{"id":"c1","name":"Shop","commissionByCurrency":{"SSP":1234.5}}]})"));
   }
 };
 

@@ -28,10 +28,11 @@ struct Platform {
   std::shared_ptr<std::atomic<bool>> active = std::make_shared<std::atomic<bool>>(true);
   Platform() {
     backend.on("GET", "/dashboard/platform-stats", [a = active](const FakeBackend::Request &) {
-      return FakeBackend::data({{"summary", {{"totalOrgs", 2}, {"activeOrgs", *a ? 2 : 1}, {"totalFeesEarned", 1500.5}}},
-                                {"companies", Json::array({{{"id", "o1"}, {"name", "Nile Express"}, {"isActive", bool(*a)}, {"ownerName", "Deng"}},
-                                                           {{"id", "o2"}, {"name", "Sudd"}, {"ownerName", "Bol"}, {"ownerEmail", "bol@x.ss"}},
-                                                           {{"id", "o3"}, {"name", "Kit"}}})}});
+      return FakeBackend::data(
+          {{"summary", {{"totalOrgs", 2}, {"activeOrgs", *a ? 2 : 1}, {"totalFeesEarned", 1500.5}}},
+           {"companies", Json::array({{{"id", "o1"}, {"name", "Nile Express"}, {"isActive", bool(*a)}, {"ownerName", "Deng"}},
+                                      {{"id", "o2"}, {"name", "Sudd"}, {"ownerName", "Bol"}, {"ownerEmail", "bol@x.ss"}},
+                                      {{"id", "o3"}, {"name", "Kit"}}})}});
     });
     backend.onData("GET", "/reports/daily", {{"summary", {{"total", 7}, {"totalAmount", 125000}}}});
     backend.on("PUT", "/organizations/o1/toggle-active", [a = active](const FakeBackend::Request &) {
@@ -49,8 +50,9 @@ class TestPlatformDashboard : public QObject {
 private Q_SLOTS:
   void heroWithAndWithoutToday() {
     QCOMPARE(PlatformDashboardState::heroOf(std::nullopt), (QVariantMap{{"amount", "SSP 0"}}));
-    QCOMPARE(PlatformDashboardState::heroOf(ReportSummary{.total = 7, .received = 0, .cancelled = 0, .totalAmount = 125000.5, .earnedFees = 0}),
-             (QVariantMap{{"amount", "SSP 125,000.5"}, {"subtitle", "7 transactions today"}}));
+    QCOMPARE(
+        PlatformDashboardState::heroOf(ReportSummary{.total = 7, .received = 0, .cancelled = 0, .totalAmount = 125000.5, .earnedFees = 0}),
+        (QVariantMap{{"amount", "SSP 125,000.5"}, {"subtitle", "7 transactions today"}}));
   }
 
   void loadsBothAndAsksForToday() {

@@ -1,6 +1,6 @@
 //! ctest-variant: juba TZ=Africa/Juba
-#include "branch_table.h"
 #include "../opened_page.h"
+#include "branch_table.h"
 #include "role_dashboard_state.h"
 
 #include <QtTest>
@@ -19,7 +19,8 @@ Transaction transferTo(const QString &recipient) {
 
 Merchant holding(QList<std::pair<const char *, double>> balances) {
   Merchant m;
-  for (const auto &[c, v] : balances) m.balances.append(MerchantBalance{.currency = QString::fromLatin1(c), .totalIn = 0, .totalOut = 0, .balance = v});
+  for (const auto &[c, v] : balances)
+    m.balances.append(MerchantBalance{.currency = QString::fromLatin1(c), .totalIn = 0, .totalOut = 0, .balance = v});
   return m;
 }
 
@@ -134,8 +135,17 @@ private Q_SLOTS:
     QTest::newRow("admin") << int(AppRole::admin)
                            << QStringList{"/branches", "/agents", "/merchants", "/reports", "/fees-earned", "/fraud-alerts"};
     QTest::newRow("manager") << int(AppRole::manager)
-                             << QStringList{"/transactions/new", "/collect-payment", "/merchants", "/linked-companies-holdings",
-                                            "/redeem-withdrawal", "/branches", "/supply", "/expenses", "/agents", "/reports", "/audit-log"};
+                             << QStringList{"/transactions/new",
+                                            "/collect-payment",
+                                            "/merchants",
+                                            "/linked-companies-holdings",
+                                            "/redeem-withdrawal",
+                                            "/branches",
+                                            "/supply",
+                                            "/expenses",
+                                            "/agents",
+                                            "/reports",
+                                            "/audit-log"};
     QTest::newRow("agent") << int(AppRole::agent)
                            << QStringList{"/transactions/new", "/collect-payment", "/merchants", "/linked-companies-holdings",
                                           "/redeem-withdrawal"};
@@ -184,12 +194,11 @@ private Q_SLOTS:
   }
 
   void branchTableRowsAndTotal() {
-    const auto branches =
-        DashboardStats::fromJson(Json::parse(R"({"branches":[
+    const auto branches = DashboardStats::fromJson(Json::parse(R"({"branches":[
           {"id":"b1","name":"Juba","agentCount":3,"txCount":5,"completed":4,"volume":1000000,"feesEarned":30000,"merchantCommissionEarned":750.5,
            "openingBalances":[{"currency":"SSP","openingBalance":1000.5}],"netFloat":[{"currency":"SSP","netFloat":-2500},{"currency":"USD","netFloat":40}]},
           {"id":"b2","name":"Wau","isActive":false,"agentCount":1,"txCount":3,"completed":1,"volume":0.5}]})"))
-            .branches;
+                              .branches;
     const QVariantMap juba = BranchTable::rowOf(branches[0]);
     QCOMPARE(juba.value("done").toString(), "4 done");
     QCOMPARE(juba.value("volume").toString(), "SSP 1,000,000");
@@ -219,7 +228,8 @@ private Q_SLOTS:
     QTest::newRow("admin") << "ADMIN" << 2 << QStringList{"hero", "stats", "chart", "quick", "holdings", "title", "branchTable"};
     QTest::newRow("manager") << "MANAGER" << 4
                              << QStringList{"hero", "stats", "chart", "quick", "holdings", "chips", "recentTitle", "tx", "tx", "tx", "tx"};
-    QTest::newRow("agent, no transfers") << "AGENT" << 0 << QStringList{"hero", "stats", "chart", "quick", "holdings", "recentTitle", "note"};
+    QTest::newRow("agent, no transfers") << "AGENT" << 0
+                                         << QStringList{"hero", "stats", "chart", "quick", "holdings", "recentTitle", "note"};
   }
   void rowsPerRole() {
     QFETCH(QString, role);
