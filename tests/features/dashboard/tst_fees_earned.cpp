@@ -5,12 +5,6 @@
 
 namespace {
 
-QStringList field(const QVariantList &maps, const char *key) {
-  QStringList out;
-  for (const auto &m : maps) out << m.toMap().value(key).toString();
-  return out;
-}
-
 QStringList shown(const QVariantList &rows) {
   QStringList out;
   for (const auto &r : rows) {

@@ -9,7 +9,7 @@
 
 namespace {
 
-QStringList field(const QVariantList &maps, const char *key) {
+QStringList orgField(const QVariantList &maps, const char *key) {
   QStringList out;
   for (const auto &m : maps) out << m.toMap().value(key).toString();
   return out;
@@ -65,15 +65,15 @@ private Q_SLOTS:
     const QVariantList rows = page.state.rows();
     QCOMPARE(rows.value(0).toMap().value("subtitle").toString(), "7 transactions today");
     const QVariantList cards = rows.value(1).toMap().value("cards").toList();
-    QCOMPARE(field(cards, "label"), QStringList({"Total Companies", "Total Branches", "Total Users", "Transactions"}));
-    QCOMPARE(field(cards, "note"), QStringList({"2 active", "", "", "SSP 1,500.5"}));
-    QCOMPARE(field(rows.value(2).toMap().value("items").toList(), "route"),
+    QCOMPARE(orgField(cards, "label"), QStringList({"Total Companies", "Total Branches", "Total Users", "Transactions"}));
+    QCOMPARE(orgField(cards, "note"), QStringList({"2 active", "", "", "SSP 1,500.5"}));
+    QCOMPARE(orgField(rows.value(2).toMap().value("items").toList(), "route"),
              QStringList({"/organizations", "/agent-oversight", "/kyc-management", "/customers", "/platform-commission", "/audit-log",
                           "/withdraw", "/recent-payments"}));
     const QVariantList orgs = companies(rows);
-    QCOMPARE(field(orgs, "owner"), QStringList({"Deng · —", "Bol · bol@x.ss", ""}));
+    QCOMPARE(orgField(orgs, "owner"), QStringList({"Deng · —", "Bol · bol@x.ss", ""}));
     QVERIFY(!orgs.value(2).toMap().contains("owner"));
-    QCOMPARE(field(orgs, "toggleText"), QStringList({"Deactivate", "Deactivate", "Deactivate"}));
+    QCOMPARE(orgField(orgs, "toggleText"), QStringList({"Deactivate", "Deactivate", "Deactivate"}));
   }
 
   // The switch marks only its card, reloads, and then offers the other way; a refusal leaves the
@@ -83,16 +83,16 @@ private Q_SLOTS:
     OpenedPage<PlatformDashboardState> page(p.backend, userJson("SUPER_ADMIN"));
     QVERIFY(page.open());
     page.state.toggleActive("o1");
-    QCOMPARE(field(companies(page.state.rows()), "busy"), QStringList({"true", "false", "false"}));
-    QTRY_COMPARE(field(companies(page.state.rows()), "statusText"), QStringList({"Inactive", "Active", "Active"}));
-    QTRY_COMPARE(field(companies(page.state.rows()), "busy"), QStringList({"false", "false", "false"}));
+    QCOMPARE(orgField(companies(page.state.rows()), "busy"), QStringList({"true", "false", "false"}));
+    QTRY_COMPARE(orgField(companies(page.state.rows()), "statusText"), QStringList({"Inactive", "Active", "Active"}));
+    QTRY_COMPARE(orgField(companies(page.state.rows()), "busy"), QStringList({"false", "false", "false"}));
     QCOMPARE(companies(page.state.rows()).value(0).toMap().value("toggleText").toString(), "Activate");
 
     auto &bar = page.container().read(snackBarProvider);
     const int before = p.backend.count();
     page.state.toggleActive("o2");
     QTRY_COMPARE(bar.text(), "Organization has pending approvals");
-    QTRY_COMPARE(field(companies(page.state.rows()), "busy"), QStringList({"false", "false", "false"}));
+    QTRY_COMPARE(orgField(companies(page.state.rows()), "busy"), QStringList({"false", "false", "false"}));
     QCOMPARE(p.backend.count(), before + 1);  // no reload after a refusal
     QVERIFY(!page.state.hasError());
   }

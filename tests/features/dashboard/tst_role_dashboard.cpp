@@ -36,7 +36,7 @@ QVariantMap rowOfKind(const QVariantList &rows, const QString &kind) {
   return {};
 }
 
-QStringList field(const QVariantList &maps, const char *key) {
+QStringList rowField(const QVariantList &maps, const char *key) {
   QStringList out;
   for (const auto &m : maps) out << m.toMap().value(key).toString();
   return out;
@@ -86,13 +86,13 @@ private Q_SLOTS:
   void statusStripAndSummary() {
     DashboardOverall none;
     QVERIFY(RoleDashboardState::statesOf(none, true).isEmpty());
-    QCOMPARE(field(RoleDashboardState::statesOf(none, false), "figure"), QStringList({"0 · 0%", "0 · 0%", "0 · 0%"}));
+    QCOMPARE(rowField(RoleDashboardState::statesOf(none, false), "figure"), QStringList({"0 · 0%", "0 · 0%", "0 · 0%"}));
     DashboardOverall some{.total = 3, .pending = 1, .sent = 0, .received = 2, .cancelled = 0, .totalAmount = 0, .earnedFees = 0};
-    QCOMPARE(field(RoleDashboardState::statesOf(some, true), "legend"), QStringList({"Pending 33%", "Received 67%"}));
-    QCOMPARE(field(RoleDashboardState::statesOf(some, true), "color"), QStringList({"#f59e0b", "#22c55e"}));
+    QCOMPARE(rowField(RoleDashboardState::statesOf(some, true), "legend"), QStringList({"Pending 33%", "Received 67%"}));
+    QCOMPARE(rowField(RoleDashboardState::statesOf(some, true), "color"), QStringList({"#f59e0b", "#22c55e"}));
     DashboardOverall eight{.total = 8, .pending = 3, .sent = 2, .received = 2, .cancelled = 1, .totalAmount = 0, .earnedFees = 0};
-    QCOMPARE(field(RoleDashboardState::statesOf(eight, true), "legend"), QStringList({"Pending 63%", "Received 25%", "Cancelled 13%"}));
-    QCOMPARE(field(RoleDashboardState::statesOf(eight, false), "figure"), QStringList({"5 · 63%", "2 · 25%", "1 · 13%"}));
+    QCOMPARE(rowField(RoleDashboardState::statesOf(eight, true), "legend"), QStringList({"Pending 63%", "Received 25%", "Cancelled 13%"}));
+    QCOMPARE(rowField(RoleDashboardState::statesOf(eight, false), "figure"), QStringList({"5 · 63%", "2 · 25%", "1 · 13%"}));
   }
 
   void chartTop_data() {
@@ -162,13 +162,13 @@ private Q_SLOTS:
   void statCards() {
     const DashboardStats s = DashboardStats::fromJson(statsReply(0));
     const auto admin = RoleDashboardState::statCardsFor(AppRole::admin, s);
-    QCOMPARE(field(admin, "label"), QStringList({"Total Transactions", "Total Volume", "Completed", "Commission Earned"}));
-    QCOMPARE(field(admin, "value"), QStringList({"3", "SSP 250,000", "2", "SSP 7,500"}));
-    QCOMPARE(field(admin, "note"), QStringList({"2 today", "", "1 pending", ""}));
+    QCOMPARE(rowField(admin, "label"), QStringList({"Total Transactions", "Total Volume", "Completed", "Commission Earned"}));
+    QCOMPARE(rowField(admin, "value"), QStringList({"3", "SSP 250,000", "2", "SSP 7,500"}));
+    QCOMPARE(rowField(admin, "note"), QStringList({"2 today", "", "1 pending", ""}));
     const auto staff = RoleDashboardState::statCardsFor(AppRole::agent, s);
-    QCOMPARE(field(staff, "label"), QStringList({"Total Transactions", "Total Volume", "Pending", "Completed"}));
-    QCOMPARE(field(staff, "value"), QStringList({"3", "SSP 250,000", "1", "2"}));
-    QCOMPARE(field(staff, "note"), QStringList({"", "", "Sent, not yet received", "0 cancelled"}));
+    QCOMPARE(rowField(staff, "label"), QStringList({"Total Transactions", "Total Volume", "Pending", "Completed"}));
+    QCOMPARE(rowField(staff, "value"), QStringList({"3", "SSP 250,000", "1", "2"}));
+    QCOMPARE(rowField(staff, "note"), QStringList({"", "", "Sent, not yet received", "0 cancelled"}));
   }
 
   void branchTableCells_data() {
@@ -204,8 +204,8 @@ private Q_SLOTS:
     QCOMPARE(juba.value("volume").toString(), "SSP 1,000,000");
     QCOMPARE(juba.value("commission").toString(), "SSP 750.5");
     QCOMPARE(juba.value("opening").toStringList(), QStringList{"SSP 1,000.5"});
-    QCOMPARE(field(juba.value("netFloat").toList(), "text"), QStringList({"\u2212SSP 2,500", "+USD 40"}));
-    QCOMPARE(field(juba.value("netFloat").toList(), "negative"), QStringList({"true", "false"}));
+    QCOMPARE(rowField(juba.value("netFloat").toList(), "text"), QStringList({"\u2212SSP 2,500", "+USD 40"}));
+    QCOMPARE(rowField(juba.value("netFloat").toList(), "negative"), QStringList({"true", "false"}));
     const QVariantMap wau = BranchTable::rowOf(branches[1]);
     QCOMPARE(wau.value("statusText").toString(), "Inactive");
     QVERIFY(wau.value("opening").toList().isEmpty());
