@@ -11,7 +11,7 @@ Item {
         objectName: "dashboardPage"
         anchors.fill: parent
     }
-    function show() { chosen.setSource(screen.page, screen.pageProps) }
+    function show() { chosen.source = screen.page }
     Connections {
         target: screen
         function onPageChanged() { page.show() }

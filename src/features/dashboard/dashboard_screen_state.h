@@ -3,7 +3,6 @@
 #include "viewer_screen_state.h"
 
 #include <QUrl>
-#include <QVariantMap>
 
 // "/dashboard": one page that shows the platform dashboard to the platform administrator, the
 // shop dashboard to shops and the role dashboard to everybody else, following the session.
@@ -11,15 +10,9 @@ class DashboardScreenState : public ViewerScreenState {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QUrl page READ page NOTIFY viewChanged)
-  // what the page is given (the placeholder's location and screen while the shop page is to come)
-  Q_PROPERTY(QVariantMap pageProps READ pageProps NOTIFY viewChanged)
 public:
   explicit DashboardScreenState(QObject *parent = nullptr);
 
   QUrl page();
-  QVariantMap pageProps();
   Q_INVOKABLE void open();
-
-private:
-  bool shopPageToCome();
 };

@@ -53,8 +53,7 @@ Json manyTransfers(int n, int call) {
 class TestDashboardViews : public QObject {
   Q_OBJECT
 private Q_SLOTS:
-  // Every role of the demo lands on its own dashboard with figures, without a QML warning; shops
-  // keep the placeholder until their page comes.
+  // Every role of the demo lands on its own dashboard with figures, without a QML warning.
   void everyRoleLands_data() {
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("marker");  // an item name only that dashboard shows
@@ -88,14 +87,14 @@ private Q_SLOTS:
     QVERIFY(host.quiet());
   }
 
-  void shopsKeepThePlaceholder() {
+  void shopsSeeTheShopDashboard() {
     DemoSession demo;
     QVERIFY2(demo.start("u-shop"), qPrintable(demo.error));
     PageHost host;
     QQuickItem *page = host.open(demo.container(), "DashboardScreen");
     QVERIFY(page);
-    QTRY_VERIFY(findVisibleText(page, "MerchantDashboardScreen"));
-    QVERIFY(host.quiet());
+    QTRY_VERIFY(findByType(page, "MerchantDashboardScreen"));
+    QVERIFY(!findByType(page, "RoutePlaceholder"));
   }
 
   // The platform administrator switches an organization off and on from the dashboard.
