@@ -207,6 +207,66 @@ DemoRoutes shopRoutes("merchants-shop", [](Demo &demo) {
     if (Json *shop = ownShop(demo, *user, res)) ok(res, myShopView(demo, *shop));
   });
 
+  // Another shop by its Pay ID, with the agencies both are linked to.
+  s.Get(R"(/api/merchants/lookup-peer/([^/]+))", [&demo](const httplib::Request &req, httplib::Response &res) {
+    std::lock_guard<std::mutex> g(demo.lock);
+    Json *user = requireRole(demo, req, res, {"COMPANY"});
+    if (!user) return;
+    Json *own = ownShop(demo, *user, res);
+    if (!own) return;
+    Json *peer = findById(demo.list("shops"), req.matches[1], "payId");
+    if (!peer || text(*peer, "id") == text(*own, "id")) return fail(res, 404, "No company found with that Pay ID");
+    Json shared = Json::array();
+    for (const auto &mine : (*own)["links"])
+      for (const auto &theirs : (*peer)["links"])
+        if (text(mine, "organizationId") == text(theirs, "organizationId") && mine.value("isActive", true) &&
+            theirs.value("isActive", true))
+          if (const Json *o = demo.organizationById(text(mine, "organizationId")))
+            shared.push_back({{"id", (*o)["id"]}, {"name", (*o)["name"]}});
+    if (shared.empty()) return fail(res, 404, "No company found with that Pay ID");
+    ok(res, {{"id", (*peer)["id"]},
+             {"name", (*peer)["name"]},
+             {"payId", (*peer)["payId"]},
+             {"verified", peer->value("verified", false)},
+             {"sharedAgencies", shared}});
+  });
+
+  // A shop-to-shop transfer through one shared agency: 2% fee out of the sender's balance.
+  s.Post("/api/merchants/send", [&demo](const httplib::Request &req, httplib::Response &res) {
+    std::lock_guard<std::mutex> g(demo.lock);
+    Json *user = requireRole(demo, req, res, {"COMPANY"});
+    if (!user) return;
+    Json *own = ownShop(demo, *user, res);
+    if (!own) return;
+    const Json in = body(req);
+    if (text(in, "pin").empty() || text(in, "pin") != text(*user, "pin")) return fail(res, 400, "Incorrect PIN");
+    const double amount = number(in, "amount").value_or(0);
+    if (!(amount > 0) || !std::isfinite(amount)) return fail(res, 400, "A valid amount greater than 0 is required");
+    const std::string currency = text(in, "currency");
+    if (!isCurrency(currency)) return fail(res, 400, "Currency must be SSP or USD");
+    Json *peer = findById(demo.list("shops"), text(in, "payId"), "payId");
+    const std::string org = text(in, "organizationId");
+    Json *from = peer ? findById((*own)["links"], org, "organizationId") : nullptr;
+    Json *to = peer ? findById((*peer)["links"], org, "organizationId") : nullptr;
+    if (!from || !to) return fail(res, 404, "No company found with that Pay ID");
+    const double fee = cents(amount * 0.02);
+    const Json *row = findById((*from)["balances"], currency, "currency");
+    const double have = row ? number(*row, "balance").value_or(0) : 0;
+    if (amount + fee > have) return fail(res, 400, "Insufficient " + currency + " balance");
+    book(*from, currency, 0, amount + fee);
+    book(*to, currency, amount, 0);
+    char ref[32];
+    static int sent = 0;
+    std::snprintf(ref, sizeof ref, "ST-%06d", 100 + ++sent);
+    const Json *o = demo.organizationById(org);
+    ok(res, {{"referenceCode", ref},
+             {"amount", amount},
+             {"fee", fee},
+             {"currency", currency},
+             {"recipientName", (*peer)["name"]},
+             {"organizationName", o ? (*o)["name"] : Json("")}});
+  });
+
   s.Get("/api/merchants/link-requests", [&demo](const httplib::Request &req, httplib::Response &res) {
     std::lock_guard<std::mutex> g(demo.lock);
     Json *user = requireRole(demo, req, res, {"COMPANY", "SUPER_ADMIN"});

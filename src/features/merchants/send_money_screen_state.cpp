@@ -1,0 +1,266 @@
+#include "send_money_screen_state.h"
+
+#include "amounts.h"
+#include "auth_notifier.h"
+#include "formatters.h"
+#include "merchants_repository.h"
+#include "provider_container.h"
+
+#include <QDebug>
+#include <QPointer>
+
+#include <cmath>
+
+SendMoneyScreenState::SendMoneyScreenState(QObject *parent) : ScreenState(parent), m_pin(this) {}
+
+void SendMoneyScreenState::setPayIdText(const QString &t) {
+  if (t == m_payId) return;
+  m_payId = t;
+  Q_EMIT formChanged();
+}
+
+void SendMoneyScreenState::setAmountText(const QString &t) {
+  if (t == m_amount) return;
+  m_amount = t;
+  Q_EMIT formChanged();
+}
+
+void SendMoneyScreenState::setCurrency(const QString &c) {
+  const QString next = c.isEmpty() ? QStringLiteral("SSP") : c;
+  if (next == m_currency) return;
+  m_currency = next;
+  Q_EMIT formChanged();
+}
+
+void SendMoneyScreenState::setAgencyId(const QString &id) {
+  if (!m_recipient) return;
+  for (const auto &a : m_recipient->sharedAgencies)
+    if (a.id == id) {
+      m_agencyId = id;
+      Q_EMIT formChanged();
+    }
+}
+
+std::optional<QString> SendMoneyScreenState::userId() {
+  const auto &user = container().read(authProvider).state().user;
+  if (!user) return std::nullopt;
+  return user->id;
+}
+
+QVariantMap SendMoneyScreenState::recipient() const {
+  if (!m_recipient) return {};
+  QStringList names;
+  for (const auto &a : m_recipient->sharedAgencies) names.append(a.name);
+  QString line;
+  if (!names.isEmpty())
+    line = (names.size() == 1 ? QStringLiteral("Shared agency: ") : QStringLiteral("Shared agencies: ")) + names.join(QStringLiteral(", "));
+  return {{QStringLiteral("name"), m_recipient->name},
+          {QStringLiteral("payIdText"), formatPayId(m_recipient->payId)},
+          {QStringLiteral("verified"), m_recipient->verified},
+          {QStringLiteral("agenciesLine"), line}};
+}
+
+QVariantList SendMoneyScreenState::agencyChoices() const {
+  QVariantList out;
+  if (!m_recipient || m_recipient->sharedAgencies.size() < 2) return out;
+  for (const auto &a : m_recipient->sharedAgencies) out.append(a.toVariantMap());
+  return out;
+}
+
+QString SendMoneyScreenState::balanceLine() const {
+  if (!m_agencyId) return {};
+  for (const auto &link : m_links) {
+    if (link.organizationId != *m_agencyId || link.balances.isEmpty()) continue;
+    QStringList parts;
+    for (const auto &b : link.balances) parts.append(formatMoney(b.currency, b.balance));
+    return QStringLiteral("Available balance: ") + parts.join(QStringLiteral(" · "));
+  }
+  return {};
+}
+
+QVariantMap SendMoneyScreenState::result() const {
+  if (!m_result) return {};
+  const SendMoneyResult &r = *m_result;
+  return {
+      {QStringLiteral("sentLine"), QStringLiteral("Sent ") + formatMoney(r.currency, r.amount) + QStringLiteral(" to ") + r.recipientName},
+      {QStringLiteral("feeLine"),
+       QStringLiteral("Fee: ") + formatMoney(r.currency, r.fee) + QStringLiteral(" · Via: ") + r.organizationName},
+      {QStringLiteral("refLine"), QStringLiteral("Ref: ") + r.referenceCode}};
+}
+
+void SendMoneyScreenState::showRecents() {
+  QVariantList rows;
+  QStringList keys;
+  for (qsizetype i = 0; i < m_recents.size(); ++i) {
+    rows.append(QVariantMap{{QStringLiteral("payId"), m_recents[i].value(QStringLiteral("payId"))},
+                            {QStringLiteral("name"), m_recents[i].value(QStringLiteral("name"))}});
+    keys.append(QString::number(i));
+  }
+  m_recentsModel.setRows(rows, keys);
+  Q_EMIT recentsChanged();
+}
+
+// Loading.
+
+void SendMoneyScreenState::load() {
+  start(loadRecents());
+  start(loadLinks());
+}
+
+QCoro::Task<> SendMoneyScreenState::loadRecents() {
+  QPointer<SendMoneyScreenState> self(this);
+  const auto id = userId();
+  if (!id) co_return;
+  auto got = co_await settle(container().read(secureStorageProvider).readRecentSendRecipients(*id));
+  if (!self) co_return;
+  // storage that cannot be read counts as no recent recipients
+  if (got.value) {
+    m_recents = std::move(*got.value);
+    showRecents();
+  } else {
+    qDebug() << "recent recipients unreadable";
+  }
+}
+
+QCoro::Task<> SendMoneyScreenState::loadLinks() {
+  QPointer<SendMoneyScreenState> self(this);
+  auto got = co_await settle(container().read(merchantsRepositoryProvider).getMyShop());
+  if (!self) co_return;
+  // a refusal only leaves the balance box out
+  if (got.value) {
+    m_links = std::move(got.value->links);
+    Q_EMIT formChanged();
+  }
+  got.rethrow();
+}
+
+// Searching.
+
+void SendMoneyScreenState::search() {
+  const QString q = m_payId.trimmed();
+  if (q.isEmpty()) return;
+  m_searching = true;
+  m_searchError.clear();
+  m_recipient.reset();
+  m_agencyId.reset();
+  m_result.reset();
+  m_sendError.clear();
+  m_amount.clear();
+  Q_EMIT formChanged();
+  start(runSearch(q));
+}
+
+void SendMoneyScreenState::searchRecent(const QString &payId) {
+  setPayIdText(payId);
+  search();
+}
+
+QCoro::Task<> SendMoneyScreenState::runSearch(QString payId) {
+  QPointer<SendMoneyScreenState> self(this);
+  const quint64 ticket = ++m_searchTicket;
+  auto got = co_await settle(container().read(merchantsRepositoryProvider).lookupPeer(payId));
+  if (!self) co_return;
+  if (got.value) {
+    m_recipient = std::move(*got.value);
+    if (m_recipient->sharedAgencies.isEmpty())
+      m_agencyId.reset();
+    else
+      m_agencyId = m_recipient->sharedAgencies.first().id;
+  } else if (got.refusal) {
+    m_searchError = *got.refusal;
+  }
+  // an earlier search that ends late leaves the newer one's spinner alone
+  if (ticket == m_searchTicket) m_searching = false;
+  Q_EMIT formChanged();
+  got.rethrow();
+}
+
+// Sending.
+
+double SendMoneyScreenState::feeOf(double amount) { return std::round(amount * 0.02 * 100) / 100; }
+
+void SendMoneyScreenState::send() {
+  if (!m_recipient || !m_agencyId || m_sending) return;
+  const std::optional<double> amount = parseDecimal(m_amount);
+  if (!amount || !(*amount > 0)) {
+    m_sendError = QStringLiteral("Enter a valid amount");
+    Q_EMIT formChanged();
+    return;
+  }
+  m_sendError.clear();
+  const double fee = feeOf(*amount);
+  QString via;
+  for (const auto &a : m_recipient->sharedAgencies)
+    if (a.id == *m_agencyId) via = a.name;
+  m_confirmAmount = *amount;
+  m_confirm = {
+      {QStringLiteral("sendLine"), QStringLiteral("Send ") + formatMoney(m_currency, *amount) + QStringLiteral(" to ") + m_recipient->name},
+      {QStringLiteral("viaLine"), QStringLiteral("Via: ") + via},
+      {QStringLiteral("feeLine"), QStringLiteral("Fee: ") + formatMoney(m_currency, fee)},
+      {QStringLiteral("totalLine"), QStringLiteral("Total Amount: ") + formatMoney(m_currency, fee + *amount)},
+      {QStringLiteral("verified"), m_recipient->verified}};
+  Q_EMIT formChanged();
+  Q_EMIT askConfirm();
+}
+
+void SendMoneyScreenState::answerConfirm(bool yes) {
+  if (!yes || !m_recipient || !m_agencyId || m_sending || !userId()) return;
+  // No PIN is kept on this machine: every send asks for it.
+  const QString agencyId = *m_agencyId;
+  const PeerCompany recipient = *m_recipient;
+  const double amount = m_confirmAmount;
+  start(showPinConfirmDialog(
+      m_pin, QStringLiteral("Enter your transaction PIN to send this transfer."),
+      [this, agencyId, recipient, amount](QString pin) { return doSend(agencyId, recipient, std::move(pin), amount); },
+      QStringLiteral("Confirm Transfer")));
+}
+
+QCoro::Task<> SendMoneyScreenState::doSend(QString agencyId, PeerCompany recipient, QString pin, double amount) {
+  QPointer<SendMoneyScreenState> self(this);
+  // the store lives on after the page: the recipient is remembered even when it closed meanwhile
+  auto &storage = container().read(secureStorageProvider);
+  const auto uid = userId();
+  QList<SecureStorageService::Recipient> recents = m_recents;
+  m_sending = true;
+  m_sendError.clear();
+  Q_EMIT formChanged();
+  auto got = co_await settle(
+      container().read(merchantsRepositoryProvider).sendMoney(recipient.payId, std::move(agencyId), amount, m_currency, std::move(pin)));
+  if (got.value && uid) {
+    if (self) recents = m_recents;
+    recents = remembered(recents, recipient.payId, recipient.name);
+    if (self) {
+      m_recents = recents;
+      showRecents();
+    }
+  }
+  if (self && got.value) m_result = std::move(*got.value);
+  if (self) {
+    m_sending = false;
+    Q_EMIT formChanged();
+  }
+  if (got.value && uid) {
+    // the money has moved: a failed write only costs the shortcut
+    auto written = co_await settle(storage.writeRecentSendRecipients(*uid, std::move(recents)));
+    if (!written.done) qDebug() << "recent recipients not stored";
+  }
+  if (got.refusal) throw ApiException(*got.refusal);
+  got.rethrow();
+}
+
+QList<SecureStorageService::Recipient> SendMoneyScreenState::remembered(const QList<SecureStorageService::Recipient> &list,
+                                                                        const QString &payId, const QString &name) {
+  QList<SecureStorageService::Recipient> out{{{QStringLiteral("payId"), payId}, {QStringLiteral("name"), name}}};
+  for (const auto &r : list) {
+    if (out.size() >= kMaxRecents) break;
+    if (r.value(QStringLiteral("payId")) != payId) out.append(r);
+  }
+  return out;
+}
+
+void SendMoneyScreenState::sendAnother() {
+  m_result.reset();
+  m_sendError.clear();
+  m_amount.clear();
+  Q_EMIT formChanged();
+}

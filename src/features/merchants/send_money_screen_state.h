@@ -1,0 +1,125 @@
+#pragma once
+
+#include "keyed_list_model.h"
+#include "my_shop.h"
+#include "peer_company.h"
+#include "pin_confirm_dialog_state.h"
+#include "screen_state.h"
+#include "secure_storage_service.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <optional>
+
+// A shop sends money to another shop: find it by Pay ID (or a recent recipient), pick the
+// agency both are linked to, confirm the summary with its fee, then the PIN; the receipt follows.
+class SendMoneyScreenState : public ScreenState {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QString payIdText READ payIdText WRITE setPayIdText NOTIFY formChanged)
+  Q_PROPERTY(QString amountText READ amountText WRITE setAmountText NOTIFY formChanged)
+  Q_PROPERTY(QString currency READ currency WRITE setCurrency NOTIFY formChanged)
+  Q_PROPERTY(QString agencyId READ agencyId WRITE setAgencyId NOTIFY formChanged)
+  Q_PROPERTY(bool searching READ searching NOTIFY formChanged)
+  Q_PROPERTY(QString searchError READ searchError NOTIFY formChanged)
+  Q_PROPERTY(bool hasRecipient READ hasRecipient NOTIFY formChanged)
+  // {name, payIdText, verified, agenciesLine}
+  Q_PROPERTY(QVariantMap recipient READ recipient NOTIFY formChanged)
+  // The recipient's shared agencies ({id, name}) when there is a choice to make, else empty.
+  Q_PROPERTY(QVariantList agencyChoices READ agencyChoices NOTIFY formChanged)
+  // "Available balance: …" of the chosen agency's link, empty when there is nothing to show.
+  Q_PROPERTY(QString balanceLine READ balanceLine NOTIFY formChanged)
+  Q_PROPERTY(bool sending READ sending NOTIFY formChanged)
+  Q_PROPERTY(QString sendError READ sendError NOTIFY formChanged)
+  Q_PROPERTY(bool sendEnabled READ sendEnabled NOTIFY formChanged)
+  // The summary to confirm ({sendLine, viaLine, feeLine, totalLine}); asked through askConfirm.
+  Q_PROPERTY(QVariantMap confirmLines READ confirmLines NOTIFY formChanged)
+  Q_PROPERTY(bool hasResult READ hasResult NOTIFY formChanged)
+  // {sentLine, feeLine, refLine}
+  Q_PROPERTY(QVariantMap result READ result NOTIFY formChanged)
+  // The recent recipients ({payId, name}), newest first.
+  Q_PROPERTY(KeyedListModel *recents READ recentsModel CONSTANT)
+  Q_PROPERTY(PinConfirmDialogState *pinDialog READ pinDialog CONSTANT)
+
+public:
+  static constexpr int kMaxRecents = 8;
+
+  explicit SendMoneyScreenState(QObject *parent = nullptr);
+
+  QString payIdText() const { return m_payId; }
+  void setPayIdText(const QString &t);
+  QString amountText() const { return m_amount; }
+  void setAmountText(const QString &t);
+  QString currency() const { return m_currency; }
+  // A cleared choice counts as SSP.
+  void setCurrency(const QString &c);
+  QString agencyId() const { return m_agencyId.value_or(QString()); }
+  void setAgencyId(const QString &id);
+  bool searching() const { return m_searching; }
+  QString searchError() const { return m_searchError; }
+  bool hasRecipient() const { return m_recipient.has_value(); }
+  QVariantMap recipient() const;
+  QVariantList agencyChoices() const;
+  QString balanceLine() const;
+  bool sending() const { return m_sending; }
+  QString sendError() const { return m_sendError; }
+  bool sendEnabled() const { return !m_sending && m_recipient && m_agencyId; }
+  QVariantMap confirmLines() const { return m_confirm; }
+  bool hasResult() const { return m_result.has_value(); }
+  QVariantMap result() const;
+  KeyedListModel *recentsModel() { return &m_recentsModel; }
+  PinConfirmDialogState *pinDialog() { return &m_pin; }
+
+  // The recent recipients, then the shop's links; neither shows a failure.
+  Q_INVOKABLE void load();
+  Q_INVOKABLE void search();
+  Q_INVOKABLE void searchRecent(const QString &payId);
+  // "Send": the checks, then askConfirm with the summary.
+  Q_INVOKABLE void send();
+  // The answer to the summary: yes opens the PIN dialog.
+  Q_INVOKABLE void answerConfirm(bool yes);
+  Q_INVOKABLE void sendAnother();
+
+  // 2% of the amount, rounded to the cent with halves away from zero.
+  static double feeOf(double amount);
+  // The recipient at the front, an older entry of the same Pay ID dropped, at most eight.
+  static QList<SecureStorageService::Recipient> remembered(const QList<SecureStorageService::Recipient> &list, const QString &payId,
+                                                           const QString &name);
+
+Q_SIGNALS:
+  void formChanged();
+  void recentsChanged();
+  // Shows the confirmation dialog; its answer comes back through answerConfirm.
+  void askConfirm();
+
+private:
+  QCoro::Task<> loadRecents();
+  QCoro::Task<> loadLinks();
+  QCoro::Task<> runSearch(QString payId);
+  QCoro::Task<> doSend(QString agencyId, PeerCompany recipient, QString pin, double amount);
+  std::optional<QString> userId();
+
+  QString m_payId;
+  QString m_amount;
+  QString m_currency = QStringLiteral("SSP");
+  std::optional<QString> m_agencyId;
+  bool m_searching = false;
+  QString m_searchError;
+  std::optional<PeerCompany> m_recipient;
+  bool m_sending = false;
+  QString m_sendError;
+  std::optional<SendMoneyResult> m_result;
+  QList<SecureStorageService::Recipient> m_recents;
+  QList<MerchantOrgLink> m_links;
+  QVariantMap m_confirm;
+  double m_confirmAmount = 0;
+  quint64 m_searchTicket = 0;
+  PinConfirmDialogState m_pin;
+  KeyedListModel m_recentsModel{this};
+  void showRecents();
+};

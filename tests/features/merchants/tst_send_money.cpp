@@ -1,0 +1,130 @@
+#include "../opened_page.h"
+#include "send_money_screen_state.h"
+
+#include <QtTest>
+
+// Sending money to another shop: the fee, the checks before the dialogs, the recent recipients.
+namespace {
+
+const Json kSendPeer = {
+    {"id", "sh-02"},
+    {"name", "Munuki Pharmacy"},
+    {"payId", "3159264"},
+    {"verified", true},
+    {"sharedAgencies", Json::array({{{"id", "org-1"}, {"name", "Nile Express"}}, {{"id", "org-2"}, {"name", "Juba Link"}}})}};
+
+using Recipients = QList<SecureStorageService::Recipient>;
+SecureStorageService::Recipient sendEntry(const QString &payId) {
+  return {{QStringLiteral("payId"), payId}, {QStringLiteral("name"), payId}};
+}
+
+}  // namespace
+
+class TestSendMoney : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void fee_data() {
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<double>("fee");
+    QTest::newRow("1000") << 1000.0 << 20.0;
+    QTest::newRow("12.34") << 12.34 << 0.25;
+    QTest::newRow("0.25") << 0.25 << 0.01;
+    QTest::newRow("0.24") << 0.24 << 0.0;
+    QTest::newRow("333.33") << 333.33 << 6.67;
+    QTest::newRow("7.25") << 7.25 << 0.14;
+  }
+  void fee() {
+    QFETCH(double, amount);
+    QFETCH(double, fee);
+    QCOMPARE(SendMoneyScreenState::feeOf(amount), fee);
+  }
+
+  void recentList() {
+    Recipients eight;
+    for (int i = 1; i <= 8; ++i) eight.append(sendEntry(QString::number(i)));
+    const Recipients ninth = SendMoneyScreenState::remembered(eight, QStringLiteral("9"), QStringLiteral("9"));
+    QCOMPARE(ninth.size(), 8);
+    QCOMPARE(ninth.first(), sendEntry(QStringLiteral("9")));
+    QCOMPARE(ninth.last(), sendEntry(QStringLiteral("7")));
+    const Recipients again = SendMoneyScreenState::remembered(eight, QStringLiteral("5"), QStringLiteral("5"));
+    QCOMPARE(again.size(), 8);
+    QCOMPARE(again.first(), sendEntry(QStringLiteral("5")));
+    QCOMPARE(again.count(sendEntry(QStringLiteral("5"))), 1);
+  }
+
+  void badAmountsOpenNoDialog_data() {
+    QTest::addColumn<QString>("amount");
+    for (const char *t : {"", "0", "-5", "abc", "NaN", "Infinity"}) QTest::newRow(t) << QString::fromLatin1(t);
+  }
+  void badAmountsOpenNoDialog() {
+    QFETCH(QString, amount);
+    FakeBackend backend;
+    backend.onData("GET", "/merchants/me", {{"id", "sh-01"}, {"name", "Konyo"}, {"links", Json::array()}});
+    backend.onData("GET", "/merchants/lookup-peer/3159264", kSendPeer);
+    OpenedPage<SendMoneyScreenState> p(backend, userJson("COMPANY"));
+    QVERIFY(p.open());
+    QSignalSpy asked(&p.state, &SendMoneyScreenState::askConfirm);
+    p.state.setPayIdText(QStringLiteral(" 3159264 "));
+    p.state.search();
+    QTRY_VERIFY(p.state.hasRecipient());
+    QCOMPARE(p.state.agencyId(), QStringLiteral("org-1"));
+    p.state.setAmountText(amount);
+    p.state.send();
+    QCOMPARE(p.state.sendError(), QStringLiteral("Enter a valid amount"));
+    QCOMPARE(asked.count(), 0);
+  }
+
+  void sendThroughThePin() {
+    FakeBackend backend;
+    backend.onData("GET", "/merchants/me", {{"id", "sh-01"}, {"name", "Konyo"}, {"links", Json::array()}});
+    backend.onData("GET", "/merchants/lookup-peer/3159264", kSendPeer);
+    backend.onJson("POST", "/merchants/send", 400, {{"success", false}, {"message", "Incorrect PIN"}});
+    OpenedPage<SendMoneyScreenState> p(backend, userJson("COMPANY"));
+    QVERIFY(p.open());
+    p.state.setPayIdText(QStringLiteral("3159264"));
+    p.state.search();
+    QTRY_VERIFY(p.state.hasRecipient());
+    p.state.setAgencyId(QStringLiteral("org-2"));
+    p.state.setCurrency(QStringLiteral("USD"));
+    p.state.setAmountText(QStringLiteral("12.34"));
+    p.state.send();
+    QCOMPARE(p.state.confirmLines().value("totalLine").toString(), QStringLiteral("Total Amount: USD 12.59"));
+    QCOMPARE(p.state.confirmLines().value("viaLine").toString(), QStringLiteral("Via: Juba Link"));
+    p.state.answerConfirm(true);
+    PinConfirmDialogState *pin = p.state.pinDialog();
+    QVERIFY(pin->isOpen());
+    pin->setPin(QStringLiteral("1111"));
+    pin->submit();
+    QTRY_COMPARE(pin->error(), QStringLiteral("Incorrect PIN"));
+    QVERIFY(pin->isOpen());
+    QVERIFY(!p.state.hasResult());
+
+    backend.onData("POST", "/merchants/send",
+                   {{"referenceCode", "ST-000101"},
+                    {"amount", 12.34},
+                    {"fee", 0.25},
+                    {"currency", "USD"},
+                    {"recipientName", "Munuki Pharmacy"},
+                    {"organizationName", "Juba Link"}});
+    pin->setPin(QStringLiteral("1234"));
+    pin->submit();
+    QTRY_VERIFY(!pin->isOpen());
+    QVERIFY(p.state.hasResult());
+    QCOMPARE(p.state.result().value("feeLine").toString(), QStringLiteral("Fee: USD 0.25 · Via: Juba Link"));
+    QCOMPARE(p.state.recentsModel()->count(), 1);
+    const QString uid = p.container().read(authProvider).state().user->id;
+    const Recipients stored = run(p.container().read(secureStorageProvider).readRecentSendRecipients(uid));
+    QCOMPARE(stored, Recipients{SendMoneyScreenState::remembered({}, QStringLiteral("3159264"), QStringLiteral("Munuki Pharmacy"))});
+    // no PIN is kept on the machine
+    QVERIFY(!run(p.container().read(secureStorageProvider).readTransactionPin(uid)));
+
+    p.state.sendAnother();
+    QVERIFY(!p.state.hasResult());
+    QCOMPARE(p.state.amountText(), QString());
+    QCOMPARE(p.state.agencyId(), QStringLiteral("org-2"));
+    QCOMPARE(p.state.currency(), QStringLiteral("USD"));
+  }
+};
+
+QTEST_MAIN(TestSendMoney)
+#include "tst_send_money.moc"
