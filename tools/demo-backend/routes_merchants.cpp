@@ -94,7 +94,7 @@ Json payoutView(Demo &demo, const Json &w) {
 }
 
 // "QM2L8E": six capitals and digits, none of them easily misread.
-std::string newWithdrawalCode(Demo &demo) {
+[[maybe_unused]] std::string newWithdrawalCode(Demo &demo) {
   static const char alphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
   static unsigned seed = 20240611;
   for (;;) {

@@ -268,7 +268,7 @@ private Q_SLOTS:
     QStringList paths = {"/nowhere", "/login", "/biometric-lock"};
     for (const RouteDef &r : routeTable()) paths << QString(r.pattern).replace(":id", "x1").replace(":userId", "u1");
     for (const QString &role : serverRoles)
-      for (const QString &flags : {"", "pw", "pin", "pw pin"})
+      for (const char *flags : {"", "pw", "pin", "pw pin"})
         for (const QString &p : paths) {
           const AuthState s = state("in", role, flags);
           const Resolved r = resolveRedirects(p, [&s](const QString &path) { return redirect(path, s); });

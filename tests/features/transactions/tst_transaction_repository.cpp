@@ -12,10 +12,6 @@ using Call = std::function<QCoro::Task<Json>(TransactionRepository &)>;
 
 const Json kTransfer = {{"id", "t1"}, {"txId", "TX-1"}, {"status", "SENT"}};
 
-QCoro::Task<Json> discard(QCoro::Task<TransactionListResult> t) {
-  co_await t;
-  co_return Json();
-}
 QCoro::Task<Json> discard(QCoro::Task<Transaction> t) {
   co_await t;
   co_return Json();
