@@ -60,6 +60,10 @@ Item {
                 id: fill
                 x1: 0; y1: 0
                 x2: card.width; y2: card.height
+                GradientStop { position: card.stopAt(0).position; color: card.stopAt(0).color }
+                GradientStop { position: card.stopAt(1).position; color: card.stopAt(1).color }
+                GradientStop { position: card.stopAt(2).position; color: card.stopAt(2).color }
+                GradientStop { position: card.stopAt(3).position; color: card.stopAt(3).color }
             }
             startX: r; startY: 0
             PathLine { x: outline.w - outline.r; y: 0 }
@@ -73,23 +77,12 @@ Item {
         }
     }
 
-    Component {
-        id: stopMaker
-        GradientStop {}
+    // Fixed stops bound to the rule (made and destroyed on the fly, the shape could read a stop
+    // already on its way out); stops past the rule's own repeat its last one at the end.
+    function stopAt(i) {
+        const all = rule.gradientStops
+        return all.length === 0 ? { position: 1, color: Theme.brand } : all[Math.min(i, all.length - 1)]
     }
-    function rebuildStops() {
-        const old = fill.stops
-        const made = []
-        for (const s of rule.gradientStops)
-            made.push(stopMaker.createObject(fill, { position: s.position, color: s.color }))
-        fill.stops = made
-        for (let i = 0; i < old.length; ++i) old[i].destroy()
-    }
-    Connections {
-        target: rule
-        function onValuesChanged() { card.rebuildStops() }
-    }
-    Component.onCompleted: rebuildStops()
 
     ColumnLayout {
         id: content
