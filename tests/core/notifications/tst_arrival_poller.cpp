@@ -23,12 +23,13 @@ Json user(const char *role) { return {{"id", "u1"}, {"name", "Ann"}, {"email", "
 // A signed-in manager whose "/transactions" answers follow a script: each request takes the next
 // answer ("a,b" lists those ids, "!" fails), the last one repeating.
 struct Arrivals {
-  FakeBackend backend;
-  std::unique_ptr<TestContainer> t;
-  CountingSound *sound = nullptr;
+  // the script outlives the server, whose threads read it until the server stops
   std::mutex lock;
   std::deque<QString> script;
   int firstDelayMs = 0;
+  FakeBackend backend;
+  std::unique_ptr<TestContainer> t;
+  CountingSound *sound = nullptr;
 
   explicit Arrivals(std::chrono::milliseconds poll = 60ms, const char *role = "MANAGER") {
     Timing timing;
@@ -187,8 +188,13 @@ private Q_SLOTS:
     QCOMPARE(a.polls(), 0);
     a.setScript({"a,b", "a,b", "a,b,c"});
     a.auth().unlockWithBiometric();
+    // polls overlap on a slow machine and an overtaken answer is dropped, so wait for the sound and
+    // then for a few more answers of a,b,c: the first answer after unlocking only recorded a,b
     QTRY_VERIFY(a.polls() >= 4);
-    QCOMPARE(a.sound->plays, 1);  // the first answer after unlocking only recorded a,b
+    QTRY_COMPARE(a.sound->plays, 1);
+    const int seen = a.polls();
+    QTRY_VERIFY(a.polls() >= seen + 3);
+    QCOMPARE(a.sound->plays, 1);
   }
 };
 

@@ -276,8 +276,8 @@ private Q_SLOTS:
     p.state.setContainer(&p.container());
     p.state.open();
     QTRY_COMPARE(p.state.error(), "Figures unavailable");
-    QTRY_VERIFY(*calls >= 3);  // silent reloads came back with figures
-    QVERIFY(p.state.hasStats());
+    QTRY_VERIFY(*calls >= 3);         // silent reloads were answered with figures...
+    QTRY_VERIFY(p.state.hasStats());  // ...which reach the page a moment later
     QCOMPARE(p.state.error(), "Figures unavailable");
     QVERIFY(!::kinds(p.state.rows()).contains("holdings"));
     p.state.load();
