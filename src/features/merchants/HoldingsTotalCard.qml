@@ -1,0 +1,50 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// The total held in one currency over all linked shops; red when below 0.
+Rectangle {
+    id: card
+    property var total: ({})
+    readonly property color tone: card.total.negative ? Theme.red : Theme.indigo
+    implicitHeight: row.implicitHeight + 32
+    radius: 12
+    color: Theme.alpha(tone, 0.08)
+    border.width: 1
+    border.color: Theme.alpha(tone, 0.25)
+
+    RowLayout {
+        id: row
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.margins: 16
+        spacing: 14
+        Icon { name: "account_balance_wallet"; size: 26; color: card.tone }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+            Label {
+                text: card.total.currency || ""
+                textFormat: Text.PlainText
+                color: Theme.textSecondary
+                font.pixelSize: 11
+                font.bold: true
+                font.letterSpacing: 1.5
+            }
+            Label {
+                text: "Total Held"
+                color: Theme.textSecondary
+                font.pixelSize: 12
+            }
+        }
+        Label {
+            text: card.total.totalText || ""
+            textFormat: Text.PlainText
+            font.pixelSize: 24
+            font.bold: true
+            color: card.total.negative ? Theme.red : Theme.text
+        }
+    }
+}

@@ -1,0 +1,151 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// Asks to link a shop by its Pay ID on behalf of a person, with that person's ID photo; closes
+// with true once the server took the request.
+BottomSheet {
+    id: sheet
+    readonly property alias state: form
+    title: "Link a Business"
+
+    LinkBusinessSheetState {
+        id: form
+        onSaved: sheet.finish(true)
+    }
+
+    SheetNote {
+        text: "Enter the Pay ID the shop/store gave you, and the details of the person you're linking on behalf of — they'll need to confirm the request in their own app before it's active."
+    }
+    SheetError { text: form.error }
+    LabeledField {
+        objectName: "linkPayId"
+        Layout.fillWidth: true
+        label: "Pay ID *"
+        placeholderText: "1234567"
+        numeric: true
+        text: form.payId
+        onEdited: t => form.payId = t
+    }
+    LabeledField {
+        objectName: "linkCommission"
+        Layout.fillWidth: true
+        label: "Commission Rate (%)"
+        numeric: true
+        text: form.commission
+        onEdited: t => form.commission = t
+    }
+    Label {
+        Layout.topMargin: -4
+        text: "Added on top of what the customer pays"
+        font.pixelSize: 12
+        color: Theme.textSecondary
+    }
+    Label {
+        text: "Linked Person"
+        font.bold: true
+        color: Theme.text
+    }
+    LabeledField {
+        objectName: "linkFullName"
+        Layout.fillWidth: true
+        label: "Full Name *"
+        text: form.fullName
+        onEdited: t => form.fullName = t
+    }
+    LabeledField {
+        objectName: "linkPhone"
+        Layout.fillWidth: true
+        label: "Phone *"
+        phone: true
+        text: form.phone
+        onEdited: t => form.phone = t
+    }
+    ColumnLayout {
+        Layout.fillWidth: true
+        spacing: 4
+        Label {
+            text: "ID Type *"
+            font.pixelSize: 12
+            color: Theme.textSecondary
+        }
+        PlainComboBox {
+            objectName: "linkIdType"
+            Layout.fillWidth: true
+            model: form.idTypes
+            currentIndex: Math.max(0, form.idTypes.indexOf(form.idType))
+            onActivated: i => form.idType = form.idTypes[i]
+        }
+    }
+    LabeledField {
+        objectName: "linkIdNumber"
+        Layout.fillWidth: true
+        label: "ID Number *"
+        text: form.idNumber
+        onEdited: t => form.idNumber = t
+    }
+    ItemDelegate {
+        objectName: "linkIdPhoto"
+        Layout.fillWidth: true
+        implicitHeight: 64
+        onClicked: sourceMenu.open()
+        background: Rectangle {
+            radius: 10
+            color: "transparent"
+            border.width: 1
+            border.color: Theme.cardBorder
+        }
+        contentItem: RowLayout {
+            spacing: 12
+            Image {
+                visible: form.hasPhoto
+                Layout.preferredWidth: 44
+                Layout.preferredHeight: 44
+                source: form.photoUrl
+                fillMode: Image.PreserveAspectCrop
+                sourceSize.width: 88
+                asynchronous: true
+            }
+            Icon {
+                visible: !form.hasPhoto
+                name: "badge"
+                size: 24
+                color: Theme.textSecondary
+            }
+            Label {
+                Layout.fillWidth: true
+                text: form.hasPhoto ? "ID photo selected — tap to change" : "Upload ID Photo *"
+                color: Theme.text
+                elide: Text.ElideRight
+            }
+            Icon { name: "chevron_right"; size: 22; color: Theme.textSecondary }
+        }
+    }
+    ButtonSpinner {
+        objectName: "linkSubmit"
+        Layout.fillWidth: true
+        text: "Link"
+        busy: form.saving
+        onClicked: form.save()
+    }
+
+    // Where the photo comes from; on the desktop either row opens the file dialog.
+    BottomSheet {
+        id: sourceMenu
+        ItemDelegate {
+            objectName: "linkTakePhoto"
+            Layout.fillWidth: true
+            text: "Take Photo"
+            icon.name: "photo_camera"
+            onClicked: { sourceMenu.close(); form.pickIdPhoto() }
+        }
+        ItemDelegate {
+            objectName: "linkFromGallery"
+            Layout.fillWidth: true
+            text: "Choose from Gallery"
+            icon.name: "photo_library"
+            onClicked: { sourceMenu.close(); form.pickIdPhoto() }
+        }
+    }
+}

@@ -1,0 +1,132 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Kelda
+
+// "/merchants": the shops linked to the organization, the link requests still waiting on them,
+// and for branch staff the link and edit sheets. Reloads itself silently while shown.
+ListPage {
+    id: page
+    pageTitle: screen.title
+    loading: screen.loading
+    error: screen.error
+    hasError: screen.hasError
+
+    MerchantsScreenState { id: screen }
+    Component.onCompleted: screen.open()
+
+    action: RoundButton {
+        objectName: "linkBusinessButton"
+        visible: screen.staff
+        width: 56
+        height: 56
+        highlighted: true
+        Material.background: Theme.brand
+        contentItem: Icon { name: "add_link"; color: "white"; size: 24 }
+        Accessible.name: "Link a Business"
+        onClicked: page.openSheet(linkSheet, s => true)
+    }
+
+    function openSheet(component, prepare) {
+        const sheet = component.createObject(page)
+        if (!prepare(sheet.state)) {
+            sheet.destroy()
+            return
+        }
+        sheet.finished.connect(result => {
+            if (result === true) screen.load()
+            sheet.destroy()
+        })
+        sheet.open()
+    }
+    function openEdit(id) { openSheet(editSheet, s => screen.prepareEdit(s, id)) }
+
+    Component { id: linkSheet; LinkBusinessSheet {} }
+    Component { id: editSheet; EditMerchantSheet {} }
+
+    RefreshList {
+        id: list
+        model: screen.cards
+        onRefresh: screen.load()
+        header: ColumnLayout {
+            width: list.width - list.leftMargin - list.rightMargin
+            spacing: 8
+            Label {
+                visible: screen.hasRequests
+                text: "PENDING REQUESTS"
+                font.pixelSize: 11
+                font.bold: true
+                font.letterSpacing: 1
+                color: Theme.textSecondary
+            }
+            Label {
+                visible: screen.hasRequests
+                Layout.fillWidth: true
+                text: "Waiting on the business to confirm. Cancel one to free up its Pay ID and retry linking."
+                font.pixelSize: 12
+                color: Theme.textSecondary
+                wrapMode: Text.Wrap
+            }
+            Repeater {
+                model: screen.requests
+                delegate: ListCard {
+                    required property var modelData
+                    Layout.fillWidth: true
+                    padding: 10
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 10
+                        Icon { name: "schedule"; size: 18; color: Theme.textSecondary }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 2
+                            Label {
+                                Layout.fillWidth: true
+                                text: modelData.name
+                                textFormat: Text.PlainText
+                                font.bold: true
+                                color: Theme.text
+                                elide: Text.ElideRight
+                            }
+                            Label {
+                                Layout.fillWidth: true
+                                text: modelData.subtitle
+                                textFormat: Text.PlainText
+                                font.family: "monospace"
+                                font.pixelSize: 12
+                                color: Theme.textSecondary
+                                elide: Text.ElideRight
+                            }
+                        }
+                        TextButton {
+                            objectName: "cancelRequest-" + modelData.id
+                            tint: Theme.red
+                            icon.name: "close"
+                            text: modelData.cancelling ? "Cancelling…" : "Cancel"
+                            enabled: !modelData.cancelling
+                            onClicked: screen.cancelRequest(modelData.id)
+                        }
+                    }
+                }
+            }
+            Label {
+                objectName: "merchantsEmpty"
+                visible: screen.noMerchants
+                Layout.fillWidth: true
+                Layout.topMargin: 24
+                horizontalAlignment: Text.AlignHCenter
+                text: screen.emptyText
+                color: Theme.textSecondary
+                wrapMode: Text.Wrap
+            }
+        }
+        delegate: MerchantCard {
+            required property var modelData
+            width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
+            merchant: modelData
+            onOpened: screen.openMerchant(modelData.id)
+            onEdit: page.openEdit(modelData.id)
+        }
+    }
+}

@@ -1,0 +1,54 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// Every money-transfer agency the shop is registered with, and what it holds there.
+ListPage {
+    id: page
+    pageTitle: "My Agencies"
+    loading: agencies.loading
+    error: agencies.error
+    hasError: agencies.hasError
+
+    MyAgenciesScreenState { id: agencies }
+    Component.onCompleted: agencies.load()
+
+    RefreshList {
+        id: list
+        model: agencies.cards
+        onRefresh: agencies.load()
+        header: ColumnLayout {
+            width: list.width - list.leftMargin - list.rightMargin
+            spacing: 12
+            Label {
+                Layout.fillWidth: true
+                text: "Every Money Transfer Agency your business is registered with."
+                color: Theme.textSecondary
+                wrapMode: Text.Wrap
+            }
+            SearchBox {
+                objectName: "agenciesSearch"
+                Layout.fillWidth: true
+                visible: agencies.searchShown
+                placeholderText: "Search agencies…"
+                text: agencies.search
+                onTextEdited: agencies.search = text
+            }
+            Label {
+                objectName: "agenciesNote"
+                Layout.fillWidth: true
+                visible: agencies.note.length > 0
+                text: agencies.note
+                textFormat: Text.PlainText
+                color: Theme.textSecondary
+                wrapMode: Text.Wrap
+            }
+        }
+        delegate: HoldingCard {
+            required property var modelData
+            width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
+            entry: modelData
+        }
+    }
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "keyed_list_model.h"
+#include "list_search.h"
+#include "merchant.h"
+#include "screen_state.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+// What the organization holds for each linked shop: one total per currency over all of them,
+// then the shops, largest holdings first. Read-only.
+class HoldingsScreenState : public ScreenState {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(bool searchShown READ searchShown NOTIFY viewChanged)
+  Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY viewChanged)
+  // {key, currency, totalText, negative}, in the order the currencies first occur
+  Q_PROPERTY(KeyedListModel *totals READ totalsModel CONSTANT)
+  Q_PROPERTY(bool noTotals READ noTotals NOTIFY viewChanged)
+  // the grey line in place of the cards, or empty when cards are shown
+  Q_PROPERTY(QString note READ note NOTIFY viewChanged)
+  // {id, name, verified, isActive, activeText, payIdText, balances: [{text, negative}]}
+  Q_PROPERTY(KeyedListModel *cards READ cardsModel CONSTANT)
+public:
+  explicit HoldingsScreenState(QObject *parent = nullptr);
+
+  bool searchShown() const { return m_search.shown(); }
+  QString search() const { return m_search.text(); }
+  void setSearch(const QString &text);
+  bool noTotals() const { return totals().isEmpty(); }
+  QString note() const;
+  QVariantList totals() const;
+  QVariantList cards() const;
+  KeyedListModel *totalsModel() { return &m_totals; }
+  KeyedListModel *cardsModel() { return &m_cards; }
+
+  Q_INVOKABLE void load();
+
+  // Those that match the search by name or Pay ID as sent, by the sum of absolute balances,
+  // largest first; equal sums keep the server's order.
+  static QList<Merchant> shown(const QList<Merchant> &all, const ListSearch &search);
+  // Each balance of a shop: "USD 1,250.5", red when below 0.
+  static QVariantList balanceEntries(const QList<MerchantBalance> &balances);
+
+Q_SIGNALS:
+  void viewChanged();
+
+private:
+  QList<Merchant> m_merchants;
+  ListSearch m_search;
+  KeyedListModel m_totals{this, QStringLiteral("currency")};
+  KeyedListModel m_cards{this};
+};

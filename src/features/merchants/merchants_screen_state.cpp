@@ -1,0 +1,150 @@
+#include "merchants_screen_state.h"
+
+#include "amounts.h"
+#include "api_exception.h"
+#include "app_config.h"
+#include "core_providers.h"
+#include "formatters.h"
+#include "holdings_screen_state.h"
+#include "merchants_repository.h"
+#include "path.h"
+#include "router.h"
+#include "snack_bar_service.h"
+#include "staff_pin_rule.h"
+
+#include <QPointer>
+
+#include <chrono>
+#include <utility>
+
+MerchantsScreenState::MerchantsScreenState(QObject *parent) : ViewerScreenState(parent) {
+  setLoading(true);
+  connect(&m_reload, &QTimer::timeout, this, [this] {
+    start(runNewestQuietly(fetch(), [this](Lists lists) { keep(std::move(lists)); }));
+  });
+  m_cards.follow(this, &MerchantsScreenState::viewChanged, [this] { return cards(); });
+  m_requestRows.follow(this, &MerchantsScreenState::viewChanged, [this] { return requests(); });
+}
+
+bool MerchantsScreenState::staff() { return requiresPin(container()); }
+
+bool MerchantsScreenState::canManage() {
+  const auto user = viewer();
+  return staff() || (user && user->role == AppRole::admin);
+}
+
+QString MerchantsScreenState::title() { return staff() ? QStringLiteral("My Businesses") : QStringLiteral("Merchants"); }
+
+QString MerchantsScreenState::emptyText() {
+  return staff() ? QStringLiteral("No businesses linked yet — tap + and enter their Pay ID.") : QStringLiteral("No businesses registered yet.");
+}
+
+QVariantMap MerchantsScreenState::cardOf(const Merchant &m, bool staff) {
+  QVariantMap card{
+      {QStringLiteral("id"), m.id},
+      {QStringLiteral("name"), m.name},
+      {QStringLiteral("verified"), m.verified},
+      {QStringLiteral("isActive"), m.isActive},
+      {QStringLiteral("activeText"), m.isActive ? QStringLiteral("Active") : QStringLiteral("Inactive")},
+      {QStringLiteral("payIdText"), formatPayId(m.payId.value_or(QString()))},
+      {QStringLiteral("commissionText"),
+       m.commissionRate > 0 ? QStringLiteral("Commission: ") + formatRate(m.commissionRate) + QStringLiteral("%") : QString()},
+      {QStringLiteral("isPlatform"), m.isPlatform},
+      {QStringLiteral("balances"), HoldingsScreenState::balanceEntries(m.balances)},
+      {QStringLiteral("editable"), staff && !m.isPlatform},
+  };
+  return card;
+}
+
+QVariantMap MerchantsScreenState::requestOf(const SentLinkRequest &r, bool cancelling) {
+  const QString when = r.createdAt ? formatDateTime(r.createdAt) : QString();
+  return {
+      {QStringLiteral("id"), r.id},
+      {QStringLiteral("name"), r.merchantName},
+      {QStringLiteral("subtitle"), formatPayId(r.payId.value_or(QString())) + QStringLiteral(" · sent ") + when},
+      {QStringLiteral("cancelling"), cancelling},
+  };
+}
+
+QVariantList MerchantsScreenState::requests() const {
+  QVariantList out;
+  for (const auto &r : m_requests) out.append(requestOf(r, m_cancelling == r.id));
+  return out;
+}
+
+QVariantList MerchantsScreenState::cards() {
+  const bool isStaff = staff();
+  QVariantList out;
+  for (const auto &m : m_merchants) out.append(cardOf(m, isStaff));
+  return out;
+}
+
+bool MerchantsScreenState::prepareEdit(EditMerchantSheetState *sheet, const QString &id) const {
+  if (!sheet) return false;
+  for (const auto &m : m_merchants)
+    if (m.id == id) {
+      sheet->setUpFor(m);
+      return true;
+    }
+  return false;
+}
+
+void MerchantsScreenState::open() {
+  followSession();
+  load();
+  m_reload.start(container().read(appConfigProvider).timing.silentReload);
+}
+
+void MerchantsScreenState::load() {
+  start(runNewestLoad(fetch(), [this](Lists lists) { keep(std::move(lists)); }));
+}
+
+QCoro::Task<MerchantsScreenState::Lists> MerchantsScreenState::fetch() {
+  // one after the other, the merchants first; the requests only for those who may manage them
+  auto &repo = container().read(merchantsRepositoryProvider);
+  const bool manage = canManage();
+  Lists lists;
+  lists.merchants = co_await repo.list();
+  if (manage) lists.requests = co_await repo.listSentLinkRequests();
+  co_return lists;
+}
+
+void MerchantsScreenState::keep(Lists lists) {
+  m_merchants = std::move(lists.merchants);
+  m_requests = std::move(lists.requests);
+  Q_EMIT viewChanged();
+}
+
+void MerchantsScreenState::setCancelling(std::optional<QString> id) {
+  m_cancelling = std::move(id);
+  Q_EMIT viewChanged();
+}
+
+void MerchantsScreenState::cancelRequest(const QString &id) { start(runCancel(id)); }
+
+QCoro::Task<> MerchantsScreenState::runCancel(QString id) {
+  QPointer<MerchantsScreenState> self(this);
+  // one noted id: a later cancellation takes its place, the first to finish clears it
+  setCancelling(id);
+  try {
+    co_await container().read(merchantsRepositoryProvider).cancelLinkRequest(id);
+    if (self) {
+      container().read(snackBarProvider).show(QStringLiteral("Link request cancelled — you can now retry linking"), std::chrono::seconds(4));
+      m_requests.removeIf([&id](const SentLinkRequest &r) { return r.id == id; });
+    }
+  } catch (const ApiException &e) {
+    if (self) container().read(snackBarProvider).show(e.message);
+  }
+  if (self) setCancelling(std::nullopt);
+}
+
+void MerchantsScreenState::openMerchant(const QString &id) {
+  QString route;
+  try {
+    route = path(QStringLiteral("merchants"), id).toString();
+  } catch (const ApiException &e) {
+    container().read(snackBarProvider).show(e.message);
+    return;
+  }
+  container().read(routerProvider).pushRoute(route);
+}

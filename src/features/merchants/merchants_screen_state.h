@@ -1,0 +1,78 @@
+#pragma once
+
+#include "keyed_list_model.h"
+#include "merchant.h"
+#include "merchant_link_request.h"
+#include "merchant_sheets_state.h"
+#include "viewer_screen_state.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QList>
+#include <QString>
+#include <QTimer>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <optional>
+
+// The shops linked to the organization. Branch staff link new ones and edit a link's commission
+// and active flag; staff and administrators see the link requests still waiting on the shop and
+// may cancel them. Reloaded silently while shown.
+class MerchantsScreenState : public ViewerScreenState {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QString title READ title NOTIFY viewChanged)
+  // branch staff: the link button and the edit buttons
+  Q_PROPERTY(bool staff READ staff NOTIFY viewChanged)
+  // {id, name, subtitle, cancelling}, in the server's order; empty for those who may not manage
+  Q_PROPERTY(KeyedListModel *requests READ requestsModel CONSTANT)
+  Q_PROPERTY(bool hasRequests READ hasRequests NOTIFY viewChanged)
+  // {id, name, verified, isActive, activeText, payIdText, commissionText, isPlatform, balances, editable}
+  Q_PROPERTY(KeyedListModel *cards READ cardsModel CONSTANT)
+  Q_PROPERTY(bool noMerchants READ noMerchants NOTIFY viewChanged)
+  Q_PROPERTY(QString emptyText READ emptyText NOTIFY viewChanged)
+public:
+  explicit MerchantsScreenState(QObject *parent = nullptr);
+
+  QString title();
+  bool staff();
+  // staff or an organization administrator
+  bool canManage();
+  bool hasRequests() const { return !m_requests.isEmpty(); }
+  bool noMerchants() const { return m_merchants.isEmpty(); }
+  QString emptyText();
+  QVariantList requests() const;
+  QVariantList cards();
+  KeyedListModel *requestsModel() { return &m_requestRows; }
+  KeyedListModel *cardsModel() { return &m_cards; }
+
+  // The page opened: the first load and the silent reload every 20 s.
+  Q_INVOKABLE void open();
+  Q_INVOKABLE void load();
+  Q_INVOKABLE void cancelRequest(const QString &id);
+  // The merchant's page over this one; coming back does not reload.
+  Q_INVOKABLE void openMerchant(const QString &id);
+  // Starts the edit sheet from the listed merchant; false when it is no longer listed.
+  Q_INVOKABLE bool prepareEdit(EditMerchantSheetState *sheet, const QString &id) const;
+
+  static QVariantMap cardOf(const Merchant &m, bool staff);
+  static QVariantMap requestOf(const SentLinkRequest &r, bool cancelling);
+
+private:
+  struct Lists {
+    QList<Merchant> merchants;
+    QList<SentLinkRequest> requests;
+  };
+  QCoro::Task<Lists> fetch();
+  void keep(Lists lists);
+  QCoro::Task<> runCancel(QString id);
+  void setCancelling(std::optional<QString> id);
+
+  QList<Merchant> m_merchants;
+  QList<SentLinkRequest> m_requests;
+  std::optional<QString> m_cancelling;
+  QTimer m_reload;
+  KeyedListModel m_requestRows{this};
+  KeyedListModel m_cards{this};
+};

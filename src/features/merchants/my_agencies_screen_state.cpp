@@ -1,0 +1,61 @@
+#include "my_agencies_screen_state.h"
+
+#include "amounts.h"
+#include "formatters.h"
+#include "holdings_screen_state.h"
+#include "merchants_repository.h"
+
+#include <utility>
+
+MyAgenciesScreenState::MyAgenciesScreenState(QObject *parent) : ScreenState(parent) {
+  setLoading(true);
+  m_cards.follow(this, &MyAgenciesScreenState::viewChanged, [this] { return cards(); });
+}
+
+void MyAgenciesScreenState::setSearch(const QString &text) {
+  if (m_search.setText(text)) Q_EMIT viewChanged();
+}
+
+QList<MerchantOrgLink> MyAgenciesScreenState::matching() const {
+  QList<MerchantOrgLink> out;
+  for (const auto &l : m_links)
+    if (m_search.matches(l.organizationName)) out.append(l);
+  return out;
+}
+
+QString MyAgenciesScreenState::note() const {
+  if (m_links.isEmpty()) return QStringLiteral("Not registered with any Money Transfer Agency yet.");
+  if (matching().isEmpty()) return QStringLiteral("No agencies match \"") + m_search.text() + QStringLiteral("\".");
+  return {};
+}
+
+QStringList MyAgenciesScreenState::factsOf(const MerchantOrgLink &link) {
+  QStringList facts{QStringLiteral("Commission: ") + formatRate(link.commissionRate) + QStringLiteral("%"),
+                    QStringLiteral("Payments: ") + QString::number(link.paymentCount),
+                    QStringLiteral("Withdrawals: ") + QString::number(link.withdrawalCount)};
+  if (link.linkedAt) facts << QStringLiteral("Registered: ") + formatDate(link.linkedAt);
+  return facts;
+}
+
+QVariantList MyAgenciesScreenState::cards() const {
+  QVariantList out;
+  for (const auto &l : matching())
+    out.append(QVariantMap{
+        {QStringLiteral("id"), l.organizationId},
+        {QStringLiteral("name"), l.organizationName},
+        {QStringLiteral("verified"), l.organizationVerified},
+        {QStringLiteral("isActive"), l.isActive},
+        {QStringLiteral("activeText"), l.isActive ? QStringLiteral("Active") : QStringLiteral("Inactive")},
+        {QStringLiteral("balances"), HoldingsScreenState::balanceEntries(l.balances)},
+        {QStringLiteral("facts"), factsOf(l)},
+    });
+  return out;
+}
+
+void MyAgenciesScreenState::load() {
+  start(runNewestLoad(container().read(merchantsRepositoryProvider).getMyShop(), [this](MyShop shop) {
+    m_links = std::move(shop.links);
+    m_search.setCount(int(m_links.size()));
+    Q_EMIT viewChanged();
+  }));
+}
