@@ -19,9 +19,7 @@
 
 MerchantsScreenState::MerchantsScreenState(QObject *parent) : ViewerScreenState(parent) {
   setLoading(true);
-  connect(&m_reload, &QTimer::timeout, this, [this] {
-    start(runNewestQuietly(fetch(), [this](Lists lists) { keep(std::move(lists)); }));
-  });
+  connect(&m_reload, &QTimer::timeout, this, [this] { start(runNewestQuietly(fetch(), [this](Lists lists) { keep(std::move(lists)); })); });
   m_cards.follow(this, &MerchantsScreenState::viewChanged, [this] { return cards(); });
   m_requestRows.follow(this, &MerchantsScreenState::viewChanged, [this] { return requests(); });
 }
@@ -36,7 +34,8 @@ bool MerchantsScreenState::canManage() {
 QString MerchantsScreenState::title() { return staff() ? QStringLiteral("My Businesses") : QStringLiteral("Merchants"); }
 
 QString MerchantsScreenState::emptyText() {
-  return staff() ? QStringLiteral("No businesses linked yet — tap + and enter their Pay ID.") : QStringLiteral("No businesses registered yet.");
+  return staff() ? QStringLiteral("No businesses linked yet — tap + and enter their Pay ID.")
+                 : QStringLiteral("No businesses registered yet.");
 }
 
 QVariantMap MerchantsScreenState::cardOf(const Merchant &m, bool staff) {
@@ -129,7 +128,9 @@ QCoro::Task<> MerchantsScreenState::runCancel(QString id) {
   try {
     co_await container().read(merchantsRepositoryProvider).cancelLinkRequest(id);
     if (self) {
-      container().read(snackBarProvider).show(QStringLiteral("Link request cancelled — you can now retry linking"), std::chrono::seconds(4));
+      container()
+          .read(snackBarProvider)
+          .show(QStringLiteral("Link request cancelled — you can now retry linking"), std::chrono::seconds(4));
       m_requests.removeIf([&id](const SentLinkRequest &r) { return r.id == id; });
     }
   } catch (const ApiException &e) {

@@ -32,7 +32,8 @@ struct HoldingsPage {
   }
   QStringList totals() const {
     QStringList out;
-    for (const auto &t : state.totals()) out << t.toMap().value("totalText").toString() + (t.toMap().value("negative").toBool() ? "-" : "+");
+    for (const auto &t : state.totals())
+      out << t.toMap().value("totalText").toString() + (t.toMap().value("negative").toBool() ? "-" : "+");
     return out;
   }
   SignedIn session;
@@ -40,7 +41,8 @@ struct HoldingsPage {
 };
 
 Json sixShops() {
-  Json all = Json::array({holdingShop("a", "Acme Stores", Json::array(), "1234567"), holdingShop("b", "Bor Fish", Json::array(), "7654321")});
+  Json all =
+      Json::array({holdingShop("a", "Acme Stores", Json::array(), "1234567"), holdingShop("b", "Bor Fish", Json::array(), "7654321")});
   for (const char *n : {"c", "d", "e", "f"}) all.push_back(holdingShop(n, n, Json::array()));
   return all;
 }

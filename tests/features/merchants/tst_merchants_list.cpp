@@ -15,13 +15,21 @@
 namespace {
 
 const Json kListMerchants = Json::array({
-    {{"id", "m-1"}, {"name", "Konyo"}, {"payId", "4821730"}, {"commissionRate", 3}, {"sellsTickets", true},
+    {{"id", "m-1"},
+     {"name", "Konyo"},
+     {"payId", "4821730"},
+     {"commissionRate", 3},
+     {"sellsTickets", true},
      {"balances", Json::array({{{"currency", "SSP"}, {"balance", 0}}, {{"currency", "USD"}, {"balance", -20.5}}})}},
     {{"id", "m-zarvo"}, {"name", "Zarvo"}, {"isPlatform", true}, {"isActive", false}},
 });
 
 const Json kSent = Json::array({
-    {{"id", "lr-1"}, {"merchant_id", "m-9"}, {"merchant_name", "Munuki Pharmacy"}, {"pay_id", "3159264"}, {"created_at", "2026-03-17T08:30:00Z"}},
+    {{"id", "lr-1"},
+     {"merchant_id", "m-9"},
+     {"merchant_name", "Munuki Pharmacy"},
+     {"pay_id", "3159264"},
+     {"created_at", "2026-03-17T08:30:00Z"}},
     {{"id", "lr-2"}, {"merchantId", "m-8"}, {"merchantName", "Bor Agro"}},
 });
 
@@ -57,11 +65,16 @@ private Q_SLOTS:
     QTest::addColumn<QString>("title");
     QTest::addColumn<bool>("staff");
     QTest::addColumn<bool>("requestsFetched");
-    QTest::newRow("admin") << "ADMIN" << "Merchants" << false << true;
-    QTest::newRow("manager") << "MANAGER" << "My Businesses" << true << true;
-    QTest::newRow("merchant role reads as manager") << "MERCHANT" << "My Businesses" << true << true;
-    QTest::newRow("agent") << "AGENT" << "My Businesses" << true << true;
-    QTest::newRow("platform administrator") << "SUPER_ADMIN" << "Merchants" << false << false;
+    QTest::newRow("admin") << "ADMIN"
+                           << "Merchants" << false << true;
+    QTest::newRow("manager") << "MANAGER"
+                             << "My Businesses" << true << true;
+    QTest::newRow("merchant role reads as manager") << "MERCHANT"
+                                                    << "My Businesses" << true << true;
+    QTest::newRow("agent") << "AGENT"
+                           << "My Businesses" << true << true;
+    QTest::newRow("platform administrator") << "SUPER_ADMIN"
+                                            << "Merchants" << false << false;
   }
   void whatEachRoleSees() {
     QFETCH(QString, role);
@@ -143,13 +156,20 @@ private Q_SLOTS:
   void editSheetRateChecks_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("sent");  // the body, or empty when refused
-    QTest::newRow("empty saves 0") << "  " << R"({"isActive":false,"commissionRate":0.0,"sellsTickets":true})";
-    QTest::newRow("100 accepted") << "100" << R"({"isActive":false,"commissionRate":100.0,"sellsTickets":true})";
-    QTest::newRow("decimal") << " 2.5 " << R"({"isActive":false,"commissionRate":2.5,"sellsTickets":true})";
-    QTest::newRow("over 100") << "100.5" << "";
-    QTest::newRow("negative") << "-1" << "";
-    QTest::newRow("a word") << "abc" << "";
-    QTest::newRow("not a number") << "nan" << "";
+    QTest::newRow("empty saves 0") << "  "
+                                   << R"({"isActive":false,"commissionRate":0.0,"sellsTickets":true})";
+    QTest::newRow("100 accepted") << "100"
+                                  << R"({"isActive":false,"commissionRate":100.0,"sellsTickets":true})";
+    QTest::newRow("decimal") << " 2.5 "
+                             << R"({"isActive":false,"commissionRate":2.5,"sellsTickets":true})";
+    QTest::newRow("over 100") << "100.5"
+                              << "";
+    QTest::newRow("negative") << "-1"
+                              << "";
+    QTest::newRow("a word") << "abc"
+                            << "";
+    QTest::newRow("not a number") << "nan"
+                                  << "";
   }
   void editSheetRateChecks() {
     QFETCH(QString, typed);
@@ -253,7 +273,9 @@ private Q_SLOTS:
     const auto posts = requestsUnder(backend, "/merchants/link");
     QCOMPARE(posts.size(), size_t(1));
     const auto &parts = posts[0].parts;
-    auto field = [&](const char *k) { return parts.count(k) ? QString::fromStdString(parts.find(k)->second.content) : QStringLiteral("<none>"); };
+    auto field = [&](const char *k) {
+      return parts.count(k) ? QString::fromStdString(parts.find(k)->second.content) : QStringLiteral("<none>");
+    };
     // trimmed, inner blanks kept; the empty rate goes as 0.0
     QCOMPARE(field("payId"), QStringLiteral("1234 567"));
     QCOMPARE(field("commissionRate"), QStringLiteral("0.0"));

@@ -45,17 +45,18 @@ class TestMyAgencies : public QObject {
 private Q_SLOTS:
   void aLinksCardInServersOrder() {
     FakeBackend backend;
-    AgenciesPage p(backend, Json::array({
-                                {{"organizationId", "o2"},
-                                 {"organizationName", "Zed Transfers"},
-                                 {"organizationVerified", true},
-                                 {"commissionRate", 2.5},
-                                 {"paymentCount", 12},
-                                 {"withdrawalCount", 3},
-                                 {"linkedAt", "2026-03-05T10:00:00Z"},
-                                 {"balances", Json::array({{{"currency", "SSP"}, {"balance", 1250000.5}}, {{"currency", "USD"}, {"balance", -20}}})}},
-                                {{"organizationId", "o1"}, {"organizationName", "Alpha"}, {"isActive", false}},
-                            }));
+    AgenciesPage p(
+        backend, Json::array({
+                     {{"organizationId", "o2"},
+                      {"organizationName", "Zed Transfers"},
+                      {"organizationVerified", true},
+                      {"commissionRate", 2.5},
+                      {"paymentCount", 12},
+                      {"withdrawalCount", 3},
+                      {"linkedAt", "2026-03-05T10:00:00Z"},
+                      {"balances", Json::array({{{"currency", "SSP"}, {"balance", 1250000.5}}, {{"currency", "USD"}, {"balance", -20}}})}},
+                     {{"organizationId", "o1"}, {"organizationName", "Alpha"}, {"isActive", false}},
+                 }));
     QVERIFY(p.open());
     QCOMPARE(p.names(), QStringList({"Zed Transfers", "Alpha"}));
     QVERIFY(!p.state.searchShown());
@@ -81,8 +82,8 @@ private Q_SLOTS:
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QString>("note");
     QTest::newRow("none linked") << 0 << "" << QStringList() << "Not registered with any Money Transfer Agency yet.";
-    QTest::newRow("five: no box, typing does nothing") << 5 << "juba" << QStringList({"Nile Money Transfer", "Juba Express", "Dahabshil", "Amal", "Kaah"})
-                                                       << "";
+    QTest::newRow("five: no box, typing does nothing")
+        << 5 << "juba" << QStringList({"Nile Money Transfer", "Juba Express", "Dahabshil", "Amal", "Kaah"}) << "";
     QTest::newRow("six: any case, blanks around") << 6 << "  JUBA " << QStringList({"Juba Express"}) << "";
     QTest::newRow("six: no match repeats the text") << 6 << "bor " << QStringList() << "No agencies match \"bor \".";
   }
