@@ -11,6 +11,7 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 inline QQuickItem *findUsable(QQuickItem *root, const QString &name);
@@ -70,13 +71,20 @@ struct PageHost {
 
   // Real input on the window, so a test fails when a control is hidden, disabled, covered or wired
   // to the wrong handler. Each waits for the item named `name` (its objectName) under `within`
-  // (the whole window, dialogs and sheets included, when null) to be visible and enabled, then acts on its centre; false (with the reason
-  // logged) when it never becomes so.
+  // (the whole window, dialogs and sheets included, when null) to be visible and enabled, then acts
+  // on its centre; false (with the reason logged) when it never becomes so. An item that lies
+  // outside the window is first given time to slide in, then scrolled to as a reader would.
   bool click(const QString &name, QQuickItem *within = nullptr) { return click(waitFor(name, within)); }
   bool click(QQuickItem *item) {
     if (!item) return false;
-    const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    if (!QRect(QPoint(0, 0), win()->size()).contains(at)) {
+    const auto centre = [item] { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint(); };
+    const QRect inside(QPoint(0, 0), win()->size());
+    if (!QTest::qWaitFor([&] { return inside.contains(centre()); }, 1000)) {
+      scrollTo(item);
+      (void)QTest::qWaitFor([&] { return inside.contains(centre()); }, 1000);
+    }
+    const QPoint at = centre();
+    if (!inside.contains(at)) {
       qWarning().noquote() << item->objectName() << "lies outside the window at" << at;
       return false;
     }
@@ -85,18 +93,58 @@ struct PageHost {
   }
   // Clicks the field to focus it, then types `text` key by key. A named wrapper (a labelled field)
   // is typed into through the first text input inside it.
-  bool type(const QString &name, const QString &text, QQuickItem *within = nullptr) {
+  bool type(const QString &name, const QString &text, QQuickItem *within = nullptr) { return typeInto(name, text, within, false); }
+  // As type(), over whatever the field held (selected first, as Ctrl+A does).
+  bool retype(const QString &name, const QString &text, QQuickItem *within = nullptr) { return typeInto(name, text, within, true); }
+  bool typeInto(const QString &name, const QString &text, QQuickItem *within, bool replace) {
     QQuickItem *field = textInputIn(waitFor(name, within));
     if (!click(field)) return false;
     if (!QTest::qWaitFor([field] { return field->hasActiveFocus(); }, 2000)) {
       qWarning().noquote() << name << "did not take the keyboard focus";
       return false;
     }
+    if (replace) QTest::keyClick(win(), Qt::Key_A, Qt::ControlModifier);
     for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, win(), Qt::Key_unknown, QString(c), Qt::NoModifier);
     return true;
   }
   // A key press and release delivered to the window (to whatever holds the focus).
   void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(win(), key, modifiers); }
+
+  // Scrolls each list or flickable around `item` so that its centre shows.
+  static void scrollTo(QQuickItem *item) {
+    for (QQuickItem *f = flickableAround(item); f; f = flickableAround(f)) {
+      const QPointF at = item->mapToItem(f, QPointF(item->width() / 2, item->height() / 2));
+      const auto move = [f](const char *pos, const char *origin, const char *size, const char *before, const char *after, qreal by,
+                            qreal view) {
+        const qreal low = f->property(origin).toReal() - f->property(before).toReal();
+        const qreal high = std::max(low, f->property(origin).toReal() + f->property(size).toReal() + f->property(after).toReal() - view);
+        f->setProperty(pos, std::clamp(f->property(pos).toReal() + by, low, high));
+      };
+      if (at.y() < 0 || at.y() > f->height())
+        move("contentY", "originY", "contentHeight", "topMargin", "bottomMargin", at.y() - f->height() / 2, f->height());
+      if (at.x() < 0 || at.x() > f->width())
+        move("contentX", "originX", "contentWidth", "leftMargin", "rightMargin", at.x() - f->width() / 2, f->width());
+    }
+  }
+  static QQuickItem *flickableAround(QQuickItem *item) {
+    for (QQuickItem *p = item->parentItem(); p; p = p->parentItem())
+      if (p->inherits("QQuickFlickable")) return p;
+    return nullptr;
+  }
+
+  // Scrolls `list` down a view at a time until an item named `name` is built and usable in it;
+  // that item, or null when the list ends without one.
+  QQuickItem *scrollToNamed(QQuickItem *list, const QString &name) {
+    for (int i = 0; i < 50; ++i) {
+      if (QQuickItem *found = findUsable(list, name)) return found;
+      if (list->property("atYEnd").toBool()) break;
+      list->setProperty("contentY", list->property("contentY").toReal() + list->height() * 0.8);
+      QTest::qWait(20);
+    }
+    QQuickItem *found = findUsable(list, name);
+    if (!found) qWarning().noquote() << "no item named" << name << "in the list";
+    return found;
+  }
 
   QQuickItem *waitFor(const QString &name, QQuickItem *within = nullptr, int timeoutMs = 3000) const {
     QQuickItem *root = within ? within : (win() ? win()->contentItem() : nullptr);
@@ -133,7 +181,8 @@ inline QQuickItem *textInputIn(QQuickItem *item) {
 // The first visible, enabled item below `root` (itself included) named `name`.
 inline QQuickItem *findUsable(QQuickItem *root, const QString &name) {
   if (!root->isVisible()) return nullptr;
-  if (root->objectName() == name && root->isEnabled()) return root;
+  // a MouseArea's own `enabled` is not the item's
+  if (root->objectName() == name && root->isEnabled() && root->property("enabled").toBool()) return root;
   for (QQuickItem *child : root->childItems())
     if (QQuickItem *found = findUsable(child, name)) return found;
   return nullptr;

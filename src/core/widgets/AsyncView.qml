@@ -53,6 +53,7 @@ Item {
             color: view.plainError ? Theme.error : Theme.text
         }
         OutlinedButton {
+            objectName: view.objectName + ".retry"
             Layout.alignment: Qt.AlignHCenter
             visible: !view.plainError
             text: "Retry"

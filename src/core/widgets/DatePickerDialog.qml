@@ -42,6 +42,7 @@ Dialog {
         RowLayout {
             Layout.fillWidth: true
             ToolButton {
+                objectName: picker.objectName.length > 0 ? picker.objectName + ".previous" : ""
                 contentItem: Icon { name: "chevron_left"; color: Theme.text }
                 onClicked: picker.step(-1)
             }
@@ -54,6 +55,7 @@ Dialog {
                 color: Theme.text
             }
             ToolButton {
+                objectName: picker.objectName.length > 0 ? picker.objectName + ".next" : ""
                 contentItem: Icon { name: "chevron_right"; color: Theme.text }
                 onClicked: picker.step(1)
             }

@@ -75,6 +75,7 @@ ListCard {
         Layout.fillWidth: true
         spacing: 2
         TextButton {
+            objectName: "unlockAgent:" + (card.agent.id || "")
             visible: card.agent.canUnlock === true
             text: "Unlock"
             tint: Theme.red
@@ -87,9 +88,10 @@ ListCard {
         }
         Item { Layout.fillWidth: true }
         AgentIconButton { iconName: "assessment"; tip: "Activity report"; onClicked: card.report() }
-        AgentIconButton { visible: card.agent.canResetPin === true; iconName: "pin"; tip: "Reset transaction PIN"; onClicked: card.resetPin() }
+        AgentIconButton { objectName: "resetPin:" + (card.agent.id || ""); visible: card.agent.canResetPin === true; iconName: "pin"; tip: "Reset transaction PIN"; onClicked: card.resetPin() }
         AgentIconButton { objectName: "editAgent:" + (card.agent.id || ""); visible: card.agent.canEdit === true; iconName: "edit"; tip: "Edit"; onClicked: card.edit() }
         AgentIconButton {
+            objectName: "toggleAgent:" + (card.agent.id || "")
             visible: card.agent.canToggle === true
             iconName: card.agent.isActive ? "toggle_on" : "toggle_off"
             tint: card.agent.isActive ? Theme.green : Theme.grey

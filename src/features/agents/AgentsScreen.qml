@@ -18,6 +18,7 @@ ListPage {
     Component.onCompleted: screen.open()
 
     action: RoundButton {
+        objectName: "addAgent"
         width: 56
         height: 56
         highlighted: true
@@ -43,6 +44,7 @@ ListPage {
 
     ConfirmDialog {
         id: pinDialog
+        objectName: "resetPinDialog"
         property string agentId: ""
         title: "Reset Transaction PIN"
         actionText: "Reset"

@@ -77,6 +77,7 @@ DoorSheetPage {
 
             ToolButton {
                 id: eye
+                objectName: "passwordEye"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 focusPolicy: Qt.NoFocus
@@ -98,6 +99,7 @@ DoorSheetPage {
         }
 
         ButtonSpinner {
+            objectName: "signInButton"
             Layout.fillWidth: true
             text: "Sign In"
             fill: screen.doorColor
@@ -168,6 +170,7 @@ DoorSheetPage {
         }
 
         TextButton {
+            objectName: "backToSignIn"
             Layout.alignment: Qt.AlignHCenter
             text: "Back to sign in"
             tint: screen.doorColor

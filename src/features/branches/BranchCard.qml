@@ -72,7 +72,7 @@ ListCard {
         visible: card.admin
         Layout.alignment: Qt.AlignRight
         spacing: 4
-        TextButton { text: "Edit"; onClicked: card.edit() }
+        TextButton { objectName: "editBranch:" + (card.branch.id || ""); text: "Edit"; onClicked: card.edit() }
         TextButton { text: card.branch.toggleText || ""; onClicked: card.toggle() }
         TextButton { objectName: "deleteBranch:" + (card.branch.id || ""); text: "Delete"; tint: Theme.red; onClicked: card.remove() }
     }

@@ -16,6 +16,7 @@ ListPage {
     Component.onCompleted: screen.open()
 
     action: RoundButton {
+        objectName: "addBranch"
         visible: screen.isAdmin
         width: 56
         height: 56

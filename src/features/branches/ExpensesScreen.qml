@@ -17,6 +17,7 @@ ListPage {
     Component.onCompleted: screen.open()
 
     action: RoundButton {
+        objectName: "recordExpense"
         visible: screen.canRecord
         height: 56
         width: fabRow.implicitWidth + 40

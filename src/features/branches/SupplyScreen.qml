@@ -16,6 +16,7 @@ ListPage {
     Component.onCompleted: screen.open()
 
     action: RoundButton {
+        objectName: "newSupply"
         visible: screen.isManager
         height: 56
         width: fabRow.implicitWidth + 40

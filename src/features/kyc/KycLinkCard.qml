@@ -6,6 +6,7 @@ import Kelda
 // One KYC link as a list row; the row opens the details, the icon button asks to toggle the link.
 Item {
     id: card
+    objectName: "kycCard:" + (link.id || "")
     property var link: ({})
     property bool busy: false
     property bool actionEnabled: true
@@ -67,6 +68,7 @@ Item {
         }
         ToolButton {
             id: action
+            objectName: "kycToggle:" + (card.link.id || "")
             visible: !card.busy
             enabled: card.actionEnabled
             Accessible.name: card.link.actionText || ""

@@ -95,6 +95,7 @@ ListCard {
         spacing: 6
         OutlinedButton {
             Layout.fillWidth: true
+            objectName: "approveOrg:" + (card.org.id || "")
             visible: card.org.canApprove === true
             text: "Approve"
             tint: Theme.green
@@ -102,6 +103,7 @@ ListCard {
         }
         OutlinedButton {
             Layout.fillWidth: true
+            objectName: "rejectOrg:" + (card.org.id || "")
             visible: card.org.canReject === true
             text: "Reject"
             tint: Theme.red
@@ -109,6 +111,7 @@ ListCard {
         }
         OutlinedButton {
             Layout.fillWidth: true
+            objectName: "verifyOrg:" + (card.org.id || "")
             text: card.org.verifyText || ""
             tint: card.org.verified ? Theme.verifiedBlue : Theme.primary
             onClicked: card.verify()
@@ -119,12 +122,14 @@ ListCard {
             OutlinedButton {
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
+                objectName: "toggleOrg:" + (card.org.id || "")
                 text: card.org.toggleText || ""
                 onClicked: card.toggle()
             }
             OutlinedButton {
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
+                objectName: "deleteOrg:" + (card.org.id || "")
                 text: "Delete"
                 tint: Theme.red
                 onClicked: card.remove()

@@ -45,9 +45,9 @@ Page {
             currentIndex: swipe.currentIndex
 
             // as wide as their texts: the tabs line up from the start and scroll when narrow
-            TabButton { width: implicitWidth; text: "Money Transfer" }
-            TabButton { width: implicitWidth; text: "Business" }
-            TabButton { width: implicitWidth; text: "2FA Recovery" }
+            TabButton { objectName: "organizationsTab"; width: implicitWidth; text: "Money Transfer" }
+            TabButton { objectName: "shopsTab"; width: implicitWidth; text: "Business" }
+            TabButton { objectName: "recoveryTab"; width: implicitWidth; text: "2FA Recovery" }
         }
         Rectangle {
             anchors.left: parent.left

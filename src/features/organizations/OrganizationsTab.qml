@@ -84,6 +84,7 @@ Item {
     }
     ConfirmDialog {
         id: deleteDialog
+        objectName: "deleteOrgDialog"
         property string orgId: ""
         title: "Delete Organization?"
         actionText: "Delete"

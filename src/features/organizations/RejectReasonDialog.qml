@@ -33,6 +33,7 @@ Dialog {
         }
         TextArea {
             id: reason
+            objectName: "rejectReason"
             Layout.fillWidth: true
             Layout.preferredHeight: 96
             placeholderText: "e.g. Could not verify business details"
@@ -51,6 +52,7 @@ Dialog {
         spacing: 8
         Item { Layout.fillWidth: true }
         TextButton {
+            objectName: "rejectCancel"
             text: "Cancel"
             onClicked: dialog.close()
         }
@@ -59,6 +61,7 @@ Dialog {
             Layout.bottomMargin: 12
             topPadding: 10
             bottomPadding: 10
+            objectName: "rejectSubmit"
             text: "Reject"
             fill: Theme.red
             onClicked: dialog.submitted(reason.text)

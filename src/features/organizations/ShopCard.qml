@@ -107,6 +107,7 @@ ListCard {
         }
         PlainComboBox {
             id: integration
+            objectName: "integration:" + (card.shop.id || "")
             Layout.fillWidth: true
             visible: card.marks.integration !== true
             flat: true
@@ -132,6 +133,7 @@ ListCard {
     }
     OutlinedButton {
         Layout.fillWidth: true
+        objectName: "verifyShop:" + (card.shop.id || "")
         text: card.shop.verifyText || ""
         tint: card.shop.verified ? Theme.verifiedBlue : Theme.primary
         enabled: card.marks.toggling !== true
@@ -142,11 +144,11 @@ ListCard {
         spacing: 8
         ActionSlot {
             busy: card.marks.toggling === true
-            OutlinedButton { anchors.fill: parent; text: card.shop.toggleText || ""; onClicked: card.toggle() }
+            OutlinedButton { objectName: "toggleShop:" + (card.shop.id || ""); anchors.fill: parent; text: card.shop.toggleText || ""; onClicked: card.toggle() }
         }
         ActionSlot {
             busy: card.marks.deleting === true
-            OutlinedButton { anchors.fill: parent; text: "Delete"; tint: Theme.red; onClicked: card.remove() }
+            OutlinedButton { objectName: "deleteShop:" + (card.shop.id || ""); anchors.fill: parent; text: "Delete"; tint: Theme.red; onClicked: card.remove() }
         }
     }
     RowLayout {
@@ -155,6 +157,7 @@ ListCard {
         ActionSlot {
             busy: card.marks.suspending === true
             OutlinedButton {
+                objectName: "suspendShop:" + (card.shop.id || "")
                 anchors.fill: parent
                 text: card.shop.suspendText || ""
                 tint: card.shop.withdrawalSuspended ? Theme.green : card.darkAmber
@@ -162,7 +165,7 @@ ListCard {
             }
         }
         ActionSlot {
-            OutlinedButton { anchors.fill: parent; text: "Hold Funds"; tint: Theme.amber; onClicked: card.holdFunds() }
+            OutlinedButton { objectName: "holdFunds:" + (card.shop.id || ""); anchors.fill: parent; text: "Hold Funds"; tint: Theme.amber; onClicked: card.holdFunds() }
         }
     }
 

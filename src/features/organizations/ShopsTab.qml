@@ -39,6 +39,7 @@ Item {
 
     ConfirmDialog {
         id: suspendDialog
+        objectName: "suspendDialog"
         property string shopId: ""
         title: "Suspend withdrawals?"
         actionText: "Suspend"
@@ -47,6 +48,7 @@ Item {
     }
     ConfirmDialog {
         id: deleteDialog
+        objectName: "deleteDialog"
         property string shopId: ""
         title: "Delete business?"
         actionText: "Delete"
@@ -64,6 +66,7 @@ Item {
 
         SearchBox {
             id: search
+            objectName: "shopSearch"
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top

@@ -50,6 +50,7 @@ Item {
                     Layout.fillWidth: true
                     spacing: 8
                     TextField {
+                        objectName: "recoveryEmail"
                         Layout.fillWidth: true
                         placeholderText: "user@example.com"
                         inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
@@ -58,6 +59,7 @@ Item {
                         onAccepted: recovery.search()
                     }
                     Button {
+                        objectName: "recoverySearch"
                         enabled: !recovery.searching
                         implicitWidth: 52
                         implicitHeight: 44

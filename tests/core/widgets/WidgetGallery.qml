@@ -150,18 +150,19 @@ ApplicationWindow {
 
     PinConfirmDialogState { id: pinState }
     PinConfirmDialog { id: pinDialog; pinState: pinState }
-    DatePickerDialog { id: datePicker }
+    DatePickerDialog { id: datePicker; objectName: "datePicker" }
 
     BottomSheet {
         id: sheet
         title: "Add Branch"
         onFinished: result => window.sheetResults.push(result)
         TextField { Layout.fillWidth: true; placeholderText: "Branch Name *" }
-        ButtonSpinner { Layout.fillWidth: true; text: "Save"; onClicked: sheet.finish(true) }
+        ButtonSpinner { objectName: "sheetSave"; Layout.fillWidth: true; text: "Save"; onClicked: sheet.finish(true) }
     }
 
     ConfirmDialog {
         id: confirm
+        objectName: "confirm"
         title: "Delete \"Juba\"?"
         text: "Only branches with no agents and no transactions can be deleted."
         actionText: "Delete"

@@ -27,6 +27,22 @@ class TestWidgetsQml : public QObject {
   std::unique_ptr<QObject> root;
 
   QObject *item(const char *name) { return root->property(name).value<QObject *>(); }
+  QQuickWindow *window() { return qobject_cast<QQuickWindow *>(root.get()); }
+  // A real click on the centre of the shown item of that objectName (popups' buttons included).
+  bool click(const char *name) {
+    QQuickItem *target = nullptr;
+    (void)QTest::qWaitFor(
+        [&] {
+          for (QQuickItem *i : root->findChildren<QQuickItem *>(QString::fromLatin1(name)))
+            if (i->isVisible() && i->isEnabled()) target = i;
+          return target != nullptr;
+        },
+        3000);
+    if (!target) return false;
+    QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier,
+                      target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+    return true;
+  }
 
 private Q_SLOTS:
   void initTestCase() {
@@ -83,22 +99,22 @@ private Q_SLOTS:
     QObject *confirm = item("confirm");
     QMetaObject::invokeMethod(confirm, "open");
     QTRY_VERIFY(confirm->property("opened").toBool());
-    QMetaObject::invokeMethod(confirm, "close");  // a dismissal
+    QTest::keyClick(window(), Qt::Key_Escape);  // a dismissal
     QTRY_VERIFY(!confirm->property("visible").toBool());
     QMetaObject::invokeMethod(confirm, "open");
     QTRY_VERIFY(confirm->property("opened").toBool());
-    QMetaObject::invokeMethod(confirm, "answer", Q_ARG(QVariant, true));
+    QVERIFY(click("confirm.action"));
     QTRY_VERIFY(!confirm->property("visible").toBool());
     QCOMPARE(root->property("answers").toList(), QVariantList({false, true}));
 
     QObject *sheet = item("sheet");
     QMetaObject::invokeMethod(sheet, "open");
     QTRY_VERIFY(sheet->property("opened").toBool());
-    QMetaObject::invokeMethod(sheet, "finish", Q_ARG(QVariant, true));
+    QVERIFY(click("sheetSave"));
     QTRY_VERIFY(!sheet->property("visible").toBool());
     QMetaObject::invokeMethod(sheet, "open");
     QTRY_VERIFY(sheet->property("opened").toBool());
-    QMetaObject::invokeMethod(sheet, "close");
+    QTest::keyClick(window(), Qt::Key_Escape);
     QTRY_VERIFY(!sheet->property("visible").toBool());
     const QVariantList results = root->property("sheetResults").toList();
     QCOMPARE(results.size(), 2);
@@ -200,8 +216,10 @@ private Q_SLOTS:
     QObject *picker = item("datePicker");
     QMetaObject::invokeMethod(picker, "open");
     QTRY_VERIFY(picker->property("opened").toBool());
-    QMetaObject::invokeMethod(picker, "step", Q_ARG(QVariant, -1));
-    QMetaObject::invokeMethod(picker, "close");
+    const int month = picker->property("shownMonth").toInt();
+    QVERIFY(click("datePicker.previous"));
+    QTRY_COMPARE(picker->property("shownMonth").toInt(), (month + 11) % 12);
+    QVERIFY(click("datePicker.cancel"));
     QTRY_VERIFY(!picker->property("visible").toBool());
   }
 

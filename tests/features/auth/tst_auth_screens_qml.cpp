@@ -192,7 +192,8 @@ private Q_SLOTS:
     }
     QCOMPARE(secrets.size(), 2);
     QCOMPARE(eyes.size(), 1);
-    QMetaObject::invokeMethod(eyes.first(), "clicked");
+    QTest::mouseClick(qobject_cast<QQuickWindow *>(w.get()), Qt::LeftButton, Qt::NoModifier,
+                      eyes.first()->mapToScene(QPointF(eyes.first()->width() / 2, eyes.first()->height() / 2)).toPoint());
     for (QQuickItem *field : secrets) QCOMPARE(field->property("echoMode").toInt(), normal);
   }
 
@@ -225,7 +226,10 @@ private Q_SLOTS:
     QCOMPARE(errorView->property("phase").toString(), QStringLiteral("error"));
     QCOMPARE(errorView->property("error").toString(), QStringLiteral("Service unavailable"));
     a->backend.onData("GET", "/auth/2fa/status", Json{{"enabled", false}});
-    QMetaObject::invokeMethod(errorView, "retry");
+    auto *retry = w->findChild<QQuickItem *>(QStringLiteral("statusError.retry"));
+    QVERIFY(retry && retry->isVisible());
+    QTest::mouseClick(qobject_cast<QQuickWindow *>(w.get()), Qt::LeftButton, Qt::NoModifier,
+                      retry->mapToScene(QPointF(retry->width() / 2, retry->height() / 2)).toPoint());
     QTRY_VERIFY(card->isVisible());
     QVERIFY(!errorView->isVisible());
   }

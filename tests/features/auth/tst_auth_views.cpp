@@ -63,6 +63,13 @@ class TestAuthViews : public QObject {
   void type(const QString &text) {
     for (const QChar ch : text) QTest::keyClick(win(), ch.toLatin1());
   }
+  // A real click on the centre of the visible item of that name.
+  bool click(const char *name) {
+    auto *item = child<QQuickItem>(name);
+    if (!item || !QTest::qWaitFor([item] { return item->isVisible() && item->isEnabled(); }, 3000)) return false;
+    QTest::mouseClick(win(), Qt::LeftButton, Qt::NoModifier, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    return true;
+  }
   template <class T = QObject> T *child(const char *name) { return page->findChild<T *>(QString::fromLatin1(name)); }
   QObject *stateOf(const char *className) {
     for (QObject *o : page->findChildren<QObject *>())
@@ -137,7 +144,7 @@ private Q_SLOTS:
     QCOMPARE(s->property("identifier").toString(), QStringLiteral(" ann@x.com "));
     QCOMPARE(s->property("password").toString(), QStringLiteral(" pw"));
     QCOMPARE(password->property("echoMode").toInt(), 2);  // TextInput.Password
-    QVERIFY(QMetaObject::invokeMethod(s, "togglePasswordHidden"));
+    QVERIFY(click("passwordEye"));
     QCOMPARE(password->property("echoMode").toInt(), 0);  // TextInput.Normal
 
     // Enter in the password field signs in
@@ -151,14 +158,14 @@ private Q_SLOTS:
     QCOMPARE(code->property("text").toString(), QStringLiteral("12a456"));
     QCOMPARE(s->property("code").toString(), QStringLiteral("12a456"));
 
-    QVERIFY(QMetaObject::invokeMethod(s, "backToSignIn"));
+    QVERIFY(click("backToSignIn"));
     QCOMPARE(code->property("text").toString(), QString());
     QVERIFY(identifier->isVisible());
     QCOMPARE(identifier->property("text").toString(), QStringLiteral(" ann@x.com "));
 
     // a backup code is longer than six
     fb->onData("POST", "/auth/login", {{"requiresTotp", true}, {"email", "ann@x.com"}});
-    QVERIFY(QMetaObject::invokeMethod(s, "submit"));
+    QVERIFY(click("signInButton"));
     QTRY_COMPARE(s->property("step").toString(), QStringLiteral("totp"));
     QTRY_VERIFY(code->hasActiveFocus());
     type(QStringLiteral("7KQ2-M9XD-LONGER"));

@@ -75,6 +75,13 @@ int countOf(const FakeBackend &backend, const std::string &method, const std::st
   return n;
 }
 
+// The popup (a sheet or dialog) shown over the page; sheets made at run time hang on the page.
+QObject *popupShown(QObject *page) {
+  for (QObject *o : page->findChildren<QObject *>())
+    if (o->inherits("QQuickPopup") && o->property("visible").toBool()) return o;
+  return nullptr;
+}
+
 }  // namespace
 
 // Every page and sheet of the branch network loads for both roles without a QML warning.
@@ -82,29 +89,32 @@ class TestBranchesViews : public QObject {
   Q_OBJECT
 
 private Q_SLOTS:
+  // Each sheet opened by its button, where the role has that button.
   void pagesAndSheets_data() {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("role");
-    QTest::addColumn<QString>("sheetOpener");  // the page's function that opens its sheet
-    QTest::addColumn<QVariantList>("args");
+    QTest::addColumn<QString>("button");  // the one that opens the page's sheet
+    QTest::addColumn<bool>("shown");      // to this role
     for (const char *role : {"ADMIN", "MANAGER"}) {
       const QString r = QString::fromLatin1(role);
-      QTest::addRow("branches, %s, form", role) << "BranchesScreen" << r << "openForm" << QVariantList{"b1"};
-      QTest::addRow("branches, %s, opening balance", role) << "BranchesScreen" << r << "openOpening" << QVariantList{"b1", "USD"};
-      QTest::addRow("supply, %s", role) << "SupplyScreen" << r << "openRequest" << QVariantList{};
-      QTest::addRow("expenses, %s", role) << "ExpensesScreen" << r << "openForm" << QVariantList{};
-      QTest::addRow("staff, %s, add", role) << "AgentsScreen" << r << "openForm" << QVariantList{""};
-      QTest::addRow("staff, %s, edit", role) << "AgentsScreen" << r << "openForm" << QVariantList{"a1"};
+      const bool admin = r == "ADMIN";
+      QTest::addRow("branches, %s, new", role) << "BranchesScreen" << r << "addBranch" << admin;
+      QTest::addRow("branches, %s, edit", role) << "BranchesScreen" << r << "editBranch:b1" << admin;
+      QTest::addRow("branches, %s, opening balance", role) << "BranchesScreen" << r << "openingPanel:USD" << admin;
+      QTest::addRow("supply, %s", role) << "SupplyScreen" << r << "newSupply" << !admin;
+      QTest::addRow("expenses, %s", role) << "ExpensesScreen" << r << "recordExpense" << !admin;
+      QTest::addRow("staff, %s, add", role) << "AgentsScreen" << r << "addAgent" << true;
+      QTest::addRow("staff, %s, edit", role) << "AgentsScreen" << r << "editAgent:a1" << admin;
     }
     QTest::addRow("agent oversight") << "AgentOversightScreen"
                                      << "SUPER_ADMIN"
-                                     << "" << QVariantList{};
+                                     << "" << false;
   }
   void pagesAndSheets() {
     QFETCH(QString, page);
     QFETCH(QString, role);
-    QFETCH(QString, sheetOpener);
-    QFETCH(QVariantList, args);
+    QFETCH(QString, button);
+    QFETCH(bool, shown);
     FakeBackend backend;
     backend.onData("GET", "/branches", branches);
     backend.onData("GET", "/branches/supplies", supplies);
@@ -120,17 +130,20 @@ private Q_SLOTS:
     QVERIFY(item);
     QTRY_VERIFY(!QQmlProperty::read(item, "loading").toBool());
     QCOMPARE(QQmlProperty::read(item, "error").toString(), QString());
-
-    if (sheetOpener.isEmpty()) {
+    if (button.isEmpty()) {
       QVERIFY(host.quiet());
       return;
     }
-    QGenericArgument a0, a1;
-    QVariant v0 = args.value(0), v1 = args.value(1);
-    if (args.size() > 0) a0 = Q_ARG(QVariant, v0);
-    if (args.size() > 1) a1 = Q_ARG(QVariant, v1);
-    QVERIFY(QMetaObject::invokeMethod(item, sheetOpener.toLatin1().constData(), a0, a1));
-    QTest::qWait(400);  // the sheet slides in
+    if (!shown) {
+      QTest::qWait(100);
+      QVERIFY(!host.waitFor(button, nullptr, 100));
+      QVERIFY(host.quiet());
+      return;
+    }
+    QVERIFY(host.click(button));
+    QObject *sheet = nullptr;
+    QTRY_VERIFY((sheet = popupShown(item)));
+    QTRY_VERIFY(sheet->property("opened").toBool());  // slid in
     QVERIFY(host.quiet());
   }
 

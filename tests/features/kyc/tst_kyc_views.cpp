@@ -98,9 +98,14 @@ private Q_SLOTS:
     QCOMPARE(QQmlProperty::read(page, "error").toString(), QString());
     auto *win = host.win();
 
-    QVERIFY(QMetaObject::invokeMethod(page, "askToggle", Q_ARG(QVariant, id)));
+    // the card's question comes and goes, then the card itself opens the sheet
+    auto *question = page->findChild<QObject *>("kycToggleDialog");
+    QVERIFY(host.click("kycToggle:" + id));
+    QTRY_VERIFY(question->property("opened").toBool());
+    host.press(Qt::Key_Escape);
+    QTRY_VERIFY(!question->property("visible").toBool());
     QQuickItem *photo = nullptr;
-    QVERIFY(QMetaObject::invokeMethod(page, "openDetail", Q_ARG(QVariant, id)));
+    QVERIFY(host.click("kycCard:" + id));
     QTRY_VERIFY((photo = findNamed(win, "kycPhoto")));
     QTRY_COMPARE(photo->property("phase").toString(), phase);
     QCOMPARE(photo->height(), phase == "ready" ? 200.0 : phase == "none" ? 100.0 : 120.0);
@@ -128,8 +133,9 @@ private Q_SLOTS:
     QCOMPARE(state->cards().size(), 50);  // the first page only
     shot("list");
 
-    state->setSearch("  Nimule ");
-    state->load();
+    QVERIFY(host.type("kycSearch", "  Nimule "));
+    host.press(Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(state->cards().size() < 50, 10000);
     QVERIFY(loaded(page));
     QCOMPARE(state->error(), QString());
     const auto cards = state->cards();
@@ -138,14 +144,13 @@ private Q_SLOTS:
     shot("search");
 
     const QString id = cards[0].toMap().value("id").toString();
-    QVERIFY(QMetaObject::invokeMethod(page, "openDetail", Q_ARG(QVariant, id)));
+    QVERIFY(host.click("kycCard:" + id));
     QQuickItem *photo = nullptr;
     QTRY_VERIFY((photo = findNamed(host.win(), "kycPhoto")));
     QTRY_COMPARE(photo->property("phase").toString(), QStringLiteral("ready"));
     shot("sheet");
-    QObject *sheet = page->findChild<QObject *>("kycDetailSheet");
-    QVERIFY(sheet);
-    QMetaObject::invokeMethod(sheet, "close");
+    QVERIFY(page->findChild<QObject *>("kycDetailSheet"));
+    host.press(Qt::Key_Escape);
     QTRY_VERIFY(!findNamed(host.win(), "kycPhoto"));
 
     // the question's action button answers yes; the chip follows the server
@@ -153,11 +158,11 @@ private Q_SLOTS:
     QVERIFY(dialog);
     const bool wasActive = cards[0].toMap().value("isActive").toBool();
     for (const bool active : {wasActive, !wasActive}) {
-      QVERIFY(QMetaObject::invokeMethod(page, "askToggle", Q_ARG(QVariant, id)));
+      QVERIFY(host.click("kycToggle:" + id));
       QTRY_VERIFY(dialog->property("opened").toBool());
       QCOMPARE(dialog->property("title").toString(), active ? QStringLiteral("Revoke Link?") : QStringLiteral("Reactivate Link?"));
       if (active) shot("question");
-      QVERIFY(QMetaObject::invokeMethod(dialog, "answer", Q_ARG(QVariant, true)));
+      QVERIFY(host.click("kycToggleDialog.action"));
       QTRY_VERIFY(state->busyId().isEmpty() && !state->loading());
       QCOMPARE(statusesOf(state->cards()).value(0), active ? QStringLiteral("Revoked") : QStringLiteral("Active"));
       if (active) shot("revoked");

@@ -1,4 +1,5 @@
 #include "../branches/branches_test_support.h"
+#include "organizations_tab_state.h"
 #include "page_host.h"
 
 #include <QDir>
@@ -42,6 +43,14 @@ int listRequests(const FakeBackend &backend) {
   return n;
 }
 
+bool popupOpen(QObject *tab) {
+  for (QObject *o : tab->findChildren<QObject *>())
+    if (o->inherits("QQuickPopup") && o->property("visible").toBool()) return true;
+  return false;
+}
+
+OrganizationsTabState *orgsStateOf(QQuickItem *tab) { return tab->findChild<OrganizationsTabState *>(); }
+
 }  // namespace
 
 // The organizations page in a window: its tabs switch, a tab left is discarded and loads afresh
@@ -70,23 +79,31 @@ private Q_SLOTS:
     QTest::qWait(100);
     host.shoot("organizations-tab");
 
-    // both dialogs of a card open without complaint
-    QVERIFY(QMetaObject::invokeMethod(tab, "openReject", Q_ARG(QVariant, "o3"), Q_ARG(QVariant, "Upper Nile Cash")));
+    // both dialogs of a card open without complaint, each naming the organization pressed
+    QVERIFY(host.click("rejectOrg:o3"));
+    QTRY_VERIFY(host.waitFor("rejectReason"));
     QTest::qWait(300);
     host.shoot("organizations-reject");
-    QVERIFY(QMetaObject::invokeMethod(tab, "openDelete", Q_ARG(QVariant, "o3"), Q_ARG(QVariant, "Upper Nile Cash")));
+    QVERIFY(host.click("rejectCancel"));
+    QTRY_VERIFY(!popupOpen(tab));  // gone, its dimmed cover too
+    QVERIFY(host.click("deleteOrg:o3"));
+    QVERIFY(host.waitFor("deleteOrgDialog.cancel"));
+    QCOMPARE(tab->findChild<QObject *>("deleteOrgDialog")->property("text").toString(), orgsStateOf(tab)->deleteText("Upper Nile Cash"));
     QTest::qWait(300);
     host.shoot("organizations-delete");
+    QVERIFY(host.click("deleteOrgDialog.cancel"));
+    QTRY_VERIFY(!popupOpen(tab));
 
     QPointer<QQuickItem> first(tab);
+    const QStringList tabs = {"organizationsTab", "shopsTab", "recoveryTab"};
     for (int index : {1, 2}) {
-      QVERIFY(QMetaObject::invokeMethod(page, "showTab", Q_ARG(QVariant, index)));
+      QVERIFY(host.click(tabs[index]));
       QTRY_COMPARE(QQmlProperty::read(page, "currentIndex").toInt(), index);
       QTRY_VERIFY(!first);  // the first tab's content went with it
       QTest::qWait(100);
       host.shoot(index == 1 ? "organizations-business" : "organizations-recovery");
     }
-    QVERIFY(QMetaObject::invokeMethod(page, "showTab", Q_ARG(QVariant, 0)));
+    QVERIFY(host.click(tabs[0]));
     QTRY_COMPARE(listRequests(backend), 2);
     QTRY_VERIFY(findByType(page, "OrganizationsTab_QMLTYPE"));
     QTest::qWait(100);
@@ -106,17 +123,20 @@ private Q_SLOTS:
     QQuickItem *tab = nullptr;
     QTRY_VERIFY((tab = findByType(page, "OrganizationsTab_QMLTYPE")));
     QTRY_VERIFY(findByType(page, "OrganizationCard_QMLTYPE"));
-    QVERIFY(QMetaObject::invokeMethod(tab, "openReject", Q_ARG(QVariant, "o3"), Q_ARG(QVariant, "Upper Nile Cash")));
+    QVERIFY(host.click("rejectOrg:o3"));
     QObject *dialog = nullptr;
     for (QObject *o : tab->findChildren<QObject *>())
       if (QString::fromLatin1(o->metaObject()->className()).startsWith(QLatin1String("RejectReasonDialog"))) dialog = o;
     QVERIFY(dialog);
     QTRY_VERIFY(dialog->property("opened").toBool());
     backend.clearRequests();
-    QVERIFY(QMetaObject::invokeMethod(dialog, "submitted", Q_ARG(QString, " \n ")));
+    QVERIFY(host.type("rejectReason", " "));
+    host.press(Qt::Key_Return);
+    QVERIFY(host.click("rejectSubmit"));
     QTest::qWait(50);
     QVERIFY(dialog->property("visible").toBool());
-    QVERIFY(QMetaObject::invokeMethod(dialog, "submitted", Q_ARG(QString, " No licence ")));
+    QVERIFY(host.type("rejectReason", " No licence "));
+    QVERIFY(host.click("rejectSubmit"));
     QTRY_VERIFY(!dialog->property("visible").toBool());
     QTRY_COMPARE(QString::fromStdString(backend.last("/organizations/o3/decide").body),
                  QStringLiteral(R"({"decision":"REJECT","reason":"No licence"})"));

@@ -26,20 +26,6 @@ QObject *findObject(QObject *root, const char *typePrefix) {
   return nullptr;
 }
 
-// Closes the tab's open sheets and dialogs, as a click beside them would.
-void closePopups(QObject *tab) {
-  for (QObject *o : tab->findChildren<QObject *>())
-    if (o->inherits("QQuickPopup") && o->property("visible").toBool()) QMetaObject::invokeMethod(o, "close");
-}
-
-// The visible button below `root` that reads `text`.
-QQuickItem *buttonReading(QQuickItem *root, const QString &text) {
-  if (root->inherits("QQuickAbstractButton") && root->isVisible() && root->property("text").toString() == text) return root;
-  for (QQuickItem *child : root->childItems())
-    if (QQuickItem *found = buttonReading(child, text)) return found;
-  return nullptr;
-}
-
 QObject *openDialog(QObject *tab) {
   for (QObject *o : tab->findChildren<QObject *>())
     if (o->inherits("QQuickDialog") && o->property("visible").toBool()) return o;
@@ -78,7 +64,7 @@ private Q_SLOTS:
   }
 
   void shopsTab() {
-    QVERIFY(QMetaObject::invokeMethod(page, "showTab", Q_ARG(QVariant, 1)));
+    QVERIFY(host.click("shopsTab"));
     QQuickItem *tab = nullptr;
     QTRY_VERIFY((tab = findByType(page, "ShopsTab_QMLTYPE")));
     auto *shops = stateOf<ShopsTabState>(tab);
@@ -89,38 +75,52 @@ private Q_SLOTS:
     QVERIFY(shops->searchShown());
     shot("shops");
 
-    QVERIFY(QMetaObject::invokeMethod(tab, "openHoldSheet", Q_ARG(QVariant, "sh-03")));
-    QTRY_VERIFY(findObject(tab, "HoldFundsSheet_QMLTYPE"));
+    QVERIFY(host.click("holdFunds:sh-03"));
+    QObject *sheet = nullptr;
+    QTRY_VERIFY((sheet = findObject(tab, "HoldFundsSheet_QMLTYPE")));
+    QTRY_VERIFY(sheet->property("opened").toBool());
+    QString held;
+    for (const QVariant &shop : shops->shops())
+      if (shop.toMap().value("id") == "sh-03") held = shop.toMap().value("name").toString();
+    QVERIFY(!held.isEmpty());
+    QVERIFY(QQmlProperty::read(sheet, "state.intro").toString().contains(held));  // the sheet of the shop pressed
     shot("hold-sheet");
-    closePopups(tab);
+    host.press(Qt::Key_Escape);
     QTRY_VERIFY(!findObject(tab, "HoldFundsSheet_QMLTYPE"));
 
-    QVERIFY(QMetaObject::invokeMethod(tab, "askToSuspend", Q_ARG(QVariant, "sh-01"), Q_ARG(QVariant, "Konyo Konyo Traders")));
+    // suspending asks first, naming the shop, and "Cancel" sends nothing
+    QVERIFY(host.click("suspendShop:sh-01"));
+    QObject *dialog = nullptr;
+    QTRY_VERIFY((dialog = openDialog(tab)));
+    QCOMPARE(dialog->objectName(), QStringLiteral("suspendDialog"));
+    QCOMPARE(dialog->property("text").toString(), shops->suspendText("Konyo Konyo Traders"));
     shot("suspend-dialog");
-    closePopups(tab);
-    QVERIFY(QMetaObject::invokeMethod(tab, "askToDelete", Q_ARG(QVariant, "sh-01"), Q_ARG(QVariant, "Konyo Konyo Traders")));
+    QVERIFY(host.click("suspendDialog.cancel"));
+    QTRY_VERIFY(!openDialog(tab));
+    QVERIFY(shops->busy().isEmpty());
+    QVERIFY(host.click("deleteShop:sh-01"));
+    QTRY_VERIFY((dialog = openDialog(tab)));
+    QCOMPARE(dialog->objectName(), QStringLiteral("deleteDialog"));
+    QCOMPARE(dialog->property("text").toString(), shops->deleteText("Konyo Konyo Traders"));
     shot("delete-dialog");
-    closePopups(tab);
+    QVERIFY(host.click("deleteDialog.cancel"));
+    QTRY_VERIFY(!openDialog(tab));
+    QVERIFY(shops->busy().isEmpty());
 
-    shops->setSearch("5072");
-    QCOMPARE(shops->shops().size(), 1);
+    QVERIFY(host.type("shopSearch", "5072"));
+    QTRY_COMPARE(shops->shops().size(), 1);
     shot("shops-search");
 
-    // lifting a suspension acts at once; suspending asks first, and "Cancel" sends nothing
-    QQuickItem *lift = buttonReading(tab, "Un-suspend");
-    QVERIFY(lift);
-    QVERIFY(QMetaObject::invokeMethod(lift, "clicked"));
+    // lifting a suspension acts at once; suspending again asks first
+    QVERIFY(host.click("suspendShop:sh-03"));
     QVERIFY(!openDialog(tab));
     QVERIFY(shops->isBusy(ShopsTabState::Action::suspending, "sh-03"));
     QTRY_VERIFY_WITH_TIMEOUT(shops->busy().isEmpty() && !shops->loading(), 10000);
-    QQuickItem *suspend = nullptr;
-    QTRY_VERIFY((suspend = buttonReading(tab, "Suspend Withdrawals")));
-    QVERIFY(QMetaObject::invokeMethod(suspend, "clicked"));
-    QObject *dialog = openDialog(tab);
-    QVERIFY(dialog);
+    QVERIFY(host.click("suspendShop:sh-03"));
+    QTRY_VERIFY((dialog = openDialog(tab)));
     QCOMPARE(dialog->property("title").toString(), QStringLiteral("Suspend withdrawals?"));
     QVERIFY(shops->busy().isEmpty());
-    closePopups(tab);
+    host.press(Qt::Key_Escape);
     QTRY_VERIFY(!openDialog(tab));
     QVERIFY(shops->busy().isEmpty());
     QTest::qWait(100);
@@ -128,18 +128,18 @@ private Q_SLOTS:
   }
 
   void twoFactorTab() {
-    QVERIFY(QMetaObject::invokeMethod(page, "showTab", Q_ARG(QVariant, 2)));
+    QVERIFY(host.click("recoveryTab"));
     QQuickItem *tab = nullptr;
     QTRY_VERIFY((tab = findByType(page, "TwoFactorRecoveryTab_QMLTYPE")));
     auto *recovery = stateOf<TwoFactorRecoveryTabState>(tab);
     QVERIFY(recovery);
     QTRY_VERIFY(!findByType(page, "ShopsTab_QMLTYPE"));  // the tab left goes
-    recovery->setEmail("shop.totp@zarvo.demo");
-    recovery->search();
+    QVERIFY(host.type("recoveryEmail", "shop.totp@zarvo.demo"));
+    QVERIFY(host.click("recoverySearch"));
     QTRY_VERIFY_WITH_TIMEOUT(recovery->hasResult(), 10000);
     shot("two-factor");
-    recovery->setEmail("nobody@zarvo.demo");
-    recovery->search();
+    QVERIFY(host.retype("recoveryEmail", "nobody@zarvo.demo"));
+    host.press(Qt::Key_Return);  // Enter searches too
     QTRY_VERIFY_WITH_TIMEOUT(recovery->notFound(), 10000);
     shot("two-factor-not-found");
     QTest::qWait(100);
@@ -162,9 +162,11 @@ private Q_SLOTS:
     QQuickItem *combo = nullptr;
     QTRY_VERIFY((combo = comboBoxIn(tab)));
     QCOMPARE(combo->property("currentIndex").toInt(), 0);
-    // what a pick in the pop-up does: the entry becomes current, then activated fires
-    combo->setProperty("currentIndex", 1);
-    QVERIFY(QMetaObject::invokeMethod(combo, "activated", Q_ARG(int, 1)));
+    // the second entry picked from the pop-up with the keyboard
+    QVERIFY(local.click(combo));
+    QTRY_VERIFY(QQmlProperty::read(combo, "popup.opened").toBool());
+    local.press(Qt::Key_Down);
+    local.press(Qt::Key_Return);
     QTRY_COMPARE(signedIn.t.container.read(snackBarProvider).text(), QStringLiteral("Integration unavailable"));
     QTRY_VERIFY(shops->busy().isEmpty());
     QCOMPARE(combo->property("currentIndex").toInt(), 0);

@@ -1,0 +1,65 @@
+#include "agents_screen_state.h"
+#include "demo_session.h"
+#include "page_host.h"
+#include "router.h"
+#include "snack_bar_service.h"
+
+#include <QQmlProperty>
+#include <QtTest>
+
+#include "qml_module.h"
+
+namespace {
+
+// The card row of the agent with that id, from the page's list.
+QVariantMap agentRow(AgentsScreenState *state, const QString &id) {
+  for (int i = 0; i < state->rowsModel()->count(); ++i) {
+    const QVariantMap card = state->rowsModel()->at(i).value("card").toMap();
+    if (card.value("id").toString() == id) return card;
+  }
+  return {};
+}
+
+}  // namespace
+
+// The staff page against the demo, pressed as an organization administrator would: each button of
+// a card does its own job on its own agent.
+class TestAgentsViews : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void cardButtonsActOnTheirAgent() {
+    DemoSession demo;
+    QVERIFY2(demo.start("u-admin"), qPrintable(demo.error));
+    demo.container().read(routerProvider).go("/agents");
+    PageHost host;
+    QQuickItem *page = host.open(demo.container(), "AgentsScreen");
+    QVERIFY(page);
+    auto *state = page->findChild<AgentsScreenState *>();
+    QVERIFY(state);
+    QTRY_VERIFY(!agentRow(state, "st-03").isEmpty());
+    QVERIFY(agentRow(state, "st-03").value("canUnlock").toBool());  // five failed sign-ins
+    const bool wasActive = agentRow(state, "st-03").value("isActive").toBool();
+
+    // Unlock clears the failed sign-ins and nothing else: the account stays as active as it was
+    QQuickItem *list = findByType(page, "RefreshList");
+    QVERIFY(list);
+    QVERIFY(host.click(host.scrollToNamed(list, "unlockAgent:st-03")));
+    QTRY_COMPARE(demo.container().read(snackBarProvider).text(), QStringLiteral("Grace Poni Lado unlocked"));
+    QTRY_VERIFY(!agentRow(state, "st-03").value("canUnlock").toBool());
+    QCOMPARE(agentRow(state, "st-03").value("isActive").toBool(), wasActive);
+    QVERIFY(!host.waitFor("unlockAgent:st-03", nullptr, 200));
+
+    // the PIN reset asks first, naming the agent whose button it was
+    QVERIFY(host.click(host.scrollToNamed(list, "resetPin:st-01")));
+    QQuickItem *cancel = host.waitFor("resetPinDialog.cancel");
+    QVERIFY(cancel);
+    QCOMPARE(page->findChild<QObject *>("resetPinDialog")->property("text").toString(), state->resetPinText("Mary Kiden"));
+    QVERIFY(host.click(cancel));
+    QTRY_VERIFY(!page->findChild<QObject *>("resetPinDialog")->property("visible").toBool());
+    QVERIFY(agentRow(state, "st-01").value("isActive").toBool());
+    QVERIFY(host.quiet());
+  }
+};
+
+QTEST_MAIN(TestAgentsViews)
+#include "tst_agents_views.moc"
