@@ -32,9 +32,9 @@ bool RouteDef::toCome() const { return pagesToCome().contains(screen); }
 
 const QStringList &pagesToCome() {
   static const QStringList screens = {
-      QStringLiteral("BuyAirtimeScreen"),     QStringLiteral("ChatListScreen"),          QStringLiteral("ChatThreadScreen"),
-      QStringLiteral("MerchantDetailScreen"), QStringLiteral("PayWithZarvoScreen"),      QStringLiteral("PlatformReportsScreen"),
-      QStringLiteral("ReportsScreen"),        QStringLiteral("WithdrawalRequestScreen"),
+      QStringLiteral("BuyAirtimeScreen"),        QStringLiteral("ChatListScreen"),        QStringLiteral("ChatThreadScreen"),
+      QStringLiteral("PayWithZarvoScreen"),      QStringLiteral("PlatformReportsScreen"), QStringLiteral("ReportsScreen"),
+      QStringLiteral("WithdrawalRequestScreen"),
   };
   return screens;
 }

@@ -162,57 +162,16 @@ ListPage {
 
                 Rectangle { Layout.fillWidth: true; height: 1; color: Theme.divider }
 
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    spacing: 4
-                    Label {
-                        text: "Withdrawal Code *"
-                        textFormat: Text.PlainText
-                        font.pixelSize: 12
-                        color: Theme.textSecondary
-                    }
-                    TextField {
-                        id: codeField
-                        objectName: "codeField"
-                        Layout.fillWidth: true
-                        enabled: screen.merchantSelected
-                        placeholderText: screen.codeHint
-                        inputMethodHints: Qt.ImhPreferUppercase
-                        font.family: "monospace"
-                        text: screen.code
-                        onTextEdited: screen.code = text
-                        onAccepted: screen.redeem()
-                    }
+                WithdrawalCodeField {
+                    objectName: "codeField"
+                    enabled: screen.merchantSelected
+                    placeholderText: screen.codeHint
+                    text: screen.code
+                    onEdited: t => screen.code = t
+                    onAccepted: screen.redeem()
                 }
 
-                Rectangle {
-                    Layout.fillWidth: true
-                    implicitHeight: payingRow.implicitHeight + 24
-                    radius: 8
-                    color: Theme.alpha(Theme.text, 0.05)
-                    RowLayout {
-                        id: payingRow
-                        anchors.fill: parent
-                        anchors.margins: 12
-                        spacing: 8
-                        Icon { name: "storefront"; size: 18; color: Theme.textSecondary }
-                        Row {
-                            Layout.fillWidth: true
-                            Label {
-                                text: "Paying out from "
-                                textFormat: Text.PlainText
-                                color: Theme.text
-                            }
-                            Label {
-                                objectName: "payingFrom"
-                                textFormat: Text.PlainText
-                                font.bold: true
-                                color: Theme.text
-                                text: App.user.branchName || "your branch"
-                            }
-                        }
-                    }
-                }
+                PayingOutFromBox {}
 
                 ButtonSpinner {
                     objectName: "redeemButton"

@@ -11,6 +11,7 @@
 #include "receipt_printer_service.h"
 #include "snack_bar_service.h"
 #include "staff_pin_rule.h"
+#include "withdrawal_payout.h"
 
 #include <QPointer>
 
@@ -132,9 +133,7 @@ void RedeemWithdrawalScreenState::redeem() {
   if (code.isEmpty()) return setError(QStringLiteral("Enter the withdrawal code"));
   setError({});
   if (requiresPin(container())) {
-    start(showPinConfirmDialog(
-        m_pin, QStringLiteral("Pay out withdrawal code ") + code + QStringLiteral("?"),
-        [this, code](QString pin) { return doRedeem(code, std::move(pin)); }, QStringLiteral("Confirm Withdrawal Payout")));
+    start(confirmPayoutWithPin(m_pin, code, [this, code](QString pin) { return doRedeem(code, std::move(pin)); }));
     return;
   }
   start(redeemWithoutPin(code));
@@ -155,7 +154,7 @@ QCoro::Task<> RedeemWithdrawalScreenState::doRedeem(QString code, std::optional<
   auto got = co_await settle(container().read(merchantsRepositoryProvider).redeemWithdrawalCode(std::move(code), std::move(pin)));
   if (!self) co_return;
   if (got.value) {
-    container().read(snackBarProvider).show(formatMoney(got.value->currency, got.value->amount) + QStringLiteral(" withdrawal completed"));
+    container().read(snackBarProvider).show(payoutCompletedLine(*got.value));
     m_result = std::move(*got.value);
     m_resultAt = container().read(clockProvider).now();
     m_code.clear();

@@ -1,13 +1,17 @@
 // The business side's shop pages in a window against the demo data, pressed through real input:
-// the holdings with their totals and search draw and filter without a QML warning.
+// the holdings with their totals and search draw and filter without a QML warning; a shop's page
+// pays out a withdrawal code through its sheet and the PIN dialog; the shop's agencies filter as
+// the owner types, the search box keeping the keyboard throughout.
 // KELDA_VIEW_SHOTS=DIR also saves each view as DIR/bizshops-<view>.png.
 //! ctest-timeout: 120
 
+#include "../branches/branches_test_support.h"
 #include "demo_session.h"
 #include "page_host.h"
 
 #include <QQmlExtensionPlugin>
 #include <QQmlProperty>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include "qml_module.h"
@@ -19,6 +23,14 @@ int countOfType(QQuickItem *root, const char *typePrefix) {
   int n = root->isVisible() && QString::fromLatin1(root->metaObject()->className()).startsWith(QLatin1String(typePrefix)) ? 1 : 0;
   for (QQuickItem *child : root->childItems()) n += countOfType(child, typePrefix);
   return n;
+}
+
+// Six agencies of a shop, so the search box shows.
+Json sixAgencyShop() {
+  Json links = Json::array();
+  for (const char *n : {"Nile Money Transfer", "Juba Express", "Dahabshil", "Amal", "Kaah", "Tawakal"})
+    links.push_back({{"organizationId", n}, {"organizationName", n}});
+  return {{"id", "sh-1"}, {"name", "Konyo"}, {"payId", "4821730"}, {"links", links}};
 }
 
 }  // namespace
@@ -74,6 +86,61 @@ private Q_SLOTS:
     QTRY_VERIFY((error = findByType(page->window()->contentItem(), "SheetError_QMLTYPE")) && error->isVisible());
     QCOMPARE(QQmlProperty::read(error, "text").toString(), QStringLiteral("The linked person's full name is required"));
     shot("link-sheet");
+    QVERIFY(host.quiet());
+  }
+
+  void merchantPagePaysOutACodeWithThePin() {
+    QQuickItem *page = host.open(demo.container(), "MerchantDetailScreen", {{"merchantId", "sh-01"}});
+    QVERIFY(page);
+    QTRY_COMPARE_WITH_TIMEOUT(QQmlProperty::read(page, "pageTitle").toString(), QStringLiteral("Konyo Konyo Traders"), 10000);
+    const int before = countOfType(page, "DetailRowCard_QMLTYPE");
+    shot("merchant-detail");
+    QVERIFY(host.click("redeemCodeButton"));
+    QTest::qWait(500);  // the sheet slides in
+    QVERIFY(host.click("redeemSheetSave"));
+    QQuickItem *error = host.waitFor("redeemSheetError");
+    QVERIFY(error);
+    QCOMPARE(QQmlProperty::read(error, "text").toString(), QStringLiteral("Enter the withdrawal code"));
+    QCOMPARE(QQmlProperty::read(host.waitFor("payingFrom"), "text").toString(), QStringLiteral("Juba Main"));
+    QVERIFY(host.type("redeemSheetCode", " P4HT9W"));
+    QVERIFY(host.click("redeemSheetSave"));
+    QVERIFY(host.type("pinField", "1234"));
+    shot("merchant-redeem-pin");
+    host.press(Qt::Key_Return);
+    // the sheet closes and the page reloads with the payout among the withdrawals
+    QTRY_VERIFY_WITH_TIMEOUT(!host.waitFor("redeemSheetSave", nullptr, 200), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(countOfType(page, "DetailRowCard_QMLTYPE"), before + 1, 10000);
+    QVERIFY(host.quiet());
+  }
+
+  void agenciesFilterAsTheOwnerTypes() {
+    FakeBackend backend;
+    backend.onData("GET", "/merchants/me", sixAgencyShop());
+    SignedIn shop(backend, userJson("COMPANY"));
+    // the page reads this test's own container: it goes before the container does
+    const auto release = qScopeGuard([this] {
+      host.page.reset();
+      host.window.reset();
+      host.engine.reset();
+    });
+    QVERIFY(shop.ready());
+    QQuickItem *page = host.open(shop.t.container, "MyAgenciesScreen");
+    QVERIFY(page);
+    QVERIFY(host.waitFor("agenciesSearch"));
+    QTRY_COMPARE(countOfType(page, "HoldingCard_QMLTYPE"), 6);
+    // every key lands in the box although each one changes the list under it
+    QVERIFY(host.type("agenciesSearch", "jubax"));
+    QCOMPARE(QQmlProperty::read(host.waitFor("agenciesSearch"), "text").toString(), QStringLiteral("jubax"));
+    QQuickItem *note = host.waitFor("agenciesNote");
+    QVERIFY(note);
+    QCOMPARE(QQmlProperty::read(note, "text").toString(), QStringLiteral("No agencies match \"jubax\"."));
+    QTRY_COMPARE(countOfType(page, "HoldingCard_QMLTYPE"), 0);
+    host.press(Qt::Key_Backspace);
+    QTRY_COMPARE(countOfType(page, "HoldingCard_QMLTYPE"), 1);
+    QVERIFY(!note->isVisible());
+    for (int i = 0; i < 4; ++i) host.press(Qt::Key_Backspace);
+    QTRY_COMPARE(countOfType(page, "HoldingCard_QMLTYPE"), 6);
+    shot("agencies");
     QVERIFY(host.quiet());
   }
 };

@@ -1,0 +1,177 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Kelda
+
+// "/merchants/:id": one linked shop with its balances, the payments collected for it and its
+// withdrawals; branch staff pay out a withdrawal code from its sheet, and the page reloads after.
+ListPage {
+    id: page
+    property string merchantId: ""
+    pageTitle: screen.title
+    loading: screen.loading
+    error: screen.error
+    hasError: screen.hasError
+    showBack: App.router ? App.router.canPop : false
+    onBackClicked: App.router.pop()
+
+    MerchantDetailScreenState { id: screen; merchantId: page.merchantId }
+    Component.onCompleted: screen.load()
+
+    action: RoundButton {
+        objectName: "redeemCodeButton"
+        visible: screen.redeemShown
+        height: 56
+        width: fabRow.implicitWidth + 40
+        radius: 16
+        highlighted: true
+        Material.background: Theme.brand
+        contentItem: Row {
+            id: fabRow
+            spacing: 8
+            Icon { name: "payments"; color: "white"; size: 22; anchors.verticalCenter: parent.verticalCenter }
+            Label {
+                text: "Redeem Withdrawal Code"
+                color: "white"
+                font.weight: Font.DemiBold
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+        onClicked: {
+            const sheet = redeemSheet.createObject(page)
+            sheet.finished.connect(result => {
+                if (result === true) screen.load()
+                sheet.destroy()
+            })
+            sheet.open()
+        }
+    }
+
+    Component { id: redeemSheet; RedeemCodeSheet {} }
+
+    Flickable {
+        id: list
+        objectName: "merchantDetail"
+        anchors.fill: parent
+        visible: screen.hasDetail
+        clip: true
+        contentWidth: width
+        // the space at the end keeps the last card clear of the floating button
+        contentHeight: column.implicitHeight + 16 + 96
+        boundsBehavior: Flickable.DragAndOvershootBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: column
+            x: 16
+            y: 16
+            width: list.width - 32
+            spacing: 12
+
+            Label {
+                visible: text.length > 0
+                text: screen.facts.payIdText || ""
+                textFormat: Text.PlainText
+                font.family: "monospace"
+                font.pixelSize: 12
+                color: Theme.textSecondary
+            }
+            Label {
+                objectName: "commissionLine"
+                Layout.fillWidth: true
+                visible: text.length > 0
+                text: screen.facts.commissionLine || ""
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Theme.amber
+            }
+            ListCard {
+                objectName: "contactCard"
+                Layout.fillWidth: true
+                visible: (screen.facts.phoneLine || "").length > 0 || (screen.facts.emailLine || "").length > 0
+                Label {
+                    visible: text.length > 0
+                    text: screen.facts.phoneLine || ""
+                    textFormat: Text.PlainText
+                    color: Theme.text
+                }
+                Label {
+                    visible: text.length > 0
+                    text: screen.facts.emailLine || ""
+                    textFormat: Text.PlainText
+                    color: Theme.text
+                }
+            }
+
+            SectionHeader { text: "Balance" }
+            Repeater {
+                model: screen.balances
+                delegate: ListCard {
+                    required property var modelData
+                    Layout.fillWidth: true
+                    RowLayout {
+                        Layout.fillWidth: true
+                        Label {
+                            Layout.fillWidth: true
+                            text: modelData.label
+                            textFormat: Text.PlainText
+                            color: Theme.textSecondary
+                        }
+                        Label {
+                            text: modelData.amountText
+                            textFormat: Text.PlainText
+                            font.bold: true
+                            font.pixelSize: 16
+                            color: modelData.negative ? Theme.red : Theme.indigo
+                        }
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        text: modelData.flowText
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font.pixelSize: 12
+                        color: Theme.textSecondary
+                    }
+                }
+            }
+
+            SectionHeader { text: "Recent Payments" }
+            Label {
+                visible: screen.payments.count === 0
+                text: "No payments collected yet."
+                color: Theme.textSecondary
+            }
+            Repeater {
+                model: screen.payments
+                delegate: DetailRowCard {
+                    required property var modelData
+                    title: modelData.title
+                    subtitle: modelData.subtitle
+                    trailing: modelData.amountText
+                }
+            }
+
+            SectionHeader { text: "Withdrawals" }
+            Label {
+                visible: screen.withdrawals.count === 0
+                text: "No withdrawals recorded yet."
+                color: Theme.textSecondary
+            }
+            Repeater {
+                model: screen.withdrawals
+                delegate: DetailRowCard {
+                    required property var modelData
+                    title: modelData.title
+                    subtitle: modelData.subtitle
+                }
+            }
+        }
+    }
+
+    PullToRefresh {
+        target: list
+        onRefresh: screen.load()
+    }
+}

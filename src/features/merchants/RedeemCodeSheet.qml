@@ -1,0 +1,36 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// The payout of a withdrawal code from a shop's page; staff confirm it with their PIN. Closes
+// with true once the server paid it out.
+BottomSheet {
+    id: sheet
+    readonly property alias state: form
+    title: "Redeem Withdrawal Code"
+
+    RedeemCodeSheetState {
+        id: form
+        onSaved: sheet.finish(true)
+    }
+
+    PinConfirmDialog { pinState: form.pinDialog }
+
+    SheetNote { text: "Enter the code the business gave you to complete their withdrawal." }
+    SheetError { objectName: "redeemSheetError"; text: form.error }
+    WithdrawalCodeField {
+        objectName: "redeemSheetCode"
+        text: form.code
+        onEdited: t => form.code = t
+        onAccepted: form.save()
+    }
+    PayingOutFromBox {}
+    ButtonSpinner {
+        objectName: "redeemSheetSave"
+        Layout.fillWidth: true
+        text: "Redeem"
+        busy: form.saving
+        onClicked: form.save()
+    }
+}

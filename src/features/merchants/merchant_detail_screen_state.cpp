@@ -1,0 +1,132 @@
+#include "merchant_detail_screen_state.h"
+
+#include "amounts.h"
+#include "api_exception.h"
+#include "formatters.h"
+#include "merchants_repository.h"
+#include "provider_container.h"
+#include "snack_bar_service.h"
+#include "staff_pin_rule.h"
+#include "withdrawal_payout.h"
+
+#include <QPointer>
+
+#include <utility>
+
+namespace {
+const QString kDot = QStringLiteral(" · ");
+}
+
+MerchantDetailScreenState::MerchantDetailScreenState(QObject *parent) : ViewerScreenState(parent) {
+  setLoading(true);
+  // a sign-in change decides the payout button anew
+  connect(this, &ViewerScreenState::viewChanged, this, &MerchantDetailScreenState::detailChanged);
+  m_balances.follow(this, &MerchantDetailScreenState::detailChanged,
+                    [this] { return m_detail ? balanceRows(m_detail->merchant.balances) : QVariantList(); });
+  m_payments.follow(this, &MerchantDetailScreenState::detailChanged,
+                    [this] { return m_detail ? paymentRows(m_detail->payments) : QVariantList(); });
+  m_withdrawals.follow(this, &MerchantDetailScreenState::detailChanged,
+                       [this] { return m_detail ? withdrawalRows(m_detail->withdrawals) : QVariantList(); });
+}
+
+void MerchantDetailScreenState::setMerchantId(const QString &id) {
+  if (id == m_merchantId) return;
+  m_merchantId = id;
+  Q_EMIT merchantIdChanged();
+}
+
+bool MerchantDetailScreenState::redeemShown() { return m_detail && requiresPin(container()); }
+
+QVariantMap MerchantDetailScreenState::factsOf(const Merchant &m) {
+  const QString payId = m.payId.value_or(QString());
+  return {
+      {QStringLiteral("payIdText"), payId.isEmpty() ? QString() : formatPayId(payId)},
+      {QStringLiteral("commissionLine"), m.commissionRate > 0 ? QStringLiteral("Commission: ") + formatRate(m.commissionRate) +
+                                                                    QStringLiteral("% (added on top of what the customer pays)")
+                                                              : QString()},
+      {QStringLiteral("phoneLine"), m.contactPhone ? QStringLiteral("Phone: ") + *m.contactPhone : QString()},
+      {QStringLiteral("emailLine"), m.contactEmail ? QStringLiteral("Email: ") + *m.contactEmail : QString()},
+  };
+}
+
+QVariantMap MerchantDetailScreenState::facts() const { return m_detail ? factsOf(m_detail->merchant) : QVariantMap(); }
+
+QVariantList MerchantDetailScreenState::balanceRows(const QList<MerchantBalance> &balances) {
+  QVariantList out;
+  for (const MerchantBalance &b : balances)
+    out.append(QVariantMap{
+        {QStringLiteral("currency"), b.currency},
+        {QStringLiteral("label"), b.currency + QStringLiteral(" balance")},
+        {QStringLiteral("amountText"), formatMoney(b.currency, b.balance)},
+        {QStringLiteral("negative"), b.balance < 0},
+        {QStringLiteral("flowText"), QStringLiteral("Collected ") + formatMoney(b.currency, b.totalIn) + QStringLiteral(" · Withdrawn ") +
+                                         formatMoney(b.currency, b.totalOut)},
+    });
+  return out;
+}
+
+QVariantList MerchantDetailScreenState::paymentRows(const QList<MerchantPayment> &payments) {
+  QVariantList out;
+  for (const MerchantPayment &p : payments) {
+    QString subtitle = p.referenceCode + kDot + p.branchName.value_or(QStringLiteral("—")) + kDot +
+                       (p.createdAt ? formatDateTime(p.createdAt) : QStringLiteral("—"));
+    if (p.commission > 0) subtitle += QStringLiteral(" · Commission ") + formatMoney(p.currency, p.commission);
+    out.append(QVariantMap{{QStringLiteral("key"), p.referenceCode},
+                           {QStringLiteral("title"), p.payerName},
+                           {QStringLiteral("subtitle"), subtitle},
+                           {QStringLiteral("amountText"), formatMoney(p.currency, p.amount)}});
+  }
+  return out;
+}
+
+QVariantList MerchantDetailScreenState::withdrawalRows(const QList<MerchantWithdrawal> &withdrawals) {
+  QVariantList out;
+  for (qsizetype i = 0; i < withdrawals.size(); ++i) {
+    const MerchantWithdrawal &w = withdrawals[i];
+    out.append(QVariantMap{{QStringLiteral("key"), w.code.value_or(QString::number(i))},
+                           {QStringLiteral("title"), formatMoney(w.currency, w.amount)},
+                           {QStringLiteral("subtitle"), w.branchName.value_or(QStringLiteral("Unknown branch")) + kDot +
+                                                            w.notes.value_or(QStringLiteral("Settlement")) + kDot +
+                                                            (w.createdAt ? formatDateTime(w.createdAt) : QStringLiteral("—"))}});
+  }
+  return out;
+}
+
+void MerchantDetailScreenState::load() {
+  followSession();
+  // a failure keeps the shop loaded earlier: the payout button stays while the error shows
+  start(runNewestLoad(container().read(merchantsRepositoryProvider).getById(m_merchantId), [this](MerchantDetail detail) {
+    m_detail = std::move(detail);
+    Q_EMIT detailChanged();
+  }));
+}
+
+void RedeemCodeSheetState::setCode(const QString &text) {
+  if (text == m_code) return;
+  m_code = text;
+  Q_EMIT codeChanged();
+}
+
+void RedeemCodeSheetState::save() {
+  if (saving() || m_pin.isOpen()) return;
+  const QString code = m_code.trimmed();
+  if (code.isEmpty()) return setError(QStringLiteral("Enter the withdrawal code"));
+  setError({});
+  if (requiresPin(container())) {
+    start(confirmPayoutWithPin(m_pin, code, [this, code](QString pin) { return redeem(code, std::move(pin)); }));
+    return;
+  }
+  submit(redeem(code, std::nullopt));
+}
+
+QCoro::Task<> RedeemCodeSheetState::redeem(QString code, std::optional<QString> pin) {
+  QPointer<RedeemCodeSheetState> self(this);
+  auto &snackBar = container().read(snackBarProvider);
+  const bool confirmed = pin.has_value();
+  auto request = container().read(merchantsRepositoryProvider).redeemWithdrawalCode(std::move(code), std::move(pin));
+  const MerchantWithdrawal payout = co_await std::move(request);
+  if (!self) co_return;
+  snackBar.show(payoutCompletedLine(payout));
+  // without the dialog, the sheet's own submit reports the success
+  if (confirmed) Q_EMIT saved();
+}

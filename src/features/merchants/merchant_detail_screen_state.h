@@ -1,0 +1,96 @@
+#pragma once
+
+#include "keyed_list_model.h"
+#include "merchant.h"
+#include "pin_confirm_dialog_state.h"
+#include "sheet_state.h"
+#include "viewer_screen_state.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <optional>
+
+// One linked shop as the business side sees it: its Pay ID, commission and contacts, its balance
+// per currency, the payments collected for it and its withdrawals. Branch staff also pay out a
+// withdrawal code from here.
+class MerchantDetailScreenState : public ViewerScreenState {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QString merchantId READ merchantId WRITE setMerchantId NOTIFY merchantIdChanged)
+  // "Merchant" until the shop has loaded, then its name
+  Q_PROPERTY(QString title READ title NOTIFY detailChanged)
+  Q_PROPERTY(bool hasDetail READ hasDetail NOTIFY detailChanged)
+  // branch staff, once a load has succeeded (kept through later loads and failures)
+  Q_PROPERTY(bool redeemShown READ redeemShown NOTIFY detailChanged)
+  // {payIdText, commissionLine, phoneLine, emailLine}: each empty when it is not shown
+  Q_PROPERTY(QVariantMap facts READ facts NOTIFY detailChanged)
+  // {currency, label, amountText, negative, flowText}, in reply order
+  Q_PROPERTY(KeyedListModel *balances READ balancesModel CONSTANT)
+  // {key, title, subtitle, amountText}, in reply order
+  Q_PROPERTY(KeyedListModel *payments READ paymentsModel CONSTANT)
+  // {key, title, subtitle}, in reply order
+  Q_PROPERTY(KeyedListModel *withdrawals READ withdrawalsModel CONSTANT)
+public:
+  explicit MerchantDetailScreenState(QObject *parent = nullptr);
+
+  QString merchantId() const { return m_merchantId; }
+  void setMerchantId(const QString &id);
+  QString title() const { return m_detail ? m_detail->merchant.name : QStringLiteral("Merchant"); }
+  bool hasDetail() const { return m_detail.has_value(); }
+  bool redeemShown();
+  QVariantMap facts() const;
+  KeyedListModel *balancesModel() { return &m_balances; }
+  KeyedListModel *paymentsModel() { return &m_payments; }
+  KeyedListModel *withdrawalsModel() { return &m_withdrawals; }
+
+  // On opening, on pull-to-refresh and after a payout.
+  Q_INVOKABLE void load();
+
+  static QVariantMap factsOf(const Merchant &m);
+  static QVariantList balanceRows(const QList<MerchantBalance> &balances);
+  static QVariantList paymentRows(const QList<MerchantPayment> &payments);
+  static QVariantList withdrawalRows(const QList<MerchantWithdrawal> &withdrawals);
+
+Q_SIGNALS:
+  void merchantIdChanged();
+  void detailChanged();
+
+private:
+  QString m_merchantId;
+  std::optional<MerchantDetail> m_detail;
+  KeyedListModel m_balances{this, QStringLiteral("currency")};
+  KeyedListModel m_payments{this, QStringLiteral("key")};
+  KeyedListModel m_withdrawals{this, QStringLiteral("key")};
+};
+
+// The staff's payout of a withdrawal code from a shop's page. The server finds the request by
+// the code alone; managers and tellers confirm with their transaction PIN like every payout.
+class RedeemCodeSheetState : public SheetState {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QString code READ code WRITE setCode NOTIFY codeChanged)
+  Q_PROPERTY(PinConfirmDialogState *pinDialog READ pinDialog CONSTANT)
+public:
+  explicit RedeemCodeSheetState(QObject *parent = nullptr) : SheetState(parent), m_pin(this) {}
+
+  QString code() const { return m_code; }
+  void setCode(const QString &text);
+  PinConfirmDialogState *pinDialog() { return &m_pin; }
+
+  // "Redeem": the code, then the PIN for staff.
+  Q_INVOKABLE void save();
+
+Q_SIGNALS:
+  void codeChanged();
+
+private:
+  // Throws the refusal, so the PIN dialog can show it.
+  QCoro::Task<> redeem(QString code, std::optional<QString> pin);
+
+  QString m_code;
+  PinConfirmDialogState m_pin;
+};

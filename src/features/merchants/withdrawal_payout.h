@@ -1,0 +1,15 @@
+#pragma once
+
+#include "merchant_withdrawal.h"
+#include "pin_confirm_dialog_state.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QString>
+
+// What every payout of a withdrawal code shares, on its own page or from a shop's page.
+
+// The PIN dialog of a payout of `code`; `action` pays it out with the typed PIN.
+QCoro::Task<> confirmPayoutWithPin(PinConfirmDialogState &dialog, const QString &code, PinConfirmDialogState::ConfirmAction action);
+// "SSP 1,500 withdrawal completed"
+QString payoutCompletedLine(const MerchantWithdrawal &payout);
