@@ -8,7 +8,10 @@ void HeroBalanceCardState::setAmount(const QString &a) {
   Q_EMIT valuesChanged();
 }
 
+// a silent reload hands over equal lines every few seconds: the card's rows are rebuilt only
+// when they change
 void HeroBalanceCardState::setLines(const QVariantList &l) {
+  if (l == m_lines) return;
   m_lines = l;
   Q_EMIT valuesChanged();
 }
@@ -20,6 +23,7 @@ void HeroBalanceCardState::setHideable(bool h) {
 }
 
 void HeroBalanceCardState::setGradient(const QVariantList &g) {
+  if (g == m_gradient) return;
   m_gradient = g;
   Q_EMIT valuesChanged();
 }

@@ -68,6 +68,12 @@ private Q_SLOTS:
     QCOMPARE(amounts(card), QStringList({"SSP ••••••", "USD ••••••", "EUR ••••••"}));
     card.toggleHidden();
     QCOMPARE(amounts(card), QStringList({"SSP 13,000", "USD 41", "EUR 7"}));
+    // equal figures again change nothing, so the card's rows are not rebuilt
+    QSignalSpy changes(&card, &HeroBalanceCardState::valuesChanged);
+    card.setLines(lines({{"SSP", "13,000"}, {"USD", "41"}, {"EUR", "7"}}));
+    QCOMPARE(changes.count(), 0);
+    card.setLines(lines({{"SSP", "13,000"}, {"USD", "42"}, {"EUR", "7"}}));
+    QCOMPARE(changes.count(), 1);
   }
 
   void singleAmount_data() {
