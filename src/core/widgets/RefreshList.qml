@@ -15,6 +15,10 @@ ListView {
     leftMargin: 16
     rightMargin: 16
     boundsBehavior: Flickable.DragAndOvershootBounds
+    // no current row: a new answer must not scroll a search field in the header away or take its focus
+    currentIndex: -1
+    highlightFollowsCurrentItem: false
+    keyNavigationEnabled: false
     ScrollBar.vertical: ScrollBar {}
 
     PullToRefresh {

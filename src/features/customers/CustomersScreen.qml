@@ -19,10 +19,6 @@ ListPage {
         id: list
         objectName: "customerList"
         model: screen.cards
-        // no current card: a new answer must not scroll the search field away or take its focus
-        currentIndex: -1
-        highlightFollowsCurrentItem: false
-        keyNavigationEnabled: false
         onRefresh: screen.load()
         header: ColumnLayout {
             width: list.width - list.leftMargin - list.rightMargin

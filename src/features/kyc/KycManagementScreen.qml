@@ -52,7 +52,7 @@ ListPage {
             width: list.width - list.leftMargin - list.rightMargin
             spacing: 12
             SecretTextField {
-                objectName: "kycSearch"
+                input.objectName: "kycSearch"
                 label: "Search"
                 placeholder: "Business, contact name, or phone…"
                 leadingIcon: "search"

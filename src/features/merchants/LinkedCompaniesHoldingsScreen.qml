@@ -18,8 +18,6 @@ ListPage {
         id: list
         objectName: "holdingsList"
         model: holdings.cards
-        // no current row: a list that changes under the search box would take its focus
-        currentIndex: -1
         onRefresh: holdings.load()
         header: ColumnLayout {
             width: list.width - list.leftMargin - list.rightMargin

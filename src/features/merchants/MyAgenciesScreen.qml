@@ -17,8 +17,6 @@ ListPage {
     RefreshList {
         id: list
         model: agencies.cards
-        // no current row: a list that changes under the search box would take its focus
-        currentIndex: -1
         onRefresh: agencies.load()
         header: ColumnLayout {
             width: list.width - list.leftMargin - list.rightMargin

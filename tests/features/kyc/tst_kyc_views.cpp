@@ -108,7 +108,7 @@ private Q_SLOTS:
     QVERIFY(host.click("kycCard:" + id));
     QTRY_VERIFY((photo = findNamed(win, "kycPhoto")));
     QTRY_COMPARE(photo->property("phase").toString(), phase);
-    QCOMPARE(photo->height(), phase == "ready" ? 200.0 : phase == "none" ? 100.0 : 120.0);
+    QTRY_COMPARE(photo->height(), phase == "ready" ? 200.0 : phase == "none" ? 100.0 : 120.0);  // laid out after the phase
     if (phase == "ready") QVERIFY(!backend.last("/uploads/kyc/id-0001.png").hasHeader("Authorization"));
     QVERIFY(host.quiet());
   }
@@ -141,6 +141,7 @@ private Q_SLOTS:
     const auto cards = state->cards();
     QVERIFY(!cards.isEmpty());
     for (const auto &c : cards) QVERIFY(c.toMap().value("title").toString().contains("Nimule"));
+    QTRY_VERIFY(host.waitFor("kycSearch")->hasActiveFocus());  // the answer left the field its keyboard
     shot("search");
 
     const QString id = cards[0].toMap().value("id").toString();
