@@ -132,14 +132,16 @@ struct PageHost {
     return nullptr;
   }
 
-  // Scrolls `list` down a view at a time until an item named `name` is built and usable in it;
-  // that item, or null when the list ends without one.
+  // Scrolls `list` from its top down a view at a time until an item named `name` is built and
+  // usable in it; that item, or null when the list ends without one.
   QQuickItem *scrollToNamed(QQuickItem *list, const QString &name) {
+    if (QQuickItem *found = findUsable(list, name)) return found;
+    list->setProperty("contentY", list->property("originY").toReal() - list->property("topMargin").toReal());
     for (int i = 0; i < 50; ++i) {
+      QTest::qWait(20);
       if (QQuickItem *found = findUsable(list, name)) return found;
       if (list->property("atYEnd").toBool()) break;
       list->setProperty("contentY", list->property("contentY").toReal() + list->height() * 0.8);
-      QTest::qWait(20);
     }
     QQuickItem *found = findUsable(list, name);
     if (!found) qWarning().noquote() << "no item named" << name << "in the list";

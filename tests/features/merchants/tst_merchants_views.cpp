@@ -37,47 +37,8 @@ QQuickItem *named(QQuickWindow *w, const QString &name) {
   return nullptr;
 }
 
-// The text input inside a field item (the item itself when it is one).
-QQuickItem *inputIn(QQuickItem *item) {
-  QList<QQuickItem *> all;
-  allItems(item, all);
-  for (QQuickItem *i : all)
-    if (i->inherits("QQuickTextInput") || i->inherits("QQuickTextEdit")) return i;
-  return nullptr;
-}
-
-// Scrolls the page's Flickable so that the item is in sight.
-void reveal(QQuickItem *item) {
-  for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
-    if (!p->inherits("QQuickFlickable")) continue;
-    auto *content = qvariant_cast<QQuickItem *>(p->property("contentItem"));
-    if (!content) return;
-    const qreal top = item->mapToItem(content, QPointF(0, 0)).y();
-    const qreal maxY = std::max<qreal>(0, p->property("contentHeight").toReal() - p->height());
-    p->setProperty("contentY", std::clamp<qreal>(top - 16, 0, maxY));
-    return;
-  }
-}
-
-bool click(QQuickWindow *w, QQuickItem *item) {
-  if (!item) return false;
-  reveal(item);
-  // layouts and list delegates take their places on the next frame
-  QTest::qWait(30);
-  const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-  QTest::mouseClick(w, Qt::LeftButton, {}, centre.toPoint());
-  return true;
-}
-
 void keys(QQuickWindow *w, const QString &text) {
   for (QChar c : text) QTest::keyClick(w, c.toLatin1());
-}
-
-bool type(QQuickWindow *w, QQuickItem *field, const QString &text) {
-  QQuickItem *input = field ? inputIn(field) : nullptr;
-  if (!click(w, input)) return false;
-  keys(w, text);
-  return true;
 }
 
 QString textOf(QQuickItem *item) { return item ? QQmlProperty::read(item, "text").toString() : QStringLiteral("<none>"); }
@@ -113,16 +74,16 @@ private Q_SLOTS:
     QQuickWindow *w = host.win();
 
     // the picker filters by what is typed; Enter takes the first match
-    QVERIFY(type(w, named(w, "merchantPicker"), "nile"));
+    QVERIFY(host.type("merchantPicker", "nile"));
     QTest::keyClick(w, Qt::Key_Return);
     QTRY_COMPARE(state->selectedMerchantId(), QStringLiteral("m-bus"));
 
-    QVERIFY(type(w, named(w, "amountField"), "150"));
+    QVERIFY(host.type("amountField", "150"));
     QCOMPARE(state->amount(), QStringLiteral("150"));
     QTRY_VERIFY(named(w, "commissionPreview"));
     host.shoot("collect-form");
 
-    QVERIFY(click(w, named(w, "collectButton")));
+    QVERIFY(host.click("collectButton"));
     QTRY_VERIFY(state->pinDialog()->isOpen());
     QTest::qWait(50);
     keys(w, "1234");
@@ -134,12 +95,12 @@ private Q_SLOTS:
     QVERIFY(named(w, "breakdown"));
     host.shoot("collect-result");
 
-    QVERIFY(click(w, named(w, "printButton")));
+    QVERIFY(host.click("printButton"));
     QTRY_COMPARE(printer.printed(), 1);
     QTRY_COMPARE(textOf(named(w, "printButton")), QStringLiteral("Already Printed"));
     QVERIFY(!named(w, "printButton")->isEnabled());
 
-    QVERIFY(click(w, named(w, "anotherButton")));
+    QVERIFY(host.click("anotherButton"));
     QTRY_VERIFY(named(w, "collectButton"));
     QVERIFY(!state->hasResult());
     QVERIFY(host.quiet());
@@ -175,16 +136,16 @@ private Q_SLOTS:
     QVERIFY(!named(w, "codeField")->isEnabled());
 
     QTest::qWait(100);  // the merchant list
-    QVERIFY(type(w, named(w, "businessSearch"), "482 1730"));
+    QVERIFY(host.type("businessSearch", "482 1730"));
     QTRY_VERIFY(named(w, "match_m-konyo"));
-    QVERIFY(click(w, named(w, "match_m-konyo")));
+    QVERIFY(host.click("match_m-konyo"));
     QTRY_VERIFY(state->merchantSelected());
     QTRY_COMPARE(state->pendingRows().size(), 1);
     QVERIFY(named(w, "codeField")->isEnabled());
-    QVERIFY(type(w, named(w, "codeField"), " KX7Q2M"));
+    QVERIFY(host.type("codeField", " KX7Q2M"));
     host.shoot("redeem-form");
 
-    QVERIFY(click(w, named(w, "redeemButton")));
+    QVERIFY(host.click("redeemButton"));
     QTRY_VERIFY(state->pinDialog()->isOpen());
     QTest::qWait(50);
     keys(w, "1234");
@@ -195,12 +156,12 @@ private Q_SLOTS:
     QCOMPARE(textOf(named(w, "invoiceLine")), QStringLiteral("Invoice emailed to shop@zarvo.demo."));
     host.shoot("redeem-result");
 
-    QVERIFY(click(w, named(w, "printButton")));
+    QVERIFY(host.click("printButton"));
     QTRY_COMPARE(printer.printed(), 1);
     QTRY_VERIFY(named(w, "printButton")->isEnabled());
-    QVERIFY(click(w, named(w, "redeemAnotherButton")));
+    QVERIFY(host.click("redeemAnotherButton"));
     QTRY_VERIFY(named(w, "redeemButton"));
-    QCOMPARE(textOf(inputIn(named(w, "businessSearch"))), QString());
+    QCOMPARE(textOf(textInputIn(named(w, "businessSearch"))), QString());
     QVERIFY(host.quiet());
   }
 };

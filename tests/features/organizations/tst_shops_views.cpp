@@ -73,9 +73,11 @@ private Q_SLOTS:
     QCOMPARE(shops->error(), QString());
     QTRY_VERIFY(findByType(page, "ShopCard_QMLTYPE"));
     QVERIFY(shops->searchShown());
+    QQuickItem *list = findByType(tab, "RefreshList");
+    QVERIFY(list);
     shot("shops");
 
-    QVERIFY(host.click("holdFunds:sh-03"));
+    QVERIFY(host.click(host.scrollToNamed(list, "holdFunds:sh-03")));
     QObject *sheet = nullptr;
     QTRY_VERIFY((sheet = findObject(tab, "HoldFundsSheet_QMLTYPE")));
     QTRY_VERIFY(sheet->property("opened").toBool());
@@ -89,7 +91,7 @@ private Q_SLOTS:
     QTRY_VERIFY(!findObject(tab, "HoldFundsSheet_QMLTYPE"));
 
     // suspending asks first, naming the shop, and "Cancel" sends nothing
-    QVERIFY(host.click("suspendShop:sh-01"));
+    QVERIFY(host.click(host.scrollToNamed(list, "suspendShop:sh-01")));
     QObject *dialog = nullptr;
     QTRY_VERIFY((dialog = openDialog(tab)));
     QCOMPARE(dialog->objectName(), QStringLiteral("suspendDialog"));
@@ -98,7 +100,7 @@ private Q_SLOTS:
     QVERIFY(host.click("suspendDialog.cancel"));
     QTRY_VERIFY(!openDialog(tab));
     QVERIFY(shops->busy().isEmpty());
-    QVERIFY(host.click("deleteShop:sh-01"));
+    QVERIFY(host.click(host.scrollToNamed(list, "deleteShop:sh-01")));
     QTRY_VERIFY((dialog = openDialog(tab)));
     QCOMPARE(dialog->objectName(), QStringLiteral("deleteDialog"));
     QCOMPARE(dialog->property("text").toString(), shops->deleteText("Konyo Konyo Traders"));
@@ -112,11 +114,11 @@ private Q_SLOTS:
     shot("shops-search");
 
     // lifting a suspension acts at once; suspending again asks first
-    QVERIFY(host.click("suspendShop:sh-03"));
+    QVERIFY(host.click(host.scrollToNamed(list, "suspendShop:sh-03")));
     QVERIFY(!openDialog(tab));
     QVERIFY(shops->isBusy(ShopsTabState::Action::suspending, "sh-03"));
     QTRY_VERIFY_WITH_TIMEOUT(shops->busy().isEmpty() && !shops->loading(), 10000);
-    QVERIFY(host.click("suspendShop:sh-03"));
+    QVERIFY(host.click(host.scrollToNamed(list, "suspendShop:sh-03")));
     QTRY_VERIFY((dialog = openDialog(tab)));
     QCOMPARE(dialog->property("title").toString(), QStringLiteral("Suspend withdrawals?"));
     QVERIFY(shops->busy().isEmpty());
