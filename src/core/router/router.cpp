@@ -127,6 +127,13 @@ void Router::pop(const QVariant &result) {
   setStack(std::move(next), key, result);
 }
 
+void Router::popOr(const QString &fallback) {
+  if (canPop())
+    pop();
+  else
+    go(fallback);
+}
+
 void Router::pushRoute(const QString &location) { uncaught::runGuarded(dropResult(push(location))); }
 
 void Router::pushComponent(const QUrl &component, const QVariantMap &props) {

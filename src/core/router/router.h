@@ -47,6 +47,9 @@ public:
   Q_INVOKABLE void pushReplacement(const QString &location);
   Q_INVOKABLE void pop(const QVariant &result = QVariant());
   bool canPop() const { return m_stack.size() > 1; }
+  // A page's own back arrow: the page beneath, else `fallback` (a page opened by its address has
+  // nothing beneath it).
+  Q_INVOKABLE void popOr(const QString &fallback);
   QString location() const;
 
   // For views that do not wait for the result.

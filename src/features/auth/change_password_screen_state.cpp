@@ -69,13 +69,7 @@ void ChangePasswordScreenState::reset() {
   setError(QString());
 }
 
-void ChangePasswordScreenState::back() {
-  Router &router = container().read(routerProvider);
-  if (router.canPop())
-    router.pop();
-  else
-    router.go(QStringLiteral("/"));
-}
+void ChangePasswordScreenState::back() { container().read(routerProvider).popOr(QStringLiteral("/")); }
 
 void ChangePasswordScreenState::setBusy(bool v) {
   if (m_busy == v) return;

@@ -82,11 +82,7 @@ void SetPinScreenState::reset() {
 
 void SetPinScreenState::back() {
   if (!m_changeMode) return;  // the first-time form has no way back
-  Router &router = container().read(routerProvider);
-  if (router.canPop())
-    router.pop();
-  else
-    router.go(QStringLiteral("/"));
+  container().read(routerProvider).popOr(QStringLiteral("/"));
 }
 
 void SetPinScreenState::setBusy(bool v) {

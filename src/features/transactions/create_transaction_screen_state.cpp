@@ -176,13 +176,7 @@ QCoro::Task<> CreateTransactionScreenState::send() {
   got.rethrow();
 }
 
-void CreateTransactionScreenState::back() {
-  Router &router = container().read(routerProvider);
-  if (router.canPop())
-    router.pop();
-  else
-    router.go(QStringLiteral("/dashboard"));
-}
+void CreateTransactionScreenState::back() { container().read(routerProvider).popOr(QStringLiteral("/dashboard")); }
 
 void CreateTransactionScreenState::setSubmitting(bool s) {
   if (s == m_submitting) return;

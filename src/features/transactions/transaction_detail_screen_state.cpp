@@ -257,13 +257,7 @@ QCoro::Task<> TransactionDetailScreenState::print(QPointer<QObject> page) {
   if (!result.printed && !result.cancelled) showSnack(result.error.value_or(QStringLiteral("Could not print receipt")));
 }
 
-void TransactionDetailScreenState::back() {
-  Router &router = container().read(routerProvider);
-  if (router.canPop())
-    router.pop();
-  else
-    router.go(QStringLiteral("/transactions"));
-}
+void TransactionDetailScreenState::back() { container().read(routerProvider).popOr(QStringLiteral("/transactions")); }
 
 void TransactionDetailScreenState::setBusy(bool b) {
   if (b == m_busy) return;

@@ -113,6 +113,14 @@ private Q_SLOTS:
     QCOMPARE(result.toInt(), 42);
     router.pop();  // the last page stays
     QCOMPARE(router.stack().size(), 1);
+    // a back arrow leaves for the page beneath, else for the fallback
+    router.go("/branches");
+    keep(router.push("/account"), &result, &done);
+    router.popOr("/dashboard");
+    QCOMPARE(router.location(), QStringLiteral("/branches"));
+    router.popOr("/dashboard");
+    QCOMPARE(router.location(), QStringLiteral("/dashboard"));
+    QCOMPARE(router.stack().size(), 1);
 
     // a pushed page that a go drops answers with nothing
     done = false;
