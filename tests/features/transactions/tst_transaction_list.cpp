@@ -51,9 +51,13 @@ struct OpenedList {
   ListState state;
 };
 
+// The page's newest list request; the arrival check's own look at received transfers (fifty at a
+// time, sent at sign-in) can land after it on a slow machine and is not the page's.
 QString lastList(const FakeBackend &backend) {
   const auto r = requestsUnder(backend, "/transactions");
-  return r.empty() ? QString() : QString::fromStdString(r.back().target);
+  for (auto it = r.rbegin(); it != r.rend(); ++it)
+    if (it->target.find("limit=50&view=receiving&status=SENT") == std::string::npos) return QString::fromStdString(it->target);
+  return QString();
 }
 
 }  // namespace
