@@ -98,7 +98,10 @@ std::shared_ptr<Router::Pending> Router::stack(Page page) {
 }
 
 QCoro::Task<QVariant> Router::push(QString location) {
-  const std::shared_ptr<Pending> pending = stack(pageFor(resolve(location), true));
+  const Resolved r = resolve(location);
+  // a second click on a card before its page shows would stack the same page twice
+  if (!m_stack.isEmpty() && m_stack.last().location == r.location) co_return QVariant();
+  const std::shared_ptr<Pending> pending = stack(pageFor(r, true));
   co_return co_await ResultAwaiter{pending.get()};
 }
 

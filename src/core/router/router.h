@@ -40,7 +40,8 @@ public:
 
   // Replaces the stack with the location.
   Q_INVOKABLE void go(const QString &location);
-  // Stacks the location; completes with pop's result (nothing when the page is dropped otherwise).
+  // Stacks the location; completes with pop's result (nothing when the page is dropped otherwise,
+  // or at once when the location already shows on top).
   QCoro::Task<QVariant> push(QString location);
   // Stacks a page that has no route.
   QCoro::Task<QVariant> pushPage(QUrl component, QVariantMap props);

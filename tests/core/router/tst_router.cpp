@@ -116,6 +116,13 @@ private Q_SLOTS:
     // a back arrow leaves for the page beneath, else for the fallback
     router.go("/branches");
     keep(router.push("/account"), &result, &done);
+    // a double click pushes the page once; the second push answers at once with nothing
+    QVariant again = 5;
+    bool againDone = false;
+    keep(router.push("/account"), &again, &againDone);
+    QVERIFY(againDone);
+    QVERIFY(!again.isValid());
+    QCOMPARE(router.stack().size(), 2);
     router.popOr("/dashboard");
     QCOMPARE(router.location(), QStringLiteral("/branches"));
     router.popOr("/dashboard");
