@@ -1,0 +1,20 @@
+#include "shop_balance.h"
+
+#include "formatters.h"
+
+double linkBalance(const QList<MerchantOrgLink> &links, const std::optional<QString> &organizationId, const QString &currency) {
+  if (!organizationId) return 0;
+  for (const auto &link : links) {
+    if (link.organizationId != *organizationId) continue;
+    for (const auto &b : link.balances)
+      if (b.currency == currency) return b.balance;
+    return 0;
+  }
+  return 0;
+}
+
+std::optional<QString> insufficientBalance(double amount, double available, const QString &currency) {
+  if (!(amount > available)) return std::nullopt;
+  return QStringLiteral("Insufficient ") + currency + QStringLiteral(" balance — you have ") + formatMoney(currency, available) +
+         QStringLiteral(" available");
+}

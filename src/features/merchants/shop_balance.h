@@ -1,0 +1,15 @@
+#pragma once
+
+#include "my_shop.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// What a shop holds in one currency at one of its agencies: the first link of that organization,
+// its first balance of that currency; 0 when there is no agency chosen, no such link or no such balance.
+double linkBalance(const QList<MerchantOrgLink> &links, const std::optional<QString> &organizationId, const QString &currency);
+
+// The refusal of a payment larger than what the agency holds for the shop; an equal amount passes.
+std::optional<QString> insufficientBalance(double amount, double available, const QString &currency);
