@@ -32,9 +32,10 @@ bool RouteDef::toCome() const { return pagesToCome().contains(screen); }
 
 const QStringList &pagesToCome() {
   static const QStringList screens = {
-      QStringLiteral("BuyAirtimeScreen"),        QStringLiteral("ChatListScreen"),        QStringLiteral("ChatThreadScreen"),
-      QStringLiteral("PayWithZarvoScreen"),      QStringLiteral("PlatformReportsScreen"), QStringLiteral("ReportsScreen"),
-      QStringLiteral("WithdrawalRequestScreen"),
+      QStringLiteral("ChatListScreen"),
+      QStringLiteral("ChatThreadScreen"),
+      QStringLiteral("PlatformReportsScreen"),
+      QStringLiteral("ReportsScreen"),
   };
   return screens;
 }

@@ -3,15 +3,22 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Kelda
 
-// A one-line text field with its label above it; edited(text) reports what the user typed.
+// A one-line text field with its label above it; edited(text) reports what the user typed and
+// accepted() the Return or Enter key in the field. A `prefix` and a `suffix` stand fixed before
+// and after the input.
 ColumnLayout {
     id: field
     property string label: ""
     property alias text: input.text
     property alias placeholderText: input.placeholderText
+    property alias validator: input.validator
+    property alias maximumLength: input.maximumLength
+    property string prefix: ""
+    property string suffix: ""
     property bool numeric: false
     property bool phone: false
     signal edited(string text)
+    signal accepted()
     spacing: 4
 
     Label {
@@ -26,6 +33,29 @@ ColumnLayout {
         objectName: field.objectName.length > 0 ? field.objectName + ".input" : ""
         Layout.fillWidth: true
         inputMethodHints: field.numeric ? Qt.ImhFormattedNumbersOnly : (field.phone ? Qt.ImhDialableCharactersOnly : Qt.ImhNone)
+        leftPadding: field.prefix.length > 0 ? prefixLabel.x + prefixLabel.implicitWidth : undefined
+        rightPadding: field.suffix.length > 0 ? suffixLabel.implicitWidth + 12 : undefined
         onTextEdited: field.edited(text)
+        onAccepted: field.accepted()
+        Label {
+            id: suffixLabel
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            visible: field.suffix.length > 0
+            text: field.suffix
+            textFormat: Text.PlainText
+            font: input.font
+            color: Theme.textSecondary
+        }
+        Label {
+            id: prefixLabel
+            x: 0
+            anchors.verticalCenter: parent.verticalCenter
+            visible: field.prefix.length > 0
+            text: field.prefix
+            textFormat: Text.PlainText
+            font: input.font
+            color: Theme.textSecondary
+        }
     }
 }

@@ -1,0 +1,333 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// "/buy-airtime": a +211 number (typed, or picked from the contacts) topped up from the shop's SSP
+// balance at one of its agencies, confirmed in a dialog; the receipt offers "Buy Another".
+ListPage {
+    id: page
+    pageTitle: "Buy Airtime"
+
+    BuyAirtimeScreenState {
+        id: screen
+        onAskConfirm: confirmDialog.open()
+        onAskNumber: numberSheet.open()
+    }
+    Component.onCompleted: screen.load()
+
+    Dialog {
+        id: confirmDialog
+        objectName: "airtimeConfirmDialog"
+        property bool answeredOnce: false
+        function answer(yes) {
+            if (answeredOnce) return
+            answeredOnce = true
+            screen.answerConfirm(yes)
+            close()
+        }
+        header: DialogTitle { text: "Confirm Airtime Purchase" }
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(parent ? parent.width - 48 : 400, 440)
+        modal: true
+        Overlay.modal: Rectangle { color: Theme.scrim }
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        onAboutToShow: answeredOnce = false
+        onClosed: if (!answeredOnce) { answeredOnce = true; screen.answerConfirm(false) }
+
+        ColumnLayout {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            spacing: 8
+            Label {
+                objectName: "confirmTopUpLine"
+                Layout.fillWidth: true
+                text: screen.confirmLines.topUpLine || ""
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Theme.text
+            }
+            Label {
+                objectName: "confirmViaLine"
+                Layout.fillWidth: true
+                text: screen.confirmLines.viaLine || ""
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Theme.grey
+            }
+        }
+        footer: RowLayout {
+            spacing: 8
+            Item { Layout.fillWidth: true }
+            TextButton {
+                objectName: "airtimeConfirmCancel"
+                text: "Cancel"
+                onClicked: confirmDialog.answer(false)
+            }
+            ButtonSpinner {
+                objectName: "airtimeConfirmBuy"
+                Layout.rightMargin: 16
+                Layout.bottomMargin: 12
+                topPadding: 10
+                bottomPadding: 10
+                text: "Buy Airtime"
+                onClicked: confirmDialog.answer(true)
+            }
+        }
+    }
+
+    BottomSheet {
+        id: numberSheet
+        objectName: "numberSheet"
+        onFinished: r => { if (r !== undefined) screen.pickNumber(r) }
+        Label {
+            Layout.fillWidth: true
+            text: screen.numberTitle
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.bold: true
+            color: Theme.text
+        }
+        Repeater {
+            model: screen.numberChoices
+            delegate: ItemDelegate {
+                required property var modelData
+                required property int index
+                objectName: "number_" + index
+                Layout.fillWidth: true
+                contentItem: RowLayout {
+                    spacing: 12
+                    Icon { name: "phone"; size: 20; color: Theme.textSecondary }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 0
+                        Label {
+                            text: modelData.number
+                            textFormat: Text.PlainText
+                            color: Theme.text
+                        }
+                        Label {
+                            visible: text.length > 0
+                            text: modelData.label
+                            textFormat: Text.PlainText
+                            font.pixelSize: 12
+                            color: Theme.textSecondary
+                        }
+                    }
+                }
+                onClicked: numberSheet.finish(modelData.number)
+            }
+        }
+    }
+
+    Flickable {
+        id: flick
+        objectName: "airtimeScroll"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.implicitHeight + 32
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: column
+            y: 16
+            x: 16
+            width: Math.max(0, flick.width - 32)
+            spacing: 12
+
+            Label {
+                Layout.fillWidth: true
+                text: "Top up any South Sudan mobile number directly from your Zarvo balance — airtime is always paid from SSP."
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Theme.grey
+            }
+            BusyIndicator {
+                Layout.alignment: Qt.AlignHCenter
+                visible: screen.loading
+                running: visible
+            }
+            Label {
+                objectName: "airtimeLoadError"
+                Layout.fillWidth: true
+                visible: !screen.loading && screen.hasError
+                text: screen.error
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Theme.error
+            }
+
+            // The form.
+            ColumnLayout {
+                objectName: "airtimeForm"
+                Layout.fillWidth: true
+                visible: !screen.loading && !screen.hasError && !screen.hasResult
+                spacing: 12
+                Label {
+                    text: "Buy Airtime"
+                    textFormat: Text.PlainText
+                    font.bold: true
+                    color: Theme.text
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    visible: screen.agencyChoices.length > 0
+                    spacing: 4
+                    Label {
+                        text: "Pay From"
+                        textFormat: Text.PlainText
+                        font.pixelSize: 12
+                        color: Theme.textSecondary
+                    }
+                    PlainComboBox {
+                        objectName: "airtimePayFrom"
+                        Layout.fillWidth: true
+                        model: screen.agencyChoices.map(a => a.name)
+                        currentIndex: screen.agencyChoices.findIndex(a => a.id === screen.agencyId)
+                        onActivated: i => screen.agencyId = screen.agencyChoices[i].id
+                    }
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 8
+                    LabeledField {
+                        objectName: "phoneField"
+                        Layout.fillWidth: true
+                        label: "Phone Number"
+                        prefix: "+211 "
+                        placeholderText: "929123456"
+                        phone: true
+                        maximumLength: 9
+                        validator: RegularExpressionValidator { regularExpression: /[0-9]{0,9}/ }
+                        text: screen.phoneText
+                        onEdited: t => screen.phoneText = t
+                    }
+                    OutlinedButton {
+                        objectName: "contactsButton"
+                        Layout.alignment: Qt.AlignBottom
+                        Layout.preferredHeight: 48
+                        Accessible.name: "Contacts"
+                        contentItem: Icon { name: "contacts"; size: 22; color: Theme.primary }
+                        onClicked: screen.pickContact()
+                    }
+                }
+                LabeledField {
+                    objectName: "airtimeAmount"
+                    Layout.fillWidth: true
+                    label: "Amount"
+                    suffix: "SSP"
+                    numeric: true
+                    text: screen.amountText
+                    onEdited: t => screen.amountText = t
+                }
+                Label {
+                    objectName: "airtimeAvailable"
+                    visible: text.length > 0
+                    text: screen.availableLine
+                    textFormat: Text.PlainText
+                    font.pixelSize: 12
+                    color: Theme.textSecondary
+                }
+                Label {
+                    objectName: "airtimePayError"
+                    Layout.fillWidth: true
+                    visible: text.length > 0
+                    text: screen.payError
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: Theme.error
+                }
+                ButtonSpinner {
+                    objectName: "buyAirtimeButton"
+                    Layout.fillWidth: true
+                    text: "Buy Airtime"
+                    busy: screen.paying
+                    allowed: screen.payEnabled
+                    onClicked: screen.confirmAndPay()
+                }
+                Label {
+                    objectName: "airtimeNotLinked"
+                    Layout.fillWidth: true
+                    visible: screen.notLinked
+                    text: "You're not linked to any Money Transfer Agency yet, so there's no balance to pay from."
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: Theme.amber
+                }
+            }
+
+            // The receipt.
+            ColumnLayout {
+                objectName: "airtimeReceipt"
+                Layout.fillWidth: true
+                visible: !screen.loading && screen.hasResult
+                spacing: 12
+                RowLayout {
+                    spacing: 8
+                    Icon { name: "check_circle"; size: 28; color: Theme.green }
+                    Label {
+                        text: "Airtime top-up sent"
+                        textFormat: Text.PlainText
+                        font.bold: true
+                        color: Theme.text
+                    }
+                }
+                Rectangle {
+                    Layout.fillWidth: true
+                    implicitHeight: receiptColumn.implicitHeight + 24
+                    radius: 8
+                    color: Theme.alpha(Theme.primary, 0.08)
+                    ColumnLayout {
+                        id: receiptColumn
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.top: parent.top
+                        anchors.margins: 12
+                        spacing: 6
+                        Label {
+                            objectName: "airtimeReceiptPhone"
+                            text: screen.receipt.phoneLine || ""
+                            textFormat: Text.PlainText
+                            color: Theme.text
+                        }
+                        Label {
+                            objectName: "airtimeReceiptConfirmation"
+                            visible: text.length > 0
+                            text: screen.receipt.confirmationLine || ""
+                            textFormat: Text.PlainText
+                            font.family: "monospace"
+                            color: Theme.text
+                        }
+                        Label {
+                            objectName: "airtimeReceiptAmount"
+                            text: screen.receipt.amountText || ""
+                            textFormat: Text.PlainText
+                            font.pixelSize: 24
+                            font.bold: true
+                            color: Theme.text
+                        }
+                    }
+                }
+                Label {
+                    objectName: "testModeLine"
+                    Layout.fillWidth: true
+                    visible: screen.receipt.testMode === true
+                    text: "Test mode — this is a placeholder confirmation, not real airtime credit."
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 12
+                    font.italic: true
+                    color: Theme.amber
+                }
+                ButtonSpinner {
+                    objectName: "buyAnotherButton"
+                    Layout.fillWidth: true
+                    text: "Buy Another"
+                    onClicked: screen.buyAnother()
+                }
+            }
+        }
+    }
+}

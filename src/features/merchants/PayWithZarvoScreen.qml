@@ -1,0 +1,348 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// "/pay-with-zarvo": two options; "Pay a Bill" loads the shop and the bill connectors and shows
+// the bill form, then its receipt with "Pay Another Bill"; "Buy Goods" is a notice for now.
+ListPage {
+    id: page
+    pageTitle: "Pay with Zarvo"
+
+    PayWithZarvoScreenState { id: screen }
+
+    component OptionCard: Rectangle {
+        id: card
+        property string key: ""
+        property string title: ""
+        property string description: ""
+        property string iconName: ""
+        property bool chosen: false
+        signal tapped()
+        objectName: "option_" + key
+        implicitHeight: cardColumn.implicitHeight + 32
+        radius: 12
+        color: Theme.card
+        border.width: 1
+        border.color: Theme.alpha(Theme.primary, chosen ? 0.5 : 0.15)
+        ColumnLayout {
+            id: cardColumn
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.margins: 16
+            spacing: 8
+            Rectangle {
+                implicitWidth: 44
+                implicitHeight: 44
+                radius: 10
+                color: Theme.alpha(Theme.primary, 0.12)
+                Icon { anchors.centerIn: parent; name: card.iconName; size: 24; color: Theme.primary }
+            }
+            Label {
+                Layout.fillWidth: true
+                text: card.title
+                textFormat: Text.PlainText
+                font.bold: true
+                color: Theme.text
+            }
+            Label {
+                Layout.fillWidth: true
+                text: card.description
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.pixelSize: 12
+                color: Theme.grey
+            }
+        }
+        TapHandler { onTapped: card.tapped() }
+    }
+
+    Flickable {
+        id: flick
+        objectName: "payScroll"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.implicitHeight + 32
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: column
+            y: 16
+            x: 16
+            width: Math.max(0, flick.width - 32)
+            spacing: 12
+
+            Label {
+                Layout.fillWidth: true
+                text: "Pay bills or buy goods directly from your Zarvo balance."
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Theme.grey
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 12
+                OptionCard {
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    Layout.fillHeight: true
+                    key: "bill"
+                    chosen: screen.option === "bill"
+                    onTapped: screen.select("bill")
+                    title: "Pay a Bill"
+                    description: "Pay electricity, water, and other bills through Zarvo."
+                    iconName: "receipt"
+                }
+                OptionCard {
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    Layout.fillHeight: true
+                    key: "goods"
+                    chosen: screen.option === "goods"
+                    onTapped: screen.select("goods")
+                    title: "Buy Goods"
+                    description: "Pay a company for goods or services using their Pay ID."
+                    iconName: "local_mall"
+                }
+            }
+
+            Rectangle {
+                objectName: "goodsNotice"
+                Layout.fillWidth: true
+                visible: screen.option === "goods"
+                implicitHeight: goodsRow.implicitHeight + 24
+                radius: 8
+                color: Theme.alpha(Theme.amber, 0.12)
+                border.width: 1
+                border.color: Theme.alpha(Theme.amber, 0.4)
+                RowLayout {
+                    id: goodsRow
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.margins: 12
+                    spacing: 8
+                    Icon { name: "schedule"; size: 20; color: Theme.amber }
+                    Label {
+                        Layout.fillWidth: true
+                        text: "Buy Goods is coming soon — this option isn't live yet."
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        color: Theme.text
+                    }
+                }
+            }
+
+            // The bill option.
+            BusyIndicator {
+                Layout.alignment: Qt.AlignHCenter
+                visible: screen.option === "bill" && screen.billPhase === "loading"
+                running: visible
+            }
+            Label {
+                objectName: "billLoadError"
+                Layout.fillWidth: true
+                visible: screen.option === "bill" && screen.billPhase === "error"
+                text: screen.error
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Theme.error
+            }
+            Label {
+                objectName: "noConnectors"
+                Layout.fillWidth: true
+                visible: screen.option === "bill" && screen.billPhase === "empty"
+                text: "No bill payment options are available yet."
+                textFormat: Text.PlainText
+                color: Theme.grey
+            }
+
+            ColumnLayout {
+                objectName: "billForm"
+                Layout.fillWidth: true
+                visible: screen.option === "bill" && screen.billPhase === "form" && !screen.hasResult
+                spacing: 8
+                Label {
+                    text: "Bill"
+                    textFormat: Text.PlainText
+                    font.pixelSize: 12
+                    color: Theme.textSecondary
+                }
+                PlainComboBox {
+                    objectName: "billChoice"
+                    Layout.fillWidth: true
+                    model: screen.connectors.map(c => c.label)
+                    currentIndex: screen.connectors.findIndex(c => c.key === screen.connectorKey)
+                    onActivated: i => screen.connectorKey = screen.connectors[i].key
+                }
+                Label {
+                    text: "Pay From"
+                    textFormat: Text.PlainText
+                    font.pixelSize: 12
+                    color: Theme.textSecondary
+                }
+                PlainComboBox {
+                    objectName: "payFromChoice"
+                    Layout.fillWidth: true
+                    model: screen.agencies.map(a => a.name)
+                    currentIndex: screen.agencies.findIndex(a => a.id === screen.agencyId)
+                    onActivated: i => screen.agencyId = screen.agencies[i].id
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 8
+                    LabeledField {
+                        objectName: "accountField"
+                        Layout.fillWidth: true
+                        label: screen.accountLabel
+                        text: screen.accountText
+                        onEdited: t => screen.accountText = t
+                    }
+                    ButtonSpinner {
+                        objectName: "lookupButton"
+                        Layout.alignment: Qt.AlignBottom
+                        Layout.preferredHeight: 48
+                        outlined: true
+                        iconName: "search"
+                        text: ""
+                        busy: screen.lookingUp
+                        onClicked: screen.lookup()
+                    }
+                }
+                Label {
+                    objectName: "lookedUpName"
+                    visible: text.length > 0
+                    text: screen.lookedUpName
+                    textFormat: Text.PlainText
+                    font.pixelSize: 12
+                    color: Theme.green
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 8
+                    ColumnLayout {
+                        Layout.fillWidth: false
+                        Layout.preferredWidth: 100
+                        spacing: 4
+                        Label {
+                            text: "Currency"
+                            textFormat: Text.PlainText
+                            font.pixelSize: 12
+                            color: Theme.textSecondary
+                        }
+                        PlainComboBox {
+                            objectName: "billCurrency"
+                            Layout.fillWidth: true
+                            model: ["SSP", "USD"]
+                            currentIndex: screen.currency === "USD" ? 1 : 0
+                            onActivated: i => screen.currency = model[i]
+                        }
+                    }
+                    LabeledField {
+                        objectName: "billAmount"
+                        Layout.fillWidth: true
+                        label: "Amount"
+                        numeric: true
+                        text: screen.amountText
+                        onEdited: t => screen.amountText = t
+                    }
+                }
+                Label {
+                    objectName: "billAvailable"
+                    visible: text.length > 0
+                    text: screen.availableLine
+                    textFormat: Text.PlainText
+                    font.pixelSize: 12
+                    color: Theme.textSecondary
+                }
+                ButtonSpinner {
+                    objectName: "payBillButton"
+                    Layout.fillWidth: true
+                    text: "Pay Bill"
+                    busy: screen.paying
+                    allowed: screen.payEnabled
+                    onClicked: screen.pay()
+                }
+                Label {
+                    objectName: "billNotLinked"
+                    Layout.fillWidth: true
+                    visible: screen.notLinked
+                    text: "You're not linked to any Money Transfer Agency yet, so there's no balance to pay from."
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: Theme.amber
+                }
+            }
+
+            // The receipt.
+            ColumnLayout {
+                objectName: "billReceipt"
+                Layout.fillWidth: true
+                visible: screen.option === "bill" && screen.hasResult && screen.billPhase === "form"
+                spacing: 12
+                RowLayout {
+                    spacing: 8
+                    Icon { name: "check_circle"; size: 28; color: Theme.green }
+                    Label {
+                        text: "Bill paid successfully"
+                        textFormat: Text.PlainText
+                        font.bold: true
+                        color: Theme.text
+                    }
+                }
+                Rectangle {
+                    Layout.fillWidth: true
+                    implicitHeight: receiptColumn.implicitHeight + 24
+                    radius: 8
+                    color: Theme.alpha(Theme.primary, 0.08)
+                    ColumnLayout {
+                        id: receiptColumn
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.top: parent.top
+                        anchors.margins: 12
+                        spacing: 6
+                        Label {
+                            text: screen.receipt.label || ""
+                            textFormat: Text.PlainText
+                            font.pixelSize: 12
+                            color: Theme.textSecondary
+                        }
+                        Label {
+                            objectName: "receiptAccount"
+                            Layout.fillWidth: true
+                            text: screen.receipt.accountLine || ""
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            color: Theme.text
+                        }
+                        Label {
+                            objectName: "receiptToken"
+                            visible: text.length > 0
+                            text: screen.receipt.tokenLine || ""
+                            textFormat: Text.PlainText
+                            font.family: "monospace"
+                            color: Theme.text
+                        }
+                        Label {
+                            objectName: "receiptAmount"
+                            text: screen.receipt.amountText || ""
+                            textFormat: Text.PlainText
+                            font.pixelSize: 24
+                            font.bold: true
+                            color: Theme.text
+                        }
+                    }
+                }
+                ButtonSpinner {
+                    objectName: "payAnotherButton"
+                    Layout.fillWidth: true
+                    text: "Pay Another Bill"
+                    onClicked: screen.payAnother()
+                }
+            }
+        }
+    }
+}

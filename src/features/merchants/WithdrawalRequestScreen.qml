@@ -1,0 +1,244 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// "/withdraw": pick a business, a currency and an amount; the code for that business's staff
+// replaces the form until "Request Another Withdrawal"; the recent requests follow, the pending
+// ones with "Cancel". Pulling the list down reloads it.
+ListPage {
+    id: page
+    pageTitle: "Request Withdrawal"
+    loading: screen.loading
+    error: screen.error
+    hasError: screen.hasError
+    empty: !screen.hasShop
+    emptyText: ""
+
+    WithdrawalRequestScreenState { id: screen }
+    Component.onCompleted: screen.load()
+
+    RefreshList {
+        id: list
+        objectName: "withdrawList"
+        model: screen.requests
+        onRefresh: screen.load()
+        header: ColumnLayout {
+            width: list.width - list.leftMargin - list.rightMargin
+            spacing: 12
+
+            Label {
+                Layout.fillWidth: true
+                text: "Pick a business and amount — your balance drops immediately, and a code is generated for that business's staff to complete the payout."
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.pixelSize: 12
+                color: Theme.textSecondary
+            }
+
+            // The form.
+            ColumnLayout {
+                objectName: "withdrawForm"
+                Layout.fillWidth: true
+                visible: !screen.hasJustMade
+                spacing: 8
+                Label {
+                    text: "Business"
+                    textFormat: Text.PlainText
+                    font.pixelSize: 12
+                    color: Theme.textSecondary
+                }
+                PlainComboBox {
+                    objectName: "businessChoice"
+                    Layout.fillWidth: true
+                    model: screen.businesses.map(b => b.name)
+                    currentIndex: screen.businesses.findIndex(b => b.id === screen.businessId)
+                    onActivated: i => screen.businessId = screen.businesses[i].id
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 8
+                    ColumnLayout {
+                        Layout.fillWidth: false
+                        Layout.preferredWidth: 110
+                        spacing: 4
+                        Label {
+                            text: "Currency"
+                            textFormat: Text.PlainText
+                            font.pixelSize: 12
+                            color: Theme.textSecondary
+                        }
+                        PlainComboBox {
+                            objectName: "withdrawCurrency"
+                            Layout.fillWidth: true
+                            model: ["SSP", "USD"]
+                            currentIndex: screen.currency === "USD" ? 1 : 0
+                            onActivated: i => screen.currency = model[i]
+                        }
+                    }
+                    LabeledField {
+                        objectName: "withdrawAmount"
+                        Layout.fillWidth: true
+                        label: "Amount"
+                        numeric: true
+                        text: screen.amountText
+                        onEdited: t => screen.amountText = t
+                    }
+                }
+                Label {
+                    objectName: "availableLine"
+                    visible: text.length > 0
+                    text: screen.availableLine
+                    textFormat: Text.PlainText
+                    font.pixelSize: 12
+                    color: Theme.textSecondary
+                }
+                ButtonSpinner {
+                    objectName: "requestButton"
+                    Layout.fillWidth: true
+                    text: "Request Withdrawal"
+                    busy: screen.submitting
+                    allowed: screen.requestEnabled
+                    onClicked: screen.requestWithdrawal()
+                }
+            }
+
+            // The code of the request just made.
+            Rectangle {
+                objectName: "codeCard"
+                Layout.fillWidth: true
+                visible: screen.hasJustMade
+                implicitHeight: codeColumn.implicitHeight + 32
+                radius: 12
+                color: Theme.card
+                border.width: 1
+                border.color: Theme.cardBorder
+                ColumnLayout {
+                    id: codeColumn
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.top: parent.top
+                    anchors.margins: 16
+                    spacing: 8
+                    Label {
+                        objectName: "codeHint"
+                        Layout.fillWidth: true
+                        text: screen.codeCard.hint || ""
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font.pixelSize: 12
+                        color: Theme.textSecondary
+                    }
+                    RowLayout {
+                        spacing: 8
+                        Label {
+                            objectName: "withdrawCode"
+                            text: screen.codeCard.code || ""
+                            textFormat: Text.PlainText
+                            font.pixelSize: 28
+                            font.bold: true
+                            font.letterSpacing: 4
+                            color: Theme.text
+                        }
+                        ToolButton {
+                            objectName: "copyCodeButton"
+                            Accessible.name: "Copy"
+                            contentItem: Icon { name: "content_copy"; size: 20; color: Theme.primary }
+                            onClicked: screen.copyWithdrawCode()
+                        }
+                    }
+                    Label {
+                        objectName: "codeAmount"
+                        text: screen.codeCard.amountText || ""
+                        textFormat: Text.PlainText
+                        font.bold: true
+                        color: Theme.text
+                    }
+                    OutlinedButton {
+                        objectName: "requestAnotherButton"
+                        Layout.fillWidth: true
+                        text: "Request Another Withdrawal"
+                        onClicked: screen.requestAnother()
+                    }
+                }
+            }
+
+            Label {
+                Layout.topMargin: 8
+                visible: screen.requests.count > 0
+                text: "RECENT REQUESTS"
+                textFormat: Text.PlainText
+                font.pixelSize: 12
+                font.weight: Font.DemiBold
+                color: Theme.grey
+            }
+        }
+        delegate: Rectangle {
+            required property var modelData
+            objectName: "request_" + modelData.code
+            width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
+            implicitHeight: requestRow.implicitHeight + 24
+            radius: 12
+            color: Theme.card
+            border.width: 1
+            border.color: Theme.cardBorder
+            RowLayout {
+                id: requestRow
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.margins: 12
+                spacing: 12
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 2
+                    Label {
+                        text: modelData.code
+                        textFormat: Text.PlainText
+                        font.family: "monospace"
+                        color: Theme.text
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        text: modelData.metaLine
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        font.pixelSize: 12
+                        color: Theme.grey
+                    }
+                    TextButton {
+                        objectName: "cancel_" + modelData.code
+                        visible: modelData.cancellable && !modelData.cancelling
+                        leftPadding: 0
+                        text: "Cancel"
+                        tint: Theme.red
+                        font.pixelSize: 12
+                        onClicked: screen.cancelRequest(modelData.code)
+                    }
+                    BusyIndicator {
+                        visible: modelData.cancelling
+                        running: visible
+                        implicitWidth: 20
+                        implicitHeight: 20
+                    }
+                }
+                ColumnLayout {
+                    spacing: 4
+                    Label {
+                        Layout.alignment: Qt.AlignRight
+                        text: modelData.amountText
+                        textFormat: Text.PlainText
+                        font.bold: true
+                        color: Theme.text
+                    }
+                    StatusPill {
+                        objectName: "chip_" + modelData.code
+                        Layout.alignment: Qt.AlignRight
+                        text: modelData.status
+                        tone: modelData.tone === "green" ? Theme.green : (modelData.tone === "red" ? Theme.red : Theme.amber)
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,187 @@
+#include "buy_airtime_screen_state.h"
+
+#include "amounts.h"
+#include "formatters.h"
+#include "merchants_repository.h"
+#include "provider_container.h"
+#include "shop_balance.h"
+#include "snack_bar_service.h"
+
+#include <QPointer>
+#include <QRegularExpression>
+
+namespace {
+const QString kSsp = QStringLiteral("SSP");
+}
+
+BuyAirtimeScreenState::BuyAirtimeScreenState(QObject *parent) : ScreenState(parent) { setLoading(true); }
+
+QVariantList BuyAirtimeScreenState::agencyChoices() const {
+  QVariantList out;
+  if (!m_shop || m_shop->links.size() < 2) return out;
+  for (const auto &l : m_shop->links)
+    out.append(QVariantMap{{QStringLiteral("id"), l.organizationId}, {QStringLiteral("name"), l.organizationName}});
+  return out;
+}
+
+void BuyAirtimeScreenState::setAgencyId(const QString &id) {
+  if (m_agencyId == id) return;
+  m_agencyId = id;
+  Q_EMIT formChanged();
+}
+
+void BuyAirtimeScreenState::setPhoneText(const QString &t) {
+  if (t == m_phone) return;
+  m_phone = t;
+  Q_EMIT formChanged();
+}
+
+void BuyAirtimeScreenState::setAmountText(const QString &t) {
+  if (t == m_amount) return;
+  m_amount = t;
+  Q_EMIT formChanged();
+}
+
+double BuyAirtimeScreenState::availableSsp() const {
+  if (!m_shop) return 0;
+  return linkBalance(m_shop->links, m_agencyId, kSsp);
+}
+
+QString BuyAirtimeScreenState::availableLine() const {
+  if (!m_agencyId) return {};
+  return formatMoney(kSsp, availableSsp()) + QStringLiteral(" available");
+}
+
+QVariantMap BuyAirtimeScreenState::receipt() const {
+  if (!m_result) return {};
+  const BillPayment &r = *m_result;
+  // only a JSON true: a text "true" is not the service's test flag
+  const bool testMode = r.externalDetails && r.externalDetails->is_object() && r.externalDetails->contains("testMode") &&
+                        r.externalDetails->at("testMode").is_boolean() && r.externalDetails->at("testMode").get<bool>();
+  return {{QStringLiteral("phoneLine"), QStringLiteral("Phone: ") + r.externalAccountRef.value_or(QString())},
+          {QStringLiteral("confirmationLine"), r.externalProductRef ? QStringLiteral("Confirmation: ") + *r.externalProductRef : QString()},
+          {QStringLiteral("amountText"), formatMoney(r.currency, r.amount)},
+          {QStringLiteral("testMode"), testMode}};
+}
+
+void BuyAirtimeScreenState::snack(const QString &text) { container().read(snackBarProvider).show(text); }
+
+QString BuyAirtimeScreenState::localDigits(const QString &raw) {
+  QString d;
+  for (const QChar c : raw)
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) d.append(c);
+  if (d.startsWith(QLatin1String("211")) && d.size() > 9)
+    d.remove(0, 3);
+  else if (d.startsWith(QLatin1Char('0')) && d.size() > 9)
+    d.remove(0, 1);
+  if (d.size() > 9) d = d.right(9);
+  return d;
+}
+
+// Loading.
+
+void BuyAirtimeScreenState::load() { start(runLoad(fetch())); }
+
+QCoro::Task<> BuyAirtimeScreenState::fetch() {
+  QPointer<BuyAirtimeScreenState> self(this);
+  MyShop shop = co_await container().read(merchantsRepositoryProvider).getMyShop();
+  if (!self) co_return;
+  if (shop.links.isEmpty())
+    m_agencyId.reset();
+  else
+    m_agencyId = shop.links.first().organizationId;
+  m_shop = std::move(shop);
+  Q_EMIT formChanged();
+}
+
+// Paying.
+
+void BuyAirtimeScreenState::confirmAndPay() {
+  if (m_paying) return;
+  const QString phone = m_phone.trimmed();
+  if (!m_agencyId) return snack(QStringLiteral("Select which agency to pay from"));
+  static const QRegularExpression nineDigits(QStringLiteral("^[0-9]{9}$"));
+  if (!nineDigits.match(phone).hasMatch()) return snack(QStringLiteral("Enter a valid 9-digit phone number"));
+  const std::optional<double> amount = parseDecimal(m_amount);
+  if (!amount || !(*amount > 0)) return snack(QStringLiteral("Enter a valid amount"));
+  if (auto refusal = insufficientBalance(*amount, availableSsp(), kSsp)) return snack(*refusal);
+  QString via;
+  for (const auto &l : m_shop ? m_shop->links : QList<MerchantOrgLink>())
+    if (l.organizationId == *m_agencyId) {
+      via = l.organizationName;
+      break;
+    }
+  const QString shown = QStringLiteral("+211 ") + phone.left(3) + QLatin1Char(' ') + phone.mid(3, 3) + QLatin1Char(' ') + phone.mid(6);
+  m_confirmAmount = *amount;
+  m_confirm = {{QStringLiteral("topUpLine"),
+                QStringLiteral("Top up ") + shown + QStringLiteral(" with ") + formatMoney(kSsp, *amount) + QLatin1Char('?')},
+               {QStringLiteral("viaLine"), QStringLiteral("Via: ") + via},
+               {QStringLiteral("phone"), phone}};
+  Q_EMIT formChanged();
+  Q_EMIT askConfirm();
+}
+
+void BuyAirtimeScreenState::answerConfirm(bool yes) {
+  if (!yes || m_paying || !m_agencyId || m_confirm.isEmpty()) return;
+  start(runPay(*m_agencyId, m_confirm.value(QStringLiteral("phone")).toString(), m_confirmAmount));
+}
+
+QCoro::Task<> BuyAirtimeScreenState::runPay(QString organizationId, QString phone, double amount) {
+  QPointer<BuyAirtimeScreenState> self(this);
+  m_paying = true;
+  m_payError.clear();
+  Q_EMIT formChanged();
+  auto got = co_await settle(
+      container().read(merchantsRepositoryProvider).payBill(std::move(organizationId), kConnector, std::move(phone), amount, kSsp));
+  if (self) {
+    if (got.value) {
+      m_result = std::move(*got.value);
+      // the balance has moved: "Buy Another" loads it afresh
+      m_shop.reset();
+    }
+    if (got.refusal) m_payError = *got.refusal;
+    m_paying = false;
+    Q_EMIT formChanged();
+  }
+  got.rethrow();
+}
+
+void BuyAirtimeScreenState::buyAnother() {
+  m_result.reset();
+  m_payError.clear();
+  m_phone.clear();
+  m_amount.clear();
+  Q_EMIT formChanged();
+  if (!m_shop) load();
+}
+
+// Picking a contact.
+
+void BuyAirtimeScreenState::pickContact() { start(runPick()); }
+
+QCoro::Task<> BuyAirtimeScreenState::runPick() {
+  QPointer<BuyAirtimeScreenState> self(this);
+  auto &contacts = container().read(contactsServiceProvider);
+  const bool granted = co_await contacts.requestReadPermission();
+  if (!self) co_return;
+  if (!granted) {
+    snack(QStringLiteral("Contacts permission is needed to pick a number"));
+    co_return;
+  }
+  const std::optional<PickedContact> contact = co_await contacts.pickContact();
+  if (!self || !contact) co_return;
+  if (contact->phones.isEmpty()) {
+    snack(contact->displayName + QStringLiteral(" has no phone number saved"));
+  } else if (contact->phones.size() == 1) {
+    setPhoneText(localDigits(contact->phones.first().number));
+  } else {
+    m_numbers.clear();
+    for (const auto &p : contact->phones)
+      m_numbers.append(QVariantMap{{QStringLiteral("number"), p.number}, {QStringLiteral("label"), p.label}});
+    m_numberTitle = QStringLiteral("Choose a number for ") + contact->displayName;
+    Q_EMIT numbersChanged();
+    Q_EMIT askNumber();
+  }
+}
+
+void BuyAirtimeScreenState::pickNumber(const QString &number) { setPhoneText(localDigits(number)); }

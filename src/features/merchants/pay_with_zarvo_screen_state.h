@@ -1,0 +1,108 @@
+#pragma once
+
+#include "bill_payment.h"
+#include "my_shop.h"
+#include "screen_state.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <optional>
+
+// A shop pays a bill through one of the server's bill connectors, from its balance at one of its
+// agencies. Nothing loads until "Pay a Bill" is chosen; "Buy Goods" is only a notice.
+class PayWithZarvoScreenState : public ScreenState {
+  Q_OBJECT
+  QML_ELEMENT
+  // "bill", "goods", or empty while neither is chosen.
+  Q_PROPERTY(QString option READ option NOTIFY formChanged)
+  // What the bill option shows: "loading", "error", "empty" (no connectors) or "form".
+  Q_PROPERTY(QString billPhase READ billPhase NOTIFY formChanged)
+  Q_PROPERTY(QVariantList connectors READ connectors NOTIFY formChanged)  // {key, label}
+  Q_PROPERTY(QVariantList agencies READ agencies NOTIFY formChanged)      // {id, name}
+  Q_PROPERTY(QString connectorKey READ connectorKey WRITE setConnectorKey NOTIFY formChanged)
+  Q_PROPERTY(QString agencyId READ agencyId WRITE setAgencyId NOTIFY formChanged)
+  Q_PROPERTY(QString accountText READ accountText WRITE setAccountText NOTIFY formChanged)
+  Q_PROPERTY(QString accountLabel READ accountLabel NOTIFY formChanged)
+  Q_PROPERTY(QString currency READ currency WRITE setCurrency NOTIFY formChanged)
+  Q_PROPERTY(QString amountText READ amountText WRITE setAmountText NOTIFY formChanged)
+  Q_PROPERTY(bool lookingUp READ lookingUp NOTIFY formChanged)
+  Q_PROPERTY(QString lookedUpName READ lookedUpName NOTIFY formChanged)
+  // "<money> available"; empty while no agency is chosen.
+  Q_PROPERTY(QString availableLine READ availableLine NOTIFY formChanged)
+  Q_PROPERTY(bool paying READ paying NOTIFY formChanged)
+  Q_PROPERTY(bool payEnabled READ payEnabled NOTIFY formChanged)
+  Q_PROPERTY(bool notLinked READ notLinked NOTIFY formChanged)
+  Q_PROPERTY(bool hasResult READ hasResult NOTIFY formChanged)
+  // {label, accountLine, tokenLine (empty when none), amountText}
+  Q_PROPERTY(QVariantMap receipt READ receipt NOTIFY formChanged)
+
+public:
+  explicit PayWithZarvoScreenState(QObject *parent = nullptr);
+
+  QString option() const { return m_option; }
+  QString billPhase() const;
+  QVariantList connectors() const;
+  QVariantList agencies() const;
+  QString connectorKey() const { return m_connectorKey.value_or(QString()); }
+  void setConnectorKey(const QString &key);
+  QString agencyId() const { return m_agencyId.value_or(QString()); }
+  void setAgencyId(const QString &id);
+  QString accountText() const { return m_account; }
+  void setAccountText(const QString &t);
+  QString accountLabel() const;
+  QString currency() const { return m_currency; }
+  // A cleared choice counts as SSP.
+  void setCurrency(const QString &c);
+  QString amountText() const { return m_amount; }
+  void setAmountText(const QString &t);
+  bool lookingUp() const { return m_lookingUp; }
+  QString lookedUpName() const { return m_lookedUpName.value_or(QString()); }
+  QString availableLine() const;
+  bool paying() const { return m_paying; }
+  bool payEnabled() const { return !m_paying && !notLinked(); }
+  bool notLinked() const { return !m_shop || m_shop->links.isEmpty(); }
+  bool hasResult() const { return m_result.has_value(); }
+  QVariantMap receipt() const;
+  bool hasShop() const { return m_shop.has_value(); }
+
+  double availableBalance() const;
+
+  // A tap on an option card; choosing "bill" loads what the form needs when it is not there.
+  Q_INVOKABLE void select(const QString &key);
+  Q_INVOKABLE void lookup();
+  Q_INVOKABLE void pay();
+  Q_INVOKABLE void payAnother();
+
+Q_SIGNALS:
+  void formChanged();
+
+private:
+  struct BillData {
+    MyShop shop;
+    QList<BillConnector> connectors;
+  };
+  QCoro::Task<BillData> fetch();
+  void loadBillData();
+  QCoro::Task<> runLookup(QString key, QString account);
+  QCoro::Task<> runPay(QString organizationId, QString key, QString account, double amount, QString currency);
+  const BillConnector *connector() const;
+  void snack(const QString &text);
+
+  QString m_option;
+  std::optional<MyShop> m_shop;
+  QList<BillConnector> m_connectors;
+  std::optional<QString> m_agencyId;
+  std::optional<QString> m_connectorKey;
+  QString m_account;
+  QString m_currency = QStringLiteral("SSP");
+  QString m_amount;
+  bool m_lookingUp = false;
+  std::optional<QString> m_lookedUpName;
+  bool m_paying = false;
+  std::optional<BillPayment> m_result;
+};

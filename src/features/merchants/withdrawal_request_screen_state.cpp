@@ -1,0 +1,176 @@
+#include "withdrawal_request_screen_state.h"
+
+#include "amounts.h"
+#include "formatters.h"
+#include "merchants_repository.h"
+#include "provider_container.h"
+#include "shop_balance.h"
+#include "snack_bar_service.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPointer>
+
+WithdrawalRequestScreenState::WithdrawalRequestScreenState(QObject *parent) : ScreenState(parent) {
+  setLoading(true);
+  m_rows.follow(this, &WithdrawalRequestScreenState::requestsChanged, [this] { return rows(); });
+}
+
+QVariantList WithdrawalRequestScreenState::businesses() const {
+  QVariantList out;
+  if (!m_shop) return out;
+  for (const auto &l : m_shop->links)
+    out.append(QVariantMap{{QStringLiteral("id"), l.organizationId}, {QStringLiteral("name"), l.organizationName}});
+  return out;
+}
+
+void WithdrawalRequestScreenState::setBusinessId(const QString &id) {
+  if (m_businessId == id) return;
+  m_businessId = id;
+  Q_EMIT formChanged();
+}
+
+void WithdrawalRequestScreenState::setCurrency(const QString &c) {
+  if (c.isEmpty() || c == m_currency) return;
+  m_currency = c;
+  Q_EMIT formChanged();
+}
+
+void WithdrawalRequestScreenState::setAmountText(const QString &t) {
+  if (t == m_amount) return;
+  m_amount = t;
+  Q_EMIT formChanged();
+}
+
+double WithdrawalRequestScreenState::withdrawableBalance(const QString &organizationId, const QString &currency) const {
+  if (!m_shop) return 0;
+  return linkBalance(m_shop->links, organizationId, currency);
+}
+
+QString WithdrawalRequestScreenState::availableLine() const {
+  if (!m_businessId) return {};
+  return formatMoney(m_currency, withdrawableBalance(*m_businessId, m_currency)) + QStringLiteral(" available");
+}
+
+QVariantMap WithdrawalRequestScreenState::codeCard() const {
+  if (!m_justMade) return {};
+  return {{QStringLiteral("hint"),
+           QStringLiteral("Give this code to ") + m_justMade->organizationName.value_or(QStringLiteral("the business"))},
+          {QStringLiteral("code"), m_justMade->code},
+          {QStringLiteral("amountText"), formatMoney(m_justMade->currency, m_justMade->amount)}};
+}
+
+QString WithdrawalRequestScreenState::toneOf(const QString &status) {
+  if (status == QLatin1String("COMPLETED")) return QStringLiteral("green");
+  if (status == QLatin1String("CANCELLED")) return QStringLiteral("red");
+  return QStringLiteral("amber");
+}
+
+QVariantList WithdrawalRequestScreenState::rows() const {
+  QVariantList out;
+  for (const auto &r : m_requests) {
+    const bool pending = r.status == QLatin1String("PENDING");
+    out.append(QVariantMap{
+        {QStringLiteral("code"), r.code},
+        {QStringLiteral("metaLine"), r.organizationName.value_or(QString()) + QStringLiteral(" · ") + formatDateTime(r.createdAt)},
+        {QStringLiteral("amountText"), r.currency + QLatin1Char(' ') + formatAmount(r.amount)},
+        {QStringLiteral("status"), r.status},
+        {QStringLiteral("tone"), toneOf(r.status)},
+        {QStringLiteral("cancellable"), pending},
+        {QStringLiteral("cancelling"), pending && m_cancelling == r.code},
+    });
+  }
+  return out;
+}
+
+void WithdrawalRequestScreenState::snack(const QString &text) { container().read(snackBarProvider).show(text); }
+
+// Loading.
+
+void WithdrawalRequestScreenState::load() { start(reload()); }
+
+QCoro::Task<WithdrawalRequestScreenState::Loaded> WithdrawalRequestScreenState::fetch() {
+  auto &repo = container().read(merchantsRepositoryProvider);
+  Loaded out;
+  out.shop = co_await repo.getMyShop();
+  out.requests = co_await repo.listWithdrawalRequests();
+  co_return out;
+}
+
+QCoro::Task<> WithdrawalRequestScreenState::reload() {
+  co_await runNewestLoad(fetch(), [this](Loaded got) {
+    m_shop = std::move(got.shop);
+    m_requests = std::move(got.requests);
+    if (!m_businessId && !m_shop->links.isEmpty()) m_businessId = m_shop->links.first().organizationId;
+    Q_EMIT formChanged();
+    Q_EMIT requestsChanged();
+  });
+}
+
+// Requesting.
+
+void WithdrawalRequestScreenState::requestWithdrawal() {
+  if (m_submitting) return;
+  if (!m_businessId) return snack(QStringLiteral("Select a business"));
+  const std::optional<double> amount = parseDecimal(m_amount);
+  if (!amount || !(*amount > 0)) return snack(QStringLiteral("Enter a valid amount"));
+  if (auto refusal = insufficientBalance(*amount, withdrawableBalance(*m_businessId, m_currency), m_currency)) return snack(*refusal);
+  start(submit(*m_businessId, m_currency, *amount));
+}
+
+QCoro::Task<> WithdrawalRequestScreenState::submit(QString organizationId, QString currency, double amount) {
+  QPointer<WithdrawalRequestScreenState> self(this);
+  m_submitting = true;
+  Q_EMIT formChanged();
+  auto got = co_await settle(
+      container().read(merchantsRepositoryProvider).requestWithdrawal(std::move(organizationId), amount, std::move(currency)));
+  if (!self) {
+    got.rethrow();
+    co_return;
+  }
+  if (got.value) {
+    m_justMade = std::move(*got.value);
+    m_amount.clear();
+    load();
+  } else if (got.refusal) {
+    snack(*got.refusal);
+  }
+  m_submitting = false;
+  Q_EMIT formChanged();
+  got.rethrow();
+}
+
+void WithdrawalRequestScreenState::requestAnother() {
+  m_justMade.reset();
+  m_amount.clear();
+  Q_EMIT formChanged();
+}
+
+void WithdrawalRequestScreenState::copyWithdrawCode() {
+  if (!m_justMade) return;
+  if (QClipboard *clipboard = QGuiApplication::clipboard()) clipboard->setText(m_justMade->code);
+  snack(QStringLiteral("Copied to clipboard"));
+}
+
+// Cancelling.
+
+void WithdrawalRequestScreenState::cancelRequest(const QString &code) { start(cancel(code)); }
+
+QCoro::Task<> WithdrawalRequestScreenState::cancel(QString code) {
+  QPointer<WithdrawalRequestScreenState> self(this);
+  m_cancelling = code;
+  Q_EMIT requestsChanged();
+  auto got = co_await settle(container().read(merchantsRepositoryProvider).cancelWithdrawalRequest(code));
+  if (self && got.done) {
+    snack(QStringLiteral("Withdrawal request cancelled"));
+    co_await reload();
+  } else if (self && got.refusal) {
+    snack(*got.refusal);
+  }
+  // a later cancel of another row owns the spinner now
+  if (self && m_cancelling == code) {
+    m_cancelling.reset();
+    Q_EMIT requestsChanged();
+  }
+  got.rethrow();
+}

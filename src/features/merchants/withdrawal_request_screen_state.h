@@ -1,0 +1,96 @@
+#pragma once
+
+#include "keyed_list_model.h"
+#include "merchant_withdrawal.h"
+#include "my_shop.h"
+#include "screen_state.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <optional>
+
+// A shop takes money out at one of its agencies: the form checks the amount against that link's
+// balance, the server issues a code for the agency's staff, and the recent requests can be
+// cancelled while pending.
+class WithdrawalRequestScreenState : public ScreenState {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(bool hasShop READ hasShop NOTIFY formChanged)
+  // The shop's links ({id, name}) in its order.
+  Q_PROPERTY(QVariantList businesses READ businesses NOTIFY formChanged)
+  Q_PROPERTY(QString businessId READ businessId WRITE setBusinessId NOTIFY formChanged)
+  Q_PROPERTY(QString currency READ currency WRITE setCurrency NOTIFY formChanged)
+  Q_PROPERTY(QString amountText READ amountText WRITE setAmountText NOTIFY formChanged)
+  // "<money> available" for the chosen business and currency; empty while none is chosen.
+  Q_PROPERTY(QString availableLine READ availableLine NOTIFY formChanged)
+  Q_PROPERTY(bool submitting READ submitting NOTIFY formChanged)
+  Q_PROPERTY(bool requestEnabled READ requestEnabled NOTIFY formChanged)
+  // The request just made ({hint, code, amountText}), shown in place of the form; empty when none.
+  Q_PROPERTY(bool hasJustMade READ hasJustMade NOTIFY formChanged)
+  Q_PROPERTY(QVariantMap codeCard READ codeCard NOTIFY formChanged)
+  // {code, metaLine, amountText, status, tone ("green", "red", "amber"), cancellable, cancelling}
+  Q_PROPERTY(KeyedListModel *requests READ requestsModel CONSTANT)
+
+public:
+  explicit WithdrawalRequestScreenState(QObject *parent = nullptr);
+
+  bool hasShop() const { return m_shop.has_value(); }
+  QVariantList businesses() const;
+  QString businessId() const { return m_businessId.value_or(QString()); }
+  void setBusinessId(const QString &id);
+  QString currency() const { return m_currency; }
+  // A cleared choice keeps SSP.
+  void setCurrency(const QString &c);
+  QString amountText() const { return m_amount; }
+  void setAmountText(const QString &t);
+  QString availableLine() const;
+  bool submitting() const { return m_submitting; }
+  bool requestEnabled() const { return !m_submitting && m_shop && !m_shop->links.isEmpty(); }
+  bool hasJustMade() const { return m_justMade.has_value(); }
+  QVariantMap codeCard() const;
+  KeyedListModel *requestsModel() { return &m_rows; }
+  QString cancellingCode() const { return m_cancelling.value_or(QString()); }
+
+  // What the shop holds at that business in that currency (0 when unknown).
+  double withdrawableBalance(const QString &organizationId, const QString &currency) const;
+
+  Q_INVOKABLE void load();
+  Q_INVOKABLE void requestWithdrawal();
+  Q_INVOKABLE void cancelRequest(const QString &code);
+  Q_INVOKABLE void copyWithdrawCode();
+  // Back to the form, the business and currency kept.
+  Q_INVOKABLE void requestAnother();
+
+  static QString toneOf(const QString &status);
+
+Q_SIGNALS:
+  void formChanged();
+  void requestsChanged();
+
+private:
+  struct Loaded {
+    MyShop shop;
+    QList<WithdrawalRequest> requests;
+  };
+  QCoro::Task<Loaded> fetch();
+  QCoro::Task<> reload();
+  QCoro::Task<> submit(QString organizationId, QString currency, double amount);
+  QCoro::Task<> cancel(QString code);
+  QVariantList rows() const;
+  void snack(const QString &text);
+
+  std::optional<MyShop> m_shop;
+  QList<WithdrawalRequest> m_requests;
+  std::optional<QString> m_businessId;
+  QString m_amount;
+  QString m_currency = QStringLiteral("SSP");
+  bool m_submitting = false;
+  std::optional<WithdrawalRequest> m_justMade;
+  std::optional<QString> m_cancelling;
+  KeyedListModel m_rows{this, QStringLiteral("code")};
+};
