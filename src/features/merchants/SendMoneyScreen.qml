@@ -129,8 +129,7 @@ ListPage {
                         numeric: true
                         text: screen.payIdText
                         onEdited: t => screen.payIdText = t
-                        Keys.onReturnPressed: screen.search()
-                        Keys.onEnterPressed: screen.search()
+                        onAccepted: screen.search()
                     }
                     ButtonSpinner {
                         objectName: "searchButton"

@@ -1,0 +1,193 @@
+// The shop's money pages in a window, pressed through real mouse and key events: sending money,
+// requesting and cancelling a withdrawal, paying a bill, buying airtime.
+#include "../branches/branches_test_support.h"
+#include "page_host.h"
+#include "snack_bar_service.h"
+
+#include <QQmlProperty>
+#include <QtTest>
+
+#include "qml_module.h"
+
+namespace {
+
+const Json kMoneyShop = {
+    {"id", "sh-01"},
+    {"name", "Konyo Konyo Traders"},
+    {"payId", "4821730"},
+    {"links", Json::array({{{"organizationId", "org-1"},
+                            {"organizationName", "Nile Express"},
+                            {"balances", Json::array({{{"currency", "SSP"}, {"balance", 500}}, {{"currency", "USD"}, {"balance", 40}}})}},
+                           {{"organizationId", "org-2"},
+                            {"organizationName", "Juba Link"},
+                            {"balances", Json::array({{{"currency", "SSP"}, {"balance", 90}}})}}})}};
+
+QString textIn(QQuickItem *item) { return item ? QQmlProperty::read(item, "text").toString() : QStringLiteral("<none>"); }
+
+QString barText(SignedIn &session) { return session.t.container.read(snackBarProvider).text(); }
+
+}  // namespace
+
+class TestShopMoneyViews : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void sendMoney() {
+    FakeBackend backend;
+    backend.onData("GET", "/merchants/me", kMoneyShop);
+    backend.onData("GET", "/merchants/lookup-peer/3159264",
+                   {{"id", "sh-02"},
+                    {"name", "Munuki Pharmacy"},
+                    {"payId", "3159264"},
+                    {"sharedAgencies", Json::array({{{"id", "org-1"}, {"name", "Nile Express"}}})}});
+    backend.onData("POST", "/merchants/send",
+                   {{"referenceCode", "ST-000101"},
+                    {"amount", 100},
+                    {"fee", 2},
+                    {"currency", "SSP"},
+                    {"recipientName", "Munuki Pharmacy"},
+                    {"organizationName", "Nile Express"}});
+    SignedIn session(backend, userJson("COMPANY"));
+    QVERIFY(session.ready());
+    PageHost host;
+    QVERIFY(host.open(session.t.container, "SendMoneyScreen"));
+
+    // Return in the Pay ID field searches
+    QVERIFY(host.type("payIdField", "3159264"));
+    host.press(Qt::Key_Return);
+    QTRY_COMPARE(textIn(host.waitFor("peerName")), QStringLiteral("Munuki Pharmacy"));
+    QCOMPARE(textIn(host.waitFor("balanceLine")), QStringLiteral("Available balance: SSP 500 · USD 40"));
+    QVERIFY(host.type("amountField", "100"));
+    QVERIFY(host.click("sendButton"));
+    QTRY_COMPARE(textIn(host.waitFor("confirmTotalLine")), QStringLiteral("Total Amount: SSP 102"));
+    host.shoot("send-confirm");
+    QVERIFY(host.click("confirmSend"));
+    QVERIFY(host.type("pinField", "1234"));
+    host.press(Qt::Key_Return);
+    QTRY_COMPARE(textIn(host.waitFor("sentLine")), QStringLiteral("Sent SSP 100 to Munuki Pharmacy"));
+    QCOMPARE(backend.last("/merchants/send").json().value("pin", std::string()), std::string("1234"));
+    QVERIFY(host.click("sendAnotherButton"));
+    QTRY_VERIFY(host.waitFor("sendButton", nullptr, 50));
+    QCOMPARE(textIn(host.waitFor("amountField.input")), QString());
+    QVERIFY(host.quiet());
+  }
+
+  void requestAndCancelAWithdrawal() {
+    FakeBackend backend;
+    backend.onData("GET", "/merchants/me", kMoneyShop);
+    backend.onData("GET", "/merchants/withdrawal-requests",
+                   Json::array({{{"id", "wr-3"}, {"code", "KX7Q2M"}, {"amount", 250}, {"currency", "SSP"}, {"status", "PENDING"}}}));
+    backend.onData("POST", "/merchants/withdrawal-requests",
+                   {{"id", "wr-9"}, {"code", "QM2L8E"}, {"amount", 500}, {"currency", "SSP"}, {"organizationName", "Nile Express"}});
+    backend.onData("POST", "/merchants/withdrawal-requests/KX7Q2M/cancel", nullptr);
+    SignedIn session(backend, userJson("COMPANY"));
+    QVERIFY(session.ready());
+    PageHost host;
+    QVERIFY(host.open(session.t.container, "WithdrawalRequestScreen"));
+    QTRY_COMPARE(textIn(host.waitFor("availableLine")), QStringLiteral("SSP 500 available"));
+    QVERIFY(host.waitFor("chip_KX7Q2M"));
+    host.shoot("withdraw-form");
+
+    QVERIFY(host.type("withdrawAmount", "500.01"));
+    QVERIFY(host.click("requestButton"));
+    QTRY_COMPARE(barText(session), QStringLiteral("Insufficient SSP balance — you have SSP 500 available"));
+    session.t.container.read(snackBarProvider).dismiss();
+    QVERIFY(host.retype("withdrawAmount", "500"));
+    QVERIFY(host.click("requestButton"));
+    QTRY_COMPARE(textIn(host.waitFor("withdrawCode")), QStringLiteral("QM2L8E"));
+    QCOMPARE(backend.last("/merchants/withdrawal-requests").method, std::string("GET"));
+    QCOMPARE(textIn(host.waitFor("codeHint")), QStringLiteral("Give this code to Nile Express"));
+    host.shoot("withdraw-code");
+    QVERIFY(host.click("copyCodeButton"));
+    QTRY_COMPARE(barText(session), QStringLiteral("Copied to clipboard"));
+    session.t.container.read(snackBarProvider).dismiss();
+
+    QVERIFY(host.click("cancel_KX7Q2M"));
+    QTRY_COMPARE(barText(session), QStringLiteral("Withdrawal request cancelled"));
+    QVERIFY(!requestsUnder(backend, "/merchants/withdrawal-requests/KX7Q2M/cancel").empty());
+
+    QVERIFY(host.click("requestAnotherButton"));
+    QTRY_VERIFY(host.waitFor("requestButton", nullptr, 50));
+    QCOMPARE(textIn(host.waitFor("withdrawAmount.input")), QString());
+    QVERIFY(host.quiet());
+  }
+
+  void payABill() {
+    FakeBackend backend;
+    backend.onData("GET", "/merchants/me", kMoneyShop);
+    backend.onData("GET", "/merchants/bill-connectors",
+                   Json::array({{{"key", "equator_power"}, {"label", "Equator Power"}, {"accountFieldLabel", "Meter Number"}}}));
+    backend.onData("GET", "/merchants/bill-lookup/equator_power/04512345678", {{"name", "Deng Garang"}});
+    backend.onData("POST", "/merchants/pay-bill",
+                   {{"id", "bp-1"},
+                    {"amount", 500},
+                    {"currency", "SSP"},
+                    {"integrationLabel", "Equator Power"},
+                    {"accountFieldLabel", "Meter Number"},
+                    {"externalAccountRef", "04512345678"},
+                    {"externalProductRef", "4512 0931"}});
+    SignedIn session(backend, userJson("COMPANY"));
+    QVERIFY(session.ready());
+    PageHost host;
+    QVERIFY(host.open(session.t.container, "PayWithZarvoScreen"));
+    QVERIFY(host.click("option_goods"));
+    QVERIFY(host.waitFor("goodsNotice"));
+    QVERIFY(requestsUnder(backend, "/merchants").empty());
+    QVERIFY(host.click("option_bill"));
+    QTRY_COMPARE(textIn(host.waitFor("billAvailable")), QStringLiteral("SSP 500 available"));
+    QVERIFY(!host.waitFor("goodsNotice", nullptr, 50));
+
+    QVERIFY(host.type("accountField", "04512345678"));
+    QVERIFY(host.click("lookupButton"));
+    QTRY_COMPARE(textIn(host.waitFor("lookedUpName")), QStringLiteral("Deng Garang"));
+    QVERIFY(host.type("billAmount", "500"));
+    host.shoot("bill-form");
+    QVERIFY(host.click("payBillButton"));
+    QTRY_COMPARE(textIn(host.waitFor("receiptToken")), QStringLiteral("Token: 4512 0931"));
+    QCOMPARE(textIn(host.waitFor("receiptAccount")), QStringLiteral("Meter Number: 04512345678"));
+    host.shoot("bill-receipt");
+    QVERIFY(host.click("payAnotherButton"));
+    QTRY_VERIFY(host.waitFor("payBillButton", nullptr, 50));
+    QCOMPARE(requestsUnder(backend, "/merchants/me").size(), size_t(2));
+    QVERIFY(host.quiet());
+  }
+
+  void buyAirtime() {
+    FakeBackend backend;
+    backend.onData("GET", "/merchants/me", kMoneyShop);
+    backend.onData("POST", "/merchants/pay-bill",
+                   {{"id", "bp-2"},
+                    {"amount", 50},
+                    {"currency", "SSP"},
+                    {"externalAccountRef", "929123456"},
+                    {"externalProductRef", "AT-1234"},
+                    {"externalDetails", {{"testMode", true}}}});
+    SignedIn session(backend, userJson("COMPANY"));
+    QVERIFY(session.ready());
+    PageHost host;
+    QVERIFY(host.open(session.t.container, "BuyAirtimeScreen"));
+    QTRY_COMPARE(textIn(host.waitFor("airtimeAvailable")), QStringLiteral("SSP 500 available"));
+    QVERIFY(host.waitFor("airtimePayFrom"));  // two links: a choice
+
+    // the field takes digits only, at most nine
+    QVERIFY(host.type("phoneField", "+92x9 123 4567"));
+    QCOMPARE(textIn(host.waitFor("phoneField.input")), QStringLiteral("929123456"));
+    QVERIFY(host.click("contactsButton"));
+    QTRY_COMPARE(barText(session), QStringLiteral("Contacts permission is needed to pick a number"));
+    QVERIFY(host.type("airtimeAmount", "50"));
+    host.shoot("airtime-form");
+    QVERIFY(host.click("buyAirtimeButton"));
+    QTRY_COMPARE(textIn(host.waitFor("confirmTopUpLine")), QStringLiteral("Top up +211 929 123 456 with SSP 50?"));
+    QCOMPARE(textIn(host.waitFor("confirmViaLine")), QStringLiteral("Via: Nile Express"));
+    QVERIFY(host.click("airtimeConfirmBuy"));
+    QTRY_VERIFY(host.waitFor("testModeLine", nullptr, 50));
+    QCOMPARE(textIn(host.waitFor("airtimeReceiptPhone")), QStringLiteral("Phone: 929123456"));
+    host.shoot("airtime-receipt");
+    QVERIFY(host.click("buyAnotherButton"));
+    QTRY_VERIFY(host.waitFor("buyAirtimeButton", nullptr, 50));
+    QCOMPARE(textIn(host.waitFor("phoneField.input")), QString());
+    QVERIFY(host.quiet());
+  }
+};
+
+QTEST_MAIN(TestShopMoneyViews)
+#include "tst_shop_money_views.moc"
