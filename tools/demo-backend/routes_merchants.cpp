@@ -95,7 +95,7 @@ Json payoutView(Demo &demo, const Json &w) {
 }
 
 // "QM2L8E": six capitals and digits, none of them easily misread.
-[[maybe_unused]] std::string newWithdrawalCode(Demo &demo) {
+std::string newWithdrawalCode(Demo &demo) {
   static const char alphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
   static unsigned seed = 20240611;
   for (;;) {
@@ -106,6 +106,45 @@ Json payoutView(Demo &demo, const Json &w) {
     }
     if (!findById(demo.list("withdrawal_requests"), code, "code")) return code;
   }
+}
+
+// A withdrawal request as its shop sees it, code included.
+Json shopWithdrawalView(Demo &demo, const Json &w) {
+  Json v = {{"id", w["id"]}, {"code", w["code"]}, {"amount", w["amount"]}, {"currency", w["currency"]}};
+  if (const Json *o = demo.organizationById(text(w, "organizationId"))) v["organizationName"] = (*o)["name"];
+  v["status"] = w["status"];
+  v["createdAt"] = w["createdAt"];
+  return v;
+}
+
+// The airtime top-up is a bill connector of the service's own, not one of a biller shop.
+const char *const kAirtimeConnector = "airtime_topup";
+
+// The bill connectors a shop may pay through: the integrations that are not airtime.
+Json billConnectors(Demo &demo) {
+  Json out = Json::array();
+  for (const auto &i : demo.list("integrations"))
+    if (text(i, "kind") != "airtime")
+      out.push_back({{"key", i["key"]}, {"label", i["label"]}, {"accountFieldLabel", i["accountFieldLabel"]}});
+  return out;
+}
+
+// The shop's own balance in one currency at one of its links (0 when it has none).
+double balanceOf(const Json &link, const std::string &currency) {
+  const Json &balances = link.contains("balances") ? link["balances"] : Json::array();
+  for (const auto &b : balances)
+    if (text(b, "currency") == currency) return number(b, "balance").value_or(0);
+  return 0;
+}
+
+// "4512 0931 …": a product code of digit groups, from a record id.
+std::string productCode(const std::string &seed, int groups) {
+  std::string out;
+  for (int k = 0; k < groups; ++k) {
+    if (k) out += " ";
+    out += std::to_string(1000 + (std::hash<std::string>{}(seed + char('a' + k)) % 9000));
+  }
+  return out;
 }
 
 // The shop the signed-in shop user owns; nullptr after answering 404.
@@ -266,6 +305,149 @@ DemoRoutes shopRoutes("merchants-shop", [](Demo &demo) {
              {"currency", currency},
              {"recipientName", (*peer)["name"]},
              {"organizationName", o ? (*o)["name"] : Json("")}});
+  });
+
+  s.Get("/api/merchants/bill-connectors", [&demo](const httplib::Request &req, httplib::Response &res) {
+    std::lock_guard<std::mutex> g(demo.lock);
+    if (!requireRole(demo, req, res, {"COMPANY"})) return;
+    ok(res, billConnectors(demo));
+  });
+
+  s.Get(R"(/api/merchants/bill-lookup/([^/]+)/([^/]+))", [&demo](const httplib::Request &req, httplib::Response &res) {
+    std::lock_guard<std::mutex> g(demo.lock);
+    if (!requireRole(demo, req, res, {"COMPANY"})) return;
+    const Json *i = integration(demo, req.matches[1]);
+    if (!i || text(*i, "kind") == "airtime") return fail(res, 404, "Unknown bill");
+    if (!i->value("supportsLookup", false)) return fail(res, 400, "This bill does not look up accounts");
+    const Json *a = accountOf(demo, text(*i, "key"), trim(req.matches[2]));
+    if (!a) return fail(res, 404, "No account found for that " + text(*i, "accountFieldLabel"));
+    ok(res, {{"name", (*a)["name"]}});
+  });
+
+  // A bill or an airtime top-up out of the shop's balance at one of its agencies; the biller shop
+  // linked to the same agency, if any, is paid in.
+  s.Post("/api/merchants/pay-bill", [&demo](const httplib::Request &req, httplib::Response &res) {
+    std::lock_guard<std::mutex> g(demo.lock);
+    Json *user = requireRole(demo, req, res, {"COMPANY"});
+    if (!user) return;
+    Json *own = ownShop(demo, *user, res);
+    if (!own) return;
+    const Json in = body(req);
+    const std::string key = text(in, "connectorKey");
+    const bool airtime = key == kAirtimeConnector;
+    const Json *i = airtime ? nullptr : integration(demo, key);
+    if (!airtime && (!i || text(*i, "kind") == "airtime")) return fail(res, 400, "Unknown bill");
+    const std::string org = text(in, "organizationId");
+    Json *link = findById((*own)["links"], org, "organizationId");
+    if (!link) return fail(res, 400, "You are not linked to that business");
+    const double amount = number(in, "amount").value_or(0);
+    if (!(amount > 0) || !std::isfinite(amount)) return fail(res, 400, "A valid amount greater than 0 is required");
+    const std::string currency = text(in, "currency");
+    if (!isCurrency(currency)) return fail(res, 400, "Currency must be SSP or USD");
+    const std::string accountRef = trim(text(in, "accountRef"));
+    const std::string fieldLabel = airtime ? "Phone Number" : text(*i, "accountFieldLabel");
+    if (airtime && (currency != "SSP" || accountRef.size() != 9 ||
+                    !std::all_of(accountRef.begin(), accountRef.end(), [](char c) { return c >= '0' && c <= '9'; })))
+      return fail(res, 400, "Airtime is bought in SSP for a 9-digit number");
+    if (accountRef.empty()) return fail(res, 400, "Enter the " + fieldLabel);
+    const Json *account = i ? accountOf(demo, key, accountRef) : nullptr;
+    if (i && i->value("supportsLookup", false) && !account) return fail(res, 404, "No account found for that " + fieldLabel);
+    if (amount > balanceOf(*link, currency)) return fail(res, 400, "Insufficient " + currency + " balance");
+
+    book(*link, currency, 0, amount);
+    if (Json *biller = airtime ? nullptr : findById(demo.list("shops"), key, "integrationKey"))
+      if (Json *theirs = findById((*biller)["links"], org, "organizationId")) book(*theirs, currency, amount, 0);
+    const std::string id = demo.newId("bp");
+    Json p = {{"id", id},
+              {"merchantId", (*own)["id"]},
+              {"organizationId", org},
+              {"connectorKey", key},
+              {"amount", amount},
+              {"currency", currency},
+              {"integrationLabel", airtime ? Json("Airtime Top-up") : (*i)["label"]},
+              {"accountFieldLabel", fieldLabel},
+              {"externalAccountRef", accountRef}};
+    Json details = Json::object();
+    if (airtime) {
+      p["externalProductRef"] = "AT-" + productCode(id, 2);
+      // the demo credits no real phone
+      details["testMode"] = true;
+    } else {
+      p["externalProductRef"] = productCode(id, 5);
+      if (account) {
+        details = account->value("details", Json::object());
+        details["Account Holder"] = (*account)["name"];
+      }
+    }
+    p["externalDetails"] = details;
+    p["createdAt"] = demo.nowIso();
+    demo.list("bill_payments").push_back(p);
+    demo.audit(*user, airtime ? "BUY_AIRTIME" : "PAY_BILL", text(*own, "name") + ": " + formatMoney(currency, amount));
+    Json v = p;
+    for (const char *k : {"merchantId", "organizationId"}) v.erase(k);
+    ok(res, v, airtime ? "Airtime sent" : "Bill paid");
+  });
+
+  s.Get("/api/merchants/withdrawal-requests", [&demo](const httplib::Request &req, httplib::Response &res) {
+    std::lock_guard<std::mutex> g(demo.lock);
+    Json *user = requireRole(demo, req, res, {"COMPANY", "SUPER_ADMIN"});
+    if (!user) return;
+    Json out = Json::array();
+    if (role(*user) == "SUPER_ADMIN") return ok(res, out);
+    Json *shop = ownShop(demo, *user, res);
+    if (!shop) return;
+    for (const auto &w : demo.list("withdrawal_requests"))
+      if (text(w, "merchantId") == text(*shop, "id")) out.push_back(shopWithdrawalView(demo, w));
+    std::stable_sort(out.begin(), out.end(), [](const Json &a, const Json &b) { return text(a, "createdAt") > text(b, "createdAt"); });
+    ok(res, out);
+  });
+
+  // The balance drops at once; the code is what the agency's staff redeem.
+  s.Post("/api/merchants/withdrawal-requests", [&demo](const httplib::Request &req, httplib::Response &res) {
+    std::lock_guard<std::mutex> g(demo.lock);
+    Json *user = requireRole(demo, req, res, {"COMPANY"});
+    if (!user) return;
+    Json *shop = ownShop(demo, *user, res);
+    if (!shop) return;
+    const Json in = body(req);
+    Json *link = findById((*shop)["links"], text(in, "organizationId"), "organizationId");
+    if (!link) return fail(res, 400, "You are not linked to that business");
+    if (shop->value("withdrawalSuspended", false)) return fail(res, 403, "Withdrawals are suspended for this business");
+    const double amount = number(in, "amount").value_or(0);
+    if (!(amount > 0) || !std::isfinite(amount)) return fail(res, 400, "A valid amount greater than 0 is required");
+    const std::string currency = text(in, "currency");
+    if (!isCurrency(currency)) return fail(res, 400, "Currency must be SSP or USD");
+    if (amount > balanceOf(*link, currency)) return fail(res, 400, "Insufficient " + currency + " balance");
+    book(*link, currency, 0, amount);
+    Json w = {{"id", demo.newId("wr")},
+              {"code", newWithdrawalCode(demo)},
+              {"merchantId", (*shop)["id"]},
+              {"organizationId", (*link)["organizationId"]},
+              {"amount", amount},
+              {"currency", currency},
+              {"status", "PENDING"},
+              {"held", true},
+              {"createdAt", demo.nowIso()}};
+    demo.list("withdrawal_requests").push_back(w);
+    demo.audit(*user, "REQUEST_WITHDRAWAL", text(*shop, "name") + ": " + formatMoney(currency, amount));
+    ok(res, shopWithdrawalView(demo, w), "Withdrawal requested");
+  });
+
+  // A pending request gives back what it took.
+  s.Post(R"(/api/merchants/withdrawal-requests/([^/]+)/cancel)", [&demo](const httplib::Request &req, httplib::Response &res) {
+    std::lock_guard<std::mutex> g(demo.lock);
+    Json *user = requireRole(demo, req, res, {"COMPANY"});
+    if (!user) return;
+    Json *shop = ownShop(demo, *user, res);
+    if (!shop) return;
+    Json *w = findById(demo.list("withdrawal_requests"), req.matches[1], "code");
+    if (!w || text(*w, "merchantId") != text(*shop, "id")) return fail(res, 404, "Withdrawal request not found");
+    if (text(*w, "status") != "PENDING") return fail(res, 400, "Only a pending request can be cancelled");
+    Json *link = findById((*shop)["links"], text(*w, "organizationId"), "organizationId");
+    if (link && w->value("held", false)) book(*link, text(*w, "currency"), 0, -number(*w, "amount").value_or(0));
+    (*w)["status"] = "CANCELLED";
+    demo.audit(*user, "CANCEL_WITHDRAWAL", text(*shop, "name") + ": " + text(*w, "code"));
+    ok(res, nullptr, "Withdrawal request cancelled");
   });
 
   s.Get("/api/merchants/link-requests", [&demo](const httplib::Request &req, httplib::Response &res) {
@@ -502,8 +684,9 @@ DemoRoutes routes("merchants", [](Demo &demo) {
     if (!shop || !link) return fail(res, 404, "Withdrawal code not found");
     if (shop->value("withdrawalSuspended", false)) return fail(res, 403, "Withdrawals are suspended for this business");
     if (!pinAccepted(*user, body(req), res)) return;
+    // a code the shop asked for here took its amount off at once; the sample codes take it now
     const double amount = number(*w, "amount").value_or(0);
-    book(*link, text(*w, "currency"), 0, amount);
+    if (!w->value("held", false)) book(*link, text(*w, "currency"), 0, amount);
     (*w)["status"] = "COMPLETED";
     (*w)["completedAt"] = demo.nowIso();
     (*w)["branchName"] = user->value("branchName", Json());
