@@ -27,14 +27,32 @@ MerchantCommissionSummary MerchantCommissionSummary::fromJson(const Json &j) {
   return {.count = rec::count(j, {"count"}), .totalCommission = num(j, {"totalCommission", "total_commission"})};
 }
 
-ReportResult ReportResult::daily(const Json &j) {
+namespace {
+
+// The keys every period shares; which lists feed the points, branches and transfers is the period's.
+ReportResult periodReport(const Json &j, const char *pointsKey, const char *pointsWhat) {
   object(j, "ReportResult");
   ReportResult out;
   if (auto s = j.find("summary"); s != j.end() && !s->is_null()) out.summary = ReportSummary::fromJson(*s);
-  out.points = listOf<ReportPoint>(j, {"byAgent"}, "ReportResult.byAgent");
-  out.byBranch = listOf<ReportPoint>(j, {"byBranch"}, "ReportResult.byBranch");
-  out.transactions = listOf<Transaction>(j, {"transactions"}, "ReportResult.transactions");
+  out.points = listOf<ReportPoint>(j, {pointsKey}, pointsWhat);
   if (auto m = j.find("merchantCommission"); m != j.end() && !m->is_null())
     out.merchantCommission = MerchantCommissionSummary::fromJson(*m);
+  return out;
+}
+
+}  // namespace
+
+ReportResult ReportResult::daily(const Json &j) {
+  ReportResult out = periodReport(j, "byAgent", "ReportResult.byAgent");
+  out.byBranch = listOf<ReportPoint>(j, {"byBranch"}, "ReportResult.byBranch");
+  out.transactions = listOf<Transaction>(j, {"transactions"}, "ReportResult.transactions");
+  return out;
+}
+
+ReportResult ReportResult::weekly(const Json &j) { return periodReport(j, "days", "ReportResult.days"); }
+
+ReportResult ReportResult::monthly(const Json &j) {
+  ReportResult out = periodReport(j, "byDay", "ReportResult.byDay");
+  out.byBranch = listOf<ReportPoint>(j, {"byBranch"}, "ReportResult.byBranch");
   return out;
 }

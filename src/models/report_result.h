@@ -46,4 +46,8 @@ struct ReportResult {
 
   // A daily reply: the points are its agents.
   static ReportResult daily(const Json &json);
+  // A weekly reply: the points are its days; it carries no branches and no transfers.
+  static ReportResult weekly(const Json &json);
+  // A monthly reply: the points are its days; it carries no transfers.
+  static ReportResult monthly(const Json &json);
 };

@@ -1,7 +1,7 @@
 #include "demo.h"
+#include "figures.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <vector>
 
@@ -9,35 +9,7 @@
 // request, so they agree with the lists; volumes, fees and commissions count SSP, as the client shows them.
 namespace {
 
-constexpr long kDay = 24 * 3600;
-
-// Days since 1970-01-01 of a "YYYY-MM-DD" text; -1 when unreadable.
-long dayNumber(const std::string &date) {
-  int y = 0, m = 0, d = 0;
-  if (date.size() != 10 || std::sscanf(date.c_str(), "%4d-%2d-%2d", &y, &m, &d) != 3 || m < 1 || m > 12 || d < 1 || d > 31) return -1;
-  std::tm tm{};
-  tm.tm_year = y - 1900;
-  tm.tm_mon = m - 1;
-  tm.tm_mday = d;
-  return static_cast<long>(timegm(&tm) / kDay);
-}
-
-std::string dayOf(const Json &record, const char *key = "createdAt") { return localDate(parseIso(text(record, key))); }
-std::string today() { return localDate(std::time(nullptr)); }
-
-// Whether a local day falls in the day, week (Monday to Sunday) or month of `date`.
-bool inPeriod(const std::string &day, const std::string &period, const std::string &date) {
-  if (period == "day") return day == date;
-  if (period == "month") return day.substr(0, 7) == date.substr(0, 7);
-  const long d = dayNumber(day), ref = dayNumber(date);
-  if (d < 0 || ref < 0) return false;
-  const long monday = ref - (ref + 3) % 7;  // day 0 was a Thursday
-  return d >= monday && d < monday + 7;
-}
-
-double amountOf(const Json &r, const char *key = "amount") { return number(r, key).value_or(0); }
-bool isSsp(const Json &r) { return text(r, "currency") == "SSP"; }
-bool cancelled(const Json &t) { return text(t, "status") == "CANCELLED"; }
+using namespace figures;
 
 // The transfers a user's dashboard counts: the organization's for an administrator, the branch's
 // (sent or received there) for its staff.
@@ -148,21 +120,6 @@ Json roleStats(Demo &demo, const Json &user) {
           {"branches", branches}};
 }
 
-// The period and date of a fees request; answers 400 and returns false when they are not usable.
-bool periodOf(const httplib::Request &req, httplib::Response &res, std::string &period, std::string &date) {
-  period = param(req, "period");
-  date = param(req, "date");
-  if (period != "day" && period != "week" && period != "month") {
-    fail(res, 400, "period must be day, week or month");
-    return false;
-  }
-  if (dayNumber(date) < 0) {
-    fail(res, 400, "date must be written as YYYY-MM-DD");
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 DemoRoutes dashboardRoutes("dashboard", [](Demo &demo) {
@@ -241,47 +198,5 @@ DemoRoutes dashboardRoutes("dashboard", [](Demo &demo) {
       rows.push_back({{"id", shop["id"]}, {"name", shop["name"]}, {"commissionByCurrency", commission}});
     }
     ok(res, {{"period", period}, {"date", date}, {"totalByCurrency", total}, {"companies", rows}});
-  });
-
-  // Today's report as the platform dashboard reads it; the report pages read the same shape.
-  s.Get("/api/reports/daily", [&demo](const httplib::Request &req, httplib::Response &res) {
-    std::lock_guard<std::mutex> g(demo.lock);
-    Json *user = requireRole(demo, req, res, {"SUPER_ADMIN", "ADMIN", "MANAGER"});
-    if (!user) return;
-    const std::string date = param(req, "date");
-    if (dayNumber(date) < 0) return fail(res, 400, "date must be written as YYYY-MM-DD");
-    catchUpTransfers(demo);
-    const bool everyone = hasRole(*user, {"SUPER_ADMIN"}), admin = hasRole(*user, {"ADMIN"});
-    int total = 0, received = 0, cancelledCount = 0, payments = 0;
-    double amount = 0, fees = 0, commission = 0;
-    std::map<std::string, std::pair<int, double>> byAgent, byBranch;
-    Json list = Json::array();
-    for (const auto &t : demo.list("transactions")) {
-      if (dayOf(t) != date) continue;
-      if (!everyone && text(t, "organizationId") != text(*user, "organizationId")) continue;
-      if (!everyone && !admin && text(t, "branchId") != text(*user, "branchId")) continue;
-      ++total;
-      received += text(t, "status") == "RECEIVED";
-      cancelledCount += cancelled(t);
-      if (!cancelled(t) && isSsp(t)) amount += amountOf(t), fees += amountOf(t, "fee");
-      auto &a = byAgent[t.value("createdByName", "—")];
-      ++a.first, a.second += amountOf(t);
-      const Json *b = demo.branchById(text(t, "branchId"));
-      auto &br = byBranch[b ? text(*b, "name") : "—"];
-      ++br.first, br.second += amountOf(t);
-      list.push_back(transactionView(demo, t));
-    }
-    for (const auto &p : demo.list("merchant_payments"))
-      if (dayOf(p) == date && (everyone || text(p, "organizationId") == text(*user, "organizationId")))
-        ++payments, commission += amountOf(p, "commission");
-    Json agents = Json::array(), branches = Json::array();
-    for (const auto &[name, f] : byAgent) agents.push_back({{"agentName", name}, {"count", f.first}, {"amount", f.second}});
-    for (const auto &[name, f] : byBranch) branches.push_back({{"branchName", name}, {"count", f.first}, {"amount", f.second}});
-    ok(res, {{"summary",
-              {{"total", total}, {"received", received}, {"cancelled", cancelledCount}, {"totalAmount", amount}, {"earnedFees", fees}}},
-             {"byAgent", agents},
-             {"byBranch", branches},
-             {"transactions", list},
-             {"merchantCommission", {{"count", payments}, {"totalCommission", commission}}}});
   });
 });

@@ -34,8 +34,6 @@ const QStringList &pagesToCome() {
   static const QStringList screens = {
       QStringLiteral("ChatListScreen"),
       QStringLiteral("ChatThreadScreen"),
-      QStringLiteral("PlatformReportsScreen"),
-      QStringLiteral("ReportsScreen"),
   };
   return screens;
 }

@@ -87,7 +87,7 @@ ListCard {
             onClicked: card.unlock()
         }
         Item { Layout.fillWidth: true }
-        AgentIconButton { iconName: "assessment"; tip: "Activity report"; onClicked: card.report() }
+        AgentIconButton { objectName: "activityReport:" + (card.agent.id || ""); iconName: "assessment"; tip: "Activity report"; onClicked: card.report() }
         AgentIconButton { objectName: "resetPin:" + (card.agent.id || ""); visible: card.agent.canResetPin === true; iconName: "pin"; tip: "Reset transaction PIN"; onClicked: card.resetPin() }
         AgentIconButton { objectName: "editAgent:" + (card.agent.id || ""); visible: card.agent.canEdit === true; iconName: "edit"; tip: "Edit"; onClicked: card.edit() }
         AgentIconButton {

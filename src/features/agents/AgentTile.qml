@@ -59,6 +59,7 @@ ListCard {
                 tone: card.agent.isActive ? Theme.green : Theme.red
             }
             AgentIconButton {
+                objectName: "activityReport:" + (card.agent.id || "")
                 Layout.alignment: Qt.AlignRight
                 iconName: "assessment"
                 tip: "Activity report"

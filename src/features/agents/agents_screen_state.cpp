@@ -9,7 +9,6 @@
 #include "router.h"
 #include "snack_bar_service.h"
 
-#include <QFile>
 #include <QPointer>
 
 #include <algorithm>
@@ -24,15 +23,9 @@ QString lastLoginText(const Agent &a) {
 }
 
 void openActivityReport(ProviderContainer &c, const QString &id, const QString &name) {
-  static const QString report = QStringLiteral(":/Kelda/StaffActivityReportScreen.qml");
-  Router &router = c.read(routerProvider);
-  if (QFile::exists(report)) {
-    router.pushComponent(QUrl(QStringLiteral("qrc") + report), {{QStringLiteral("userId"), id}, {QStringLiteral("name"), name}});
-    return;
-  }
-  // the report page is not part of this build yet: a plain page names it
-  router.pushComponent(QUrl(QStringLiteral("qrc:/Kelda/RoutePlaceholder.qml")),
-                       {{QStringLiteral("screen"), QStringLiteral("StaffActivityReportScreen")}, {QStringLiteral("location"), name}});
+  c.read(routerProvider)
+      .pushComponent(QUrl(QStringLiteral("qrc:/Kelda/StaffActivityReportScreen.qml")),
+                     {{QStringLiteral("userId"), id}, {QStringLiteral("name"), name}});
 }
 
 }  // namespace staff

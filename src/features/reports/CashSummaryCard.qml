@@ -1,0 +1,116 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// The Branch Cash Summary: each branch's closing balance per currency with how it came about.
+// At most `maxHeight` tall; more branches scroll inside the card, so the report keeps its room.
+Rectangle {
+    id: card
+    property var screen: null
+    property real maxHeight: 260
+    objectName: "cashSummary"
+    implicitHeight: Math.min(maxHeight, title.implicitHeight + branches.contentHeight + 2 * 14 + 8)
+    radius: 12
+    color: Theme.card
+    border.width: 1
+    border.color: Theme.cardBorder
+
+    RowLayout {
+        id: title
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 14
+        spacing: 8
+        Icon { name: "account_balance_wallet"; size: 20; color: Theme.primary }
+        Label {
+            text: "Branch Cash Summary"
+            textFormat: Text.PlainText
+            font.bold: true
+            color: Theme.text
+        }
+        Label {
+            Layout.fillWidth: true
+            text: card.screen ? card.screen.cashSummaryMonth : ""
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            font.pixelSize: 12
+            color: Theme.grey
+        }
+    }
+
+    ListView {
+        id: branches
+        objectName: "cashBranches"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: title.bottom
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: 14
+        anchors.rightMargin: 14
+        anchors.topMargin: 8
+        anchors.bottomMargin: 14
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+        model: card.screen ? card.screen.cashBranches : null
+        delegate: ColumnLayout {
+            id: branch
+            required property var modelData
+            required property int index
+            width: ListView.view.width - 12
+            spacing: 4
+            Rectangle {
+                Layout.fillWidth: true
+                Layout.topMargin: 4
+                Layout.bottomMargin: 4
+                visible: branch.index > 0
+                implicitHeight: 1
+                color: Theme.divider
+            }
+            Label {
+                objectName: "cashBranchName"
+                Layout.fillWidth: true
+                text: branch.modelData.name
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font.bold: true
+                color: Theme.text
+            }
+            Repeater {
+                model: branch.modelData.balances
+                ColumnLayout {
+                    id: balance
+                    required property var modelData
+                    Layout.fillWidth: true
+                    spacing: 0
+                    RowLayout {
+                        Layout.fillWidth: true
+                        Label {
+                            Layout.fillWidth: true
+                            text: balance.modelData.currency
+                            textFormat: Text.PlainText
+                            color: Theme.grey
+                        }
+                        Label {
+                            objectName: "cashClosing"
+                            text: balance.modelData.closing
+                            textFormat: Text.PlainText
+                            font.bold: true
+                            color: balance.modelData.negative ? Theme.red : Theme.brand
+                        }
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        text: balance.modelData.detail
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font.pixelSize: 11
+                        color: Theme.grey
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,159 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// A loaded report: the stat cards two to a row, the chart of its points, then By Branch and All
+// Transactions, all rows of the state's one list. Pulling it down loads the period again.
+// `screen` is a report page's state.
+RefreshList {
+    id: list
+    property var screen: null
+    objectName: "reportList"
+    model: screen ? screen.rows : null
+    onRefresh: screen.load()
+
+    delegate: Loader {
+        id: row
+        required property var modelData
+        width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
+        sourceComponent: ({ cards: cardsRow, chart: chartRow, heading: headingRow, branch: branchRow })[modelData.kind] || transferRow
+
+        Component {
+            id: cardsRow
+            GridLayout {
+                columns: 2
+                rowSpacing: 12
+                columnSpacing: 12
+                Repeater {
+                    model: row.modelData.cards
+                    ReportStatCard {
+                        required property var modelData
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        Layout.preferredWidth: 1
+                        stat: modelData
+                    }
+                }
+            }
+        }
+        Component {
+            id: chartRow
+            ColumnLayout {
+                spacing: 12
+                SectionHeader {
+                    Layout.topMargin: 8
+                    text: row.modelData.text
+                }
+                ListCard {
+                    Layout.fillWidth: true
+                    Item {
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: 180
+                        BarChart {
+                            objectName: "reportChart"
+                            anchors.fill: parent
+                            visible: row.modelData.values.length > 0
+                            values: row.modelData.values
+                            yTop: row.modelData.top
+                        }
+                        Label {
+                            objectName: "reportChartEmpty"
+                            anchors.centerIn: parent
+                            visible: row.modelData.values.length === 0
+                            text: "No data for this period"
+                            textFormat: Text.PlainText
+                            color: Theme.grey
+                        }
+                    }
+                }
+            }
+        }
+        Component {
+            id: headingRow
+            SectionHeader {
+                objectName: "reportHeading"
+                topPadding: 8
+                text: row.modelData.text
+            }
+        }
+        Component {
+            id: branchRow
+            ListCard {
+                padding: 12
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 12
+                    Label {
+                        objectName: "branchRowLabel"
+                        Layout.fillWidth: true
+                        text: row.modelData.text
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        color: Theme.text
+                    }
+                    Label {
+                        text: row.modelData.figure
+                        textFormat: Text.PlainText
+                        font.weight: Font.DemiBold
+                        color: Theme.text
+                    }
+                }
+            }
+        }
+        Component {
+            id: transferRow
+            ListCard {
+                id: transferCard
+                objectName: "reportTransfer"
+                padding: 12
+                TapHandler {
+                    enabled: list.screen ? list.screen.transfersOpen : false
+                    onTapped: list.screen.openTransfer(row.modelData.id)
+                }
+                HoverHandler {
+                    enabled: list.screen ? list.screen.transfersOpen : false
+                    cursorShape: Qt.PointingHandCursor
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 12
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+                        Label {
+                            Layout.fillWidth: true
+                            text: row.modelData.text
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            font.weight: Font.DemiBold
+                            color: Theme.text
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            text: row.modelData.txId
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            font.pixelSize: 12
+                            color: Theme.textSecondary
+                        }
+                    }
+                    ColumnLayout {
+                        spacing: 4
+                        Label {
+                            Layout.alignment: Qt.AlignRight
+                            text: row.modelData.amount
+                            textFormat: Text.PlainText
+                            font.bold: true
+                            color: Theme.text
+                        }
+                        StatusChip {
+                            Layout.alignment: Qt.AlignRight
+                            status: row.modelData.status
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

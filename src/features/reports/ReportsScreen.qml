@@ -1,0 +1,37 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// "/reports": the Branch Cash Summary, then the organization's report of a day, week or month.
+ListPage {
+    id: page
+    pageTitle: "Reports"
+    loading: report.loading
+    error: report.error
+    hasError: report.hasError
+    empty: !report.hasResult
+    emptyText: ""
+
+    ReportsScreenState { id: report }
+    Component.onCompleted: report.open()
+
+    above: ColumnLayout {
+        width: parent ? parent.width : 0
+        spacing: 0
+        CashSummaryCard {
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            Layout.topMargin: 16
+            visible: report.hasCashSummary
+            screen: report
+        }
+        ReportPeriodBar {
+            Layout.fillWidth: true
+            screen: report
+        }
+    }
+
+    PeriodReportList { screen: report }
+}

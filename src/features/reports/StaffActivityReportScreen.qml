@@ -1,0 +1,112 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelda
+
+// One staff member's activity report, pushed by the staff pages; "Save as PDF" exports it.
+ListPage {
+    id: page
+    property string userId: ""
+    property string name: ""
+
+    pageTitle: staff.title
+    showBack: App.router ? App.router.canPop : false
+    onBackClicked: App.router.pop()
+    loading: staff.loading
+    error: staff.error
+    hasError: staff.hasError
+    empty: !staff.hasReport
+    retryable: true
+    onRetry: staff.load()
+
+    StaffActivityReportScreenState {
+        id: staff
+        userId: page.userId
+        name: page.name
+    }
+    Component.onCompleted: staff.open()
+
+    tools: [
+        ToolButton {
+            id: pdfButton
+            objectName: "savePdf"
+            visible: staff.hasReport
+            enabled: !staff.exporting
+            Accessible.name: "Save as PDF"
+            ToolTip.visible: hovered
+            ToolTip.text: "Save as PDF"
+            onClicked: staff.exportPdf()
+            contentItem: Item {
+                implicitWidth: 24
+                implicitHeight: 24
+                Icon { anchors.centerIn: parent; visible: !staff.exporting; name: "picture_as_pdf"; size: 24; color: Theme.text }
+                BusyIndicator { anchors.centerIn: parent; visible: staff.exporting; running: visible; width: 22; height: 22 }
+            }
+        }
+    ]
+
+    above: RowLayout {
+        width: parent ? parent.width : 0
+        spacing: 12
+        Item { implicitWidth: 4 }
+        SegmentedControl {
+            objectName: "staffPeriod"
+            Layout.topMargin: 12
+            options: ["Day", "Week", "Month"]
+            currentIndex: staff.periodIndex
+            onActivated: index => staff.setPeriodIndex(index)
+        }
+        TextButton {
+            objectName: "staffDate"
+            Layout.topMargin: 12
+            visible: staff.showsDate
+            text: staff.dateText
+            leftPadding: 36
+            onClicked: datePicker.open()
+            Icon {
+                anchors.left: parent.left
+                anchors.leftMargin: 10
+                anchors.verticalCenter: parent.verticalCenter
+                name: "calendar_today"
+                size: 18
+                color: Theme.primary
+            }
+        }
+        Item { Layout.fillWidth: true }
+    }
+
+    DatePickerDialog {
+        id: datePicker
+        initialDate: staff.date
+        firstDate: staff.firstDate
+        lastDate: staff.lastDate
+        onPicked: day => staff.pickDate(day)
+    }
+
+    RefreshList {
+        objectName: "staffReportList"
+        model: staff.rows
+        onRefresh: staff.load()
+        delegate: Loader {
+            id: row
+            required property var modelData
+            width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
+            sourceComponent: modelData.kind === "range" ? rangeRow : sectionCard
+
+            Component {
+                id: rangeRow
+                Label {
+                    objectName: "staffRange"
+                    text: row.modelData.text
+                    textFormat: Text.PlainText
+                    font.pixelSize: 12
+                    color: Theme.grey
+                }
+            }
+            Component {
+                id: sectionCard
+                StaffSectionCard { section: row.modelData }
+            }
+        }
+    }
+}

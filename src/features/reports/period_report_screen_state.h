@@ -1,0 +1,84 @@
+#pragma once
+
+#include "keyed_list_model.h"
+#include "report_period.h"
+#include "report_result.h"
+#include "viewer_screen_state.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QDateTime>
+#include <QString>
+#include <QVariantList>
+
+#include <optional>
+
+// What the organization's and the platform's report pages share: the period with its selector and
+// arrows, the load of the period's report (only the newest request's reply is shown), and the
+// report's cards, chart and rows. The pages differ in their labels and in whether a transfer opens.
+class PeriodReportScreenState : public ViewerScreenState {
+  Q_OBJECT
+  QML_ANONYMOUS
+  Q_PROPERTY(int typeIndex READ typeIndex NOTIFY periodChanged)
+  Q_PROPERTY(bool isDaily READ isDaily NOTIFY periodChanged)
+  Q_PROPERTY(QString periodLabel READ periodLabel NOTIFY periodChanged)
+  Q_PROPERTY(bool canStepForward READ canStepForward NOTIFY periodChanged)
+  Q_PROPERTY(QDateTime date READ date NOTIFY periodChanged)
+  Q_PROPERTY(QDateTime firstDate READ firstDate CONSTANT)
+  Q_PROPERTY(QDateTime lastDate READ lastDate NOTIFY periodChanged)
+  Q_PROPERTY(bool hasResult READ hasResult NOTIFY resultChanged)
+  Q_PROPERTY(QString chartHeading READ chartHeading CONSTANT)
+  Q_PROPERTY(bool transfersOpen READ transfersOpen CONSTANT)
+  // the report top to bottom: {kind: "cards", cards}, {kind: "chart", values, top}, then By Branch
+  // and All Transactions as {kind: "heading"|"branch"|"transfer", text, ...}
+  Q_PROPERTY(KeyedListModel *rows READ rowsModel CONSTANT)
+public:
+  explicit PeriodReportScreenState(QObject *parent = nullptr);
+
+  int typeIndex() const { return m_period.typeIndex(); }
+  bool isDaily() const { return m_period.type() == ReportPeriod::Type::daily; }
+  QString periodLabel() const { return m_period.label(); }
+  bool canStepForward();
+  QDateTime date() const { return m_period.date(); }
+  QDateTime firstDate() const { return QDateTime(QDate(2020, 1, 1), QTime(0, 0)); }
+  QDateTime lastDate();
+  bool hasResult() const { return m_result.has_value(); }
+  QVariantList chartValues() const;
+  double chartTop() const;
+  KeyedListModel *rowsModel() { return &m_rows; }
+  const ReportPeriod &period() const { return m_period; }
+
+  virtual QString chartHeading() const { return {}; }
+  virtual bool transfersOpen() const { return false; }
+
+  // The page's entry point: today's daily report.
+  Q_INVOKABLE virtual void open();
+  Q_INVOKABLE void load();
+  // "Daily", "Weekly", "Monthly" by index; the kind already shown does nothing.
+  Q_INVOKABLE void setTypeIndex(int index);
+  Q_INVOKABLE void stepBack();
+  Q_INVOKABLE void stepForward();
+  Q_INVOKABLE void pickDate(const QDateTime &day);
+  // Opens a transfer of the list, on the page that lets it.
+  Q_INVOKABLE void openTransfer(const QString &id);
+
+  // {label, value, note}: the four cards, and the merchant commission's when there is one
+  QVariantList cards() const;
+  QVariantList rows() const;
+
+Q_SIGNALS:
+  void periodChanged();
+  void resultChanged();
+
+protected:
+  virtual QString feesLabel() const { return {}; }
+  virtual QString commissionLabel() const { return {}; }
+
+private:
+  QCoro::Task<ReportResult> fetch(ReportPeriod period);
+
+  ReportPeriod m_period;
+  bool m_opened = false;
+  std::optional<ReportResult> m_result;
+  KeyedListModel m_rows{this, KeyedListModel::kindKey};
+};

@@ -1,0 +1,81 @@
+#include "report_period.h"
+
+#include "formatters.h"
+
+#include <algorithm>
+
+ReportPeriod::ReportPeriod(const QDateTime &now) : m_date(now.toLocalTime()) {
+  const QDate today = m_date.date();
+  m_year = today.year();
+  m_month = today.month();
+}
+
+void ReportPeriod::stepBack() {
+  switch (m_type) {
+  case Type::daily:
+    m_date = m_date.addSecs(-daySeconds);
+    break;
+  case Type::weekly:
+    ++m_weeksBack;
+    break;
+  case Type::monthly:
+    if (--m_month < 1) {
+      m_month = 12;
+      --m_year;
+    }
+    break;
+  }
+}
+
+void ReportPeriod::stepForward(const QDateTime &now) {
+  if (!canStepForward(now)) return;
+  switch (m_type) {
+  case Type::daily:
+    m_date = m_date.addSecs(daySeconds);
+    break;
+  case Type::weekly:
+    m_weeksBack = std::clamp(m_weeksBack - 1, 0, maxWeeksBack);
+    break;
+  case Type::monthly:
+    if (++m_month > 12) {
+      m_month = 1;
+      ++m_year;
+    }
+    break;
+  }
+}
+
+bool ReportPeriod::canStepForward(const QDateTime &now) const {
+  const QDate today = now.toLocalTime().date();
+  switch (m_type) {
+  case Type::daily:
+    return day() < today;
+  case Type::weekly:
+    return m_weeksBack > 0;
+  case Type::monthly:
+    return m_year < today.year() || (m_year == today.year() && m_month < today.month());
+  }
+  return false;
+}
+
+void ReportPeriod::pickDay(QDate day) {
+  if (day.isValid()) m_date = QDateTime(day, QTime(0, 0));
+}
+
+QString ReportPeriod::label() const {
+  switch (m_type) {
+  case Type::daily:
+    return formatDate(m_date);
+  case Type::weekly:
+    return m_weeksBack == 0 ? QStringLiteral("This week") : QString::number(m_weeksBack) + QStringLiteral(" week(s) ago");
+  case Type::monthly:
+    return QStringLiteral("%1-%2").arg(m_year).arg(m_month, 2, 10, QLatin1Char('0'));
+  }
+  return {};
+}
+
+QString ReportPeriod::monthName(int month) {
+  static const char *const names[] = {"January", "February", "March",     "April",   "May",      "June",
+                                      "July",    "August",   "September", "October", "November", "December"};
+  return month >= 1 && month <= 12 ? QString::fromLatin1(names[month - 1]) : QString();
+}

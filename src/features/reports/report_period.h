@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+// The period a report page shows: a day, a week counted back from the current one, or a month.
+// The three kinds keep their own values, so switching back returns to the period shown before.
+// Stepping never leads past the current day, week or month; "now" is always the caller's clock.
+class ReportPeriod {
+public:
+  enum class Type { daily, weekly, monthly };
+
+  // A day step is 24 hours, keeping the time of day (not a calendar day).
+  static constexpr qint64 daySeconds = 86400;
+  // How far back stepping forward clamps the weeks to.
+  static constexpr int maxWeeksBack = 104;
+
+  // Today's daily report, with the week and month of `now` ready for the other kinds.
+  explicit ReportPeriod(const QDateTime &now = {});
+
+  Type type() const { return m_type; }
+  int typeIndex() const { return int(m_type); }
+  void setType(Type type) { m_type = type; }
+  QDateTime date() const { return m_date; }
+  int weeksBack() const { return m_weeksBack; }
+  int year() const { return m_year; }
+  int month() const { return m_month; }
+
+  void stepBack();
+  // Steps only while canStepForward(now) holds.
+  void stepForward(const QDateTime &now);
+  bool canStepForward(const QDateTime &now) const;
+  // A day picked in the date picker: that day at local midnight.
+  void pickDay(QDate day);
+
+  // The local calendar day of the daily report.
+  QDate day() const { return m_date.toLocalTime().date(); }
+  // "Mar 7, 2025", "This week", "3 week(s) ago", "2025-03".
+  QString label() const;
+
+  // "January" .. "December" for 1 .. 12.
+  static QString monthName(int month);
+
+  bool operator==(const ReportPeriod &) const = default;
+
+private:
+  Type m_type = Type::daily;
+  QDateTime m_date;
+  int m_weeksBack = 0;
+  int m_year = 0;
+  int m_month = 1;
+};

@@ -1,0 +1,158 @@
+#include "staff_activity_report_screen_state.h"
+
+#include "core_providers.h"
+#include "file_names.h"
+#include "formatters.h"
+#include "reports_repository.h"
+#include "share_sheet.h"
+#include "snack_bar_service.h"
+#include "staff_activity_pdf.h"
+
+#include <QPointer>
+
+namespace {
+
+const QStringList periods = {QStringLiteral("day"), QStringLiteral("week"), QStringLiteral("month")};
+
+QVariantMap sectionRow(const QString &title, const char *icon, const char *tone, const StaffActivitySection &s) {
+  QVariantList chips, lines;
+  for (const auto &c : s.summary)
+    chips.append(QVariantMap{
+        {QStringLiteral("text"),
+         QString::number(c.count) + QStringLiteral(" tx · ") + c.currency + QLatin1Char(' ') + formatAmount(c.amount)},
+        {QStringLiteral("fees"), c.fees > 0 ? QStringLiteral("Fees ") + c.currency + QLatin1Char(' ') + formatAmount(c.fees) : QString()}});
+  const bool empty = s.summary.isEmpty();
+  if (!empty)
+    for (qsizetype i = 0; i < s.transactions.size() && i < StaffActivityReportScreenState::shownRows; ++i) {
+      const auto &r = s.transactions.at(i);
+      lines.append(QVariantMap{{QStringLiteral("name"), r.recipientName},
+                               {QStringLiteral("amount"), r.currency + QLatin1Char(' ') + formatAmount(r.amount)}});
+    }
+  const qsizetype further = empty ? 0 : s.transactions.size() - StaffActivityReportScreenState::shownRows;
+  return {
+      {QStringLiteral("kind"), QStringLiteral("section")},
+      {QStringLiteral("text"), title},
+      {QStringLiteral("icon"), QString::fromLatin1(icon)},
+      {QStringLiteral("tone"), QString::fromLatin1(tone)},
+      {QStringLiteral("empty"), empty},
+      {QStringLiteral("chips"), chips},
+      {QStringLiteral("lines"), lines},
+      {QStringLiteral("more"),
+       further > 0 ? QStringLiteral("+ ") + QString::number(further) + QStringLiteral(" more — see the full list in the PDF") : QString()}};
+}
+
+}  // namespace
+
+StaffActivityReportScreenState::StaffActivityReportScreenState(QObject *parent) : ScreenState(parent) {
+  setLoading(true);
+  m_rows.follow(this, &StaffActivityReportScreenState::reportChanged, [this] { return rows(); });
+}
+
+void StaffActivityReportScreenState::setUserId(const QString &v) {
+  if (v == m_userId) return;
+  m_userId = v;
+  Q_EMIT inputsChanged();
+}
+
+void StaffActivityReportScreenState::setName(const QString &v) {
+  if (v == m_name) return;
+  m_name = v;
+  Q_EMIT inputsChanged();
+}
+
+int StaffActivityReportScreenState::periodIndex() const { return int(periods.indexOf(m_period)); }
+
+QString StaffActivityReportScreenState::dateText() const { return formatDate(m_date); }
+
+QDateTime StaffActivityReportScreenState::lastDate() { return container().read(clockProvider).now(); }
+
+QString StaffActivityReportScreenState::rangeText(const StaffActivityReport &r) {
+  return r.rangeStart == r.rangeEnd ? r.rangeStart : r.rangeStart + QStringLiteral(" — ") + r.rangeEnd;
+}
+
+QString StaffActivityReportScreenState::fileName(const StaffActivityReport &r) {
+  QString name = r.staffName;
+  name.replace(QLatin1Char(' '), QLatin1Char('-'));
+  return fileNamePart(QStringLiteral("Staff-Report-") + name + QLatin1Char('-') + r.rangeStart + QStringLiteral(".pdf"));
+}
+
+QString StaffActivityReportScreenState::shareText(const StaffActivityReport &r) {
+  return QStringLiteral("Staff Activity Report — ") + r.staffName + QStringLiteral(" (") + r.rangeStart + QStringLiteral(" to ") +
+         r.rangeEnd + QLatin1Char(')');
+}
+
+QVariantList StaffActivityReportScreenState::rows() const {
+  if (!m_held) return {};
+  const StaffActivityReport &r = m_held->report;
+  return {QVariantMap{{QStringLiteral("kind"), QStringLiteral("range")}, {QStringLiteral("text"), rangeText(r)}},
+          sectionRow(QStringLiteral("Sent"), "call_made", "blue", r.sent),
+          sectionRow(QStringLiteral("Given Out"), "call_received", "green", r.givenOut)};
+}
+
+void StaffActivityReportScreenState::open() {
+  if (!m_date.isValid()) {
+    m_date = container().read(clockProvider).now().toLocalTime();
+    Q_EMIT periodChanged();
+  }
+  load();
+}
+
+QCoro::Task<StaffActivityReportScreenState::Held> StaffActivityReportScreenState::fetch(QString userId, QString period, QDate day) {
+  StaffActivityReport report = co_await container().read(reportsRepositoryProvider).staffActivity(userId, period, day);
+  co_return Held{std::move(report), std::move(period)};
+}
+
+void StaffActivityReportScreenState::load() {
+  if (!m_date.isValid()) m_date = container().read(clockProvider).now().toLocalTime();
+  start(runNewestLoad(fetch(m_userId, m_period, m_date.toLocalTime().date()), [this](Held got) {
+    m_held = std::move(got);
+    Q_EMIT reportChanged();
+  }));
+}
+
+void StaffActivityReportScreenState::setPeriodIndex(int index) {
+  if (index >= 0 && index < periods.size()) setPeriod(periods.at(index));
+}
+
+void StaffActivityReportScreenState::setPeriod(const QString &period) {
+  if (!periods.contains(period) || period == m_period) return;
+  m_period = period;
+  Q_EMIT periodChanged();
+  load();
+}
+
+void StaffActivityReportScreenState::pickDate(const QDateTime &day) {
+  if (!day.isValid()) return;
+  m_date = QDateTime(day.toLocalTime().date(), QTime(0, 0));
+  Q_EMIT periodChanged();
+  load();
+}
+
+void StaffActivityReportScreenState::exportPdf() {
+  if (!m_held || m_exporting) return;
+  start(runExport());
+}
+
+QCoro::Task<> StaffActivityReportScreenState::runExport() {
+  QPointer<StaffActivityReportScreenState> self(this);
+  auto &bar = container().read(snackBarProvider);
+  auto &sheet = container().read(shareSheetProvider);
+  // the report held now, with the period it was loaded for, whatever is chosen meanwhile
+  const Held held = *m_held;
+  m_exporting = true;
+  Q_EMIT exportingChanged();
+  bool failed = false;
+  try {
+    auto building = staff_pdf::buildInBackground(held.report, held.period);
+    QByteArray bytes = co_await building;
+    SharedFile file{std::move(bytes), QStringLiteral("application/pdf"), fileName(held.report)};
+    const QString text = shareText(held.report);
+    co_await sheet.share(this, std::move(file), text);
+  } catch (...) {
+    failed = true;
+  }
+  if (!self) co_return;
+  if (failed) bar.show(QStringLiteral("Could not export PDF"));
+  m_exporting = false;
+  Q_EMIT exportingChanged();
+}

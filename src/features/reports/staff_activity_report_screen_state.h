@@ -1,0 +1,93 @@
+#pragma once
+
+#include "keyed_list_model.h"
+#include "screen_state.h"
+#include "staff_activity_report.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QDateTime>
+#include <QString>
+#include <QVariantList>
+
+#include <optional>
+
+// What one staff member sent and paid out in a day, week or month, pushed by the staff pages with
+// the member's id and name; the held report exports as a PDF through the share interface.
+class StaffActivityReportScreenState : public ScreenState {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QString userId READ userId WRITE setUserId NOTIFY inputsChanged)
+  Q_PROPERTY(QString name READ name WRITE setName NOTIFY inputsChanged)
+  Q_PROPERTY(QString title READ title NOTIFY inputsChanged)
+  Q_PROPERTY(int periodIndex READ periodIndex NOTIFY periodChanged)
+  Q_PROPERTY(bool showsDate READ showsDate NOTIFY periodChanged)
+  Q_PROPERTY(QString dateText READ dateText NOTIFY periodChanged)
+  Q_PROPERTY(QDateTime date READ date NOTIFY periodChanged)
+  Q_PROPERTY(QDateTime firstDate READ firstDate CONSTANT)
+  Q_PROPERTY(QDateTime lastDate READ lastDate NOTIFY periodChanged)
+  Q_PROPERTY(bool hasReport READ hasReport NOTIFY reportChanged)
+  Q_PROPERTY(bool exporting READ exporting NOTIFY exportingChanged)
+  // {kind: "range", text} then {kind: "section", text, icon, tone, empty, chips, lines, more} twice
+  Q_PROPERTY(KeyedListModel *rows READ rowsModel CONSTANT)
+public:
+  // The rows a section card lists before it points to the PDF.
+  static constexpr int shownRows = 10;
+
+  explicit StaffActivityReportScreenState(QObject *parent = nullptr);
+
+  QString userId() const { return m_userId; }
+  void setUserId(const QString &v);
+  QString name() const { return m_name; }
+  void setName(const QString &v);
+  QString title() const { return m_name + QStringLiteral("'s Report"); }
+  int periodIndex() const;
+  QString period() const { return m_period; }
+  bool showsDate() const { return m_period == QLatin1String("day"); }
+  QString dateText() const;
+  QDateTime date() const { return m_date; }
+  QDateTime firstDate() const { return QDateTime(QDate(2020, 1, 1), QTime(0, 0)); }
+  QDateTime lastDate();
+  bool hasReport() const { return m_held.has_value(); }
+  bool exporting() const { return m_exporting; }
+  KeyedListModel *rowsModel() { return &m_rows; }
+  QVariantList rows() const;
+
+  Q_INVOKABLE void open();
+  Q_INVOKABLE void load();
+  // "Day", "Week", "Month" by index; the period already chosen does nothing.
+  Q_INVOKABLE void setPeriodIndex(int index);
+  Q_INVOKABLE void setPeriod(const QString &period);
+  Q_INVOKABLE void pickDate(const QDateTime &day);
+  Q_INVOKABLE void exportPdf();
+
+  // "Staff-Report-Ayen-Deng-2025-03-03.pdf": name and date from the report, made safe as a file name.
+  static QString fileName(const StaffActivityReport &report);
+  // "Staff Activity Report — Ayen Deng (2025-03-03 to 2025-03-09)"
+  static QString shareText(const StaffActivityReport &report);
+  // "2025-03-03" alone for one day, else "2025-03-03 — 2025-03-09"
+  static QString rangeText(const StaffActivityReport &report);
+
+Q_SIGNALS:
+  void inputsChanged();
+  void periodChanged();
+  void reportChanged();
+  void exportingChanged();
+
+private:
+  // A loaded report with the period it was asked for, which labels its PDF.
+  struct Held {
+    StaffActivityReport report;
+    QString period;
+  };
+  QCoro::Task<Held> fetch(QString userId, QString period, QDate day);
+  QCoro::Task<> runExport();
+
+  QString m_userId;
+  QString m_name;
+  QString m_period = QStringLiteral("day");
+  QDateTime m_date;
+  std::optional<Held> m_held;
+  bool m_exporting = false;
+  KeyedListModel m_rows{this, KeyedListModel::kindKey};
+};

@@ -1,0 +1,81 @@
+#include "report_period.h"
+
+#include <QtTest>
+
+class TestReportPeriod : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  // Steps back, then forward, from a given moment: the label, the day asked for, and whether the
+  // forward arrow is enabled at the end.
+  void stepping_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<int>("back");
+    QTest::addColumn<int>("forward");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("canForward");
+    const QDateTime march(QDate(2026, 3, 18), QTime(10, 30));
+    const QDateTime january(QDate(2026, 1, 15), QTime(9, 0));
+    const int daily = 0, weekly = 1, monthly = 2;
+    QTest::newRow("today") << daily << march << 0 << 0 << "Mar 18, 2026" << false;
+    QTest::newRow("not past today") << daily << march << 0 << 3 << "Mar 18, 2026" << false;
+    QTest::newRow("yesterday") << daily << march << 1 << 0 << "Mar 17, 2026" << true;
+    QTest::newRow("back and forward to today") << daily << march << 1 << 1 << "Mar 18, 2026" << false;
+    QTest::newRow("across a month") << daily << march << 18 << 0 << "Feb 28, 2026" << true;
+    QTest::newRow("just after midnight") << daily << QDateTime(QDate(2026, 3, 1), QTime(0, 5)) << 1 << 0 << "Feb 28, 2026" << true;
+    QTest::newRow("this week") << weekly << march << 0 << 0 << "This week" << false;
+    QTest::newRow("three weeks back") << weekly << march << 3 << 0 << "3 week(s) ago" << true;
+    QTest::newRow("back without bound") << weekly << march << 200 << 0 << "200 week(s) ago" << true;
+    QTest::newRow("forward clamps to 104") << weekly << march << 110 << 1 << "104 week(s) ago" << true;
+    QTest::newRow("forward to this week") << weekly << march << 2 << 5 << "This week" << false;
+    QTest::newRow("this month") << monthly << march << 0 << 0 << "2026-03" << false;
+    QTest::newRow("January back to December") << monthly << january << 1 << 0 << "2025-12" << true;
+    QTest::newRow("December forward to January") << monthly << january << 1 << 1 << "2026-01" << false;
+    QTest::newRow("two years back") << monthly << january << 24 << 0 << "2024-01" << true;
+    QTest::newRow("into the last year's end") << monthly << january << 14 << 13 << "2025-12" << true;
+  }
+  void stepping() {
+    QFETCH(int, type);
+    QFETCH(QDateTime, now);
+    QFETCH(int, back);
+    QFETCH(int, forward);
+    QFETCH(QString, label);
+    QFETCH(bool, canForward);
+    ReportPeriod p(now);
+    p.setType(ReportPeriod::Type(type));
+    for (int i = 0; i < back; ++i) p.stepBack();
+    for (int i = 0; i < forward; ++i) p.stepForward(now);
+    QCOMPARE(p.label(), label);
+    QCOMPARE(p.canStepForward(now), canForward);
+  }
+
+  // A day step is 24 hours and keeps the time of day; a picked day starts at midnight; the other
+  // kinds keep their own values while the type changes.
+  void dayStepsAndKinds() {
+    const QDateTime now(QDate(2026, 3, 18), QTime(10, 30));
+    ReportPeriod p(now);
+    p.stepBack();
+    QCOMPARE(p.date(), now.addSecs(-86400));
+    p.pickDay(QDate(2025, 7, 4));
+    QCOMPARE(p.date(), QDateTime(QDate(2025, 7, 4), QTime(0, 0)));
+    QVERIFY(p.canStepForward(now));
+    p.setType(ReportPeriod::Type::weekly);
+    p.stepBack();
+    p.setType(ReportPeriod::Type::monthly);
+    p.stepBack();
+    p.setType(ReportPeriod::Type::daily);
+    QCOMPARE(p.day(), QDate(2025, 7, 4));
+    QCOMPARE(p.weeksBack(), 1);
+    QCOMPARE(p.year() * 100 + p.month(), 202602);
+  }
+
+  void monthNames() {
+    QCOMPARE(ReportPeriod::monthName(1), "January");
+    QCOMPARE(ReportPeriod::monthName(9), "September");
+    QCOMPARE(ReportPeriod::monthName(12), "December");
+    QCOMPARE(ReportPeriod::monthName(13), "");
+  }
+};
+
+QTEST_GUILESS_MAIN(TestReportPeriod)
+#include "tst_report_period.moc"

@@ -1,0 +1,170 @@
+//! ctest-timeout: 240
+#include "demo_session.h"
+#include "page_host.h"
+#include "pdf_text.h"
+#include "router.h"
+#include "share_sheet.h"
+
+#include <QQuickItem>
+#include <QtTest>
+
+#include "qml_module.h"
+
+namespace {
+
+QString textOf(PageHost &host, const char *name) {
+  QQuickItem *item = host.waitFor(QString::fromLatin1(name), nullptr, 10000);
+  return item ? item->property("text").toString() : QString();
+}
+
+int countNamed(QQuickItem *root, const QString &name) {
+  if (!root->isVisible()) return 0;
+  int n = root->objectName() == name ? 1 : 0;
+  for (QQuickItem *child : root->childItems()) n += countNamed(child, name);
+  return n;
+}
+
+// An item of that name that lies wholly inside the window.
+QQuickItem *shownNamed(QQuickItem *root, const QString &name, const QSizeF &window) {
+  if (!root->isVisible()) return nullptr;
+  if (root->objectName() == name) {
+    const QRectF r = root->mapRectToScene(QRectF(0, 0, root->width(), root->height()));
+    if (r.top() >= 0 && r.bottom() <= window.height()) return root;
+  }
+  for (QQuickItem *child : root->childItems())
+    if (QQuickItem *found = shownNamed(child, name, window)) return found;
+  return nullptr;
+}
+
+class KeptPdfs : public ShareSheet {
+public:
+  QList<SharedFile> files;
+  QCoro::Task<> share(QObject *, SharedFile file, QString) override {
+    files.append(file);
+    co_return;
+  }
+};
+
+}  // namespace
+
+class TestReportsViews : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  // An administrator and a manager read the day, a week back and the month, pressing the controls.
+  void organizationReports_data() {
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<int>("cashBranches");  // at least
+    QTest::newRow("admin") << "u-admin" << 2;
+    QTest::newRow("manager") << "u-manager" << 1;
+  }
+  void organizationReports() {
+    QFETCH(QString, user);
+    QFETCH(int, cashBranches);
+    DemoSession demo;
+    QVERIFY2(demo.start(user), qPrintable(demo.error));
+    demo.t->clock->set(QDateTime::currentDateTimeUtc());  // the demo's data is dated from now
+    PageHost host;
+    QVERIFY(host.open(demo.container(), "ReportsScreen"));
+    QVERIFY(host.waitFor("reportStatValue", nullptr, 10000));
+    QVERIFY(host.waitFor("cashSummary", nullptr, 10000));
+    QTRY_VERIFY(countNamed(host.win()->contentItem(), "cashBranchName") >= cashBranches);
+    QVERIFY(host.waitFor("stepBack"));
+    QVERIFY(!host.waitFor("stepForward", nullptr, 200));  // disabled on today
+    QTest::qWait(200);
+    host.shoot("reports-daily-" + user);
+
+    QVERIFY(host.click("reportType.1"));
+    QTRY_COMPARE(textOf(host, "periodLabel"), "This week");
+    QVERIFY(host.click("stepBack"));
+    QTRY_COMPARE(textOf(host, "periodLabel"), "1 week(s) ago");
+    QVERIFY(host.waitFor("stepForward"));
+    QVERIFY(host.waitFor("reportStatValue", nullptr, 10000));
+    QTest::qWait(200);
+    host.shoot("reports-weekly-" + user);
+
+    QVERIFY(host.click("reportType.2"));
+    QTRY_VERIFY(textOf(host, "periodLabel").contains('-'));
+    QVERIFY(host.waitFor("reportStatValue", nullptr, 10000));
+    QVERIFY(host.waitFor("branchRowLabel", nullptr, 10000));
+    QTest::qWait(200);
+    host.shoot("reports-monthly-" + user);
+
+    QVERIFY(host.click("reportType.0"));
+    QVERIFY(host.waitFor("periodDate", nullptr, 10000));
+    QVERIFY(host.quiet());
+  }
+
+  // The platform administrator's page opens a transfer of the day.
+  void platformReports() {
+    DemoSession demo;
+    QVERIFY2(demo.start("u-super"), qPrintable(demo.error));
+    demo.t->clock->set(QDateTime::currentDateTimeUtc());
+    PageHost host;
+    QVERIFY(host.open(demo.container(), "PlatformReportsScreen"));
+    QVERIFY(host.waitFor("reportStatValue", nullptr, 10000));
+    QVERIFY(!host.waitFor("cashSummary", nullptr, 200));
+    QTest::qWait(200);
+    host.shoot("platform-reports");
+    QVERIFY(host.click("stepBack"));  // yesterday is a busy day in the demo
+    QVERIFY(host.waitFor("reportStatValue", nullptr, 10000));
+    QVERIFY(scrollToEnd(host.waitFor("reportList")));
+    QQuickItem *transfer = shownNamed(host.win()->contentItem(), "reportTransfer", host.win()->size());
+    QVERIFY(transfer);
+    Router &router = demo.container().read(routerProvider);
+    QVERIFY(host.click(transfer));
+    QTRY_VERIFY(router.location().startsWith("/transactions/tx-"));
+    QVERIFY(host.quiet());
+  }
+
+  // The staff page opens a member's report; its week lists ten rows and points to the PDF, whose
+  // export is pressed through to the share interface.
+  void staffReportFromTheStaffPage() {
+    DemoSession demo;
+    QVERIFY2(demo.start("u-admin"), qPrintable(demo.error));
+    demo.t->clock->set(QDateTime::currentDateTimeUtc());
+    auto kept = std::make_unique<KeptPdfs>();
+    KeptPdfs *pdfs = kept.get();
+    demo.container().override(shareSheetProvider, std::unique_ptr<ShareSheet>(std::move(kept)));
+    Router &router = demo.container().read(routerProvider);
+    {
+      PageHost staffPage;
+      QQuickItem *agents = staffPage.open(demo.container(), "AgentsScreen");
+      QVERIFY(agents);
+      QQuickItem *list = findByType(agents, "RefreshList");
+      QVERIFY(list);
+      QTRY_VERIFY(list->property("count").toInt() > 0);
+      const qsizetype depth = router.stack().size();
+      QVERIFY(staffPage.click(staffPage.scrollToNamed(list, "activityReport:st-01")));
+      QTRY_COMPARE(router.stack().size(), depth + 1);
+      QVERIFY(router.stack().last().component.toString().endsWith("StaffActivityReportScreen.qml"));
+      QCOMPARE(router.stack().last().props.value("userId").toString(), "st-01");
+    }
+
+    PageHost host;
+    QVERIFY(host.open(demo.container(), "StaffActivityReportScreen", {{"userId", "st-01"}, {"name", "Mary Kiden"}}));
+    QVERIFY(host.waitFor("staffRange", nullptr, 10000));
+    QVERIFY(host.click("staffPeriod.1"));
+    QTRY_VERIFY(!host.waitFor("staffDate", nullptr, 50));
+    QVERIFY(host.waitFor("staffMore", nullptr, 10000));
+    QCOMPARE(textOf(host, "staffRange").count(" — "), 1);
+    QTest::qWait(200);
+    host.shoot("staff-report-week");
+    QVERIFY(host.click("savePdf"));
+    QTRY_COMPARE_WITH_TIMEOUT(pdfs->files.size(), 1, 20000);
+    const SharedFile &file = pdfs->files.first();
+    QVERIFY(file.name.startsWith("Staff-Report-Mary-Kiden-"));
+    const PdfText text = PdfText::of(file.bytes);
+    QVERIFY(text.lines.contains("Mary Kiden · AGENT · Juba Main"));
+    QVERIFY(text.pages.size() >= 2);
+    const QString dir = qEnvironmentVariable("KELDA_VIEW_SHOTS");
+    if (!dir.isEmpty()) {
+      QFile out(dir + "/staff-report-week.pdf");
+      QVERIFY(out.open(QIODevice::WriteOnly));
+      out.write(file.bytes);
+    }
+    QVERIFY(host.quiet());
+  }
+};
+
+QTEST_MAIN(TestReportsViews)
+#include "tst_reports_views.moc"
