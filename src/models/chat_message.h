@@ -36,6 +36,7 @@ struct ChatMessage {
 
   // Exact comparison: another letter case is someone else.
   bool isMine(const QString &userId) const { return senderId == userId; }
+  bool operator==(const ChatMessage &) const = default;
 
   static ChatMessage fromJson(const Json &json);
   QVariantMap toVariantMap() const;

@@ -1,6 +1,8 @@
 #include "demo.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -76,7 +78,32 @@ std::string idCardPng(const std::string &seed) {
   return png;
 }
 
+constexpr double kPi = 3.14159265358979323846;
+
+// A short voice-like tone for the sample voice messages: 8 kHz mono PCM, `seconds` long.
+std::string toneWav(const std::string &seed, int seconds) {
+  const int rate = 8000, n = rate * std::max(1, std::min(seconds, 45));
+  const double base = 180 + crc32(seed) % 120;
+  std::string pcm;
+  pcm.reserve(size_t(n) * 2);
+  for (int i = 0; i < n; ++i) {
+    const double t = double(i) / rate;
+    // syllables: the loudness rises and falls four times a second
+    const double envelope = 0.5 - 0.5 * std::cos(2 * kPi * 4 * t);
+    const double v = envelope * (0.6 * std::sin(2 * kPi * base * t) + 0.3 * std::sin(2 * kPi * base * 2.02 * t));
+    const auto s = static_cast<int16_t>(v * 9000);
+    pcm += static_cast<char>(s & 0xFF), pcm += static_cast<char>((s >> 8) & 0xFF);
+  }
+  auto le32 = [](uint32_t v) { return std::string{char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)}; };
+  auto le16 = [](uint16_t v) { return std::string{char(v & 0xFF), char(v >> 8)}; };
+  std::string wav = "RIFF" + le32(uint32_t(36 + pcm.size())) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(rate) + le32(rate * 2) +
+                    le16(2) + le16(16) + "data" + le32(uint32_t(pcm.size()));
+  return wav + pcm;
+}
+
 const char *contentType(const std::string &name) {
+  if (name.size() > 4 && name.compare(name.size() - 4, 4, ".m4a") == 0) return "audio/mp4";
+  if (name.size() > 4 && name.compare(name.size() - 4, 4, ".wav") == 0) return "audio/wav";
   if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0) return "image/png";
   if (name.size() > 4 && name.compare(name.size() - 4, 4, ".gif") == 0) return "image/gif";
   if (name.size() > 5 && name.compare(name.size() - 5, 5, ".webp") == 0) return "image/webp";
@@ -85,16 +112,26 @@ const char *contentType(const std::string &name) {
 
 DemoRoutes routes("uploads", [](Demo &demo) {
   // File names are the server's own; the pattern admits no path separators and no leading dot.
-  demo.server.Get(R"(/uploads/(logos|kyc)/([A-Za-z0-9_-][A-Za-z0-9._-]*))", [&demo](const httplib::Request &req, httplib::Response &res) {
-    std::lock_guard<std::mutex> g(demo.lock);
-    const std::string folder = req.matches[1], name = req.matches[2];
-    if (auto it = demo.uploads.find(folder + "/" + name); it != demo.uploads.end()) return res.set_content(it->second, contentType(name));
-    if (folder == "kyc" &&
-        (findById(demo.list("kyc_links"), name, "contact_id_photo") || findById(demo.list("customers"), name, "id_photo") ||
-         findById(demo.list("link_requests"), name, "contactIdPhoto")))
-      return res.set_content(idCardPng(name), "image/png");
-    fail(res, 404, "File not found");
-  });
+  demo.server.Get(R"(/uploads/(logos|kyc|chat)/([A-Za-z0-9_-][A-Za-z0-9._-]*))",
+                  [&demo](const httplib::Request &req, httplib::Response &res) {
+                    std::lock_guard<std::mutex> g(demo.lock);
+                    const std::string folder = req.matches[1], name = req.matches[2];
+                    if (auto it = demo.uploads.find(folder + "/" + name); it != demo.uploads.end())
+                      return res.set_content(it->second, contentType(name));
+                    if (folder == "kyc" &&
+                        (findById(demo.list("kyc_links"), name, "contact_id_photo") || findById(demo.list("customers"), name, "id_photo") ||
+                         findById(demo.list("link_requests"), name, "contactIdPhoto")))
+                      return res.set_content(idCardPng(name), "image/png");
+                    // the sample conversations' pictures and voice messages are drawn here
+                    if (folder == "chat" && name.rfind("sample-", 0) == 0) {
+                      for (const auto &m : demo.list("messages")) {
+                        if (text(m, "imagePath") == "chat/" + name) return res.set_content(idCardPng(name), "image/png");
+                        if (text(m, "audioPath") == "chat/" + name)
+                          return res.set_content(toneWav(name, int(number(m, "audioDuration").value_or(2))), "audio/wav");
+                      }
+                    }
+                    fail(res, 404, "File not found");
+                  });
 });
 
 }  // namespace

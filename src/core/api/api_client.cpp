@@ -120,9 +120,10 @@ QHttpMultiPart *buildMultipart(const Multipart &form) {
     auto *f = new QFile(file.filePath, multi.get());
     if (!f->open(QIODevice::ReadOnly)) throw ApiException(QStringLiteral("Could not read the selected file."));
     QHttpPart part;
-    part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                   QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
-                       .arg(dispositionName(file.field), dispositionName(QFileInfo(file.filePath).fileName())));
+    part.setHeader(
+        QNetworkRequest::ContentDispositionHeader,
+        QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
+            .arg(dispositionName(file.field), dispositionName(file.sendAs.isEmpty() ? QFileInfo(file.filePath).fileName() : file.sendAs)));
     part.setHeader(QNetworkRequest::ContentTypeHeader, mimes.mimeTypeForFile(file.filePath).name());
     part.setBodyDevice(f);
     multi->append(part);

@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 class SecureStorageService;
@@ -30,8 +31,11 @@ struct HttpFailure {
 };
 
 struct MultipartFile {
+  MultipartFile(QString field, QString filePath, QString sendAs = {})
+      : field(std::move(field)), filePath(std::move(filePath)), sendAs(std::move(sendAs)) {}
   QString field;
-  QString filePath;  // sent under its own file name
+  QString filePath;
+  QString sendAs;  // the file name the server gets; empty: the file's own
 };
 
 struct Multipart {

@@ -31,10 +31,7 @@ bool RouteDef::built() const { return QFile::exists(QStringLiteral(":/Kelda/%1.q
 bool RouteDef::toCome() const { return pagesToCome().contains(screen); }
 
 const QStringList &pagesToCome() {
-  static const QStringList screens = {
-      QStringLiteral("ChatListScreen"),
-      QStringLiteral("ChatThreadScreen"),
-  };
+  static const QStringList screens = {};
   return screens;
 }
 

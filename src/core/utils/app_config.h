@@ -13,6 +13,8 @@ struct Timing {
   ms arrivalPoll{30000};
   ms unreadPoll{20000};
   ms silentReload{20000};
+  ms chatThreadPoll{3000};
+  ms recordingTick{1000};
   ms idleStaff{3600 * 1000};
   ms idleStrict{300 * 1000};
   ms backgroundLimit{180 * 1000};

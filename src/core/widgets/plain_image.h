@@ -17,6 +17,8 @@ class PlainImage : public QQuickPaintedItem {
   Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged)
   Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
   Q_PROPERTY(Status status READ status NOTIFY statusChanged)
+  // The loaded image's own size (empty until it is ready), for a view that shows it whole.
+  Q_PROPERTY(QSize imageSize READ imageSize NOTIFY statusChanged)
 public:
   // Null: no source; Error: the fetch failed or the bytes are no image.
   enum Status { Null, Loading, Ready, Error };
@@ -30,6 +32,7 @@ public:
   void setRadius(qreal r);
   Status status() const { return m_status; }
   const QImage &image() const { return m_image; }
+  QSize imageSize() const { return m_image.size(); }
 
   // Tests give the container; in QML it comes from the engine.
   void setContainer(ProviderContainer *c) { m_container = c; }

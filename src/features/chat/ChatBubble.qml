@@ -1,0 +1,141 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Kelda
+
+// One message: own ones at the right in the primary colour, the others at the left. A long press
+// on an own text message opens the inline editor.
+Item {
+    id: root
+    property var bubble: ({})
+    property var thread: null
+    property real maxBubbleWidth: 400
+    readonly property bool mine: bubble.mine === true
+    readonly property color ink: mine ? "white" : Theme.text
+    readonly property string imageUrl: bubble.imageUrl || ""
+    readonly property bool hasMedia: imageUrl !== "" || bubble.hasAudio === true
+    objectName: "bubble-" + (bubble.id || "")
+    implicitHeight: card.height
+
+    Rectangle {
+        id: card
+        objectName: "bubbleCard"
+        anchors.right: root.mine ? parent.right : undefined
+        anchors.left: root.mine ? undefined : parent.left
+        width: Math.min(root.maxBubbleWidth, root.width,
+                        Math.max(column.implicitWidth, root.imageUrl !== "" ? root.maxBubbleWidth : 0))
+        height: column.implicitHeight
+        radius: 14
+        color: root.mine ? Theme.primary : Theme.fieldFill
+        clip: true
+
+        MouseArea {
+            anchors.fill: parent
+            onPressAndHold: root.thread.startEdit(root.bubble.id)
+        }
+
+        ColumnLayout {
+            id: column
+            width: parent.width
+            spacing: 0
+
+            PlainImage {
+                objectName: "bubbleImage"
+                visible: root.imageUrl !== ""
+                Layout.fillWidth: true
+                Layout.preferredHeight: visible ? 220 : 0
+                source: root.imageUrl
+                Icon {
+                    anchors.centerIn: parent
+                    visible: parent.status === PlainImage.Error
+                    name: "broken_image"
+                    size: 48
+                    color: root.ink
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: root.thread.openImage(root.imageUrl)
+                }
+            }
+
+            VoiceMessageBubble {
+                visible: root.bubble.hasAudio === true
+                Layout.leftMargin: 10
+                Layout.topMargin: 8
+                Layout.rightMargin: 14
+                Layout.bottomMargin: 4
+                playing: root.bubble.playing === true
+                durationText: root.bubble.duration || "0:00"
+                mine: root.mine
+                onTapped: root.thread.togglePlayback(root.bubble.id)
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.leftMargin: 14
+                Layout.rightMargin: 14
+                Layout.bottomMargin: 10
+                Layout.topMargin: root.hasMedia ? 6 : 10
+                Layout.maximumWidth: root.maxBubbleWidth - 28
+                spacing: 3
+
+                RowLayout {
+                    visible: root.bubble.editing === true
+                    spacing: 2
+                    TextField {
+                        id: editor
+                        objectName: "editField"
+                        Layout.preferredWidth: 160
+                        text: root.thread ? root.thread.editText : ""
+                        color: root.ink
+                        focus: visible
+                        onVisibleChanged: if (visible) forceActiveFocus()
+                        onTextEdited: root.thread.editText = text
+                        onAccepted: root.thread.saveEdit()
+                    }
+                    ToolButton {
+                        objectName: "saveEdit"
+                        Accessible.name: "Save"
+                        contentItem: Icon { name: "check"; color: root.ink; size: 20 }
+                        onClicked: root.thread.saveEdit()
+                    }
+                    ToolButton {
+                        objectName: "cancelEdit"
+                        Accessible.name: "Cancel"
+                        contentItem: Icon { name: "close"; color: root.ink; size: 20 }
+                        onClicked: root.thread.cancelEdit()
+                    }
+                }
+                Label {
+                    objectName: "bubbleBody"
+                    visible: root.bubble.editing !== true && (root.bubble.body || "") !== ""
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: root.maxBubbleWidth - 28
+                    text: root.bubble.body || ""
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: root.ink
+                }
+                RowLayout {
+                    spacing: 4
+                    Label {
+                        objectName: "bubbleTime"
+                        text: root.bubble.time || ""
+                        textFormat: Text.PlainText
+                        font.pixelSize: 10
+                        color: root.mine ? Qt.rgba(1, 1, 1, 0.7) : Theme.grey
+                    }
+                    Label {
+                        visible: root.bubble.edited === true
+                        text: "(edited)"
+                        textFormat: Text.PlainText
+                        font.pixelSize: 10
+                        font.italic: true
+                        color: root.mine ? Qt.rgba(1, 1, 1, 0.7) : Theme.grey
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,408 @@
+#include "chat_thread_screen_state.h"
+
+#include "chat_repository.h"
+#include "core_providers.h"
+#include "formatters.h"
+#include "image_picker.h"
+#include "router.h"
+#include "snack_bar_service.h"
+#include "unread_chat_notifier.h"
+#include "voice_media.h"
+
+#include <algorithm>
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+
+ChatThreadScreenState::ChatThreadScreenState(QObject *parent) : ViewerScreenState(parent) {
+  setLoading(true);
+  connect(&m_poll, &QTimer::timeout, this, [this] {
+    // neither waits for the ones before
+    start(silentReload());
+    start(pollTyping());
+  });
+  connect(&m_ticker, &QTimer::timeout, this, &ChatThreadScreenState::tick);
+  m_rows.follow(this, &ChatThreadScreenState::messagesChanged, [this] { return rows(); });
+}
+
+ChatThreadScreenState::~ChatThreadScreenState() {
+  // a recording left running when the page closes is never sent
+  if (m_recording && !m_recordingPath.isEmpty()) QFile::remove(m_recordingPath);
+}
+
+void ChatThreadScreenState::setUserId(const QString &id) {
+  if (id == m_userId) return;
+  m_userId = id;
+  Q_EMIT userIdChanged();
+}
+
+void ChatThreadScreenState::setDraft(const QString &text) {
+  if (text == m_draft) return;
+  m_draft = text;
+  Q_EMIT draftChanged();
+  const QDateTime now = container().read(clockProvider).now();
+  if (m_lastTypingSignal.msecsTo(now) < 2000) return;
+  m_lastTypingSignal = now;
+  start(container().read(chatRepositoryProvider).sendTyping(m_userId));
+}
+
+void ChatThreadScreenState::setEditText(const QString &text) {
+  if (text == m_editText) return;
+  m_editText = text;
+  Q_EMIT editingChanged();
+}
+
+QString ChatThreadScreenState::durationText(int seconds) {
+  return QString::number(seconds / 60) + QLatin1Char(':') + QStringLiteral("%1").arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString ChatThreadScreenState::recordingText() const {
+  return QStringLiteral("Recording… 0:%1 / 0:%2").arg(m_seconds, 2, 10, QLatin1Char('0')).arg(recordingLimitSeconds);
+}
+
+QVariantMap ChatThreadScreenState::bubbleOf(const ChatMessage &m, const QString &viewerId) {
+  const bool mine = !viewerId.isEmpty() && m.isMine(viewerId);
+  const AppConfig &config = container().read(appConfigProvider);
+  return {
+      {QStringLiteral("id"), m.id},
+      {QStringLiteral("mine"), mine},
+      {QStringLiteral("body"), m.body},
+      {QStringLiteral("time"), m.createdAt ? formatDateTime(*m.createdAt) : QStringLiteral("—")},
+      {QStringLiteral("edited"), m.editedAt.has_value()},
+      {QStringLiteral("editable"), mine && !m.imagePath && !m.audioPath},
+      {QStringLiteral("editing"), m_editingId == m.id},
+      {QStringLiteral("imageUrl"), m.imagePath ? config.uploadUrl(*m.imagePath).toString(QUrl::FullyEncoded) : QString()},
+      {QStringLiteral("hasAudio"), m.audioPath.has_value()},
+      {QStringLiteral("duration"), durationText(m.audioDuration.value_or(0))},
+      {QStringLiteral("playing"), m_playingId == m.id},
+  };
+}
+
+QVariantList ChatThreadScreenState::rows() {
+  const auto user = viewer();
+  return rowsFor(user ? user->id : QString());
+}
+
+QVariantList ChatThreadScreenState::rowsFor(const QString &viewerId) {
+  QHash<QString, Bubble> next;
+  next.reserve(m_messages.size());
+  QVariantList out;
+  out.reserve(m_messages.size());
+  for (const auto &m : m_messages) {
+    const bool editing = m_editingId == m.id, playing = m_playingId == m.id;
+    auto it = m_bubbles.constFind(m.id);
+    if (it != m_bubbles.cend() && it->message == m && it->viewerId == viewerId && it->editing == editing && it->playing == playing) {
+      out.append(it->map);
+      next.insert(m.id, *it);
+      continue;
+    }
+    Bubble b{m, viewerId, editing, playing, bubbleOf(m, viewerId)};
+    out.append(b.map);
+    next.insert(m.id, std::move(b));
+  }
+  m_bubbles = std::move(next);
+  return out;
+}
+
+void ChatThreadScreenState::keepMessages(QList<ChatMessage> messages) {
+  m_messages = std::move(messages);
+  Q_EMIT messagesChanged();
+}
+
+void ChatThreadScreenState::setSending(bool v) {
+  if (v == m_sending) return;
+  m_sending = v;
+  Q_EMIT sendingChanged();
+}
+
+void ChatThreadScreenState::open() {
+  followSession();
+  connect(this, &ViewerScreenState::viewChanged, this, &ChatThreadScreenState::messagesChanged, Qt::UniqueConnection);
+  start(load());
+  m_poll.start(container().read(appConfigProvider).timing.chatThreadPoll);
+}
+
+QCoro::Task<> ChatThreadScreenState::load() {
+  QPointer<ChatThreadScreenState> self(this);
+  ChatRepository &repo = container().read(chatRepositoryProvider);
+  setLoading(true);
+  setFailure(std::nullopt);
+  // both requests go out together
+  auto threadRequest = settle(repo.getThread(m_userId));
+  auto contactsRequest = settle(repo.listContacts());
+  auto thread = co_await std::move(threadRequest);
+  auto contacts = co_await std::move(contactsRequest);
+  if (!self) co_return;
+  std::optional<QString> failure = thread.refusal ? thread.refusal : contacts.refusal;
+  Settled marked;
+  if (thread.value && contacts.value) {
+    keepMessages(std::move(*thread.value));
+    m_title = QStringLiteral("Chat");
+    for (const auto &c : *contacts.value)
+      if (c.id == m_userId) {
+        m_title = c.name;
+        break;
+      }
+    Q_EMIT titleChanged();
+    auto marking = settle(repo.markRead(m_userId));
+    marked = co_await std::move(marking);
+    if (!self) co_return;
+    if (marked.done) {
+      start(container().read(unreadChatCountProvider).poll());
+      Q_EMIT scrollToBottom();
+    }
+    failure = marked.refusal;
+  }
+  setFailure(failure);
+  setLoading(false);
+  thread.rethrow();
+  contacts.rethrow();
+  marked.rethrow();
+}
+
+QCoro::Task<> ChatThreadScreenState::markReadAndCount() {
+  QPointer<ChatThreadScreenState> self(this);
+  auto marking = container().read(chatRepositoryProvider).markRead(m_userId);
+  co_await std::move(marking);
+  if (!self) co_return;
+  start(container().read(unreadChatCountProvider).poll());
+  Q_EMIT scrollToBottom();
+}
+
+QCoro::Task<> ChatThreadScreenState::silentReload() {
+  QPointer<ChatThreadScreenState> self(this);
+  bool grew = false;
+  auto reload = runNewestQuietly(container().read(chatRepositoryProvider).getThread(m_userId), [this, &grew](QList<ChatMessage> list) {
+    grew = list.size() > m_messages.size();
+    keepMessages(std::move(list));
+  });
+  co_await std::move(reload);
+  if (!self || !grew) co_return;
+  // a failure to mark read is never shown
+  auto marking = settle(markReadAndCount());
+  auto marked = co_await std::move(marking);
+  marked.rethrow();
+}
+
+QCoro::Task<> ChatThreadScreenState::pollTyping() {
+  QPointer<ChatThreadScreenState> self(this);
+  try {
+    auto asking = container().read(chatRepositoryProvider).isTyping(m_userId);
+    const bool typing = co_await std::move(asking);
+    if (!self || typing == m_otherTyping) co_return;
+    m_otherTyping = typing;
+    Q_EMIT otherTypingChanged();
+  } catch (...) {
+    // the flag keeps its value
+  }
+}
+
+QCoro::Task<bool> ChatThreadScreenState::sendOne(QCoro::Task<ChatMessage> request) {
+  QPointer<ChatThreadScreenState> self(this);
+  setSending(true);
+  auto got = co_await settle(std::move(request));
+  if (!self) {
+    got.rethrow();
+    co_return false;
+  }
+  if (got.value) {
+    // a reload may have brought the message before its own reply did
+    QList<ChatMessage> next = m_messages;
+    auto same = std::find_if(next.begin(), next.end(), [&](const ChatMessage &m) { return m.id == got.value->id; });
+    if (same != next.end())
+      *same = std::move(*got.value);
+    else
+      next.append(std::move(*got.value));
+    keepMessages(std::move(next));
+    Q_EMIT scrollToBottom();
+  }
+  if (got.refusal) container().read(snackBarProvider).show(*got.refusal);
+  setSending(false);
+  got.rethrow();
+  co_return got.done;
+}
+
+void ChatThreadScreenState::send() {
+  const QString text = m_draft.trimmed();
+  if (text.isEmpty() || m_sending) return;
+  start(runSend(text));
+}
+
+QCoro::Task<> ChatThreadScreenState::runSend(QString text) {
+  QPointer<ChatThreadScreenState> self(this);
+  auto sending = sendOne(container().read(chatRepositoryProvider).sendMessage(m_userId, text));
+  const bool sent = co_await std::move(sending);
+  if (self && sent && !m_draft.isEmpty()) {
+    m_draft.clear();
+    Q_EMIT draftChanged();
+  }
+}
+
+void ChatThreadScreenState::startEdit(const QString &id) {
+  const auto user = viewer();
+  for (const auto &m : m_messages) {
+    if (m.id != id) continue;
+    if (!user || !m.isMine(user->id) || m.imagePath || m.audioPath) return;
+    m_editingId = id;
+    m_editText = m.body;
+    Q_EMIT editingChanged();
+    Q_EMIT messagesChanged();
+    return;
+  }
+}
+
+void ChatThreadScreenState::cancelEdit() {
+  if (!m_editingId) return;
+  m_editingId.reset();
+  Q_EMIT editingChanged();
+  Q_EMIT messagesChanged();
+}
+
+void ChatThreadScreenState::saveEdit() {
+  const QString text = m_editText.trimmed();
+  if (text.isEmpty() || !m_editingId) return;
+  start(runSaveEdit(*m_editingId, text));
+}
+
+QCoro::Task<> ChatThreadScreenState::runSaveEdit(QString id, QString text) {
+  QPointer<ChatThreadScreenState> self(this);
+  auto editing = settle(container().read(chatRepositoryProvider).editMessage(id, text));
+  auto got = co_await std::move(editing);
+  if (!self) {
+    got.rethrow();
+    co_return;
+  }
+  if (got.value) {
+    QList<ChatMessage> next = m_messages;
+    for (auto &m : next)
+      if (m.id == id) m = *got.value;
+    if (m_editingId == id) m_editingId.reset();
+    keepMessages(std::move(next));
+    Q_EMIT editingChanged();
+  }
+  if (got.refusal) container().read(snackBarProvider).show(*got.refusal);
+  got.rethrow();
+}
+
+void ChatThreadScreenState::pickAndSendImage() {
+  if (m_sending) return;
+  start(runPickImage());
+}
+
+QCoro::Task<> ChatThreadScreenState::runPickImage() {
+  QPointer<ChatThreadScreenState> self(this);
+  const auto picked = co_await container().read(imagePickerProvider).pickImage(this);
+  if (!self || !picked || m_sending) co_return;
+  auto sending = sendOne(container().read(chatRepositoryProvider).sendImage(m_userId, *picked));
+  co_await std::move(sending);
+}
+
+void ChatThreadScreenState::openImage(const QString &url) {
+  container().read(routerProvider).pushComponent(QUrl(QStringLiteral("qrc:/Kelda/ChatImageViewer.qml")), {{QStringLiteral("url"), url}});
+}
+
+VoiceRecorder &ChatThreadScreenState::recorder() {
+  if (!m_recorder) m_recorder = container().read(voiceMediaProvider).recorder();
+  return *m_recorder;
+}
+
+VoicePlayer &ChatThreadScreenState::player() {
+  if (!m_player) {
+    m_player = container().read(voiceMediaProvider).player();
+    connect(m_player.get(), &VoicePlayer::completed, this, [this] {
+      m_playingId.reset();
+      Q_EMIT messagesChanged();
+    });
+  }
+  return *m_player;
+}
+
+void ChatThreadScreenState::setRecording(bool v, int seconds) {
+  if (v == m_recording && seconds == m_seconds) return;
+  m_recording = v;
+  m_seconds = seconds;
+  Q_EMIT recordingChanged();
+}
+
+void ChatThreadScreenState::startRecording() {
+  if (m_recording || m_recordingBusy || m_sending) return;
+  start(runStartRecording());
+}
+
+QCoro::Task<> ChatThreadScreenState::runStartRecording() {
+  QPointer<ChatThreadScreenState> self(this);
+  m_recordingBusy = true;
+  const bool allowed = co_await recorder().hasPermission();
+  if (!self) co_return;
+  if (!allowed) {
+    m_recordingBusy = false;
+    container().read(snackBarProvider).show(QStringLiteral("Microphone permission is required to send voice messages"));
+    co_return;
+  }
+  const qint64 ms = container().read(clockProvider).now().toMSecsSinceEpoch();
+  const QString path = QDir::tempPath() + QStringLiteral("/voice-") + QString::number(ms) + QStringLiteral(".m4a");
+  const bool started = co_await recorder().start(path);
+  if (!self) co_return;
+  m_recordingBusy = false;
+  if (!started) co_return;
+  m_recordingPath = path;
+  setRecording(true, 0);
+  m_ticker.start(container().read(appConfigProvider).timing.recordingTick);
+}
+
+void ChatThreadScreenState::tick() {
+  if (!m_recording || m_recordingBusy) return;
+  setRecording(true, m_seconds + 1);
+  if (m_seconds >= recordingLimitSeconds) finishRecording(true);
+}
+
+void ChatThreadScreenState::finishRecording(bool sendIt) {
+  // a release and a "Send" close together stop one recording once
+  if (!m_recording || m_recordingBusy) return;
+  start(runFinishRecording(sendIt));
+}
+
+QCoro::Task<> ChatThreadScreenState::runFinishRecording(bool sendIt) {
+  QPointer<ChatThreadScreenState> self(this);
+  m_recordingBusy = true;
+  m_ticker.stop();
+  const auto path = co_await recorder().stop();
+  if (!self) {
+    if (path) QFile::remove(*path);
+    co_return;
+  }
+  const int seconds = m_seconds;
+  m_recordingBusy = false;
+  m_recordingPath.clear();
+  setRecording(false, 0);
+  if (sendIt && path && seconds >= 1) {
+    auto sending = sendOne(container().read(chatRepositoryProvider).sendAudio(m_userId, *path, seconds));
+    const bool sent = co_await std::move(sending);
+    // the upload has its own copy now; nothing of the voice message stays on the machine
+    if (sent) QFile::remove(*path);
+  } else if (path) {
+    QFile::remove(*path);
+  }
+}
+
+void ChatThreadScreenState::togglePlayback(const QString &id) { start(runToggle(id)); }
+
+QCoro::Task<> ChatThreadScreenState::runToggle(QString id) {
+  QPointer<ChatThreadScreenState> self(this);
+  const ChatMessage *m = nullptr;
+  for (const auto &x : m_messages)
+    if (x.id == id) m = &x;
+  if (!m || !m->audioPath) co_return;
+  if (m_playingId == id) {
+    co_await player().pause();
+    if (!self) co_return;
+    m_playingId.reset();
+  } else {
+    const QUrl url = container().read(appConfigProvider).uploadUrl(*m->audioPath);
+    co_await player().play(url);
+    if (!self) co_return;
+    m_playingId = id;
+  }
+  Q_EMIT messagesChanged();
+}

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "chat_message.h"
+#include "keyed_list_model.h"
+#include "viewer_screen_state.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QTimer>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <memory>
+#include <optional>
+
+class VoicePlayer;
+class VoiceRecorder;
+
+// One conversation at "/chat/:userId": the messages as bubbles, kept current every few seconds,
+// the other user's typing, sending text, images and voice messages, editing one's own texts and
+// playing voice messages.
+class ChatThreadScreenState : public ViewerScreenState {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QString userId READ userId WRITE setUserId NOTIFY userIdChanged)
+  Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+  // one bubble per message, keyed by message id (see bubbleOf)
+  Q_PROPERTY(KeyedListModel *messages READ messagesModel CONSTANT)
+  Q_PROPERTY(bool otherTyping READ otherTyping NOTIFY otherTypingChanged)
+  Q_PROPERTY(bool sending READ sending NOTIFY sendingChanged)
+  // the composer's text; cleared once a message has gone
+  Q_PROPERTY(QString draft READ draft WRITE setDraft NOTIFY draftChanged)
+  Q_PROPERTY(QString editingId READ editingId NOTIFY editingChanged)
+  Q_PROPERTY(QString editText READ editText WRITE setEditText NOTIFY editingChanged)
+  Q_PROPERTY(bool recording READ recording NOTIFY recordingChanged)
+  // "Recording… 0:07 / 0:45"
+  Q_PROPERTY(QString recordingText READ recordingText NOTIFY recordingChanged)
+public:
+  static constexpr int recordingLimitSeconds = 45;
+
+  explicit ChatThreadScreenState(QObject *parent = nullptr);
+  ~ChatThreadScreenState() override;
+
+  QString userId() const { return m_userId; }
+  void setUserId(const QString &id);
+  QString title() const { return m_title; }
+  KeyedListModel *messagesModel() { return &m_rows; }
+  bool otherTyping() const { return m_otherTyping; }
+  bool sending() const { return m_sending; }
+  QString draft() const { return m_draft; }
+  // A change the user made in the composer: also the typing signal, at most one per interval.
+  void setDraft(const QString &text);
+  QString editingId() const { return m_editingId.value_or(QString()); }
+  QString editText() const { return m_editText; }
+  void setEditText(const QString &text);
+  bool recording() const { return m_recording; }
+  int recordedSeconds() const { return m_seconds; }
+  QString recordingText() const;
+  const QList<ChatMessage> &messages() const { return m_messages; }
+  // The messages shown from now on; the bubbles follow.
+  void keepMessages(QList<ChatMessage> messages);
+  QString playingId() const { return m_playingId.value_or(QString()); }
+
+  // The page's start: the load, then the reload and typing poll every few seconds.
+  Q_INVOKABLE void open();
+  Q_INVOKABLE void send();
+  // Long press on a bubble: only own text messages open the editor.
+  Q_INVOKABLE void startEdit(const QString &id);
+  Q_INVOKABLE void saveEdit();
+  Q_INVOKABLE void cancelEdit();
+  Q_INVOKABLE void pickAndSendImage();
+  // The full-screen viewer over this page.
+  Q_INVOKABLE void openImage(const QString &url);
+  // The start of the long press on the microphone.
+  Q_INVOKABLE void startRecording();
+  // The release of the long press and "Send" (true), "Discard" (false).
+  Q_INVOKABLE void finishRecording(bool sendIt);
+  Q_INVOKABLE void togglePlayback(const QString &id);
+
+  // {id, mine, body, time, edited, editable, editing, imageUrl, hasAudio, duration, playing}
+  QVariantMap bubbleOf(const ChatMessage &m, const QString &viewerId);
+  QVariantList rows();
+  // The bubbles as `viewerId` sees them. A message that has not changed since the last call keeps
+  // its map, so a reload that brings nothing new formats nothing.
+  QVariantList rowsFor(const QString &viewerId);
+  // 65 s as "1:05".
+  static QString durationText(int seconds);
+
+Q_SIGNALS:
+  void userIdChanged();
+  void titleChanged();
+  void otherTypingChanged();
+  void sendingChanged();
+  void draftChanged();
+  void editingChanged();
+  void recordingChanged();
+  void messagesChanged();
+  // The view scrolls the list to its end after the next frame.
+  void scrollToBottom();
+
+private:
+  QCoro::Task<> load();
+  QCoro::Task<> silentReload();
+  QCoro::Task<> pollTyping();
+  QCoro::Task<> markReadAndCount();
+  QCoro::Task<> runSend(QString text);
+  QCoro::Task<> runSaveEdit(QString id, QString text);
+  QCoro::Task<> runPickImage();
+  QCoro::Task<> runStartRecording();
+  QCoro::Task<> runFinishRecording(bool sendIt);
+  QCoro::Task<> runToggle(QString id);
+  // Sends one message of the composer's kinds; appends it and scrolls when it went.
+  QCoro::Task<bool> sendOne(QCoro::Task<ChatMessage> request);
+  void setSending(bool v);
+  void setRecording(bool v, int seconds);
+  void tick();
+  VoiceRecorder &recorder();
+  VoicePlayer &player();
+
+  struct Bubble {
+    ChatMessage message;
+    QString viewerId;
+    bool editing = false;
+    bool playing = false;
+    QVariantMap map;
+  };
+
+  QString m_userId;
+  QString m_title;
+  QHash<QString, Bubble> m_bubbles;
+  QList<ChatMessage> m_messages;
+  bool m_sending = false;
+  bool m_otherTyping = false;
+  QString m_draft;
+  std::optional<QString> m_editingId;
+  QString m_editText;
+  QDateTime m_lastTypingSignal = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
+  bool m_recording = false;
+  bool m_recordingBusy = false;  // a start or a stop is on its way
+  int m_seconds = 0;
+  QString m_recordingPath;
+  std::optional<QString> m_playingId;
+  std::unique_ptr<VoiceRecorder> m_recorder;
+  std::unique_ptr<VoicePlayer> m_player;
+  KeyedListModel m_rows{this};
+  QTimer m_poll;
+  QTimer m_ticker;
+};

@@ -1,0 +1,81 @@
+#include "chat_image_viewer_state.h"
+#include "fake_backend.h"
+#include "image_gallery.h"
+#include "snack_bar_service.h"
+#include "test_container.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QtTest>
+
+namespace {
+
+class ViewerGallery : public ImageGallery {
+public:
+  QStringList names;
+  QList<QByteArray> kept;
+  bool refuse = false;
+  QCoro::Task<> savePng(QByteArray png, QString name) override {
+    if (refuse) throw std::runtime_error("full");
+    names << name;
+    kept << png;
+    co_return;
+  }
+};
+
+std::string jpegBytes() {
+  QImage img(8, 6, QImage::Format_RGB32);
+  img.fill(Qt::darkGreen);
+  QByteArray out;
+  QBuffer b(&out);
+  b.open(QIODevice::WriteOnly);
+  img.save(&b, "JPG");
+  return out.toStdString();
+}
+
+}  // namespace
+
+class TestChatImageViewer : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void save_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("galleryRefuses");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a picture") << 200 << QByteArray::fromStdString(jpegBytes()) << false << "Image saved";
+    QTest::newRow("no body") << 200 << QByteArray() << false << "Could not save image";
+    QTest::newRow("not a picture") << 200 << QByteArray("<html>") << false << "Could not save image";
+    QTest::newRow("missing") << 404 << QByteArray("{}") << false << "Could not save image";
+    QTest::newRow("gallery refuses") << 200 << QByteArray::fromStdString(jpegBytes()) << true << "Could not save image";
+  }
+  void save() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, galleryRefuses);
+    QFETCH(QString, said);
+    FakeBackend backend;
+    TestContainer t(backend.serverBase());
+    run(t.storage().writeToken(QStringLiteral("secret-token")));
+    auto g = std::make_unique<ViewerGallery>();
+    ViewerGallery *gallery = g.get();
+    gallery->refuse = galleryRefuses;
+    t.container.override(imageGalleryProvider, std::unique_ptr<ImageGallery>(std::move(g)));
+    backend.on("GET", "/uploads/chat/p.jpg", FakeBackend::Reply{status, body.toStdString(), "image/jpeg"});
+    ChatImageViewerState viewer;
+    viewer.setContainer(&t.container);
+    viewer.setUrl(backend.serverBase() + "/uploads/chat/p.jpg");
+    viewer.save();
+    QVERIFY(viewer.saving());
+    QTRY_VERIFY(!viewer.saving());
+    QCOMPARE(t.container.read(snackBarProvider).text(), said);
+    QVERIFY(!backend.last().hasHeader("Authorization"));
+    if (said == "Image saved") {
+      QCOMPARE(gallery->names, QStringList{QStringLiteral("zarvo-chat-") + QString::number(t.clock->now().toMSecsSinceEpoch())});
+      QVERIFY(!QImage::fromData(gallery->kept.first(), "PNG").isNull());
+    }
+  }
+};
+
+QTEST_MAIN(TestChatImageViewer)
+#include "tst_chat_image_viewer.moc"

@@ -1,0 +1,325 @@
+#include "chat_test_support.h"
+#include "chat_thread_screen_state.h"
+#include "fake_image_picker.h"
+#include "image_picker.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The conversation of u1 with u2, opened against the fake backend.
+struct ThreadOf {
+  FakeBackend &backend;
+  SignedIn session;
+  FakeVoiceMedia *media = nullptr;
+  FakeImagePicker *picker = nullptr;
+  ChatThreadScreenState state;
+
+  explicit ThreadOf(FakeBackend &b, std::chrono::milliseconds poll = 1h, std::chrono::milliseconds tick = 30ms)
+      : backend(b), session(b, userJson("MANAGER"), chatTiming(poll, tick)) {
+    auto m = std::make_unique<FakeVoiceMedia>();
+    media = m.get();
+    session.t.container.override(voiceMediaProvider, std::unique_ptr<VoiceMedia>(std::move(m)));
+    auto p = std::make_unique<FakeImagePicker>();
+    picker = p.get();
+    session.t.container.override(imagePickerProvider, std::unique_ptr<ImagePicker>(std::move(p)));
+    backend.onData("GET", "/messages/contacts", Json::array({{{"id", "u2"}, {"name", "Bol Akot Ring"}}}));
+    backend.onData("PUT", "/messages/u2/read", nullptr);
+    backend.onData("POST", "/messages/u2/typing", nullptr);
+    backend.onData("GET", "/messages/u2/typing", {{"typing", false}});
+    backend.onData("GET", "/messages/unread-count", {{"count", 0}});
+  }
+  bool open(const QString &userId = QStringLiteral("u2")) {
+    if (!session.ready()) return false;
+    state.setContainer(&session.t.container);
+    state.setUserId(userId);
+    state.open();
+    return QTest::qWaitFor([this] { return !state.loading(); }, 5000);
+  }
+  int asked(const std::string &method, const std::string &path) const {
+    int n = 0;
+    for (const auto &r : backend.requests()) n += r.method == method && r.path == path;
+    return n;
+  }
+};
+
+}  // namespace
+
+class TestChatThread : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void loadMarksReadAndNamesTheTitle_data() {
+    QTest::addColumn<QString>("userId");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("a contact") << "u2"
+                               << "Bol Akot Ring";
+    QTest::newRow("not in the contacts") << "u9"
+                                         << "Chat";
+  }
+  void loadMarksReadAndNamesTheTitle() {
+    QFETCH(QString, userId);
+    QFETCH(QString, title);
+    FakeBackend backend;
+    backend.onData("GET", "/messages/" + userId.toStdString(), chatThreadJson(3));
+    backend.onData("PUT", "/messages/" + userId.toStdString() + "/read", nullptr);
+    ThreadOf t(backend);
+    QSignalSpy scrolled(&t.state, &ChatThreadScreenState::scrollToBottom);
+    QVERIFY(t.open(userId));
+    QCOMPARE(t.state.title(), title);
+    QCOMPARE(t.state.messages().size(), 3);
+    QCOMPARE(t.asked("PUT", "/messages/" + userId.toStdString() + "/read"), 1);
+    QTRY_COMPARE(t.asked("GET", "/messages/unread-count"), 2);  // the counter's own poll, then the page's
+    QCOMPARE(scrolled.count(), 1);
+    QVERIFY(!t.state.hasError());
+  }
+
+  void failedMarkReadIsThePagesError() {
+    FakeBackend backend;
+    backend.onData("GET", "/messages/u2", chatThreadJson(2));
+    ThreadOf t(backend);
+    backend.onJson("PUT", "/messages/u2/read", 200, {{"success", false}, {"message", "Could not mark as read"}});
+    QVERIFY(t.open());
+    QCOMPARE(t.state.error(), QStringLiteral("Could not mark as read"));
+    QCOMPARE(t.state.messages().size(), 2);
+  }
+
+  void oneTypingSignalPerTwoSeconds() {
+    FakeBackend backend;
+    backend.onData("GET", "/messages/u2", Json::array());
+    ThreadOf t(backend);
+    QVERIFY(t.open());
+    for (const char *typed : {"H", "He", "Hel", "Hell", "Hello"}) {
+      t.state.setDraft(typed);
+      t.session.t.clock->advance(200ms);
+    }
+    QTRY_COMPARE(t.asked("POST", "/messages/u2/typing"), 1);
+    t.session.t.clock->advance(1000ms);  // 2 s after the first signal
+    t.state.setDraft("Hello!");
+    QTRY_COMPARE(t.asked("POST", "/messages/u2/typing"), 2);
+    QTest::qWait(50);
+    QCOMPARE(t.asked("POST", "/messages/u2/typing"), 2);
+  }
+
+  void sendingTakesOneMessageAtATime() {
+    FakeBackend backend;
+    backend.onData("GET", "/messages/u2", chatThreadJson(1));
+    ThreadOf t(backend);
+    QVERIFY(t.open());
+    // blank: nothing goes and the spaces stay
+    t.state.setDraft("   ");
+    t.state.send();
+    QCOMPARE(t.state.sending(), false);
+    QCOMPARE(t.state.draft(), QStringLiteral("   "));
+    Json stored = chatMessageJson("m9", "u1", "u2", "Cash is on its way");
+    backend.on("POST", "/messages", FakeBackend::json(200, {{"success", true}, {"data", stored}}, 150));
+    t.state.setDraft("  Cash is on its way ");
+    QSignalSpy scrolled(&t.state, &ChatThreadScreenState::scrollToBottom);
+    t.state.send();
+    QVERIFY(t.state.sending());
+    t.state.send();
+    QTRY_VERIFY(!t.state.sending());
+    QCOMPARE(t.asked("POST", "/messages"), 1);
+    QCOMPARE(QString::fromStdString(backend.last("/messages").body), QStringLiteral(R"({"recipientId":"u2","body":"Cash is on its way"})"));
+    QCOMPARE(t.state.messages().size(), 2);
+    QCOMPARE(t.state.messages().last().id, QStringLiteral("m9"));
+    QCOMPARE(t.state.draft(), QString());
+    QCOMPARE(scrolled.count(), 1);
+    // a refusal keeps the text
+    backend.onJson("POST", "/messages", 200, {{"success", false}, {"message", "Recipient not found"}});
+    t.state.setDraft("again");
+    t.state.send();
+    QTRY_VERIFY(!t.state.sending());
+    QCOMPARE(t.state.draft(), QStringLiteral("again"));
+    QCOMPARE(t.state.messages().size(), 2);
+  }
+
+  // Only a reload that brings more messages marks read and scrolls.
+  void reloadsMarkReadOnlyWhenTheThreadGrew() {
+    FakeBackend backend;
+    backend.onData("GET", "/messages/u2", chatThreadJson(4));
+    ThreadOf t(backend, 40ms);
+    QVERIFY(t.open());
+    QSignalSpy scrolled(&t.state, &ChatThreadScreenState::scrollToBottom);
+    const int reads = t.asked("PUT", "/messages/u2/read");
+    const int reloads = t.asked("GET", "/messages/u2");
+    QTRY_VERIFY(t.asked("GET", "/messages/u2") >= reloads + 3);
+    QCOMPARE(t.asked("PUT", "/messages/u2/read"), reads);
+    QCOMPARE(scrolled.count(), 0);
+    backend.onData("GET", "/messages/u2", chatThreadJson(5));
+    QTRY_COMPARE(t.state.messages().size(), 5);
+    QTRY_COMPARE(t.asked("PUT", "/messages/u2/read"), reads + 1);
+    QTRY_COMPARE(scrolled.count(), 1);
+    // the typing poll follows the server, and a failed one keeps the flag
+    backend.onData("GET", "/messages/u2/typing", {{"typing", true}});
+    QTRY_VERIFY(t.state.otherTyping());
+    backend.onJson("GET", "/messages/u2/typing", 500, {{"success", false}});
+    QTest::qWait(150);
+    QVERIFY(t.state.otherTyping());
+  }
+
+  void editingOwnTextMessages() {
+    FakeBackend backend;
+    Json thread = chatThreadJson(2);  // m000 from u2, m001 from u1
+    Json picture = chatMessageJson("m002", "u1", "u2", "");
+    picture["imagePath"] = "chat/a.png";
+    thread.push_back(picture);
+    backend.onData("GET", "/messages/u2", thread);
+    ThreadOf t(backend);
+    QVERIFY(t.open());
+    for (const char *id : {"m000", "m002"}) {
+      t.state.startEdit(id);
+      QCOMPARE(t.state.editingId(), QString());
+    }
+    t.state.startEdit("m001");
+    QCOMPARE(t.state.editingId(), QStringLiteral("m001"));
+    QCOMPARE(t.state.editText(), QStringLiteral("Message number 1 about the float at Juba Main"));
+    t.state.setEditText("  ");
+    t.state.saveEdit();
+    QTest::qWait(50);
+    QCOMPARE(t.asked("PUT", "/messages/edit/m001"), 0);
+    QCOMPARE(t.state.editingId(), QStringLiteral("m001"));
+    Json edited = chatMessageJson("m001", "u1", "u2", "Float is fine");
+    edited["editedAt"] = "2026-03-18T08:05:00Z";
+    backend.onData("PUT", "/messages/edit/m001", edited);
+    t.state.setEditText(" Float is fine ");
+    t.state.saveEdit();
+    QTRY_COMPARE(t.state.editingId(), QString());
+    QCOMPARE(QString::fromStdString(backend.last("/messages/edit/m001").body), QStringLiteral(R"({"body":"Float is fine"})"));
+    const QVariantMap bubble = t.state.rows().at(1).toMap();
+    QCOMPARE(bubble["body"].toString(), QStringLiteral("Float is fine"));
+    QVERIFY(bubble["edited"].toBool());
+    QCOMPARE(t.state.rows().at(2).toMap()["id"].toString(), QStringLiteral("m002"));
+  }
+
+  void bubbleTexts_data() {
+    QTest::addColumn<QString>("json");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("duration");
+    QTest::newRow("no time, no duration") << R"({"id":"a","senderId":"u2","recipientId":"u1","audioPath":"chat/v.m4a"})"
+                                          << "—"
+                                          << "0:00";
+    QTest::newRow("65 s") << R"({"id":"a","senderId":"u2","recipientId":"u1","audioPath":"chat/v.m4a","audioDuration":65})"
+                          << "—"
+                          << "1:05";
+  }
+  void bubbleTexts() {
+    QFETCH(QString, json);
+    QFETCH(QString, time);
+    QFETCH(QString, duration);
+    ChatThreadScreenState state;
+    TestContainer t;
+    state.setContainer(&t.container);
+    const QVariantMap b = state.bubbleOf(ChatMessage::fromJson(Json::parse(json.toStdString())), "u1");
+    QCOMPARE(b["time"].toString(), time);
+    QCOMPARE(b["duration"].toString(), duration);
+    QVERIFY(!b["mine"].toBool());
+  }
+
+  // Hold, release: under a second nothing is sent and the file goes; a release and a "Send"
+  // together send once; a sent recording leaves no file behind.
+  void recordings() {
+    FakeBackend backend;
+    backend.onData("GET", "/messages/u2", Json::array());
+    Json voice = chatMessageJson("v1", "u1", "u2", "");
+    voice["audioPath"] = "chat/voice.m4a";
+    voice["audioDuration"] = 2;
+    backend.onData("POST", "/messages/audio", voice);
+    ThreadOf t(backend);
+    QVERIFY(t.open());
+
+    QSignalSpy recordingTurns(&t.state, &ChatThreadScreenState::recordingChanged);
+    t.state.startRecording();
+    t.state.finishRecording(true);  // released before the check answered: nothing
+    QVERIFY(recordingTurns.wait());
+    QVERIFY(t.state.recording());
+    t.state.finishRecording(true);  // before the first tick: under a second
+    QTRY_VERIFY(!t.state.recording());
+    QVERIFY(!QFile::exists(t.media->mic.lastPath));
+    QCOMPARE(t.asked("POST", "/messages/audio"), 0);
+
+    t.state.startRecording();
+    QTRY_VERIFY(t.state.recording());
+    QTRY_VERIFY(t.state.recordedSeconds() >= 2);
+    t.state.finishRecording(true);
+    t.state.finishRecording(true);
+    QTRY_VERIFY(!t.state.sending() && !t.state.recording());
+    QTest::qWait(50);
+    QCOMPARE(t.asked("POST", "/messages/audio"), 1);
+    QCOMPARE(t.media->mic.stops, 2);
+    QVERIFY(!QFile::exists(t.media->mic.lastPath));
+    QCOMPARE(t.state.messages().size(), 1);
+
+    // "Discard" sends nothing and deletes the file
+    t.state.startRecording();
+    QTRY_VERIFY(t.state.recordedSeconds() >= 2);
+    t.state.finishRecording(false);
+    QTRY_VERIFY(!t.state.recording());
+    QVERIFY(!QFile::exists(t.media->mic.lastPath));
+    QCOMPARE(t.asked("POST", "/messages/audio"), 1);
+
+    // refused microphone: a word, no recording
+    t.media->mic.allowed = false;
+    t.state.startRecording();
+    QTest::qWait(80);
+    QVERIFY(!t.state.recording());
+  }
+
+  void recordingStopsItselfAtTheLimit() {
+    FakeBackend backend;
+    backend.onData("GET", "/messages/u2", Json::array());
+    backend.onData("POST", "/messages/audio", chatMessageJson("v1", "u1", "u2", ""));
+    ThreadOf t(backend, 1h, 5ms);
+    QVERIFY(t.open());
+    t.state.startRecording();
+    QTRY_VERIFY(t.state.recording());
+    QTRY_COMPARE_WITH_TIMEOUT(t.asked("POST", "/messages/audio"), 1, 30000);
+    QCOMPARE(backend.last("/messages/audio").parts.find("durationSeconds")->second.content, std::string("45"));
+  }
+
+  void imagesAndPlayback() {
+    FakeBackend backend;
+    Json voice = chatMessageJson("v1", "u2", "u1", "");
+    voice["audioPath"] = "chat/v 1.m4a";
+    backend.onData("GET", "/messages/u2", Json::array({voice}));
+    Json picture = chatMessageJson("i1", "u1", "u2", "");
+    picture["imagePath"] = "chat/p.png";
+    backend.onData("POST", "/messages/image", picture);
+    ThreadOf t(backend);
+    QVERIFY(t.open());
+    QTemporaryDir dir;
+    const QString file = dir.filePath("p.png");
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("png");
+    f.close();
+    // dismissed: nothing
+    t.state.pickAndSendImage();
+    QTest::qWait(30);
+    QCOMPARE(t.asked("POST", "/messages/image"), 0);
+    t.picker->next = file;
+    t.state.pickAndSendImage();
+    QTRY_COMPARE(t.state.messages().size(), 2);
+    QVERIFY(t.state.rows().at(1).toMap()["imageUrl"].toString().endsWith("/uploads/chat/p.png"));
+
+    t.state.togglePlayback("v1");
+    QTRY_COMPARE(t.state.playingId(), QStringLiteral("v1"));
+    t.state.togglePlayback("v1");
+    QTRY_COMPARE(t.state.playingId(), QString());
+    t.state.togglePlayback("v1");
+    QTRY_COMPARE(t.state.playingId(), QStringLiteral("v1"));
+    t.state.togglePlayback("i1");  // no sound: nothing
+    QTest::qWait(20);
+    QCOMPARE(t.media->played.size(), 3);
+    QVERIFY(t.media->played[0].endsWith("/uploads/chat/v%201.m4a"));
+    QCOMPARE(t.media->played[1], QStringLiteral("pause"));
+    t.media->lastPlayer->finish();
+    QCOMPARE(t.state.playingId(), QString());
+  }
+};
+
+QTEST_GUILESS_MAIN(TestChatThread)
+#include "tst_chat_thread.moc"

@@ -1,0 +1,144 @@
+// The conversation in a window, pressed through real mouse and key events: its place kept through
+// reloads that bring nothing, markup shown as text, sending, holding the microphone.
+#include "chat_test_support.h"
+#include "fake_image_picker.h"
+#include "image_picker.h"
+#include "page_host.h"
+
+#include <QQmlProperty>
+#include <QtTest>
+
+#include "qml_module.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct OpenThread {
+  FakeBackend backend;
+  std::unique_ptr<SignedIn> session;
+  FakeVoiceMedia *media = nullptr;
+  PageHost host;
+
+  explicit OpenThread(const Json &thread) {
+    backend.onData("GET", "/messages/u2", thread);
+    backend.onData("GET", "/messages/contacts", Json::array({{{"id", "u2"}, {"name", "Bol Akot Ring"}}}));
+    backend.onData("PUT", "/messages/u2/read", nullptr);
+    backend.onData("POST", "/messages/u2/typing", nullptr);
+    backend.onData("GET", "/messages/u2/typing", {{"typing", true}});
+    backend.onData("GET", "/messages/unread-count", {{"count", 0}});
+    session = std::make_unique<SignedIn>(backend, userJson("MANAGER"), chatTiming(60ms, 150ms));
+    auto m = std::make_unique<FakeVoiceMedia>();
+    media = m.get();
+    session->t.container.override(voiceMediaProvider, std::unique_ptr<VoiceMedia>(std::move(m)));
+  }
+  bool open() { return session->ready() && host.open(session->t.container, "ChatThreadScreen", {{"userId", "u2"}}); }
+  QQuickItem *list() const { return host.waitFor("threadMessages"); }
+  int reloads() const {
+    int n = 0;
+    for (const auto &r : backend.requests()) n += r.method == "GET" && r.path == "/messages/u2";
+    return n;
+  }
+};
+
+// Whether an item of that name is drawn, enabled or not.
+bool shown(QQuickItem *root, const QString &name) {
+  if (!root->isVisible()) return false;
+  if (root->objectName() == name) return true;
+  for (QQuickItem *c : root->childItems())
+    if (shown(c, name)) return true;
+  return false;
+}
+
+}  // namespace
+
+class TestChatViews : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void readerKeepsTheirPlaceUntilSomethingArrives() {
+    OpenThread t(chatThreadJson(40));
+    QVERIFY(t.open());
+    QQuickItem *list = t.list();
+    QVERIFY(list);
+    QTRY_VERIFY(list->property("atYEnd").toBool());  // opened at the newest message
+    QTRY_VERIFY(t.host.waitFor("typingStrip"));
+    // the reader scrolls up to an older message
+    const qreal top = list->property("originY").toReal() - list->property("topMargin").toReal();
+    list->setProperty("contentY", top + 300);
+    QTest::qWait(30);
+    const qreal place = list->property("contentY").toReal();
+    QQuickItem *older = t.host.waitFor("bubble-m005");
+    QVERIFY(older);
+    const int before = t.reloads();
+    QTRY_VERIFY(t.reloads() >= before + 4);
+    QTest::qWait(30);
+    QCOMPARE(list->property("contentY").toReal(), place);
+    QCOMPARE(t.host.waitFor("bubble-m005"), older);  // the same bubble, not a new one
+    QVERIFY(!list->property("atYEnd").toBool());
+    // a reload that brings a message takes the reader to it
+    t.backend.onData("GET", "/messages/u2", chatThreadJson(41));
+    QTRY_VERIFY(t.host.waitFor("bubble-m040", nullptr, 200));
+    QTRY_VERIFY(list->property("atYEnd").toBool());
+    QVERIFY(t.host.quiet());
+  }
+
+  void markupIsShownAsTextAndTheComposerSends() {
+    Json thread = Json::array({chatMessageJson("h1", "u2", "u1", "<b>Cash</b> &amp; <i>float</i>")});
+    OpenThread t(thread);
+    QVERIFY(t.open());
+    QQuickItem *bubble = t.host.waitFor("bubble-h1");
+    QVERIFY(bubble);
+    QQuickItem *body = t.host.waitFor("bubbleBody", bubble);
+    QVERIFY(body);
+    QCOMPARE(QQmlProperty::read(body, "text").toString(), QStringLiteral("<b>Cash</b> &amp; <i>float</i>"));
+    QCOMPARE(QQmlProperty::read(body, "textFormat").toInt(), int(Qt::PlainText));
+    QCOMPARE(QQmlProperty::read(t.host.waitFor("threadTitle"), "text").toString(), QStringLiteral("Bol Akot Ring"));
+
+    t.backend.on("POST", "/messages",
+                 FakeBackend::json(200, {{"success", true}, {"data", chatMessageJson("s1", "u1", "u2", "On my way")}}, 200));
+    QVERIFY(t.host.type("composerField", "On my way"));
+    QVERIFY(t.host.click("sendButton"));
+    // disabled, with a spinner, while it goes
+    QTRY_VERIFY(shown(t.host.win()->contentItem(), "sendSpinner"));
+    QVERIFY(!t.host.waitFor("sendButton", nullptr, 50));
+    // the server keeps it: the reloads bring it too
+    QTRY_VERIFY(!t.backend.last("/messages").method.empty());
+    t.backend.onData("GET", "/messages/u2", Json::array({thread[0], chatMessageJson("s1", "u1", "u2", "On my way")}));
+    QTRY_VERIFY(t.host.waitFor("bubble-s1", nullptr, 200));
+    QCOMPARE(QString::fromStdString(t.backend.last("/messages").body), QStringLiteral(R"({"recipientId":"u2","body":"On my way"})"));
+    QTRY_COMPARE(QQmlProperty::read(t.host.waitFor("composerField"), "text").toString(), QString());
+    QVERIFY(t.host.quiet());
+  }
+
+  void holdingTheMicrophoneRecordsAndReleasingSends() {
+    OpenThread t(Json::array());
+    Json voice = chatMessageJson("v1", "u1", "u2", "");
+    voice["audioPath"] = "chat/v.m4a";
+    voice["audioDuration"] = 1;
+    t.backend.onData("POST", "/messages/audio", voice);
+    QVERIFY(t.open());
+    QQuickItem *mic = t.host.waitFor("microphone");
+    QVERIFY(mic);
+    const QPoint at = mic->mapToScene(QPointF(mic->width() / 2, mic->height() / 2)).toPoint();
+    QTest::mousePress(t.host.win(), Qt::LeftButton, Qt::NoModifier, at);
+    QQuickItem *bar = t.host.waitFor("recordingBar", nullptr, 3000);
+    QVERIFY(bar);
+    QTRY_VERIFY(QQmlProperty::read(t.host.waitFor("recordingText"), "text").toString().startsWith(QStringLiteral("Recording… 0:0")));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        QQmlProperty::read(t.host.waitFor("recordingText"), "text").toString() != QStringLiteral("Recording… 0:00 / 0:45"), 3000);
+    QTest::mouseRelease(t.host.win(), Qt::LeftButton, Qt::NoModifier, at);
+    QTRY_VERIFY(!t.backend.last("/messages/audio").method.empty());
+    t.backend.onData("GET", "/messages/u2", Json::array({voice}));
+    QTRY_VERIFY(t.host.waitFor("bubble-v1", nullptr, 200));
+    QCOMPARE(QQmlProperty::read(t.host.waitFor("voiceDuration"), "text").toString(), QStringLiteral("0:01"));
+    QVERIFY(!t.host.waitFor("recordingBar", nullptr, 50));
+    QVERIFY(!QFile::exists(t.media->mic.lastPath));
+    // a tap on it plays it
+    QVERIFY(t.host.click("voiceButton"));
+    QTRY_COMPARE(t.media->played.size(), 1);
+    QVERIFY(t.host.quiet());
+  }
+};
+
+QTEST_MAIN(TestChatViews)
+#include "tst_chat_views.moc"
