@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QTemporaryFile>
 
 ChatThreadScreenState::ChatThreadScreenState(QObject *parent) : ViewerScreenState(parent) {
   setLoading(true);
@@ -340,12 +341,25 @@ QCoro::Task<> ChatThreadScreenState::runStartRecording() {
     container().read(snackBarProvider).show(QStringLiteral("Microphone permission is required to send voice messages"));
     co_return;
   }
-  const qint64 ms = container().read(clockProvider).now().toMSecsSinceEpoch();
-  const QString path = QDir::tempPath() + QStringLiteral("/voice-") + QString::number(ms) + QStringLiteral(".m4a");
+  // a name of its own: two windows (or two test runs) recording at once never share a file
+  QString path;
+  {
+    QTemporaryFile reserve(QDir::tempPath() + QStringLiteral("/voice-XXXXXX.m4a"));
+    reserve.setAutoRemove(false);
+    if (!reserve.open()) {
+      m_recordingBusy = false;
+      container().read(snackBarProvider).show(QStringLiteral("Could not start recording"));
+      co_return;
+    }
+    path = reserve.fileName();
+  }
   const bool started = co_await recorder().start(path);
   if (!self) co_return;
   m_recordingBusy = false;
-  if (!started) co_return;
+  if (!started) {
+    QFile::remove(path);
+    co_return;
+  }
   m_recordingPath = path;
   setRecording(true, 0);
   m_ticker.start(container().read(appConfigProvider).timing.recordingTick);
