@@ -28,13 +28,6 @@ QVariantMap RouteMatch::pageProps() const {
 
 bool RouteDef::built() const { return QFile::exists(QStringLiteral(":/Kelda/%1.qml").arg(screen)); }
 
-bool RouteDef::toCome() const { return pagesToCome().contains(screen); }
-
-const QStringList &pagesToCome() {
-  static const QStringList screens = {};
-  return screens;
-}
-
 const QList<RouteDef> &routeTable() {
   static const QList<RouteDef> table = {
       top("/biometric-lock", "BiometricLockScreen"),

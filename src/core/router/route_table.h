@@ -9,8 +9,7 @@
 
 #include <optional>
 
-// One page of the client. A page still to come (see pagesToCome) shows the shared placeholder
-// naming the route.
+// One page of the client.
 struct RouteDef {
   QString pattern;                    // "/transactions/:id"
   QString screen;                     // "TransactionDetailScreen"
@@ -18,16 +17,12 @@ struct RouteDef {
   QMap<QString, QString> paramProps;  // path parameter -> the page's property ("id" -> "transactionId")
   bool inShell = false;
 
-  QUrl page() const;    // qrc:/Kelda/<screen>.qml
-  bool built() const;   // whether that file exists
-  bool toCome() const;  // whether its screen is on the list of pages still to come
+  QUrl page() const;   // qrc:/Kelda/<screen>.qml
+  bool built() const;  // whether that file exists
 };
 
 // The top-level routes, then the routes inside the application shell, in table order.
 const QList<RouteDef> &routeTable();
-// The screens whose page is not written yet. Every other route's screen is a page in the build;
-// a page that lands takes its screen off this list.
-const QStringList &pagesToCome();
 
 struct RouteMatch {
   const RouteDef *route = nullptr;

@@ -19,7 +19,6 @@ Router::Router(ProviderContainer &container, QObject *parent) : QObject(parent),
   go(QString::fromLatin1(firstLocation));
 }
 
-QUrl Router::placeholderPage() { return QUrl(QStringLiteral("qrc:/Kelda/RoutePlaceholder.qml")); }
 QUrl Router::errorPage() { return QUrl(QStringLiteral("qrc:/Kelda/RouterErrorPage.qml")); }
 
 QString Router::location() const { return m_stack.isEmpty() ? QString() : m_stack.last().location; }
@@ -46,11 +45,8 @@ Router::Page Router::pageFor(const Resolved &resolved, bool pushed) {
   if (match->route->built()) {
     p.component = match->route->page();
     p.props = match->pageProps();
-  } else if (match->route->toCome()) {
-    p.component = placeholderPage();
-    p.props = {{QStringLiteral("location"), resolved.location}, {QStringLiteral("screen"), match->route->screen}};
   } else {
-    // a route whose page is neither built nor to come is a fault of the table
+    // a route whose page is not in the build is a fault of the table
     p.component = errorPage();
     p.props = {{QStringLiteral("location"), resolved.location}, {QStringLiteral("message"), QStringLiteral("Page not found.")}};
   }

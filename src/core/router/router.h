@@ -60,7 +60,6 @@ public:
   const QList<Page> &stack() const { return m_stack; }
   QVariantList pages() const;
 
-  static QUrl placeholderPage();
   static QUrl errorPage();
 
 Q_SIGNALS:

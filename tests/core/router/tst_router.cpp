@@ -72,19 +72,14 @@ private Q_SLOTS:
     QTRY_COMPARE(r.router().location(), QStringLiteral("/login"));
   }
 
-  void pagesOfUnwrittenScreensArePlaceholders() {
+  void aRouteShowsItsScreen() {
     Routed r;
     r.signIn(user("ADMIN"));
     r.router().go("/branches?tab=2");
     const Router::Page &p = r.router().stack().last();
     QCOMPARE(p.location, QStringLiteral("/branches?tab=2"));
     QVERIFY(p.inShell);
-    if (p.component == Router::placeholderPage()) {
-      QCOMPARE(p.props.value("screen").toString(), QStringLiteral("BranchesScreen"));
-      QCOMPARE(p.props.value("location").toString(), QStringLiteral("/branches?tab=2"));
-    } else {
-      QCOMPARE(p.component, QUrl("qrc:/Kelda/BranchesScreen.qml"));
-    }
+    QCOMPARE(p.component, QUrl("qrc:/Kelda/BranchesScreen.qml"));
   }
 
   void pushAndPop() {

@@ -94,7 +94,6 @@ private Q_SLOTS:
     QQuickItem *page = host.open(demo.container(), "DashboardScreen");
     QVERIFY(page);
     QTRY_VERIFY(findByType(page, "MerchantDashboardScreen"));
-    QVERIFY(!findByType(page, "RoutePlaceholder"));
   }
 
   // The platform administrator switches an organization off and on from the dashboard.
