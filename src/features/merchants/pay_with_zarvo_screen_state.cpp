@@ -45,7 +45,7 @@ const BillConnector *PayWithZarvoScreenState::connector() const {
 void PayWithZarvoScreenState::setConnectorKey(const QString &key) {
   if (m_connectorKey == key) return;
   m_connectorKey = key;
-  m_lookedUpName.reset();
+  dropLookup();
   Q_EMIT formChanged();
 }
 
@@ -58,7 +58,7 @@ void PayWithZarvoScreenState::setAgencyId(const QString &id) {
 void PayWithZarvoScreenState::setAccountText(const QString &t) {
   if (t == m_account) return;
   m_account = t;
-  m_lookedUpName.reset();
+  dropLookup();
   Q_EMIT formChanged();
 }
 
@@ -137,13 +137,21 @@ void PayWithZarvoScreenState::lookup() {
   start(runLookup(*m_connectorKey, account));
 }
 
+void PayWithZarvoScreenState::dropLookup() {
+  // a look-up still under way is for what the form held before: its answer is not kept
+  ++m_lookupTicket;
+  m_lookingUp = false;
+  m_lookedUpName.reset();
+}
+
 QCoro::Task<> PayWithZarvoScreenState::runLookup(QString key, QString account) {
   QPointer<PayWithZarvoScreenState> self(this);
+  const quint64 ticket = ++m_lookupTicket;
   m_lookingUp = true;
   m_lookedUpName.reset();
   Q_EMIT formChanged();
   auto got = co_await settle(container().read(merchantsRepositoryProvider).lookupBillAccount(std::move(key), std::move(account)));
-  if (self) {
+  if (self && ticket == m_lookupTicket) {
     if (got.value) m_lookedUpName = *got.value;
     if (got.refusal) snack(*got.refusal);
     m_lookingUp = false;
@@ -193,7 +201,7 @@ void PayWithZarvoScreenState::payAnother() {
   m_result.reset();
   m_account.clear();
   m_amount.clear();
-  m_lookedUpName.reset();
+  dropLookup();
   Q_EMIT formChanged();
   if (!m_shop && !loading()) loadBillData();
 }

@@ -89,6 +89,8 @@ private:
   QCoro::Task<BillData> fetch();
   void loadBillData();
   QCoro::Task<> runLookup(QString key, QString account);
+  // Forgets the looked-up name, and any look-up under way, after an edit of the bill or account.
+  void dropLookup();
   QCoro::Task<> runPay(QString organizationId, QString key, QString account, double amount, QString currency);
   const BillConnector *connector() const;
   void snack(const QString &text);
@@ -103,6 +105,7 @@ private:
   QString m_amount;
   bool m_lookingUp = false;
   std::optional<QString> m_lookedUpName;
+  quint64 m_lookupTicket = 0;  // the look-up whose answer the form still wants
   bool m_paying = false;
   std::optional<BillPayment> m_result;
 };

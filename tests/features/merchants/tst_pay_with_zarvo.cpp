@@ -195,6 +195,44 @@ private Q_SLOTS:
     QCOMPARE(p.state.availableLine(), QStringLiteral("SSP 0 available"));
   }
 
+  // A look-up overtaken by an edit of the account or the bill: its late answer, name or refusal,
+  // reaches nothing, and the look-up started after the edit keeps its spinner.
+  void editedDuringLookUp_data() {
+    QTest::addColumn<bool>("changeBill");  // or the account
+    QTest::addColumn<bool>("oldRefused");
+    QTest::newRow("account edited, old name") << false << false;
+    QTest::newRow("bill changed, old refusal") << true << true;
+  }
+  void editedDuringLookUp() {
+    QFETCH(bool, changeBill);
+    QFETCH(bool, oldRefused);
+    FakeBackend backend;
+    backend.onData("GET", "/merchants/me", billShop(true));
+    backend.onData("GET", "/merchants/bill-connectors", kConnectors);
+    backend.on("GET", "/merchants/bill-lookup/equator_power/1234",
+               oldRefused ? FakeBackend::json(404, {{"success", false}, {"message", "No account found"}}, 100)
+                          : FakeBackend::json(200, {{"success", true}, {"data", {{"name", "Old Holder"}}}}, 100));
+    const std::string next = changeBill ? "/merchants/bill-lookup/nile_water/1234" : "/merchants/bill-lookup/equator_power/12345";
+    backend.on("GET", next, FakeBackend::json(200, {{"success", true}, {"data", {{"name", "New Holder"}}}}, 2000));
+    BillPage p(backend, userJson("COMPANY"));
+    QVERIFY(p.openBill());
+    p.state.setAccountText(QStringLiteral("1234"));
+    p.state.lookup();
+    QVERIFY(p.state.lookingUp());
+    if (changeBill)
+      p.state.setConnectorKey(QStringLiteral("nile_water"));
+    else
+      p.state.setAccountText(QStringLiteral("12345"));
+    p.state.lookup();
+    // the old answer comes meanwhile
+    QCOMPARE(p.takeSnack(1000), QString());
+    QCOMPARE(p.state.lookedUpName(), QString());
+    QVERIFY(p.state.lookingUp());
+    QCOMPARE(requestsUnder(backend, next).size(), size_t(1));
+    QTRY_COMPARE_WITH_TIMEOUT(p.state.lookedUpName(), QStringLiteral("New Holder"), 5000);
+    QVERIFY(!p.state.lookingUp());
+  }
+
   void receiptWithoutReferences() {
     FakeBackend backend;
     backend.onData("GET", "/merchants/me", billShop(true));
