@@ -160,18 +160,21 @@ QCoro::Task<> SendMoneyScreenState::runSearch(QString payId) {
   const quint64 ticket = ++m_searchTicket;
   auto got = co_await settle(container().read(merchantsRepositoryProvider).lookupPeer(payId));
   if (!self) co_return;
-  if (got.value) {
-    m_recipient = std::move(*got.value);
-    if (m_recipient->sharedAgencies.isEmpty())
-      m_agencyId.reset();
-    else
-      m_agencyId = m_recipient->sharedAgencies.first().id;
-  } else if (got.refusal) {
-    m_searchError = *got.refusal;
+  // only the newest search fills the form: an earlier one that ends late would put another shop's
+  // card under the Pay ID typed since
+  if (ticket == m_searchTicket) {
+    if (got.value) {
+      m_recipient = std::move(*got.value);
+      if (m_recipient->sharedAgencies.isEmpty())
+        m_agencyId.reset();
+      else
+        m_agencyId = m_recipient->sharedAgencies.first().id;
+    } else if (got.refusal) {
+      m_searchError = *got.refusal;
+    }
+    m_searching = false;
+    Q_EMIT formChanged();
   }
-  // an earlier search that ends late leaves the newer one's spinner alone
-  if (ticket == m_searchTicket) m_searching = false;
-  Q_EMIT formChanged();
   got.rethrow();
 }
 

@@ -74,6 +74,39 @@ private Q_SLOTS:
     QCOMPARE(asked.count(), 0);
   }
 
+  // Two searches in a row, the first answering last: the card, the agency and the error are the
+  // second one's, whatever the first brought.
+  void slowEarlierSearchIsDropped_data() {
+    QTest::addColumn<bool>("firstRefused");
+    QTest::newRow("first finds a shop") << false;
+    QTest::newRow("first is refused") << true;
+  }
+  void slowEarlierSearchIsDropped() {
+    QFETCH(bool, firstRefused);
+    FakeBackend backend;
+    backend.onData("GET", "/merchants/me", {{"id", "sh-01"}, {"name", "Konyo"}, {"links", Json::array()}});
+    Json other = {{"id", "sh-03"},
+                  {"name", "Gudele Hardware"},
+                  {"payId", "7001234"},
+                  {"sharedAgencies", Json::array({{{"id", "org-3"}, {"name", "Wau Cash"}}})}};
+    backend.on("GET", "/merchants/lookup-peer/7001234",
+               firstRefused ? FakeBackend::json(404, {{"success", false}, {"message", "No shop with that Pay ID"}}, 600)
+                            : FakeBackend::json(200, {{"success", true}, {"data", other}}, 600));
+    backend.onData("GET", "/merchants/lookup-peer/3159264", kSendPeer);
+    OpenedPage<SendMoneyScreenState> p(backend, userJson("COMPANY"));
+    QVERIFY(p.open());
+    p.state.setPayIdText(QStringLiteral("7001234"));
+    p.state.search();
+    p.state.setPayIdText(QStringLiteral("3159264"));
+    p.state.search();
+    QTRY_VERIFY(p.state.hasRecipient());
+    QTest::qWait(1200);  // the first answer has come meanwhile
+    QVERIFY(!p.state.searching());
+    QCOMPARE(p.state.recipient().value("name").toString(), QStringLiteral("Munuki Pharmacy"));
+    QCOMPARE(p.state.agencyId(), QStringLiteral("org-1"));
+    QCOMPARE(p.state.searchError(), QString());
+  }
+
   void sendThroughThePin() {
     FakeBackend backend;
     backend.onData("GET", "/merchants/me", {{"id", "sh-01"}, {"name", "Konyo"}, {"links", Json::array()}});
