@@ -77,7 +77,7 @@ QVariantList WithdrawalRequestScreenState::rows() const {
         {QStringLiteral("status"), r.status},
         {QStringLiteral("tone"), toneOf(r.status)},
         {QStringLiteral("cancellable"), pending},
-        {QStringLiteral("cancelling"), pending && m_cancelling == r.code},
+        {QStringLiteral("cancelling"), pending && m_cancelling.contains(r.code)},
     });
   }
   return out;
@@ -154,11 +154,21 @@ void WithdrawalRequestScreenState::copyWithdrawCode() {
 
 // Cancelling.
 
-void WithdrawalRequestScreenState::cancelRequest(const QString &code) { start(cancel(code)); }
+QStringList WithdrawalRequestScreenState::cancellingCodes() const {
+  QStringList out(m_cancelling.cbegin(), m_cancelling.cend());
+  out.sort();
+  return out;
+}
+
+void WithdrawalRequestScreenState::cancelRequest(const QString &code) {
+  // each row cancels on its own; a row already being cancelled sends nothing more
+  if (m_cancelling.contains(code)) return;
+  start(cancel(code));
+}
 
 QCoro::Task<> WithdrawalRequestScreenState::cancel(QString code) {
   QPointer<WithdrawalRequestScreenState> self(this);
-  m_cancelling = code;
+  m_cancelling.insert(code);
   Q_EMIT requestsChanged();
   auto got = co_await settle(container().read(merchantsRepositoryProvider).cancelWithdrawalRequest(code));
   if (self && got.done) {
@@ -167,9 +177,8 @@ QCoro::Task<> WithdrawalRequestScreenState::cancel(QString code) {
   } else if (self && got.refusal) {
     snack(*got.refusal);
   }
-  // a later cancel of another row owns the spinner now
-  if (self && m_cancelling == code) {
-    m_cancelling.reset();
+  if (self) {
+    m_cancelling.remove(code);
     Q_EMIT requestsChanged();
   }
   got.rethrow();

@@ -8,7 +8,9 @@
 #include <qcoro/qcorotask.h>
 
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -54,7 +56,8 @@ public:
   bool hasJustMade() const { return m_justMade.has_value(); }
   QVariantMap codeCard() const;
   KeyedListModel *requestsModel() { return &m_rows; }
-  QString cancellingCode() const { return m_cancelling.value_or(QString()); }
+  // The codes whose cancel is under way, each row's spinner.
+  QStringList cancellingCodes() const;
 
   // What the shop holds at that business in that currency (0 when unknown).
   double withdrawableBalance(const QString &organizationId, const QString &currency) const;
@@ -91,6 +94,6 @@ private:
   QString m_currency = QStringLiteral("SSP");
   bool m_submitting = false;
   std::optional<WithdrawalRequest> m_justMade;
-  std::optional<QString> m_cancelling;
+  QSet<QString> m_cancelling;
   KeyedListModel m_rows{this, QStringLiteral("code")};
 };

@@ -92,7 +92,7 @@ private Q_SLOTS:
     QCOMPARE(withdraw.requestsModel()->at(0).value("code").toString(), code);
 
     withdraw.cancelRequest(code);
-    QTRY_VERIFY_WITH_TIMEOUT(withdraw.cancellingCode().isEmpty() && !withdraw.loading(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(withdraw.cancellingCodes().isEmpty() && !withdraw.loading(), 10000);
     QCOMPARE(withdraw.requestsModel()->at(0).value("status").toString(), QStringLiteral("CANCELLED"));
     QCOMPARE(ssp(), start - 6220);
   }

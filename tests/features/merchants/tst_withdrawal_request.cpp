@@ -166,7 +166,7 @@ private Q_SLOTS:
     backend.onJson("POST", "/merchants/withdrawal-requests/KX7Q2M/cancel", 400, {{"success", false}, {"message", "Already paid out"}});
     p.state.cancelRequest(QStringLiteral("KX7Q2M"));
     QVERIFY(p.state.requestsModel()->at(2).value("cancelling").toBool());
-    QTRY_VERIFY(p.state.cancellingCode().isEmpty());
+    QTRY_VERIFY(p.state.cancellingCodes().isEmpty());
     QCOMPARE(p.takeSnack(), QStringLiteral("Already paid out"));
     QVERIFY(!p.state.requestsModel()->at(2).value("cancelling").toBool());
 
@@ -177,10 +177,37 @@ private Q_SLOTS:
       return FakeBackend::json(200, {{"success", true}, {"message", "Cancelled"}});
     });
     p.state.cancelRequest(QStringLiteral("KX7Q2M"));
-    QTRY_VERIFY(p.state.cancellingCode().isEmpty());
+    QTRY_VERIFY(p.state.cancellingCodes().isEmpty());
     QCOMPARE(p.takeSnack(), QStringLiteral("Withdrawal request cancelled"));
     QCOMPARE(p.state.requestsModel()->at(2).value("status").toString(), QStringLiteral("CANCELLED"));
     QVERIFY(!p.state.requestsModel()->at(2).value("cancellable").toBool());
+  }
+
+  // Two rows cancelled at once: each keeps its own spinner until its own answer, and a second
+  // press on a row being cancelled sends nothing.
+  void eachRowCancelsOnItsOwn() {
+    FakeBackend backend;
+    Json list = kWithdrawList;
+    list[3]["status"] = "PENDING";
+    backend.onData("GET", "/merchants/me", withdrawShop(true));
+    backend.onData("GET", "/merchants/withdrawal-requests", list);
+    backend.on("POST", "/merchants/withdrawal-requests/KX7Q2M/cancel",
+               FakeBackend::json(400, {{"success", false}, {"message", "Already paid out"}}, 1500));
+    backend.onJson("POST", "/merchants/withdrawal-requests/ZZ11AA/cancel", 400, {{"success", false}, {"message", "Too late"}});
+    OpenedPage<WithdrawalRequestScreenState> p(backend, userJson("COMPANY"));
+    QVERIFY(p.open());
+    auto cancelling = [&p](int row) { return p.state.requestsModel()->at(row).value("cancelling").toBool(); };
+    p.state.cancelRequest(QStringLiteral("KX7Q2M"));
+    p.state.cancelRequest(QStringLiteral("ZZ11AA"));
+    QVERIFY(cancelling(2) && cancelling(3));
+    QCOMPARE(p.takeSnack(), QStringLiteral("Too late"));
+    QTRY_VERIFY(!cancelling(3));
+    QVERIFY(cancelling(2));
+    p.state.cancelRequest(QStringLiteral("KX7Q2M"));
+    QCOMPARE(p.takeSnack(), QStringLiteral("Already paid out"));
+    QTRY_VERIFY(!cancelling(2));
+    QVERIFY(p.state.cancellingCodes().isEmpty());
+    QCOMPARE(requestsUnder(backend, "/merchants/withdrawal-requests/KX7Q2M/cancel").size(), size_t(1));
   }
 
   void failedLoadShowsTheMessage() {
