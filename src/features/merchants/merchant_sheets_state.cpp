@@ -6,6 +6,7 @@
 #include "snack_bar_service.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <QUrl>
 
 #include <utility>
@@ -71,10 +72,12 @@ void LinkBusinessSheetState::pickIdPhoto() {
 QCoro::Task<> LinkBusinessSheetState::pick() {
   QPointer<LinkBusinessSheetState> self(this);
   m_picking = true;
+  // a picker that fails must not leave the source choice shut
+  const auto reopen = qScopeGuard([self] {
+    if (self) self->m_picking = false;
+  });
   std::optional<QString> file = co_await container().read(imagePickerProvider).pickImage(this);
-  if (!self) co_return;
-  m_picking = false;
-  if (!file) co_return;
+  if (!self || !file) co_return;
   m_photo = std::move(file);
   Q_EMIT photoChanged();
 }

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <stdexcept>
+
 // The merchants list against a fake backend: what each role sees and fetches, the pending link
 // requests and their cancelling, the silent reload; the edit and link sheets' checks and requests.
 namespace {
@@ -32,6 +34,15 @@ const Json kSent = Json::array({
      {"created_at", "2026-03-17T08:30:00Z"}},
     {{"id", "lr-2"}, {"merchantId", "m-8"}, {"merchantName", "Bor Agro"}},
 });
+
+// Fails its first pick (a dialog that could not open), then answers with a file.
+struct BrokenOncePicker : ImagePicker {
+  int picks = 0;
+  QCoro::Task<std::optional<QString>> pickImage(QObject *) override {
+    if (++picks == 1) throw std::runtime_error("no file dialog");
+    co_return QStringLiteral("/tmp/id.png");
+  }
+};
 
 struct ListPageFixture {
   ListPageFixture(FakeBackend &backend, const char *role) : session(backend, userJson(role)) {
@@ -284,6 +295,23 @@ private Q_SLOTS:
     QCOMPARE(field("contactIdNumber"), QStringLiteral("SS-0045"));
     QCOMPARE(QString::fromStdString(parts.find("idPhoto")->second.filename), QStringLiteral("id card.png"));
     QCOMPARE(parts.find("idPhoto")->second.content, std::string("\x89PNG-bytes"));
+  }
+
+  // A picker that fails leaves the source choice usable: the next tap opens it again.
+  void failedPickAllowsAnother() {
+    FakeBackend backend;
+    SignedIn session(backend, userJson("AGENT"));
+    auto picker = std::make_unique<BrokenOncePicker>();
+    BrokenOncePicker *pick = picker.get();
+    session.t.container.override(imagePickerProvider, std::unique_ptr<ImagePicker>(std::move(picker)));
+    QVERIFY(session.ready());
+    LinkBusinessSheetState sheet;
+    sheet.setContainer(&session.t.container);
+    sheet.pickIdPhoto();
+    QTRY_COMPARE(pick->picks, 1);
+    sheet.pickIdPhoto();
+    QTRY_VERIFY(sheet.hasPhoto());
+    QCOMPARE(pick->picks, 2);
   }
 
   void linkSheetKeepsEverythingOnARefusal() {
