@@ -135,6 +135,7 @@ ListPage {
                     spacing: 8
                     SectionHeader { text: "Transfer Again"; font.pixelSize: 16 }
                     ListView {
+                        objectName: "transferAgainStrip"
                         Layout.fillWidth: true
                         implicitHeight: 48
                         orientation: ListView.Horizontal

@@ -4,11 +4,13 @@
 #include "formatters.h"
 #include "page_host.h"
 
+#include <QPointer>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QtTest>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "qml_module.h"
@@ -147,6 +149,60 @@ private Q_SLOTS:
     const int before = requestsTo(backend, "/dashboard/stats");
     QVERIFY(host.click("refreshButton"));
     QTRY_VERIFY(requestsTo(backend, "/dashboard/stats") > before);
+    QVERIFY(host.quiet());
+  }
+
+  // Silent reloads that change only the chart: the "Transfer Again" strip stays where it was
+  // scrolled to and the branch table keeps its rows, the same items as before.
+  void unchangedRowsSurviveReloads_data() {
+    QTest::addColumn<QString>("role");
+    QTest::newRow("manager's strip") << "MANAGER";
+    QTest::newRow("administrator's table") << "ADMIN";
+  }
+  void unchangedRowsSurviveReloads() {
+    QFETCH(QString, role);
+    FakeBackend backend;
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    backend.on("GET", "/dashboard/stats", [calls](const FakeBackend::Request &) {
+      Json reply = manyTransfers(12, ++*calls);
+      reply["branches"] =
+          Json::array({{{"id", "b1"}, {"name", "Juba Main"}, {"txCount", 5}}, {{"id", "b2"}, {"name", "Wau"}, {"txCount", 3}}});
+      return FakeBackend::data(reply);
+    });
+    backend.onData("GET", "/merchants", Json::array());
+    SignedIn s(backend, userJson(role.toLatin1().constData(), "b1"));
+    QVERIFY(s.ready());
+    PageHost host;
+    QQuickItem *page = host.open(s.t.container, "DashboardScreen");
+    QVERIFY(page);
+    const bool admin = role == "ADMIN";
+    QQuickItem *strip = nullptr;
+    QList<QPointer<QQuickItem>> branchRows;
+    QQuickItem *list = host.waitFor("dashboardList", nullptr, 5000);
+    QVERIFY(list);
+    QVERIFY(host.scrollToNamed(list, admin ? "branchRow" : "transferAgainStrip"));
+    if (admin) {
+      QTRY_COMPARE(countNamed(page, "branchRow"), 2);
+      std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+        if (item->objectName() == "branchRow") branchRows.append(item);
+        for (QQuickItem *child : item->childItems()) collect(child);
+      };
+      collect(page);
+    } else {
+      strip = findUsable(list, "transferAgainStrip");
+      QTRY_VERIFY(strip->property("contentWidth").toReal() > strip->width());
+      strip->setProperty("contentX", 120.0);
+    }
+    const int seen = *calls;
+    QTRY_VERIFY(*calls >= seen + 3);
+    QTest::qWait(200);
+    if (admin) {
+      QCOMPARE(branchRows.size(), 2);
+      for (const auto &row : branchRows) QVERIFY(row);
+      QCOMPARE(countNamed(page, "branchRow"), 2);
+    } else {
+      QCOMPARE(strip->property("contentX").toReal(), 120.0);
+    }
     QVERIFY(host.quiet());
   }
 
