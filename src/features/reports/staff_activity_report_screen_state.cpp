@@ -145,6 +145,8 @@ QCoro::Task<> StaffActivityReportScreenState::runExport() {
   try {
     auto building = staff_pdf::buildInBackground(held.report, held.period);
     QByteArray bytes = co_await building;
+    // the page may have closed while the PDF was drawn: nothing is handed on for it
+    if (!self) co_return;
     SharedFile file{std::move(bytes), QStringLiteral("application/pdf"), fileName(held.report)};
     const QString text = shareText(held.report);
     co_await sheet.share(this, std::move(file), text);

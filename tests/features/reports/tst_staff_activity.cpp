@@ -55,16 +55,18 @@ struct StaffPage {
     shares = s.get();
     page.container().override(shareSheetProvider, std::unique_ptr<ShareSheet>(std::move(s)));
   }
-  bool open() {
+  bool open() { return open(page.state); }
+  bool open(StaffActivityReportScreenState &state) {
     if (!page.session.ready()) return false;
-    page.state.setContainer(&page.container());
-    page.state.setUserId("u7");
-    page.state.setName("Ayen");
-    page.state.open();
-    return settled();
+    state.setContainer(&page.container());
+    state.setUserId("u7");
+    state.setName("Ayen");
+    state.open();
+    return settled(state);
   }
-  bool settled() {
-    return QTest::qWaitFor([&] { return !page.state.loading(); }, 5000);
+  bool settled() { return settled(page.state); }
+  static bool settled(StaffActivityReportScreenState &state) {
+    return QTest::qWaitFor([&] { return !state.loading(); }, 5000);
   }
   int asked() const {
     int n = 0;
@@ -185,6 +187,19 @@ private Q_SLOTS:
     QTRY_VERIFY_WITH_TIMEOUT(!p.page.state.exporting(), 10000);
     QCOMPARE(p.snack(), "Could not export PDF");
     QVERIFY(p.page.state.hasReport());
+  }
+
+  // Leaving the page while its PDF is drawn: the drawing ends in its thread and nothing is handed
+  // on or said for the page that is gone.
+  void leavingWhileThePdfIsDrawn() {
+    StaffPage p;
+    p.backend.onData("GET", "/reports/staff/u7", staffReply(12, 2));
+    auto state = std::make_unique<StaffActivityReportScreenState>();
+    QVERIFY(p.open(*state));
+    state->exportPdf();
+    QVERIFY(state->exporting());
+    state.reset();
+    QVERIFY(!QTest::qWaitFor([&] { return !p.shares->files.isEmpty() || !p.snack().isEmpty(); }, 2000));
   }
 
   // The file name keeps the report's name and first day, and nothing that could leave the folder.
