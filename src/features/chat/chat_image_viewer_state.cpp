@@ -41,6 +41,8 @@ QCoro::Task<> ChatImageViewerState::runSave() {
     const QUrl url(m_url);
     auto download = container().read(plainHttpClientProvider).fetchBytes(url, container().read(appConfigProvider).timing.logoDownload);
     const QByteArray bytes = co_await std::move(download);
+    // a viewer closed meanwhile drops the save
+    if (!self) co_return;
     if (bytes.isEmpty()) throw std::runtime_error("the download had no body");
     // the gallery keeps PNG; a JPEG or GIF is turned into one
     const QImage image = QImage::fromData(bytes);

@@ -75,6 +75,24 @@ private Q_SLOTS:
       QVERIFY(!QImage::fromData(gallery->kept.first(), "PNG").isNull());
     }
   }
+
+  // Closing the viewer while the picture downloads drops the save: nothing reaches the gallery
+  // and nothing is said once the download ends.
+  void closedWhileDownloading() {
+    FakeBackend backend;
+    TestContainer t(backend.serverBase());
+    auto g = std::make_unique<ViewerGallery>();
+    ViewerGallery *gallery = g.get();
+    t.container.override(imageGalleryProvider, std::unique_ptr<ImageGallery>(std::move(g)));
+    backend.on("GET", "/uploads/chat/p.jpg", FakeBackend::Reply{200, jpegBytes(), "image/jpeg", 300});
+    auto viewer = std::make_unique<ChatImageViewerState>();
+    viewer->setContainer(&t.container);
+    viewer->setUrl(backend.serverBase() + "/uploads/chat/p.jpg");
+    viewer->save();
+    QTRY_COMPARE(backend.count(), 1);
+    viewer.reset();
+    QVERIFY(!QTest::qWaitFor([&] { return !gallery->names.isEmpty() || t.container.read(snackBarProvider).showing(); }, 1500));
+  }
 };
 
 QTEST_MAIN(TestChatImageViewer)
