@@ -102,6 +102,8 @@ QCoro::Task<QVariant> Router::push(QString location) {
 }
 
 QCoro::Task<QVariant> Router::pushPage(QUrl component, QVariantMap props) {
+  // as with push: a double click stacks the page once
+  if (!m_stack.isEmpty() && m_stack.last().component == component && m_stack.last().props == props) co_return QVariant();
   Page p;
   p.location = location();
   p.key = QStringLiteral("%1#%2").arg(p.location).arg(++m_serial);

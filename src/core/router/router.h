@@ -43,7 +43,8 @@ public:
   // Stacks the location; completes with pop's result (nothing when the page is dropped otherwise,
   // or at once when the location already shows on top).
   QCoro::Task<QVariant> push(QString location);
-  // Stacks a page that has no route.
+  // Stacks a page that has no route (completes at once with nothing when the same component with
+  // the same props shows on top).
   QCoro::Task<QVariant> pushPage(QUrl component, QVariantMap props);
   Q_INVOKABLE void pushReplacement(const QString &location);
   Q_INVOKABLE void pop(const QVariant &result = QVariant());

@@ -133,6 +133,36 @@ private Q_SLOTS:
     QVERIFY(!result.isValid());
   }
 
+  // A page without a route is not stacked twice either: a second push of the same component with
+  // the same props answers at once with nothing.
+  void pushPageOnTheSamePage_data() {
+    QTest::addColumn<QUrl>("second");
+    QTest::addColumn<QVariantMap>("props");
+    QTest::addColumn<int>("pages");
+    const QUrl viewer("qrc:/Kelda/ChatImageViewer.qml");
+    QTest::newRow("same page") << viewer << QVariantMap{{"url", "a.png"}} << 3;
+    QTest::newRow("other props") << viewer << QVariantMap{{"url", "b.png"}} << 4;
+    QTest::newRow("other component") << QUrl("qrc:/Kelda/PayIdQrScreen.qml") << QVariantMap{{"url", "a.png"}} << 4;
+  }
+  void pushPageOnTheSamePage() {
+    QFETCH(QUrl, second);
+    QFETCH(QVariantMap, props);
+    QFETCH(int, pages);
+    Routed r;
+    r.signIn(user("ADMIN"));
+    Router &router = r.router();
+    router.pushRoute("/settings");
+    router.pushComponent(QUrl("qrc:/Kelda/ChatImageViewer.qml"), {{"url", "a.png"}});
+    QVariant again = 5;
+    bool againDone = false;
+    keep(router.pushPage(second, props), &again, &againDone);
+    QCOMPARE(router.stack().size(), pages);
+    QCOMPARE(againDone, pages == 3);
+    if (againDone) QVERIFY(!again.isValid());
+    router.pushComponent(second, props);
+    QCOMPARE(router.stack().size(), pages);
+  }
+
   void pageKeysFollowTheLocation() {
     Routed r;
     r.signIn(user("AGENT"));
