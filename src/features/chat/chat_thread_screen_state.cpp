@@ -234,7 +234,8 @@ QCoro::Task<> ChatThreadScreenState::runSend(QString text) {
   QPointer<ChatThreadScreenState> self(this);
   auto sending = sendOne(container().read(chatRepositoryProvider).sendMessage(m_userId, text));
   const bool sent = co_await std::move(sending);
-  if (self && sent && !m_draft.isEmpty()) {
+  // the composer stays open while sending: text typed meanwhile is kept
+  if (self && sent && m_draft.trimmed() == text) {
     m_draft.clear();
     Q_EMIT draftChanged();
   }

@@ -137,6 +137,38 @@ private Q_SLOTS:
     QCOMPARE(t.state.messages().size(), 2);
   }
 
+  // Text typed while a message is on its way stays in the composer; only the text that went is
+  // cleared.
+  void typedWhileSending_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("left");
+    QTest::newRow("nothing more") << "Cash is on its way"
+                                  << "";
+    QTest::newRow("only spaces more") << "  Cash is on its way "
+                                      << "";
+    QTest::newRow("the next message") << "Cash is on its way. Call me"
+                                      << "Cash is on its way. Call me";
+    QTest::newRow("another text") << "Call me"
+                                  << "Call me";
+  }
+  void typedWhileSending() {
+    QFETCH(QString, typed);
+    QFETCH(QString, left);
+    FakeBackend backend;
+    backend.onData("GET", "/messages/u2", chatThreadJson(1));
+    ThreadOf t(backend);
+    QVERIFY(t.open());
+    Json stored = chatMessageJson("m9", "u1", "u2", "Cash is on its way");
+    backend.on("POST", "/messages", FakeBackend::json(200, {{"success", true}, {"data", stored}}, 150));
+    t.state.setDraft("Cash is on its way");
+    t.state.send();
+    QVERIFY(t.state.sending());
+    t.state.setDraft(typed);
+    QTRY_VERIFY(!t.state.sending());
+    QCOMPARE(t.state.messages().size(), 2);
+    QCOMPARE(t.state.draft(), left);
+  }
+
   // Only a reload that brings more messages marks read and scrolls.
   void reloadsMarkReadOnlyWhenTheThreadGrew() {
     FakeBackend backend;
