@@ -28,7 +28,9 @@ ChatThreadScreenState::ChatThreadScreenState(QObject *parent) : ViewerScreenStat
 }
 
 ChatThreadScreenState::~ChatThreadScreenState() {
-  // a recording left running when the page closes is never sent
+  // a recording left running when the page closes is never sent; the recorder lets go of the file
+  // first (Windows deletes no open file)
+  m_recorder.reset();
   if (m_recording && !m_recordingPath.isEmpty()) QFile::remove(m_recordingPath);
 }
 

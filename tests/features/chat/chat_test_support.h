@@ -16,11 +16,13 @@ struct FakeMicrophone {
   bool allowed = true;
   int stops = 0;
   QString lastPath;
+  bool releasedWithFile = false;  // the last recording's file was still there when its recorder went
 };
 
 class FakeVoiceRecorder : public VoiceRecorder {
 public:
   explicit FakeVoiceRecorder(FakeMicrophone &mic) : m_mic(mic) {}
+  ~FakeVoiceRecorder() override { m_mic.releasedWithFile = !m_mic.lastPath.isEmpty() && QFile::exists(m_mic.lastPath); }
   QCoro::Task<bool> hasPermission() override {
     QTimer wait;
     wait.start(20);

@@ -17,7 +17,8 @@ struct ThreadOf {
   SignedIn session;
   FakeVoiceMedia *media = nullptr;
   FakeImagePicker *picker = nullptr;
-  ChatThreadScreenState state;
+  std::unique_ptr<ChatThreadScreenState> page = std::make_unique<ChatThreadScreenState>();
+  ChatThreadScreenState &state = *page;
 
   explicit ThreadOf(FakeBackend &b, std::chrono::milliseconds poll = 1h, std::chrono::milliseconds tick = 30ms)
       : backend(b), session(b, userJson("MANAGER"), chatTiming(poll, tick)) {
@@ -298,6 +299,24 @@ private Q_SLOTS:
     t.state.startRecording();
     QTest::qWait(80);
     QVERIFY(!t.state.recording());
+  }
+
+  // Closing the page while recording: the recorder lets go of the file before it is removed (an
+  // open file cannot be deleted on Windows), and nothing is sent.
+  void closingWhileRecordingLeavesNoFile() {
+    FakeBackend backend;
+    backend.onData("GET", "/messages/u2", Json::array());
+    ThreadOf t(backend);
+    QVERIFY(t.open());
+    t.state.startRecording();
+    QTRY_VERIFY(t.state.recording());
+    const QString path = t.media->mic.lastPath;
+    QVERIFY(QFile::exists(path));
+    t.page.reset();
+    QVERIFY(t.media->mic.releasedWithFile);
+    QVERIFY(!QFile::exists(path));
+    QTest::qWait(50);
+    QCOMPARE(t.asked("POST", "/messages/audio"), 0);
   }
 
   void recordingStopsItselfAtTheLimit() {
