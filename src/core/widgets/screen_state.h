@@ -75,6 +75,14 @@ protected:
     if (self && got.value && mayKeep(ticket)) keep(std::move(*got.value));
     got.rethrow();
   }
+  // For a load that keeps its answer itself (one made of several requests): a ticket taken when it
+  // starts, and whether its answer may be kept once in (as runNewestQuietly's).
+  quint64 takeLoadTicket() { return ++m_loadTicket; }
+  bool mayKeep(quint64 ticket) {
+    if (ticket <= m_shownTicket || ticket < m_fullTicket) return false;
+    m_shownTicket = ticket;
+    return true;
+  }
   void setLoading(bool v);
   // A form's message: an empty text clears it.
   void setError(const QString &e);
@@ -82,12 +90,6 @@ protected:
   void setFailure(std::optional<QString> failure);
 
 private:
-  bool mayKeep(quint64 ticket) {
-    if (ticket <= m_shownTicket || ticket < m_fullTicket) return false;
-    m_shownTicket = ticket;
-    return true;
-  }
-
   ProviderContainer *m_container = nullptr;
   bool m_loading = false;
   std::optional<QString> m_error;

@@ -131,6 +131,8 @@ QCoro::Task<> ChatThreadScreenState::load() {
   ChatRepository &repo = container().read(chatRepositoryProvider);
   setLoading(true);
   setFailure(std::nullopt);
+  // a reload answered before this load keeps its newer list
+  const quint64 ticket = takeLoadTicket();
   // both requests go out together
   auto threadRequest = settle(repo.getThread(m_userId));
   auto contactsRequest = settle(repo.listContacts());
@@ -140,7 +142,7 @@ QCoro::Task<> ChatThreadScreenState::load() {
   std::optional<QString> failure = thread.refusal ? thread.refusal : contacts.refusal;
   Settled marked;
   if (thread.value && contacts.value) {
-    keepMessages(std::move(*thread.value));
+    if (mayKeep(ticket)) keepMessages(std::move(*thread.value));
     m_title = QStringLiteral("Chat");
     for (const auto &c : *contacts.value)
       if (c.id == m_userId) {

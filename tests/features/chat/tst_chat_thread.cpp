@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -168,6 +170,26 @@ private Q_SLOTS:
     QTRY_VERIFY(!t.state.sending());
     QCOMPARE(t.state.messages().size(), 2);
     QCOMPARE(t.state.draft(), left);
+  }
+
+  // A first load slower than the reloads after it never puts back the older list it brought.
+  void slowFirstLoadKeepsTheNewerReload() {
+    std::atomic<int> threadAsks{0};
+    FakeBackend backend;
+    backend.on("GET", "/messages/u2", [&threadAsks](const FakeBackend::Request &) {
+      const bool first = threadAsks++ == 0;
+      return FakeBackend::Reply{200, Json{{"success", true}, {"data", chatThreadJson(first ? 2 : 3)}}.dump(), "application/json",
+                                first ? 800 : 0};
+    });
+    ThreadOf t(backend, 40ms);
+    QStringList shown;  // the number of messages at each change
+    connect(&t.state, &ChatThreadScreenState::messagesChanged, this, [&] { shown << QString::number(t.state.messages().size()); });
+    QVERIFY(t.open());
+    QCOMPARE(t.state.title(), QStringLiteral("Bol Akot Ring"));
+    QVERIFY(threadAsks >= 2);
+    QVERIFY(shown.contains("3"));
+    QVERIFY2(!shown.mid(shown.indexOf("3")).contains("2"), qPrintable(shown.join(' ')));
+    QCOMPARE(t.state.messages().size(), 3);
   }
 
   // Only a reload that brings more messages marks read and scrolls.
