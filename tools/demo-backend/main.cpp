@@ -1,3 +1,4 @@
+#include "data_dir.h"
 #include "demo.h"
 
 #include <filesystem>
@@ -6,7 +7,7 @@
 
 int main(int argc, char **argv) {
   int port = 0;
-  std::string dataDir = KELDA_DEMO_DATA;
+  std::string dataDir = defaultDataDir();
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--port" && i + 1 < argc)

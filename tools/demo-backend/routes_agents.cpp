@@ -8,7 +8,7 @@ bool isStaff(const Json &u) { return hasRole(u, {"MANAGER", "AGENT"}); }
 
 // Which staff accounts a caller looks after: all (platform), the organization's (administrator),
 // or the own branch's (manager).
-bool inScope(const Json &caller, const Json &staff) {
+bool staffInScope(const Json &caller, const Json &staff) {
   if (!isStaff(staff)) return false;
   if (hasRole(caller, {"SUPER_ADMIN"})) return true;
   if (text(caller, "organizationId") != text(staff, "organizationId")) return false;
@@ -54,7 +54,7 @@ std::string staffEmail(Demo &demo, const std::string &name) {
 // The staff account of the path when the caller looks after it; nullptr after answering 404.
 Json *target(Demo &demo, const Json &caller, const std::string &id, httplib::Response &res) {
   Json *u = demo.userById(id);
-  if (!u || !inScope(caller, *u)) {
+  if (!u || !staffInScope(caller, *u)) {
     fail(res, 404, "Staff member not found");
     return nullptr;
   }
@@ -75,7 +75,7 @@ bool assignBranch(Demo &demo, Json &staff, const std::string &branchId) {
   return true;
 }
 
-DemoRoutes routes("agents", [](Demo &demo) {
+DemoRoutes agentsRoutes("agents", [](Demo &demo) {
   // Staff accounts are users: they sign in, and /auth/me reads the same record.
   for (auto &s : demo.list("staff")) demo.list("users").push_back(s);
   demo.data.erase("staff");
@@ -88,7 +88,7 @@ DemoRoutes routes("agents", [](Demo &demo) {
     if (!caller) return;
     Json out = Json::array();
     for (const auto &u : demo.list("users"))
-      if (inScope(*caller, u)) out.push_back(agentView(demo, u));
+      if (staffInScope(*caller, u)) out.push_back(agentView(demo, u));
     ok(res, out);
   });
 

@@ -5,7 +5,7 @@
 namespace {
 
 // The platform sees everything, an administrator the organization, a manager the own branch.
-bool inScope(const Json &user, const Json &entry) {
+bool entryInScope(const Json &user, const Json &entry) {
   if (hasRole(user, {"SUPER_ADMIN"})) return true;
   if (text(user, "organizationId") != text(entry, "organizationId")) return false;
   return hasRole(user, {"ADMIN"}) || (!text(user, "branchId").empty() && text(user, "branchId") == text(entry, "branchId"));
@@ -18,7 +18,7 @@ bool matches(const Json &entry, const std::string &search) {
          containsText(text(entry, "details"), search);
 }
 
-DemoRoutes routes("audit_logs", [](Demo &demo) {
+DemoRoutes auditLogsRoutes("audit_logs", [](Demo &demo) {
   demo.server.Get("/api/audit-logs", [&demo](const httplib::Request &req, httplib::Response &res) {
     std::lock_guard<std::mutex> g(demo.lock);
     Json *user = requireRole(demo, req, res, {"SUPER_ADMIN", "ADMIN", "MANAGER"});
@@ -26,7 +26,7 @@ DemoRoutes routes("audit_logs", [](Demo &demo) {
     const std::string search = trim(param(req, "search"));
     std::vector<const Json *> hits;
     for (const auto &e : demo.list("audit_logs"))
-      if (inScope(*user, e) && (search.empty() || matches(e, search))) hits.push_back(&e);
+      if (entryInScope(*user, e) && (search.empty() || matches(e, search))) hits.push_back(&e);
     std::stable_sort(hits.begin(), hits.end(), [](const Json *a, const Json *b) { return text(*a, "createdAt") > text(*b, "createdAt"); });
     std::vector<Json> items;
     for (const Json *e : hits) {

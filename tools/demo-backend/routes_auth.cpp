@@ -7,7 +7,7 @@ bool doorFits(const Json &user, const std::string &context) {
   return context == (shop ? "shop" : "business");
 }
 
-DemoRoutes routes("auth", [](Demo &demo) {
+DemoRoutes authRoutes("auth", [](Demo &demo) {
   demo.server.Post("/api/auth/login", [&demo](const httplib::Request &req, httplib::Response &res) {
     std::lock_guard<std::mutex> g(demo.lock);
     const Json b = body(req);

@@ -150,7 +150,7 @@ Json *ownBranch(Demo &demo, const Json &user, const std::string &id, httplib::Re
 // A manager may act only for their own branch; an administrator for every branch of the organization.
 bool mayRunBranch(const Json &user, const Json &branch) { return hasRole(user, {"ADMIN"}) || text(user, "branchId") == text(branch, "id"); }
 
-DemoRoutes routes("branches", [](Demo &demo) {
+DemoRoutes branchesRoutes("branches", [](Demo &demo) {
   auto &s = demo.server;
 
   s.Get("/api/branches", [&demo](const httplib::Request &req, httplib::Response &res) {

@@ -28,7 +28,7 @@ void setText(Json &c, const char *key, const std::string &value) {
     c[key] = value;
 }
 
-DemoRoutes routes("customers", [](Demo &demo) {
+DemoRoutes customersRoutes("customers", [](Demo &demo) {
   auto &s = demo.server;
 
   s.Get("/api/customers", [&demo](const httplib::Request &req, httplib::Response &res) {

@@ -4,11 +4,11 @@
 
 namespace {
 
-bool inScope(const Json &user, const Json &alert) {
+bool alertInScope(const Json &user, const Json &alert) {
   return hasRole(user, {"SUPER_ADMIN"}) || text(user, "organizationId") == text(alert, "organizationId");
 }
 
-DemoRoutes routes("fraud_alerts", [](Demo &demo) {
+DemoRoutes fraudAlertsRoutes("fraud_alerts", [](Demo &demo) {
   demo.server.Get("/api/fraud-alerts", [&demo](const httplib::Request &req, httplib::Response &res) {
     std::lock_guard<std::mutex> g(demo.lock);
     Json *user = requireRole(demo, req, res, {"SUPER_ADMIN", "ADMIN"});
@@ -17,7 +17,7 @@ DemoRoutes routes("fraud_alerts", [](Demo &demo) {
     if (!reviewed.empty() && reviewed != "true" && reviewed != "false") return fail(res, 400, "reviewed must be true or false");
     std::vector<const Json *> hits;
     for (const auto &a : demo.list("fraud_alerts")) {
-      if (!inScope(*user, a)) continue;
+      if (!alertInScope(*user, a)) continue;
       if (!reviewed.empty() && a.value("reviewed", false) != (reviewed == "true")) continue;
       hits.push_back(&a);
     }
@@ -36,7 +36,7 @@ DemoRoutes routes("fraud_alerts", [](Demo &demo) {
     Json *user = requireRole(demo, req, res, {"SUPER_ADMIN", "ADMIN"});
     if (!user) return;
     Json *a = findById(demo.list("fraud_alerts"), req.matches[1]);
-    if (!a || !inScope(*user, *a)) return fail(res, 404, "Fraud alert not found");
+    if (!a || !alertInScope(*user, *a)) return fail(res, 404, "Fraud alert not found");
     if (!a->value("reviewed", false)) {
       (*a)["reviewed"] = true;
       (*a)["reviewedBy"] = (*user)["name"];

@@ -11,7 +11,7 @@ Json linkView(const Json &l) {
   return v;
 }
 
-DemoRoutes routes("kyc", [](Demo &demo) {
+DemoRoutes kycRoutes("kyc", [](Demo &demo) {
   demo.server.Get("/api/kyc/links", [&demo](const httplib::Request &req, httplib::Response &res) {
     std::lock_guard<std::mutex> g(demo.lock);
     if (!requireRole(demo, req, res, {"SUPER_ADMIN"})) return;

@@ -511,7 +511,7 @@ DemoRoutes shopRoutes("merchants-shop", [](Demo &demo) {
   });
 });
 
-DemoRoutes routes("merchants", [](Demo &demo) {
+DemoRoutes merchantsRoutes("merchants", [](Demo &demo) {
   auto &s = demo.server;
 
   s.Get("/api/merchants", [&demo](const httplib::Request &req, httplib::Response &res) {

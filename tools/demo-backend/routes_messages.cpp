@@ -133,7 +133,7 @@ void keep(Demo &demo, const Json &m, httplib::Response &res) {
   ok(res, m);
 }
 
-DemoRoutes routes("messages", [](Demo &demo) {
+DemoRoutes messagesRoutes("messages", [](Demo &demo) {
   demo.server.Get("/api/messages/unread-count", [&demo](const httplib::Request &req, httplib::Response &res) {
     std::lock_guard<std::mutex> g(demo.lock);
     Json *user = requireUser(demo, req, res);

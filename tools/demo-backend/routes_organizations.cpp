@@ -70,7 +70,7 @@ void onRecord(Demo &demo, const std::string &method, const std::string &pattern,
     demo.server.Delete(pattern, wrapped);
 }
 
-DemoRoutes routes("organizations", [](Demo &demo) {
+DemoRoutes organizationsRoutes("organizations", [](Demo &demo) {
   auto &s = demo.server;
   const char *org = R"(/api/organizations/([^/]+))";
   const char *shop = R"(/api/organizations/shops/([^/]+))";

@@ -11,7 +11,7 @@ bool fourDigits(const std::string &pin) {
 
 bool doorFits(const Json &user, const std::string &context) { return context == (hasRole(user, {"COMPANY"}) ? "shop" : "business"); }
 
-DemoRoutes routes("password", [](Demo &demo) {
+DemoRoutes passwordRoutes("password", [](Demo &demo) {
   demo.server.Put("/api/auth/set-pin", [&demo](const httplib::Request &req, httplib::Response &res) {
     std::lock_guard<std::mutex> g(demo.lock);
     Json *user = requireUser(demo, req, res);

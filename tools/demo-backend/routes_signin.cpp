@@ -54,7 +54,7 @@ Json *pendingUser(Demo &demo, const Json &b, const char *step, httplib::Response
   return user;
 }
 
-DemoRoutes routes("signin", [](Demo &demo) {
+DemoRoutes signinRoutes("signin", [](Demo &demo) {
   demo.server.Post("/api/auth/login/verify-device", [&demo](const httplib::Request &req, httplib::Response &res) {
     std::lock_guard<std::mutex> g(demo.lock);
     const Json b = body(req);

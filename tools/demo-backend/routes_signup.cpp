@@ -46,7 +46,7 @@ bool formStands(Demo &demo, const httplib::Request &req, httplib::Response &res,
   return true;
 }
 
-DemoRoutes routes("signup", [](Demo &demo) {
+DemoRoutes signupRoutes("signup", [](Demo &demo) {
   demo.server.Post("/api/auth/signup/request-otp", [&demo](const httplib::Request &req, httplib::Response &res) {
     std::lock_guard<std::mutex> g(demo.lock);
     const std::string email = trim(text(body(req), "email"));

@@ -139,7 +139,7 @@ Json *visible(Demo &demo, const Json &user, const std::string &id, httplib::Resp
   return t;
 }
 
-DemoRoutes routes("transactions", [](Demo &demo) {
+DemoRoutes transactionsRoutes("transactions", [](Demo &demo) {
   auto &s = demo.server;
 
   s.Get("/api/transactions", [&demo](const httplib::Request &req, httplib::Response &res) {

@@ -29,7 +29,7 @@ Json newBackupCodes() {
   return codes;
 }
 
-DemoRoutes routes("two_factor", [](Demo &demo) {
+DemoRoutes twoFactorRoutes("two_factor", [](Demo &demo) {
   demo.server.Post("/api/auth/2fa/setup", [&demo](const httplib::Request &req, httplib::Response &res) {
     std::lock_guard<std::mutex> g(demo.lock);
     Json *user = requireUser(demo, req, res);

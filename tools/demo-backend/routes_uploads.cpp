@@ -110,7 +110,7 @@ const char *contentType(const std::string &name) {
   return "image/jpeg";
 }
 
-DemoRoutes routes("uploads", [](Demo &demo) {
+DemoRoutes uploadsRoutes("uploads", [](Demo &demo) {
   // File names are the server's own; the pattern admits no path separators and no leading dot.
   demo.server.Get(R"(/uploads/(logos|kyc|chat)/([A-Za-z0-9_-][A-Za-z0-9._-]*))",
                   [&demo](const httplib::Request &req, httplib::Response &res) {

@@ -4,7 +4,7 @@
 
 namespace {
 
-const char *const dialogSource = R"qml(import QtQuick
+const char *const pickerDialogSource = R"qml(import QtQuick
 import QtQuick.Dialogs
 FileDialog {
     fileMode: FileDialog.OpenFile
@@ -16,7 +16,7 @@ FileDialog {
 
 QCoro::Task<std::optional<QString>> FileDialogImagePicker::pickImage(QObject *requester) {
   const QVariantMap props;
-  co_return co_await runFileDialog(requester, dialogSource, props);
+  co_return co_await runFileDialog(requester, pickerDialogSource, props);
 }
 
 const Provider<ImagePicker> imagePickerProvider{

@@ -12,7 +12,7 @@
 
 namespace {
 
-const char *const dialogSource = R"qml(import QtQuick
+const char *const saveDialogSource = R"qml(import QtQuick
 import QtQuick.Dialogs
 FileDialog {
     fileMode: FileDialog.SaveFile
@@ -28,7 +28,7 @@ QCoro::Task<> DesktopShareSheet::share(QObject *requester, SharedFile file, QStr
                           {QStringLiteral("selectedFile"), QUrl::fromLocalFile(QDir(folder).filePath(file.name))},
                           {QStringLiteral("nameFilters"), QStringList{file.mimeType + QStringLiteral(" (*.") +
                                                                       file.name.section(QLatin1Char('.'), -1) + QStringLiteral(")")}}};
-  const std::optional<QString> chosen = co_await runFileDialog(requester, dialogSource, props);
+  const std::optional<QString> chosen = co_await runFileDialog(requester, saveDialogSource, props);
   if (!chosen) co_return;
   QSaveFile out(*chosen);
   if (!out.open(QIODevice::WriteOnly) || out.write(file.bytes) != file.bytes.size() || !out.commit())

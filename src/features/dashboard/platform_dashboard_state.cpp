@@ -3,6 +3,7 @@
 #include "api_exception.h"
 #include "core_providers.h"
 #include "dashboard_repository.h"
+#include "dashboard_rows.h"
 #include "first_failure.h"
 #include "formatters.h"
 #include "organizations_repository.h"
@@ -14,12 +15,8 @@
 
 namespace {
 
-const QString ssp = QStringLiteral("SSP");
-
-QVariantMap row(const char *kind, QVariantMap fields = {}) {
-  fields.insert(QStringLiteral("kind"), QString::fromLatin1(kind));
-  return fields;
-}
+using dashboardRows::row;
+using dashboardRows::ssp;
 
 QVariantMap card(const char *icon, const char *label, int value, const std::optional<QString> &note = std::nullopt) {
   QVariantMap m{{QStringLiteral("icon"), QString::fromLatin1(icon)},

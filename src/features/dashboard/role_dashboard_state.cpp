@@ -5,6 +5,7 @@
 #include "branch_table.h"
 #include "core_providers.h"
 #include "dashboard_repository.h"
+#include "dashboard_rows.h"
 #include "formatters.h"
 #include "merchants_repository.h"
 #include "path.h"
@@ -19,12 +20,8 @@
 
 namespace {
 
-const QString ssp = QStringLiteral("SSP");
-
-QVariantMap row(const char *kind, QVariantMap fields = {}) {
-  fields.insert(QStringLiteral("kind"), QString::fromLatin1(kind));
-  return fields;
-}
+using dashboardRows::row;
+using dashboardRows::ssp;
 
 QVariantMap stateOf(const char *label, const char *status, int count, int total) {
   const int p = RoleDashboardState::percentOf(count, total);

@@ -1,0 +1,65 @@
+# Most of a source file's compile time goes to parsing and instantiating the same Qt, QCoro and json
+# headers, so the files of a folder are compiled a few at a time as one translation unit. The
+# generated batch files include their members by paths relative to the build folder, so that a
+# compiler cache serves another clone of the checkout. KELDA_COMPILE_TOGETHER=OFF compiles each file
+# alone.
+option(KELDA_COMPILE_TOGETHER "Compile the source files of a folder together, a few to a translation unit" ON)
+set(KELDA_COMPILE_TOGETHER_SIZE 8 CACHE STRING "Source files to a translation unit")
+
+# kelda_compile_together(TARGET FILE...): the .cpp files among FILE, a target's sources, are built in
+# batches of the files of one folder.
+function(kelda_compile_together target)
+  if(NOT KELDA_COMPILE_TOGETHER)
+    return()
+  endif()
+  set(outdir ${CMAKE_BINARY_DIR}/together)
+  set(keys "")
+  foreach(f IN LISTS ARGN)
+    if(NOT f MATCHES "\\.cpp$")
+      continue()
+    endif()
+    get_filename_component(abs ${f} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    get_filename_component(dir ${abs} DIRECTORY)
+    # named after the folder relative to the build or source folder: the same in every clone
+    string(FIND "${dir}/" "${CMAKE_BINARY_DIR}/" in_build)
+    if(in_build EQUAL 0)
+      file(RELATIVE_PATH reldir ${CMAKE_BINARY_DIR} ${dir})
+    else()
+      file(RELATIVE_PATH reldir ${CMAKE_SOURCE_DIR} ${dir})
+    endif()
+    string(MAKE_C_IDENTIFIER "${reldir}" key)
+    if(NOT key IN_LIST keys)
+      list(APPEND keys ${key})
+      set(files_${key} "")
+    endif()
+    list(APPEND files_${key} ${abs})
+  endforeach()
+  set(batches "")
+  foreach(key IN LISTS keys)
+    set(index 0)
+    set(count 0)
+    set(text "")
+    list(LENGTH files_${key} total)
+    set(seen 0)
+    foreach(abs IN LISTS files_${key})
+      file(RELATIVE_PATH rel ${outdir} ${abs})
+      string(APPEND text "#include \"${rel}\"\n")
+      math(EXPR count "${count} + 1")
+      math(EXPR seen "${seen} + 1")
+      if(count EQUAL KELDA_COMPILE_TOGETHER_SIZE OR seen EQUAL total)
+        set(batch ${outdir}/${target}_${key}_${index}.cpp)
+        file(CONFIGURE OUTPUT ${batch} CONTENT "// Generated: source files compiled together.\n${text}" @ONLY)
+        list(APPEND batches ${batch})
+        set(text "")
+        set(count 0)
+        math(EXPR index "${index} + 1")
+      endif()
+    endforeach()
+    set_source_files_properties(${files_${key}} PROPERTIES HEADER_FILE_ONLY ON)
+  endforeach()
+  # g++ takes a type of an included file's anonymous namespace, seen in a coroutine frame, for one of
+  # another file
+  set_source_files_properties(${batches} PROPERTIES SKIP_AUTOGEN ON
+    COMPILE_OPTIONS "$<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>")
+  target_sources(${target} PRIVATE ${batches})
+endfunction()

@@ -1,0 +1,4 @@
+#pragma once
+
+// The folder of the sample data in this checkout, unless --data names another.
+const char *defaultDataDir();
