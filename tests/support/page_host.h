@@ -110,6 +110,14 @@ struct PageHost {
   // A key press and release delivered to the window (to whatever holds the focus).
   void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(win(), key, modifiers); }
 
+  // The popup (a sheet or dialog) shown over `root`, if any; sheets made at run time hang on their
+  // page. A popup that is closing stays shown, and its dim cover eats clicks, until it has faded out.
+  static QObject *popupShown(QObject *root) {
+    for (QObject *o : root->findChildren<QObject *>())
+      if (o->inherits("QQuickPopup") && o->property("visible").toBool()) return o;
+    return nullptr;
+  }
+
   // Scrolls each list or flickable around `item` so that its centre shows.
   static void scrollTo(QQuickItem *item) {
     for (QQuickItem *f = flickableAround(item); f; f = flickableAround(f)) {

@@ -75,13 +75,6 @@ int countOf(const FakeBackend &backend, const std::string &method, const std::st
   return n;
 }
 
-// The popup (a sheet or dialog) shown over the page; sheets made at run time hang on the page.
-QObject *popupShown(QObject *page) {
-  for (QObject *o : page->findChildren<QObject *>())
-    if (o->inherits("QQuickPopup") && o->property("visible").toBool()) return o;
-  return nullptr;
-}
-
 }  // namespace
 
 // Every page and sheet of the branch network loads for both roles without a QML warning.
@@ -142,7 +135,7 @@ private Q_SLOTS:
     }
     QVERIFY(host.click(button));
     QObject *sheet = nullptr;
-    QTRY_VERIFY((sheet = popupShown(item)));
+    QTRY_VERIFY((sheet = PageHost::popupShown(item)));
     QTRY_VERIFY(sheet->property("opened").toBool());  // slid in
     QVERIFY(host.quiet());
   }

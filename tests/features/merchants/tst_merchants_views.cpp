@@ -89,6 +89,7 @@ private Q_SLOTS:
     keys(w, "1234");
     QTest::keyClick(w, Qt::Key_Return);
     QTRY_VERIFY(state->hasResult());
+    QTRY_VERIFY(!PageHost::popupShown(page));
     QTRY_VERIFY(named(w, "ticketQr"));
     QCOMPARE(textOf(named(w, "referenceCode")), QStringLiteral("TK-29846-0001"));
     QCOMPARE(textOf(named(w, "codeHint")), QStringLiteral("Show this QR to redeem your ticket"));

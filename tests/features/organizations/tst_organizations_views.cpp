@@ -43,12 +43,6 @@ int listRequests(const FakeBackend &backend) {
   return n;
 }
 
-bool popupOpen(QObject *tab) {
-  for (QObject *o : tab->findChildren<QObject *>())
-    if (o->inherits("QQuickPopup") && o->property("visible").toBool()) return true;
-  return false;
-}
-
 OrganizationsTabState *orgsStateOf(QQuickItem *tab) { return tab->findChild<OrganizationsTabState *>(); }
 
 }  // namespace
@@ -85,14 +79,14 @@ private Q_SLOTS:
     QTest::qWait(300);
     host.shoot("organizations-reject");
     QVERIFY(host.click("rejectCancel"));
-    QTRY_VERIFY(!popupOpen(tab));  // gone, its dimmed cover too
+    QTRY_VERIFY(!PageHost::popupShown(tab));  // gone, its dimmed cover too
     QVERIFY(host.click("deleteOrg:o3"));
     QVERIFY(host.waitFor("deleteOrgDialog.cancel"));
     QCOMPARE(tab->findChild<QObject *>("deleteOrgDialog")->property("text").toString(), orgsStateOf(tab)->deleteText("Upper Nile Cash"));
     QTest::qWait(300);
     host.shoot("organizations-delete");
     QVERIFY(host.click("deleteOrgDialog.cancel"));
-    QTRY_VERIFY(!popupOpen(tab));
+    QTRY_VERIFY(!PageHost::popupShown(tab));
 
     QPointer<QQuickItem> first(tab);
     const QStringList tabs = {"organizationsTab", "shopsTab", "recoveryTab"};
