@@ -17,11 +17,8 @@ const QString kSsp = QStringLiteral("SSP");
 BuyAirtimeScreenState::BuyAirtimeScreenState(QObject *parent) : ScreenState(parent) { setLoading(true); }
 
 QVariantList BuyAirtimeScreenState::agencyChoices() const {
-  QVariantList out;
-  if (!m_shop || m_shop->links.size() < 2) return out;
-  for (const auto &l : m_shop->links)
-    out.append(QVariantMap{{QStringLiteral("id"), l.organizationId}, {QStringLiteral("name"), l.organizationName}});
-  return out;
+  if (!m_shop || m_shop->links.size() < 2) return {};
+  return agencyChoicesOf(m_shop->links);
 }
 
 void BuyAirtimeScreenState::setAgencyId(const QString &id) {
@@ -90,7 +87,9 @@ QCoro::Task<> BuyAirtimeScreenState::fetch() {
     m_agencyId.reset();
   else
     m_agencyId = shop.links.first().organizationId;
+  const QVariantList before = agencyChoices();
   m_shop = std::move(shop);
+  if (agencyChoices() != before) Q_EMIT choicesChanged();
   Q_EMIT formChanged();
 }
 

@@ -21,7 +21,7 @@ class BuyAirtimeScreenState : public ScreenState {
   QML_ELEMENT
   Q_PROPERTY(bool hasShop READ hasShop NOTIFY formChanged)
   // The links ({id, name}) when there is a choice to make (more than one), else empty.
-  Q_PROPERTY(QVariantList agencyChoices READ agencyChoices NOTIFY formChanged)
+  Q_PROPERTY(QVariantList agencyChoices READ agencyChoices NOTIFY choicesChanged)
   Q_PROPERTY(QString agencyId READ agencyId WRITE setAgencyId NOTIFY formChanged)
   Q_PROPERTY(QString phoneText READ phoneText WRITE setPhoneText NOTIFY formChanged)
   Q_PROPERTY(QString amountText READ amountText WRITE setAmountText NOTIFY formChanged)
@@ -81,6 +81,8 @@ public:
   static QString localDigits(const QString &raw);
 
 Q_SIGNALS:
+  // the agency drop-down's choices, only when they change (not with every key typed)
+  void choicesChanged();
   void formChanged();
   void numbersChanged();
   void askConfirm();

@@ -27,13 +27,7 @@ QVariantList PayWithZarvoScreenState::connectors() const {
   return out;
 }
 
-QVariantList PayWithZarvoScreenState::agencies() const {
-  QVariantList out;
-  if (!m_shop) return out;
-  for (const auto &l : m_shop->links)
-    out.append(QVariantMap{{QStringLiteral("id"), l.organizationId}, {QStringLiteral("name"), l.organizationName}});
-  return out;
-}
+QVariantList PayWithZarvoScreenState::agencies() const { return m_shop ? agencyChoicesOf(m_shop->links) : QVariantList(); }
 
 const BillConnector *PayWithZarvoScreenState::connector() const {
   if (!m_connectorKey) return nullptr;
@@ -121,8 +115,10 @@ QCoro::Task<PayWithZarvoScreenState::BillData> PayWithZarvoScreenState::fetch() 
 
 void PayWithZarvoScreenState::loadBillData() {
   start(runNewestLoad(fetch(), [this](BillData got) {
+    const QVariantList connectorsBefore = connectors(), agenciesBefore = agencies();
     m_shop = std::move(got.shop);
     m_connectors = std::move(got.connectors);
+    if (connectors() != connectorsBefore || agencies() != agenciesBefore) Q_EMIT choicesChanged();
     if (!m_shop->links.isEmpty()) m_agencyId = m_shop->links.first().organizationId;
     if (!m_connectors.isEmpty()) m_connectorKey = m_connectors.first().key;
     Q_EMIT formChanged();

@@ -22,8 +22,8 @@ class PayWithZarvoScreenState : public ScreenState {
   Q_PROPERTY(QString option READ option NOTIFY formChanged)
   // What the bill option shows: "loading", "error", "empty" (no connectors) or "form".
   Q_PROPERTY(QString billPhase READ billPhase NOTIFY formChanged)
-  Q_PROPERTY(QVariantList connectors READ connectors NOTIFY formChanged)  // {key, label}
-  Q_PROPERTY(QVariantList agencies READ agencies NOTIFY formChanged)      // {id, name}
+  Q_PROPERTY(QVariantList connectors READ connectors NOTIFY choicesChanged)  // {key, label}
+  Q_PROPERTY(QVariantList agencies READ agencies NOTIFY choicesChanged)      // {id, name}
   Q_PROPERTY(QString connectorKey READ connectorKey WRITE setConnectorKey NOTIFY formChanged)
   Q_PROPERTY(QString agencyId READ agencyId WRITE setAgencyId NOTIFY formChanged)
   Q_PROPERTY(QString accountText READ accountText WRITE setAccountText NOTIFY formChanged)
@@ -79,6 +79,8 @@ public:
   Q_INVOKABLE void payAnother();
 
 Q_SIGNALS:
+  // the drop-downs' connectors and agencies, only when they change (not with every key typed)
+  void choicesChanged();
   void formChanged();
 
 private:

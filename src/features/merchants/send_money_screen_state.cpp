@@ -141,7 +141,9 @@ void SendMoneyScreenState::search() {
   if (q.isEmpty()) return;
   m_searching = true;
   m_searchError.clear();
+  const QVariantList before = agencyChoices();
   m_recipient.reset();
+  if (agencyChoices() != before) Q_EMIT choicesChanged();
   m_agencyId.reset();
   m_result.reset();
   m_sendError.clear();
@@ -164,7 +166,9 @@ QCoro::Task<> SendMoneyScreenState::runSearch(QString payId) {
   // card under the Pay ID typed since
   if (ticket == m_searchTicket) {
     if (got.value) {
+      const QVariantList before = agencyChoices();
       m_recipient = std::move(*got.value);
+      if (agencyChoices() != before) Q_EMIT choicesChanged();
       if (m_recipient->sharedAgencies.isEmpty())
         m_agencyId.reset();
       else

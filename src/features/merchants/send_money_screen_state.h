@@ -31,7 +31,7 @@ class SendMoneyScreenState : public ScreenState {
   // {name, payIdText, verified, agenciesLine}
   Q_PROPERTY(QVariantMap recipient READ recipient NOTIFY formChanged)
   // The recipient's shared agencies ({id, name}) when there is a choice to make, else empty.
-  Q_PROPERTY(QVariantList agencyChoices READ agencyChoices NOTIFY formChanged)
+  Q_PROPERTY(QVariantList agencyChoices READ agencyChoices NOTIFY choicesChanged)
   // "Available balance: …" of the chosen agency's link, empty when there is nothing to show.
   Q_PROPERTY(QString balanceLine READ balanceLine NOTIFY formChanged)
   Q_PROPERTY(bool sending READ sending NOTIFY formChanged)
@@ -92,6 +92,8 @@ public:
                                                            const QString &name);
 
 Q_SIGNALS:
+  // the agency drop-down's choices, only when they change (not with every key typed)
+  void choicesChanged();
   void formChanged();
   void recentsChanged();
   // Shows the confirmation dialog; its answer comes back through answerConfirm.

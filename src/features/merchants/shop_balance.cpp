@@ -18,3 +18,10 @@ std::optional<QString> insufficientBalance(double amount, double available, cons
   return QStringLiteral("Insufficient ") + currency + QStringLiteral(" balance — you have ") + formatMoney(currency, available) +
          QStringLiteral(" available");
 }
+
+QVariantList agencyChoicesOf(const QList<MerchantOrgLink> &links) {
+  QVariantList out;
+  for (const auto &l : links)
+    out.append(QVariantMap{{QStringLiteral("id"), l.organizationId}, {QStringLiteral("name"), l.organizationName}});
+  return out;
+}

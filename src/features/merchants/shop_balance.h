@@ -4,12 +4,16 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 #include <optional>
 
 // What a shop holds in one currency at one of its agencies: the first link of that organization,
 // its first balance of that currency; 0 when there is no agency chosen, no such link or no such balance.
 double linkBalance(const QList<MerchantOrgLink> &links, const std::optional<QString> &organizationId, const QString &currency);
+
+// The shop's agencies as drop-down choices: {id, name} per link, in the server's order.
+QVariantList agencyChoicesOf(const QList<MerchantOrgLink> &links);
 
 // The refusal of a payment larger than what the agency holds for the shop; an equal amount passes.
 std::optional<QString> insufficientBalance(double amount, double available, const QString &currency);

@@ -16,13 +16,7 @@ WithdrawalRequestScreenState::WithdrawalRequestScreenState(QObject *parent) : Sc
   m_rows.follow(this, &WithdrawalRequestScreenState::requestsChanged, [this] { return rows(); });
 }
 
-QVariantList WithdrawalRequestScreenState::businesses() const {
-  QVariantList out;
-  if (!m_shop) return out;
-  for (const auto &l : m_shop->links)
-    out.append(QVariantMap{{QStringLiteral("id"), l.organizationId}, {QStringLiteral("name"), l.organizationName}});
-  return out;
-}
+QVariantList WithdrawalRequestScreenState::businesses() const { return m_shop ? agencyChoicesOf(m_shop->links) : QVariantList(); }
 
 void WithdrawalRequestScreenState::setBusinessId(const QString &id) {
   if (m_businessId == id) return;
@@ -99,7 +93,9 @@ QCoro::Task<WithdrawalRequestScreenState::Loaded> WithdrawalRequestScreenState::
 
 QCoro::Task<> WithdrawalRequestScreenState::reload() {
   co_await runNewestLoad(fetch(), [this](Loaded got) {
+    const QVariantList before = businesses();
     m_shop = std::move(got.shop);
+    if (businesses() != before) Q_EMIT choicesChanged();
     m_requests = std::move(got.requests);
     if (!m_businessId && !m_shop->links.isEmpty()) m_businessId = m_shop->links.first().organizationId;
     Q_EMIT formChanged();

@@ -24,7 +24,7 @@ class WithdrawalRequestScreenState : public ScreenState {
   QML_ELEMENT
   Q_PROPERTY(bool hasShop READ hasShop NOTIFY formChanged)
   // The shop's links ({id, name}) in its order.
-  Q_PROPERTY(QVariantList businesses READ businesses NOTIFY formChanged)
+  Q_PROPERTY(QVariantList businesses READ businesses NOTIFY choicesChanged)
   Q_PROPERTY(QString businessId READ businessId WRITE setBusinessId NOTIFY formChanged)
   Q_PROPERTY(QString currency READ currency WRITE setCurrency NOTIFY formChanged)
   Q_PROPERTY(QString amountText READ amountText WRITE setAmountText NOTIFY formChanged)
@@ -73,6 +73,8 @@ public:
 
 Q_SIGNALS:
   void formChanged();
+  // the drop-down's businesses, only when they change (not with every key typed)
+  void choicesChanged();
   void requestsChanged();
 
 private:

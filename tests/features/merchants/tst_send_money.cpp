@@ -74,6 +74,28 @@ private Q_SLOTS:
     QCOMPARE(asked.count(), 0);
   }
 
+  // The agency drop-down's choices go to the view when a search brings or clears them, never with
+  // each key typed.
+  void agencyChoicesNotifiedOnlyWhenTheyChange() {
+    FakeBackend backend;
+    backend.onData("GET", "/merchants/me", {{"id", "sh-01"}, {"name", "Konyo"}, {"links", Json::array()}});
+    backend.onData("GET", "/merchants/lookup-peer/3159264", kSendPeer);
+    OpenedPage<SendMoneyScreenState> p(backend, userJson("COMPANY"));
+    QVERIFY(p.open());
+    QSignalSpy choices(&p.state, &SendMoneyScreenState::choicesChanged);
+    p.state.setPayIdText(QStringLiteral("3159264"));
+    p.state.search();
+    QTRY_VERIFY(p.state.hasRecipient());
+    QCOMPARE(choices.count(), 1);
+    QCOMPARE(p.state.agencyChoices().size(), 2);
+    p.state.setAmountText(QStringLiteral("25"));
+    p.state.setAgencyId(QStringLiteral("org-2"));
+    QCOMPARE(choices.count(), 1);
+    p.state.search();  // a new search clears the card first
+    QCOMPARE(choices.count(), 2);
+    QTRY_COMPARE(choices.count(), 3);
+  }
+
   // Two searches in a row, the first answering last: the card, the agency and the error are the
   // second one's, whatever the first brought.
   void slowEarlierSearchIsDropped_data() {

@@ -210,6 +210,32 @@ private Q_SLOTS:
     QCOMPARE(requestsUnder(backend, "/merchants/withdrawal-requests/KX7Q2M/cancel").size(), size_t(1));
   }
 
+  // The drop-down's businesses are not handed to the view again for each key typed, nor by a reload
+  // that brings the same businesses (a balance change included), only when they change.
+  void businessesNotifiedOnlyWhenTheyChange() {
+    FakeBackend backend;
+    backend.onData("GET", "/merchants/me", withdrawShop(true));
+    backend.onData("GET", "/merchants/withdrawal-requests", Json::array());
+    OpenedPage<WithdrawalRequestScreenState> p(backend, userJson("COMPANY"));
+    QVERIFY(p.open());
+    QSignalSpy choices(&p.state, &WithdrawalRequestScreenState::choicesChanged);
+    p.state.setAmountText(QStringLiteral("12"));
+    p.state.setCurrency(QStringLiteral("USD"));
+    p.state.setBusinessId(QStringLiteral("org-2"));
+    Json richer = withdrawShop(true);
+    richer["links"][0]["balances"][0]["balance"] = 900;
+    backend.onData("GET", "/merchants/me", richer);
+    p.state.load();
+    QTRY_VERIFY(!p.state.loading());
+    QCOMPARE(p.state.availableLine(), QStringLiteral("USD 40 available"));
+    QCOMPARE(choices.count(), 0);
+
+    backend.onData("GET", "/merchants/me", withdrawShop(false));
+    p.state.load();
+    QTRY_COMPARE(choices.count(), 1);
+    QVERIFY(p.state.businesses().isEmpty());
+  }
+
   void failedLoadShowsTheMessage() {
     FakeBackend backend;
     backend.onData("GET", "/merchants/me", withdrawShop(true));
