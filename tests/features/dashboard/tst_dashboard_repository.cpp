@@ -2,6 +2,7 @@
 #include "dashboard_repository.h"
 #include "data_error.h"
 #include "fake_backend.h"
+#include "record_probe.h"
 #include "reports_repository.h"
 #include "test_container.h"
 
@@ -11,7 +12,7 @@
 
 namespace {
 
-using Probe = std::function<QString(const Json &)>;
+using Probe = RecordProbe;
 
 QString amounts(const CurrencyAmounts &a) {
   QStringList out;
@@ -69,8 +70,6 @@ Probe fees(const char *rowsKey, const char *amountsKey) {
 QCoro::Task<> drop(QCoro::Task<DashboardStats> t) { co_await t; }
 
 }  // namespace
-
-Q_DECLARE_METATYPE(Probe)
 
 class TestDashboardRepository : public QObject {
   Q_OBJECT
@@ -146,14 +145,7 @@ private Q_SLOTS:
     QFETCH(Probe, probe);
     QFETCH(QString, reply);
     QFETCH(QString, expected);
-    const Json j = Json::parse(reply.toStdString());
-    QString got;
-    try {
-      got = probe(j);
-    } catch (const DataError &) {
-      got = QStringLiteral("error");
-    }
-    QCOMPARE(got, expected);
+    QCOMPARE(probeReply(probe, reply), expected);
   }
 
   // The four requests with their query in order, through the envelope.

@@ -1,6 +1,7 @@
 #include "api_exception.h"
 #include "data_error.h"
 #include "fake_backend.h"
+#include "record_probe.h"
 #include "reports_repository.h"
 #include "test_container.h"
 
@@ -10,7 +11,7 @@
 
 namespace {
 
-using ReportProbe = std::function<QString(const Json &)>;
+using ReportProbe = RecordProbe;
 
 QString points(const QList<ReportPoint> &list) {
   QStringList out;
@@ -51,8 +52,6 @@ QString staff(const Json &j) {
 }
 
 }  // namespace
-
-Q_DECLARE_METATYPE(ReportProbe)
 
 class TestReportsRepository : public QObject {
   Q_OBJECT
@@ -122,14 +121,7 @@ private Q_SLOTS:
     QFETCH(ReportProbe, probe);
     QFETCH(QString, reply);
     QFETCH(QString, expected);
-    const Json j = Json::parse(reply.toStdString());
-    QString got;
-    try {
-      got = probe(j);
-    } catch (const DataError &) {
-      got = QStringLiteral("error");
-    }
-    QCOMPARE(got, expected);
+    QCOMPARE(probeReply(probe, reply), expected);
   }
 
   // Each call's path and query, through the envelope.
