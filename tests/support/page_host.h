@@ -83,6 +83,14 @@ struct PageHost {
       scrollTo(item);
       (void)QTest::qWaitFor([&] { return inside.contains(centre()); }, 1000);
     }
+    // a press on a list that is still moving (flicked, or springing back after its content shrank)
+    // only stops it, as it does under a finger, so wait for the lists around the item to come to rest
+    const auto resting = [item] {
+      for (QQuickItem *f = flickableAround(item); f; f = flickableAround(f))
+        if (f->property("moving").toBool()) return false;
+      return true;
+    };
+    if (!QTest::qWaitFor(resting, 3000)) qWarning().noquote() << item->objectName() << "sits in a list that keeps moving";
     const QPoint at = centre();
     if (!inside.contains(at)) {
       qWarning().noquote() << item->objectName() << "lies outside the window at" << at;
