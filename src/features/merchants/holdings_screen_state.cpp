@@ -1,6 +1,7 @@
 #include "holdings_screen_state.h"
 
 #include "formatters.h"
+#include "merchant_balance_rows.h"
 #include "merchants_repository.h"
 
 #include <algorithm>
@@ -28,13 +29,6 @@ QList<Merchant> HoldingsScreenState::shown(const QList<Merchant> &all, const Lis
   std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
   QList<Merchant> out;
   for (auto &k : keyed) out.append(std::move(k.second));
-  return out;
-}
-
-QVariantList HoldingsScreenState::balanceEntries(const QList<MerchantBalance> &balances) {
-  QVariantList out;
-  for (const auto &b : balances)
-    out.append(QVariantMap{{QStringLiteral("text"), formatMoney(b.currency, b.balance)}, {QStringLiteral("negative"), b.balance < 0}});
   return out;
 }
 
@@ -72,7 +66,7 @@ QVariantList HoldingsScreenState::cards() const {
         {QStringLiteral("isActive"), m.isActive},
         {QStringLiteral("activeText"), m.isActive ? QStringLiteral("Active") : QStringLiteral("Inactive")},
         {QStringLiteral("payIdText"), payId.isEmpty() ? QString() : formatPayId(payId)},
-        {QStringLiteral("balances"), balanceEntries(m.balances)},
+        {QStringLiteral("balances"), merchantBalanceRows(m.balances)},
     });
   }
   return out;

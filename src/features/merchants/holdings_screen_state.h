@@ -42,8 +42,6 @@ public:
   // Those that match the search by name or Pay ID as sent, by the sum of absolute balances,
   // largest first; equal sums keep the server's order.
   static QList<Merchant> shown(const QList<Merchant> &all, const ListSearch &search);
-  // Each balance of a shop: "USD 1,250.5", red when below 0.
-  static QVariantList balanceEntries(const QList<MerchantBalance> &balances);
 
 Q_SIGNALS:
   void viewChanged();

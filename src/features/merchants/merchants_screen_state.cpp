@@ -5,7 +5,7 @@
 #include "app_config.h"
 #include "core_providers.h"
 #include "formatters.h"
-#include "holdings_screen_state.h"
+#include "merchant_balance_rows.h"
 #include "merchants_repository.h"
 #include "path.h"
 #include "router.h"
@@ -49,7 +49,7 @@ QVariantMap MerchantsScreenState::cardOf(const Merchant &m, bool staff) {
       {QStringLiteral("commissionText"),
        m.commissionRate > 0 ? QStringLiteral("Commission: ") + formatRate(m.commissionRate) + QStringLiteral("%") : QString()},
       {QStringLiteral("isPlatform"), m.isPlatform},
-      {QStringLiteral("balances"), HoldingsScreenState::balanceEntries(m.balances)},
+      {QStringLiteral("balances"), merchantBalanceRows(m.balances)},
       {QStringLiteral("editable"), staff && !m.isPlatform},
   };
   return card;

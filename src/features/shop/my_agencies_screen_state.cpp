@@ -2,7 +2,7 @@
 
 #include "amounts.h"
 #include "formatters.h"
-#include "holdings_screen_state.h"
+#include "merchant_balance_rows.h"
 #include "merchants_repository.h"
 
 #include <utility>
@@ -46,7 +46,7 @@ QVariantList MyAgenciesScreenState::cards() const {
         {QStringLiteral("verified"), l.organizationVerified},
         {QStringLiteral("isActive"), l.isActive},
         {QStringLiteral("activeText"), l.isActive ? QStringLiteral("Active") : QStringLiteral("Inactive")},
-        {QStringLiteral("balances"), HoldingsScreenState::balanceEntries(l.balances)},
+        {QStringLiteral("balances"), merchantBalanceRows(l.balances)},
         {QStringLiteral("facts"), factsOf(l)},
     });
   return out;

@@ -1,0 +1,12 @@
+#include "merchant_balance_rows.h"
+
+#include "formatters.h"
+
+#include <QVariantMap>
+
+QVariantList merchantBalanceRows(const QList<MerchantBalance> &balances) {
+  QVariantList out;
+  for (const auto &b : balances)
+    out.append(QVariantMap{{QStringLiteral("text"), formatMoney(b.currency, b.balance)}, {QStringLiteral("negative"), b.balance < 0}});
+  return out;
+}
