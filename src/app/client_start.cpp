@@ -3,6 +3,7 @@
 #include "provider_container.h"
 #include "push_service.h"
 #include "qml_container.h"
+#include "session_wiring.h"
 #include "uncaught_error.h"
 
 #include <QGuiApplication>
@@ -19,6 +20,7 @@ std::unique_ptr<QQmlApplicationEngine> startClient(ProviderContainer &container)
   // A desktop window has no orientation to ask for.
 
   uncaught::runGuarded(container.read(pushServiceProvider).initialize());
+  followSession(container);
 
   auto engine = std::make_unique<QQmlApplicationEngine>();
   engine->setUiLanguage(QStringLiteral("en_US"));

@@ -155,3 +155,9 @@ bool roleCanAccess(AppRole role, const QString &path) {
     if (path == i.route || path.startsWith(i.route + QLatin1Char('/'))) return true;
   return false;
 }
+
+bool roleHasReceivingList(AppRole role) {
+  for (const NavItem &item : roleNavItems(role))
+    if (item.route == QLatin1String("/transactions/receiving")) return true;
+  return false;
+}

@@ -25,3 +25,5 @@ QList<NavItem> roleNavItems(AppRole role);
 QList<NavItem> tabItemsForRole(AppRole role);
 // Whether the role may open the path (without its query).
 bool roleCanAccess(AppRole role, const QString &path);
+// Whether the role's menu has the receiving list.
+bool roleHasReceivingList(AppRole role);

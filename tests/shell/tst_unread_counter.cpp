@@ -1,6 +1,7 @@
 #include "auth_notifier.h"
 #include "chat_repository.h"
 #include "fake_backend.h"
+#include "session_wiring.h"
 #include "test_container.h"
 #include "unread_chat_notifier.h"
 
@@ -18,8 +19,14 @@ struct Counter {
     timing.unreadPoll = 40ms;
     t = std::make_unique<TestContainer>(backend.serverBase(), timing);
   }
-  AuthNotifier &auth() { return t->container.read(authProvider); }
-  UnreadChatNotifier &counter() { return t->container.read(unreadChatCountProvider); }
+  AuthNotifier &auth() {
+    if (!t->container.exists(authProvider)) followSession(t->container);
+    return t->container.read(authProvider);
+  }
+  UnreadChatNotifier &counter() {
+    auth();
+    return t->container.read(unreadChatCountProvider);
+  }
   int polls() const {
     int n = 0;
     for (const auto &r : backend.requests()) n += r.path == "/messages/unread-count";

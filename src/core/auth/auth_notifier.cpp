@@ -1,12 +1,10 @@
 #include "auth_notifier.h"
 
-#include "arrival_poller.h"
 #include "core_providers.h"
 #include "push_service.h"
 #include "secure_storage_service.h"
 #include "snack_bar_service.h"
 #include "uncaught_error.h"
-#include "unread_chat_notifier.h"
 
 #include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotimer.h>
@@ -90,7 +88,7 @@ QCoro::Task<> AuthNotifier::restoreSession() {
     if (!self || session != m_session) co_return;
     setState({locked ? AuthStatus::locked : AuthStatus::authenticated, std::move(user)});
     uncaught::runGuarded(m_container.read(pushServiceProvider).onSignedIn());
-    m_container.read(arrivalPollerProvider).start();
+    Q_EMIT signedIn();
     co_return;
   } catch (...) {
     failed = true;
@@ -117,7 +115,7 @@ QCoro::Task<> AuthNotifier::signIn(LoginSuccess success) {
   ++m_session;
   setState({AuthStatus::authenticated, std::move(success.user)});
   uncaught::runGuarded(m_container.read(pushServiceProvider).onSignedIn());
-  m_container.read(arrivalPollerProvider).start();
+  Q_EMIT signedIn();
 }
 
 QCoro::Task<LoginOutcome> AuthNotifier::login(QString emailOrPhone, QString password, QString context) {
@@ -191,7 +189,7 @@ QCoro::Task<> AuthNotifier::runLogout() {
   std::exception_ptr error;
   bool tokenKept = false;
   try {
-    m_container.read(arrivalPollerProvider).stop();
+    Q_EMIT signingOut();
     co_await m_container.read(pushServiceProvider).onSignedOut();
     if (!self) co_return;
     std::optional<QString> userId;
@@ -207,7 +205,7 @@ QCoro::Task<> AuthNotifier::runLogout() {
   }
   if (!self) co_return;
   setState({AuthStatus::unauthenticated, std::nullopt});
-  m_container.invalidate(unreadChatCountProvider);
+  Q_EMIT signedOut();
   m_loggingOut = false;
   Q_EMIT logoutFinished();
   // the window is signed out, but the next start would sign this user in again

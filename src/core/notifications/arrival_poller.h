@@ -5,19 +5,28 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <QTimer>
 
+#include <functional>
+
 class AlertSound;
 
 // Announces transfers on their way to the signed-in user's branch. Started at every sign-in
-// and restore, stopped at sign-out.
+// and restore, stopped at sign-out. What it lists and which roles it polls are handed in, so the
+// core knows nothing of the transfer feature or of the menus.
 class ArrivalPoller : public QObject {
   Q_OBJECT
 public:
-  explicit ArrivalPoller(ProviderContainer &container, QObject *parent = nullptr);
+  // The ids of the transfers now on their way to the user's branch.
+  using ListArrivals = std::function<QCoro::Task<QList<QString>>()>;
+  // Whether the role has a receiving list; the others are never polled (the server refuses them).
+  using PollsFor = std::function<bool(AppRole)>;
+
+  ArrivalPoller(ProviderContainer &container, ListArrivals list, PollsFor pollsFor, QObject *parent = nullptr);
   ~ArrivalPoller() override;
 
   // Starts polling unless already polling.
@@ -25,14 +34,14 @@ public:
   // Stops polling and forgets what was seen.
   void stop();
   bool polling() const { return m_timer.isActive(); }
-  // The roles whose menu has the receiving list; the others are never polled.
-  static bool pollsFor(AppRole role);
 
 private:
   void pollNow();
   QCoro::Task<> poll(quint64 number);
 
   ProviderContainer &m_container;
+  ListArrivals m_list;
+  PollsFor m_pollsFor;
   AlertSound &m_sound;
   QTimer m_timer;
   QSet<QString> m_known;
@@ -43,4 +52,5 @@ private:
   quint64 m_settled = 0;
 };
 
+// Made where the application is put together, which knows how transfers are listed.
 extern const Provider<ArrivalPoller> arrivalPollerProvider;

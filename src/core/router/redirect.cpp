@@ -1,7 +1,5 @@
 #include "redirect.h"
 
-#include "nav_items.h"
-
 #include <QStringList>
 
 bool isPublicLocation(const QString &path) {
@@ -26,7 +24,7 @@ QString pathOf(const QString &location) {
   return location.left(cut);
 }
 
-std::optional<QString> redirect(const QString &path, const AuthState &s) {
+std::optional<QString> redirect(const QString &path, const AuthState &s, const RouteAccess &mayOpen) {
   static const QString lock = QStringLiteral("/biometric-lock");
   static const QString login = QStringLiteral("/login");
   static const QString dashboard = QStringLiteral("/dashboard");
@@ -43,7 +41,7 @@ std::optional<QString> redirect(const QString &path, const AuthState &s) {
   // A hold page passes the role check while its flag holds the user there; otherwise a role
   // that may not open it would bounce between it and the dashboard.
   const bool heldHere = (u.mustChangePassword && path == changePassword) || (u.mustSetPin && path == setPin);
-  if (!heldHere && !roleCanAccess(u.role, path)) return dashboard;
+  if (!heldHere && !mayOpen(u.role, path)) return dashboard;
   if (u.mustChangePassword) return path == changePassword ? std::nullopt : std::optional(changePassword);
   if (u.mustSetPin) return path == setPin ? std::nullopt : std::optional(setPin);
   return std::nullopt;

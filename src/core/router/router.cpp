@@ -25,7 +25,8 @@ QString Router::location() const { return m_stack.isEmpty() ? QString() : m_stac
 
 Resolved Router::resolve(const QString &location) const {
   const AuthState &state = m_container.read(authProvider).state();
-  return resolveRedirects(location, [&state](const QString &path) { return redirect(path, state); });
+  const RouteAccess &mayOpen = m_container.read(routeAccessProvider).mayOpen;
+  return resolveRedirects(location, [&state, &mayOpen](const QString &path) { return redirect(path, state, mayOpen); });
 }
 
 Router::Page Router::pageFor(const Resolved &resolved, bool pushed) {

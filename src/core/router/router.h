@@ -15,6 +15,12 @@
 #include <QUrl>
 #include <QVariant>
 
+// Which role may open which page, made where the application is put together (from its menus).
+struct RouteAccessRule {
+  RouteAccess mayOpen;
+};
+extern const Provider<RouteAccessRule> routeAccessProvider;
+
 // Holds the page stack and decides every navigation; RouterView only shows the stack.
 class Router : public QObject {
   Q_OBJECT

@@ -2,6 +2,7 @@
 #include "auth_notifier.h"
 #include "biometric_service.h"
 #include "fake_backend.h"
+#include "session_wiring.h"
 #include "snack_bar_service.h"
 #include "test_container.h"
 #include "unread_chat_notifier.h"
@@ -52,7 +53,10 @@ struct Session {
   }
   ProviderContainer &c() { return t->container; }
   AuthNotifier &auth() {
-    if (!c().exists(authProvider)) clock.start();
+    if (!c().exists(authProvider)) {
+      clock.start();
+      followSession(c());
+    }
     return c().read(authProvider);
   }
   AuthStatus status() { return auth().state().status; }

@@ -3,6 +3,7 @@
 #include "auth_notifier.h"
 #include "fake_backend.h"
 #include "log_capture.h"
+#include "session_wiring.h"
 #include "test_container.h"
 
 #include <QtTest>
@@ -67,7 +68,10 @@ struct Arrivals {
   }
 
   ProviderContainer &c() { return t->container; }
-  AuthNotifier &auth() { return c().read(authProvider); }
+  AuthNotifier &auth() {
+    if (!c().exists(authProvider)) followSession(c());
+    return c().read(authProvider);
+  }
   void signIn() {
     QTRY_VERIFY(auth().state().status != AuthStatus::unknown);
     run(auth().login("ann@x", "pw", "business"));

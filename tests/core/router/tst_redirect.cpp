@@ -1,3 +1,4 @@
+#include "nav_items.h"
 #include "redirect.h"
 #include "route_table.h"
 
@@ -258,7 +259,7 @@ private Q_SLOTS:
     QFETCH(QString, location);
     QFETCH(QString, expected);
     const AuthState s = state(status, role, flags);
-    const Resolved r = resolveRedirects(location, [&s](const QString &p) { return redirect(p, s); });
+    const Resolved r = resolveRedirects(location, [&s](const QString &p) { return redirect(p, s, roleCanAccess); });
     QVERIFY(!r.tooManyRedirects);
     QCOMPARE(r.location, expected.isEmpty() ? location : expected);
   }
@@ -271,9 +272,9 @@ private Q_SLOTS:
       for (const char *flags : {"", "pw", "pin", "pw pin"})
         for (const QString &p : paths) {
           const AuthState s = state("in", role, flags);
-          const Resolved r = resolveRedirects(p, [&s](const QString &path) { return redirect(path, s); });
+          const Resolved r = resolveRedirects(p, [&s](const QString &path) { return redirect(path, s, roleCanAccess); });
           QVERIFY2(!r.tooManyRedirects, qPrintable(role + " " + flags + " " + p));
-          QVERIFY2(!redirect(pathOf(r.location), s), qPrintable(p));
+          QVERIFY2(!redirect(pathOf(r.location), s, roleCanAccess), qPrintable(p));
         }
   }
 
