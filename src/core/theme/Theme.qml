@@ -34,6 +34,8 @@ QtObject {
     property color divider: dark ? "#334155" : "#E2E8F0"
     property color outlineVariant: dark ? "#475569" : "#CBD5E1"
     property color fieldFill: dark ? "#1E293B" : "#F1F5F9"
+    // the highest of the surface containers: others' chat bubbles
+    property color surfaceContainerHighest: dark ? "#334155" : "#E2E8F0"
     property color fieldBorder: dark ? "#475569" : "#94A3B8"
     property color error: dark ? "#F87171" : "#DC2626"
     property color errorPanel: dark ? "#3B1A1A" : "#FEF2F2"
@@ -55,6 +57,7 @@ QtObject {
     Behavior on divider { ColorAnimation { duration: theme.animationMs } }
     Behavior on outlineVariant { ColorAnimation { duration: theme.animationMs } }
     Behavior on fieldFill { ColorAnimation { duration: theme.animationMs } }
+    Behavior on surfaceContainerHighest { ColorAnimation { duration: theme.animationMs } }
     Behavior on fieldBorder { ColorAnimation { duration: theme.animationMs } }
     Behavior on error { ColorAnimation { duration: theme.animationMs } }
     Behavior on errorPanel { ColorAnimation { duration: theme.animationMs } }

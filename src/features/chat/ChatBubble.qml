@@ -27,7 +27,7 @@ Item {
                         Math.max(column.implicitWidth, root.imageUrl !== "" ? root.maxBubbleWidth : 0))
         height: column.implicitHeight
         radius: 14
-        color: root.mine ? Theme.primary : Theme.fieldFill
+        color: root.mine ? Theme.primary : Theme.surfaceContainerHighest
         clip: true
 
         MouseArea {
@@ -41,16 +41,25 @@ Item {
             spacing: 0
 
             PlainImage {
+                id: picture
                 objectName: "bubbleImage"
+                readonly property real inset: 24
                 visible: root.imageUrl !== ""
                 Layout.fillWidth: true
-                Layout.preferredHeight: visible ? 220 : 0
+                // the bubble's width in the image's own shape, at most 220 high; 220 until it has come
+                Layout.preferredHeight: !visible ? 0
+                    : status === PlainImage.Error ? brokenImage.height + 2 * inset
+                    : status === PlainImage.Ready && imageSize.width > 0 ? Math.min(220, width * imageSize.height / imageSize.width)
+                    : 220
                 source: root.imageUrl
                 Icon {
-                    anchors.centerIn: parent
+                    id: brokenImage
+                    objectName: "brokenImage"
+                    anchors.top: parent.top
+                    anchors.topMargin: picture.inset
+                    anchors.horizontalCenter: parent.horizontalCenter
                     visible: parent.status === PlainImage.Error
                     name: "broken_image"
-                    size: 48
                     color: root.ink
                 }
                 MouseArea {

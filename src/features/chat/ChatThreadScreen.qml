@@ -173,7 +173,16 @@ Page {
                         placeholderText: "Type a message…"
                         textFormat: TextEdit.PlainText
                         wrapMode: TextEdit.Wrap
-                        text: screen.draft
+                        // no binding: a draft the page replaced (a message went) is set here with the
+                        // cursor at its end, where the next keys go
+                        Connections {
+                            target: screen
+                            function onDraftChanged() {
+                                if (field.text === screen.draft) return
+                                field.text = screen.draft
+                                field.cursorPosition = field.length
+                            }
+                        }
                         background: Rectangle {
                             radius: 20
                             color: Theme.fieldFill

@@ -16,6 +16,21 @@
 #include <QPointer>
 #include <QTemporaryFile>
 
+namespace {
+
+// The draft without the sent text at its start (and the blanks around it); a draft that no
+// longer starts with it was rewritten, and stays whole.
+QString draftAfterSent(const QString &draft, const QString &sent) {
+  QStringView rest(draft);
+  while (!rest.isEmpty() && rest.front().isSpace()) rest = rest.mid(1);
+  if (!rest.startsWith(sent)) return draft;
+  rest = rest.mid(sent.size());
+  while (!rest.isEmpty() && rest.front().isSpace()) rest = rest.mid(1);
+  return rest.toString();
+}
+
+}  // namespace
+
 ChatThreadScreenState::ChatThreadScreenState(QObject *parent) : ViewerScreenState(parent) {
   setLoading(true);
   connect(&m_poll, &QTimer::timeout, this, [this] {
@@ -111,6 +126,12 @@ QVariantList ChatThreadScreenState::rowsFor(const QString &viewerId) {
 void ChatThreadScreenState::keepMessages(QList<ChatMessage> messages) {
   m_messages = std::move(messages);
   Q_EMIT messagesChanged();
+}
+
+void ChatThreadScreenState::keepReplied(QList<ChatMessage> messages) {
+  // a list asked for before this reply came back lacks it: such answers are dropped from now on
+  mayKeep(takeLoadTicket());
+  keepMessages(std::move(messages));
 }
 
 void ChatThreadScreenState::setSending(bool v) {
@@ -219,7 +240,7 @@ QCoro::Task<bool> ChatThreadScreenState::sendOne(QCoro::Task<ChatMessage> reques
       *same = std::move(*got.value);
     else
       next.append(std::move(*got.value));
-    keepMessages(std::move(next));
+    keepReplied(std::move(next));
     Q_EMIT scrollToBottom();
   }
   if (got.refusal) container().read(snackBarProvider).show(*got.refusal);
@@ -238,11 +259,12 @@ QCoro::Task<> ChatThreadScreenState::runSend(QString text) {
   QPointer<ChatThreadScreenState> self(this);
   auto sending = sendOne(container().read(chatRepositoryProvider).sendMessage(m_userId, text));
   const bool sent = co_await std::move(sending);
-  // the composer stays open while sending: text typed meanwhile is kept
-  if (self && sent && m_draft.trimmed() == text) {
-    m_draft.clear();
-    Q_EMIT draftChanged();
-  }
+  if (!self || !sent) co_return;
+  // the composer stays open while sending: what was typed after the text that went is kept
+  const QString left = draftAfterSent(m_draft, text);
+  if (left == m_draft) co_return;
+  m_draft = left;
+  Q_EMIT draftChanged();
 }
 
 void ChatThreadScreenState::startEdit(const QString &id) {
@@ -284,7 +306,7 @@ QCoro::Task<> ChatThreadScreenState::runSaveEdit(QString id, QString text) {
     for (auto &m : next)
       if (m.id == id) m = *got.value;
     if (m_editingId == id) m_editingId.reset();
-    keepMessages(std::move(next));
+    keepReplied(std::move(next));
     Q_EMIT editingChanged();
   }
   if (got.refusal) container().read(snackBarProvider).show(*got.refusal);
@@ -359,7 +381,11 @@ QCoro::Task<> ChatThreadScreenState::runStartRecording() {
     path = reserve.fileName();
   }
   const bool started = co_await recorder().start(path);
-  if (!self) co_return;
+  if (!self) {
+    // the page went while the recorder started: its recorder has let go of the file by now
+    QFile::remove(path);
+    co_return;
+  }
   m_recordingBusy = false;
   if (!started) {
     QFile::remove(path);
@@ -396,10 +422,12 @@ QCoro::Task<> ChatThreadScreenState::runFinishRecording(bool sendIt) {
   m_recordingPath.clear();
   setRecording(false, 0);
   if (sendIt && path && seconds >= 1) {
-    auto sending = sendOne(container().read(chatRepositoryProvider).sendAudio(m_userId, *path, seconds));
-    const bool sent = co_await std::move(sending);
-    // the upload has its own copy now; nothing of the voice message stays on the machine
-    if (sent) QFile::remove(*path);
+    auto sending = settle(sendOne(container().read(chatRepositoryProvider).sendAudio(m_userId, *path, seconds)));
+    const auto sent = co_await std::move(sending);
+    // the upload is over, whatever its outcome: nothing retries it, so nothing of it stays on the
+    // machine
+    QFile::remove(*path);
+    sent.rethrow();
   } else if (path) {
     QFile::remove(*path);
   }

@@ -113,6 +113,8 @@ private:
   QCoro::Task<> runStartRecording();
   QCoro::Task<> runFinishRecording(bool sendIt);
   QCoro::Task<> runToggle(QString id);
+  // The list after a send's or an edit's reply.
+  void keepReplied(QList<ChatMessage> messages);
   // Sends one message of the composer's kinds; appends it and scrolls when it went.
   QCoro::Task<bool> sendOne(QCoro::Task<ChatMessage> request);
   void setSending(bool v);

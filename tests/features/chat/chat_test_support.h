@@ -14,6 +14,7 @@
 // where a recording starts and hands that file back, a moment later, when it stops.
 struct FakeMicrophone {
   bool allowed = true;
+  int startDelayMs = 0;  // how long the recorder takes to start, after writing its file
   int stops = 0;
   QString lastPath;
   bool releasedWithFile = false;  // the last recording's file was still there when its recorder went
@@ -30,10 +31,18 @@ public:
     co_return m_mic.allowed;
   }
   QCoro::Task<bool> start(QString filePath) override {
-    QFile f(filePath);
-    if (!f.open(QIODevice::WriteOnly)) co_return false;
-    f.write("recorded sound");
-    m_mic.lastPath = filePath;
+    FakeMicrophone &mic = m_mic;  // the recorder may be gone when a slow start ends
+    {
+      QFile f(filePath);
+      if (!f.open(QIODevice::WriteOnly)) co_return false;
+      f.write("recorded sound");
+    }
+    mic.lastPath = filePath;
+    if (mic.startDelayMs > 0) {
+      QTimer wait;
+      wait.start(mic.startDelayMs);
+      co_await wait;
+    }
     co_return true;
   }
   QCoro::Task<std::optional<QString>> stop() override {

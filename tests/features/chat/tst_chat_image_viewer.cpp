@@ -1,10 +1,10 @@
 #include "chat_image_viewer_state.h"
 #include "fake_backend.h"
+#include "image_bytes.h"
 #include "image_gallery.h"
 #include "snack_bar_service.h"
 #include "test_container.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QtTest>
 
@@ -23,16 +23,6 @@ public:
   }
 };
 
-std::string jpegBytes() {
-  QImage img(8, 6, QImage::Format_RGB32);
-  img.fill(Qt::darkGreen);
-  QByteArray out;
-  QBuffer b(&out);
-  b.open(QIODevice::WriteOnly);
-  img.save(&b, "JPG");
-  return out.toStdString();
-}
-
 }  // namespace
 
 class TestChatImageViewer : public QObject {
@@ -43,11 +33,12 @@ private Q_SLOTS:
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<bool>("galleryRefuses");
     QTest::addColumn<QString>("said");
-    QTest::newRow("a picture") << 200 << QByteArray::fromStdString(jpegBytes()) << false << "Image saved";
+    QTest::newRow("a picture") << 200 << QByteArray::fromStdString(imageBytes({8, 6}, "JPG", Qt::darkGreen)) << false << "Image saved";
     QTest::newRow("no body") << 200 << QByteArray() << false << "Could not save image";
     QTest::newRow("not a picture") << 200 << QByteArray("<html>") << false << "Could not save image";
     QTest::newRow("missing") << 404 << QByteArray("{}") << false << "Could not save image";
-    QTest::newRow("gallery refuses") << 200 << QByteArray::fromStdString(jpegBytes()) << true << "Could not save image";
+    QTest::newRow("gallery refuses") << 200 << QByteArray::fromStdString(imageBytes({8, 6}, "JPG", Qt::darkGreen)) << true
+                                     << "Could not save image";
   }
   void save() {
     QFETCH(int, status);
@@ -84,7 +75,7 @@ private Q_SLOTS:
     auto g = std::make_unique<ViewerGallery>();
     ViewerGallery *gallery = g.get();
     t.container.override(imageGalleryProvider, std::unique_ptr<ImageGallery>(std::move(g)));
-    backend.on("GET", "/uploads/chat/p.jpg", FakeBackend::Reply{200, jpegBytes(), "image/jpeg", 300});
+    backend.on("GET", "/uploads/chat/p.jpg", FakeBackend::Reply{200, imageBytes({8, 6}, "JPG", Qt::darkGreen), "image/jpeg", 300});
     auto viewer = std::make_unique<ChatImageViewerState>();
     viewer->setContainer(&t.container);
     viewer->setUrl(backend.serverBase() + "/uploads/chat/p.jpg");

@@ -150,9 +150,13 @@ private Q_SLOTS:
     QTest::newRow("only spaces more") << "  Cash is on its way "
                                       << "";
     QTest::newRow("the next message") << "Cash is on its way. Call me"
-                                      << "Cash is on its way. Call me";
+                                      << ". Call me";
+    QTest::newRow("the next message after a blank") << "Cash is on its way\nCall me "
+                                                    << "Call me ";
     QTest::newRow("another text") << "Call me"
                                   << "Call me";
+    QTest::newRow("the sent text rewritten") << "Cash is in its way, call me"
+                                             << "Cash is in its way, call me";
   }
   void typedWhileSending() {
     QFETCH(QString, typed);
@@ -170,6 +174,73 @@ private Q_SLOTS:
     QTRY_VERIFY(!t.state.sending());
     QCOMPARE(t.state.messages().size(), 2);
     QCOMPARE(t.state.draft(), left);
+  }
+
+  // A list asked for before a send's or an edit's reply came back lacks what that reply brought:
+  // when it lands later (a reload, or the first load still on its way) the message stays and the
+  // edit holds; the lists asked for after the reply bring both.
+  void olderListsNeverUndoASendOrAnEdit_data() {
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<bool>("duringFirstLoad");
+    QTest::newRow("send") << false << false;
+    QTest::newRow("send during the first load") << false << true;
+    QTest::newRow("edit") << true << false;
+  }
+  void olderListsNeverUndoASendOrAnEdit() {
+    QFETCH(bool, edit);
+    QFETCH(bool, duringFirstLoad);
+    const Json before = chatThreadJson(2);  // m001 is u1's own
+    Json after = before;
+    if (edit) {
+      after[1]["body"] = "Float is fine";
+      after[1]["editedAt"] = "2026-03-18T08:05:00Z";
+    } else {
+      after.push_back(chatMessageJson("m9", "u1", "u2", "Cash is on its way"));
+    }
+    std::atomic<bool> stored{false};
+    FakeBackend backend;
+    // every list is slow, and holds the change only when asked for after the server stored it
+    backend.on("GET", "/messages/u2", [&](const FakeBackend::Request &) {
+      return FakeBackend::json(200, {{"success", true}, {"data", stored ? after : before}}, 300);
+    });
+    const Json reply = edit ? after[1] : after.back();
+    auto store = [&](const FakeBackend::Request &) {
+      stored = true;
+      return FakeBackend::data(reply);
+    };
+    backend.on("POST", "/messages", store);
+    backend.on("PUT", "/messages/edit/m001", store);
+    ThreadOf t(backend, 40ms);
+    auto shows = [&] {
+      for (const auto &m : t.state.messages())
+        if (edit ? m.id == "m001" && m.body == "Float is fine" : m.id == "m9") return true;
+      return false;
+    };
+    QStringList seen;  // whether the change showed, at each change of the list
+    connect(&t.state, &ChatThreadScreenState::messagesChanged, this, [&] { seen << (shows() ? "shown" : "-"); });
+    if (duringFirstLoad) {
+      QVERIFY(t.session.ready());
+      t.state.setContainer(&t.session.t.container);
+      t.state.setUserId("u2");
+      t.state.open();
+      QVERIFY(t.state.loading());
+    } else {
+      QVERIFY(t.open());
+    }
+    if (edit) {
+      t.state.startEdit("m001");
+      t.state.setEditText("Float is fine");
+      t.state.saveEdit();
+    } else {
+      t.state.setDraft("Cash is on its way");
+      t.state.send();
+    }
+    QTRY_VERIFY(stored && shows());
+    // the lists asked for before the reply land, then those asked for after it
+    QTRY_VERIFY_WITH_TIMEOUT(!t.state.loading() && t.state.messages().size() == qsizetype(after.size()), 5000);
+    QTest::qWait(400);
+    QVERIFY(shows());
+    QVERIFY2(!seen.mid(seen.indexOf("shown")).contains("-"), qPrintable(seen.join(' ')));
   }
 
   // A first load slower than the reloads after it never puts back the older list it brought.
@@ -323,20 +394,63 @@ private Q_SLOTS:
     QVERIFY(!t.state.recording());
   }
 
-  // Closing the page while recording: the recorder lets go of the file before it is removed (an
-  // open file cannot be deleted on Windows), and nothing is sent.
+  // A sent voice message leaves no file behind, whatever became of its upload: nothing retries it.
+  void recordingFileGoesWhateverTheUpload_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("closeDuringUpload");
+    QTest::newRow("stored") << "stored" << false;
+    QTest::newRow("refused") << "refused" << false;
+    QTest::newRow("unreadable answer") << "unreadable" << false;
+    QTest::newRow("page closed during the upload") << "stored" << true;
+  }
+  void recordingFileGoesWhateverTheUpload() {
+    QFETCH(QString, answer);
+    QFETCH(bool, closeDuringUpload);
+    FakeBackend backend;
+    backend.onData("GET", "/messages/u2", Json::array());
+    Json voice = chatMessageJson("v1", "u1", "u2", "");
+    voice["audioPath"] = "chat/voice.m4a";
+    const Json body = answer == "refused"      ? Json{{"success", false}, {"message", "Recipient not found"}}
+                      : answer == "unreadable" ? Json{{"success", true}, {"data", "voice"}}
+                                               : Json{{"success", true}, {"data", voice}};
+    backend.on("POST", "/messages/audio", FakeBackend::json(200, body, 300));
+    ThreadOf t(backend);
+    QVERIFY(t.open());
+    t.state.startRecording();
+    QTRY_VERIFY(t.state.recordedSeconds() >= 1);
+    const QString path = t.media->mic.lastPath;
+    t.state.finishRecording(true);
+    QTRY_COMPARE(t.asked("POST", "/messages/audio"), 1);
+    QVERIFY(QFile::exists(path));
+    if (closeDuringUpload) t.page.reset();
+    QTRY_VERIFY(!QFile::exists(path));
+    if (!closeDuringUpload) QTRY_VERIFY(!t.state.sending());
+  }
+
+  // Closing the page while recording, or while the recorder starts: the recorder lets go of the
+  // file before it is removed (an open file cannot be deleted on Windows), and nothing is sent.
+  void closingWhileRecordingLeavesNoFile_data() {
+    QTest::addColumn<bool>("whileStarting");
+    QTest::newRow("recording") << false;
+    QTest::newRow("the recorder starting") << true;
+  }
   void closingWhileRecordingLeavesNoFile() {
+    QFETCH(bool, whileStarting);
     FakeBackend backend;
     backend.onData("GET", "/messages/u2", Json::array());
     ThreadOf t(backend);
     QVERIFY(t.open());
+    if (whileStarting) t.media->mic.startDelayMs = 200;
     t.state.startRecording();
-    QTRY_VERIFY(t.state.recording());
+    if (whileStarting)
+      QTRY_VERIFY(!t.media->mic.lastPath.isEmpty());
+    else
+      QTRY_VERIFY(t.state.recording());
     const QString path = t.media->mic.lastPath;
     QVERIFY(QFile::exists(path));
     t.page.reset();
     QVERIFY(t.media->mic.releasedWithFile);
-    QVERIFY(!QFile::exists(path));
+    QTRY_VERIFY(!QFile::exists(path));
     QTest::qWait(50);
     QCOMPARE(t.asked("POST", "/messages/audio"), 0);
   }

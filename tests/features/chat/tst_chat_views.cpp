@@ -2,6 +2,7 @@
 // reloads that bring nothing, markup shown as text, sending, holding the microphone.
 #include "chat_test_support.h"
 #include "fake_image_picker.h"
+#include "image_bytes.h"
 #include "image_picker.h"
 #include "page_host.h"
 
@@ -107,6 +108,57 @@ private Q_SLOTS:
     QTRY_VERIFY(t.host.waitFor("bubble-s1", nullptr, 200));
     QCOMPARE(QString::fromStdString(t.backend.last("/messages").body), QStringLiteral(R"({"recipientId":"u2","body":"On my way"})"));
     QTRY_COMPARE(QQmlProperty::read(t.host.waitFor("composerField"), "text").toString(), QString());
+    QVERIFY(t.host.quiet());
+  }
+
+  // Typing on while a message goes: once it has gone the composer holds what came after it, and
+  // the next keys go at its end.
+  void typingOnWhileSending() {
+    OpenThread t(Json::array());
+    t.backend.on("POST", "/messages",
+                 FakeBackend::json(200, {{"success", true}, {"data", chatMessageJson("s1", "u1", "u2", "On my way")}}, 300));
+    QVERIFY(t.open());
+    QVERIFY(t.host.type("composerField", "On my way"));
+    t.host.press(Qt::Key_Return);
+    QTRY_VERIFY(shown(t.host.win()->contentItem(), "sendSpinner"));
+    for (const QChar c : QStringLiteral(" then call"))
+      QTest::sendKeyEvent(QTest::Click, t.host.win(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QQuickItem *field = t.host.waitFor("composerField");
+    QTRY_COMPARE(QQmlProperty::read(field, "text").toString(), QStringLiteral("then call"));
+    QTest::sendKeyEvent(QTest::Click, t.host.win(), Qt::Key_unknown, QStringLiteral("!"), Qt::NoModifier);
+    QCOMPARE(QQmlProperty::read(field, "text").toString(), QStringLiteral("then call!"));
+    QVERIFY(t.host.quiet());
+  }
+
+  // An image covers its bubble's width in its own shape, at most 220 high; one that cannot be
+  // fetched shows the broken-image icon with 24 around it.
+  void imageHeights() {
+    Json thread = Json::array();
+    for (const char *id : {"wide", "tall", "gone"}) {
+      Json m = chatMessageJson(id, "u2", "u1", "");
+      m["imagePath"] = std::string("chat/") + id + ".png";
+      thread.push_back(m);
+    }
+    OpenThread t(thread);
+    t.backend.on("GET", "/uploads/chat/wide.png", FakeBackend::Reply{200, imageBytes({400, 100}), "image/png"});
+    t.backend.on("GET", "/uploads/chat/tall.png", FakeBackend::Reply{200, imageBytes({100, 400}), "image/png"});
+    t.backend.onJson("GET", "/uploads/chat/gone.png", 404, {{"success", false}});
+    QVERIFY(t.open());
+    auto image = [&](const char *id) { return t.host.waitFor("bubbleImage", t.host.waitFor(QStringLiteral("bubble-") + id)); };
+    QQuickItem *wide = image("wide");
+    QVERIFY(wide);
+    QVERIFY(wide->width() > 100);
+    QTRY_COMPARE(wide->height(), wide->width() / 4);
+    QQuickItem *tall = image("tall");
+    QVERIFY(tall);
+    QTRY_COMPARE(QQmlProperty::read(tall, "status").toInt(), 2);  // ready
+    QCOMPARE(tall->height(), 220.0);
+    QQuickItem *gone = image("gone");
+    QVERIFY(gone);
+    QQuickItem *broken = t.host.waitFor("brokenImage", gone);
+    QVERIFY(broken);
+    QCOMPARE(broken->y(), 24.0);
+    QCOMPARE(gone->height(), broken->height() + 48);
     QVERIFY(t.host.quiet());
   }
 
