@@ -98,14 +98,20 @@ QVariantList CustomerDetailScreenState::historyOf(const CustomerDetail &d, const
 
 void CustomerDetailScreenState::load() { start(fullLoad()); }
 
-QCoro::Task<> CustomerDetailScreenState::fullLoad() {
+QCoro::Task<> CustomerDetailScreenState::fullLoad(bool keepEdits) {
   auto fetch = container().read(customersRepositoryProvider).get(m_customerId);
-  co_await runNewestLoad(std::move(fetch), [this](CustomerDetail detail) {
+  co_await runNewestLoad(std::move(fetch), [this, keepEdits](CustomerDetail detail) {
     const Customer &c = detail.customer;
-    m_name = c.name;
-    m_idType = c.idType.value_or(QString());
-    m_idNumber = c.idNumber.value_or(QString());
-    m_notes = c.notes.value_or(QString());
+    const CustomerProfile fresh{c.name, c.idType.value_or(QString()), c.idNumber.value_or(QString()), c.notes.value_or(QString())};
+    // a field still holding what the last load put there takes the new value
+    auto refill = [keepEdits](QString &field, const QString &loaded, const QString &now) {
+      if (!keepEdits || field == loaded) field = now;
+    };
+    refill(m_name, m_loaded.name, fresh.name);
+    refill(m_idType, m_loaded.idType, fresh.idType);
+    refill(m_idNumber, m_loaded.idNumber, fresh.idNumber);
+    refill(m_notes, m_loaded.notes, fresh.notes);
+    m_loaded = fresh;
     m_detail = std::move(detail);
     Q_EMIT fieldsChanged();
     Q_EMIT detailChanged();
@@ -164,7 +170,8 @@ QCoro::Task<> CustomerDetailScreenState::uploadTask() {
   auto request = c.read(customersRepositoryProvider).uploadIdPhoto(m_customerId, *file);
   const auto sent = co_await settle(std::move(request));
   if (self && sent.refusal) c.read(snackBarProvider).show(*sent.refusal);
-  if (self && sent.done) co_await fullLoad();
+  // the photo and the history change; what was typed and not saved yet stays
+  if (self && sent.done) co_await fullLoad(true);
   sent.rethrow();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "customer.h"
+#include "customers_repository.h"
 #include "keyed_list_model.h"
 #include "screen_state.h"
 
@@ -34,7 +35,8 @@ class CustomerDetailScreenState : public ScreenState {
   Q_PROPERTY(QString photoButtonText READ photoButtonText NOTIFY detailChanged)
   Q_PROPERTY(QString historyTitle READ historyTitle NOTIFY detailChanged)
   Q_PROPERTY(KeyedListModel *history READ historyModel CONSTANT)
-  // The form; every load refills it, edits not saved included.
+  // The form; every load refills it, edits not saved included, but the one after an upload
+  // keeps the fields changed since the load before.
   Q_PROPERTY(QString name READ name WRITE setName NOTIFY fieldsChanged)
   Q_PROPERTY(QString idType READ idType WRITE setIdType NOTIFY fieldsChanged)
   Q_PROPERTY(QString idNumber READ idNumber WRITE setIdNumber NOTIFY fieldsChanged)
@@ -90,7 +92,7 @@ Q_SIGNALS:
 
 private:
   void setField(QString &field, const QString &value);
-  QCoro::Task<> fullLoad();
+  QCoro::Task<> fullLoad(bool keepEdits = false);
   QCoro::Task<> saveTask();
   QCoro::Task<> uploadTask();
   void clearSaving();
@@ -99,6 +101,7 @@ private:
   QString m_customerId;
   std::optional<CustomerDetail> m_detail;
   QString m_name, m_idType, m_idNumber, m_notes;
+  CustomerProfile m_loaded;  // the fields as the last load filled them
   bool m_saving = false;
   bool m_uploading = false;
   // the picker is open or the upload runs: a second tap starts nothing

@@ -67,9 +67,25 @@ template <class State> struct Opened {
   }
   ProviderContainer &container() { return session.t.container; }
   QString snack() { return container().read(snackBarProvider).text(); }
+  // The image picker from now on: it answers with `file` (nothing: dismissed).
+  FakeImagePicker *picks(std::optional<QString> file) {
+    auto picker = std::make_unique<FakeImagePicker>();
+    FakeImagePicker *fake = picker.get();
+    fake->next = std::move(file);
+    container().override(imagePickerProvider, std::unique_ptr<ImagePicker>(std::move(picker)));
+    return fake;
+  }
   SignedIn session;
   State state;
 };
+
+// A picked file of a few bytes in `dir`.
+QString photoFile(const QTemporaryDir &dir, const QString &name) {
+  const QString file = dir.filePath(name);
+  QFile f(file);
+  if (f.open(QIODevice::WriteOnly)) f.write("\x89PNG");
+  return file;
+}
 
 std::vector<FakeBackend::Request> customerRequests(const FakeBackend &backend) { return requestsUnder(backend, "/customers"); }
 
@@ -313,17 +329,8 @@ private Q_SLOTS:
       return FakeBackend::json(200, {{"success", true}, {"data", customers[0]}}, 150);
     });
     QTemporaryDir dir;
-    const QString file = dir.filePath("id card.png");
-    {
-      QFile f(file);
-      QVERIFY(f.open(QIODevice::WriteOnly));
-      f.write("\x89PNG");
-    }
     Opened<CustomerDetailScreenState> s(backend);
-    auto picker = std::make_unique<FakeImagePicker>();
-    FakeImagePicker *fake = picker.get();
-    if (picked) fake->next = file;
-    s.container().override(imagePickerProvider, std::unique_ptr<ImagePicker>(std::move(picker)));
+    FakeImagePicker *fake = s.picks(picked ? std::optional(photoFile(dir, "id card.png")) : std::nullopt);
     QVERIFY(s.open("cu-1"));
     backend.clearRequests();
     s.state.pickAndUploadPhoto();
@@ -336,6 +343,45 @@ private Q_SLOTS:
     QCOMPARE(s.state.photoButtonText(), picked && !refused ? QStringLiteral("Replace ID Photo") : QStringLiteral("Upload ID Photo"));
     s.state.pickAndUploadPhoto();  // the page takes another pick afterwards
     QTRY_COMPARE(fake->picks, 2);
+  }
+
+  // The reload after an upload brings the new photo and history, and keeps the fields typed
+  // since the last load; the untouched ones take the stored values, and "Save Profile" sends
+  // what was typed.
+  void uploadKeepsWhatWasTyped() {
+    FakeBackend backend;
+    std::atomic<bool> stored{false};
+    backend.on("GET", "/customers/cu-1", [&stored](const FakeBackend::Request &) {
+      Json c = customers[0];
+      if (!stored) return FakeBackend::data(detail(c));
+      c["id_photo"] = "cust-id-9.png";
+      c["name"] = "Nyakim Chuol Gatluak";
+      c["notes"] = "Seen at Juba Main";
+      return FakeBackend::data(detail(c, Json::array({transfer("t1", "TX1", "2026-03-10T12:00:00Z")})));
+    });
+    backend.on("PUT", "/customers/cu-1/id-photo", [&stored](const FakeBackend::Request &) {
+      stored = true;
+      return FakeBackend::data(customers[0]);
+    });
+    backend.onData("PUT", "/customers/cu-1", customers[0]);
+    QTemporaryDir dir;
+    Opened<CustomerDetailScreenState> s(backend);
+    s.picks(photoFile(dir, "id.png"));
+    QVERIFY(s.open("cu-1"));
+    s.state.setIdType("National ID");
+    s.state.setIdNumber("N-0077");
+    s.state.pickAndUploadPhoto();
+    QTRY_VERIFY(!s.state.uploading());
+    QVERIFY(s.settled());
+    QCOMPARE(s.state.photoButtonText(), QStringLiteral("Replace ID Photo"));
+    QCOMPARE(s.state.historyTitle(), QStringLiteral("History (1)"));
+    QCOMPARE(QStringList({s.state.name(), s.state.idType(), s.state.idNumber(), s.state.notes()}),
+             QStringList({"Nyakim Chuol Gatluak", "National ID", "N-0077", "Seen at Juba Main"}));
+    backend.clearRequests();
+    s.state.save();
+    QTRY_VERIFY(!s.state.saving());
+    QCOMPARE(QString::fromStdString(customerRequests(backend).at(0).body),
+             QStringLiteral(R"({"name":"Nyakim Chuol Gatluak","idType":"National ID","idNumber":"N-0077","notes":"Seen at Juba Main"})"));
   }
 
   // A transfer row opens the transfer's page, its id one segment.
