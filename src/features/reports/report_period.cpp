@@ -4,16 +4,18 @@
 
 #include <algorithm>
 
-ReportPeriod::ReportPeriod(const QDateTime &now) : m_date(now.toLocalTime()) {
-  const QDate today = m_date.date();
-  m_year = today.year();
-  m_month = today.month();
+ReportPeriod::ReportPeriod(const QDateTime &now) {
+  const QDateTime local = now.toLocalTime();
+  m_day = local.date();
+  m_time = local.time();
+  m_year = m_day.year();
+  m_month = m_day.month();
 }
 
 void ReportPeriod::stepBack() {
   switch (m_type) {
   case Type::daily:
-    m_date = m_date.addSecs(-daySeconds);
+    m_day = m_day.addDays(-1);
     break;
   case Type::weekly:
     ++m_weeksBack;
@@ -31,7 +33,7 @@ void ReportPeriod::stepForward(const QDateTime &now) {
   if (!canStepForward(now)) return;
   switch (m_type) {
   case Type::daily:
-    m_date = m_date.addSecs(daySeconds);
+    m_day = m_day.addDays(1);
     break;
   case Type::weekly:
     m_weeksBack = std::clamp(m_weeksBack - 1, 0, maxWeeksBack);
@@ -59,13 +61,15 @@ bool ReportPeriod::canStepForward(const QDateTime &now) const {
 }
 
 void ReportPeriod::pickDay(QDate day) {
-  if (day.isValid()) m_date = QDateTime(day, QTime(0, 0));
+  if (!day.isValid()) return;
+  m_day = day;
+  m_time = QTime(0, 0);
 }
 
 QString ReportPeriod::label() const {
   switch (m_type) {
   case Type::daily:
-    return formatDate(m_date);
+    return formatDate(m_day.startOfDay());
   case Type::weekly:
     return m_weeksBack == 0 ? QStringLiteral("This week") : QString::number(m_weeksBack) + QStringLiteral(" week(s) ago");
   case Type::monthly:

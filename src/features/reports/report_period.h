@@ -11,8 +11,6 @@ class ReportPeriod {
 public:
   enum class Type { daily, weekly, monthly };
 
-  // A day step is 24 hours, keeping the time of day (not a calendar day).
-  static constexpr qint64 daySeconds = 86400;
   // How far back stepping forward clamps the weeks to.
   static constexpr int maxWeeksBack = 104;
 
@@ -22,11 +20,14 @@ public:
   Type type() const { return m_type; }
   int typeIndex() const { return int(m_type); }
   void setType(Type type) { m_type = type; }
-  QDateTime date() const { return m_date; }
+  QDateTime date() const { return QDateTime(m_day, m_time); }
   int weeksBack() const { return m_weeksBack; }
   int year() const { return m_year; }
   int month() const { return m_month; }
 
+  // A day step is one calendar day, keeping the time of day: across a daylight-saving change a
+  // step of 24 hours would skip the short day or repeat the long one. (A time that a change skips
+  // reads an hour on for that day only.)
   void stepBack();
   // Steps only while canStepForward(now) holds.
   void stepForward(const QDateTime &now);
@@ -35,7 +36,7 @@ public:
   void pickDay(QDate day);
 
   // The local calendar day of the daily report.
-  QDate day() const { return m_date.toLocalTime().date(); }
+  QDate day() const { return m_day; }
   // "Mar 7, 2025", "This week", "3 week(s) ago", "2025-03".
   QString label() const;
 
@@ -46,7 +47,8 @@ public:
 
 private:
   Type m_type = Type::daily;
-  QDateTime m_date;
+  QDate m_day;
+  QTime m_time;
   int m_weeksBack = 0;
   int m_year = 0;
   int m_month = 1;

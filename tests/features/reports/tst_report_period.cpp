@@ -1,3 +1,5 @@
+//! ctest-variant: berlin TZ=Europe/Berlin
+//! ctest-variant: santiago TZ=America/Santiago
 #include "report_period.h"
 
 #include <QtTest>
@@ -49,13 +51,52 @@ private Q_SLOTS:
     QCOMPARE(p.canStepForward(now), canForward);
   }
 
-  // A day step is 24 hours and keeps the time of day; a picked day starts at midnight; the other
-  // kinds keep their own values while the type changes.
+  // Day steps go by calendar day across the daylight-saving changes of the zone the test runs in
+  // (the variants: one changes at night, one at midnight), near midnight too, where a step of 24
+  // hours skips the short day or repeats the long one.
+  void daylightSavingChanges_data() {
+    QTest::addColumn<QDateTime>("opened");
+    QTest::addColumn<int>("steps");  // back when negative
+    QTest::addColumn<QString>("days");
+    auto at = [](int y, int m, int d, int h, int min) { return QDateTime(QDate(y, m, d), QTime(h, min)); };
+    // Berlin: 29 March 2026 has 23 hours, 25 October 25
+    QTest::newRow("Berlin, back over the short day") << at(2026, 3, 30, 0, 30) << -2 << "03-29 03-28";
+    QTest::newRow("Berlin, forward over the short day") << at(2026, 3, 28, 23, 30) << 2 << "03-29 03-30";
+    QTest::newRow("Berlin, back over the long day") << at(2026, 10, 25, 23, 30) << -2 << "10-24 10-23";
+    QTest::newRow("Berlin, forward over the long day") << at(2026, 10, 25, 0, 30) << 2 << "10-26 10-27";
+    // Santiago: 4 April 2026 has 25 hours; 6 September starts at 1:00 and has 23
+    QTest::newRow("Santiago, forward over the long day") << at(2026, 4, 4, 0, 30) << 2 << "04-05 04-06";
+    QTest::newRow("Santiago, back over the long day") << at(2026, 4, 5, 23, 30) << -2 << "04-04 04-03";
+    QTest::newRow("Santiago, back over the short day") << at(2026, 9, 7, 0, 30) << -2 << "09-06 09-05";
+    QTest::newRow("Santiago, forward into the short day's missing hour") << at(2026, 9, 5, 0, 30) << 2 << "09-06 09-07";
+  }
+  void daylightSavingChanges() {
+    QFETCH(QDateTime, opened);
+    QFETCH(int, steps);
+    QFETCH(QString, days);
+    // the test means nothing in a zone without daylight-saving time
+    QVERIFY(QDateTime(QDate(2026, 1, 15), QTime(12, 0)).offsetFromUtc() != QDateTime(QDate(2026, 7, 15), QTime(12, 0)).offsetFromUtc());
+    const QDateTime later(QDate(2027, 6, 1), QTime(12, 0));
+    ReportPeriod p(opened);
+    QStringList seen;
+    for (int i = 0; i < std::abs(steps); ++i) {
+      if (steps < 0)
+        p.stepBack();
+      else
+        p.stepForward(later);
+      seen << p.day().toString("MM-dd");
+    }
+    QCOMPARE(seen.join(' '), days);
+    QCOMPARE(p.date().time(), opened.time());
+  }
+
+  // A day step keeps the time of day; a picked day starts at midnight; the other kinds keep their
+  // own values while the type changes.
   void dayStepsAndKinds() {
     const QDateTime now(QDate(2026, 3, 18), QTime(10, 30));
     ReportPeriod p(now);
     p.stepBack();
-    QCOMPARE(p.date(), now.addSecs(-86400));
+    QCOMPARE(p.date(), now.addDays(-1));
     p.pickDay(QDate(2025, 7, 4));
     QCOMPARE(p.date(), QDateTime(QDate(2025, 7, 4), QTime(0, 0)));
     QVERIFY(p.canStepForward(now));
