@@ -19,15 +19,29 @@ FileDialog {
 }
 )qml";
 
+// What the filter of the save dialog calls a kind of file.
+QString kindName(const QString &mimeType, const QString &suffix) {
+  if (mimeType == QLatin1String("application/pdf")) return QStringLiteral("PDF document");
+  if (mimeType == QLatin1String("image/png")) return QStringLiteral("PNG image");
+  return suffix.toUpper() + QStringLiteral(" file");
+}
+
 }  // namespace
 
+QVariantMap DesktopShareSheet::dialogProperties(const SharedFile &file, const QString &text) {
+  // pictures go with the pictures, documents with the documents
+  const bool picture = file.mimeType.startsWith(QLatin1String("image/"));
+  const QString folder = QStandardPaths::writableLocation(picture ? QStandardPaths::PicturesLocation : QStandardPaths::DocumentsLocation);
+  const QString suffix = file.name.section(QLatin1Char('.'), -1);
+  return {
+      {QStringLiteral("title"), text},
+      {QStringLiteral("currentFolder"), QUrl::fromLocalFile(folder)},
+      {QStringLiteral("selectedFile"), QUrl::fromLocalFile(QDir(folder).filePath(file.name))},
+      {QStringLiteral("nameFilters"), QStringList{kindName(file.mimeType, suffix) + QStringLiteral(" (*.") + suffix + QLatin1Char(')')}}};
+}
+
 QCoro::Task<> DesktopShareSheet::share(QObject *requester, SharedFile file, QString text) {
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-  const QVariantMap props{{QStringLiteral("title"), text},
-                          {QStringLiteral("currentFolder"), QUrl::fromLocalFile(folder)},
-                          {QStringLiteral("selectedFile"), QUrl::fromLocalFile(QDir(folder).filePath(file.name))},
-                          {QStringLiteral("nameFilters"), QStringList{file.mimeType + QStringLiteral(" (*.") +
-                                                                      file.name.section(QLatin1Char('.'), -1) + QStringLiteral(")")}}};
+  const QVariantMap props = dialogProperties(file, text);
   const std::optional<QString> chosen = co_await runFileDialog(requester, saveDialogSource, props);
   if (!chosen) co_return;
   QSaveFile out(*chosen);

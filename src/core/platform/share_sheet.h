@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 
 // One file handed on with a line of text. On the desktop: a save dialog that suggests the file's
 // name and shows the text as its title, then the saved file opened with the system's handler.
@@ -27,6 +28,8 @@ public:
 class DesktopShareSheet : public ShareSheet {
 public:
   QCoro::Task<> share(QObject *requester, SharedFile file, QString text) override;
+  // The save dialog's title, folder, suggested file and filter for `file`.
+  static QVariantMap dialogProperties(const SharedFile &file, const QString &text);
 };
 
 extern const Provider<ShareSheet> shareSheetProvider;
