@@ -7,6 +7,7 @@
 #include "branch.h"
 #include "chat_message.h"
 #include "customer.h"
+#include "dashboard_stats.h"
 #include "data_error.h"
 #include "fraud_alert.h"
 #include "kyc_link.h"
@@ -19,6 +20,8 @@
 #include "organization.h"
 #include "peer_company.h"
 #include "platform_shop.h"
+#include "report_result.h"
+#include "staff_activity_report.h"
 #include "transaction.h"
 #include "user_lookup_result.h"
 
@@ -36,6 +39,17 @@ template <class T> void read(const Json &json) {
     (void)map;
   } catch (const DataError &) {}
 }
+
+// The readers of whole replies, which pages take apart themselves.
+template <auto reader> void readReply(const Json &json) {
+  try {
+    const auto reply = reader(json);
+    (void)reply;
+  } catch (const DataError &) {}
+}
+
+FeesEarnedResult feesByBranch(const Json &json) { return FeesEarnedResult::read(json, "branches", "feesByCurrency"); }
+FeesEarnedResult feesByCompany(const Json &json) { return FeesEarnedResult::read(json, "companies", "commissionByCurrency"); }
 
 const Reader readers[] = {
     read<Agent>,
@@ -73,6 +87,15 @@ const Reader readers[] = {
     read<MerchantIntegration>,
     read<Transaction>,
     read<UserLookupResult>,
+    // new kinds go last: a seed's first byte keeps naming the same reader
+    readReply<DashboardStats::fromJson>,
+    readReply<PlatformStats::read>,
+    readReply<feesByBranch>,
+    readReply<feesByCompany>,
+    readReply<ReportResult::daily>,
+    readReply<ReportResult::weekly>,
+    readReply<ReportResult::monthly>,
+    readReply<StaffActivityReport::fromJson>,
 };
 constexpr size_t kinds = sizeof readers / sizeof readers[0];
 
