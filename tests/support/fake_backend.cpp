@@ -54,7 +54,10 @@ FakeBackend::FakeBackend() : m_server(std::make_unique<httplib::Server>()) {
       std::lock_guard<std::mutex> g(m_mutex);
       m_requests.push_back(r);
       auto it = m_routes.find(r.method + " " + r.path);
-      if (it != m_routes.end()) h = it->second;
+      if (it != m_routes.end())
+        h = it->second;
+      else
+        h = m_otherwise;
     }
     Reply reply = h ? h(r) : json(404, {{"success", false}, {"message", "no route for " + r.method + " " + r.path}});
     if (reply.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
@@ -86,6 +89,11 @@ void FakeBackend::on(const std::string &method, const std::string &path, Reply r
 void FakeBackend::on(const std::string &method, const std::string &path, Handler handler) {
   std::lock_guard<std::mutex> g(m_mutex);
   m_routes[method + " " + path] = std::move(handler);
+}
+
+void FakeBackend::otherwise(Handler handler) {
+  std::lock_guard<std::mutex> g(m_mutex);
+  m_otherwise = std::move(handler);
 }
 
 void FakeBackend::onData(const std::string &method, const std::string &path, const nlohmann::ordered_json &d) { on(method, path, data(d)); }

@@ -58,6 +58,8 @@ public:
   // {"success": true, "data": data}
   void onData(const std::string &method, const std::string &path, const nlohmann::ordered_json &data);
   void onJson(const std::string &method, const std::string &path, int status, const nlohmann::ordered_json &body);
+  // Answers every request no route matches (a 404 refusal without it).
+  void otherwise(Handler handler);
 
   std::vector<Request> requests() const;
   Request last() const;
@@ -75,6 +77,7 @@ private:
   int m_port = 0;
   mutable std::mutex m_mutex;
   std::map<std::string, Handler> m_routes;
+  Handler m_otherwise;
   std::vector<Request> m_requests;
 };
 

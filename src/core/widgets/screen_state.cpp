@@ -1,6 +1,7 @@
 #include "screen_state.h"
 
 #include "api_exception.h"
+#include "data_error.h"
 #include "provider_container.h"
 #include "qml_container.h"
 #include "uncaught_error.h"
@@ -31,12 +32,28 @@ QCoro::Task<> ScreenState::runLoad(QCoro::Task<> fetch) {
     failure = e.message;
   } catch (...) {
     escaped = std::current_exception();
+    failure = unreadableFailure(escaped);
   }
   if (self) {
     setFailure(failure);
     setLoading(false);
   }
   if (escaped) std::rethrow_exception(escaped);
+}
+
+std::optional<QString> ScreenState::unreadableFailure(const std::exception_ptr &escaped) {
+  if (!escaped) return std::nullopt;
+  try {
+    std::rethrow_exception(escaped);
+  } catch (const DataError &) {
+    return QString::fromLatin1(unreadableAnswerText);
+  } catch (...) {}
+  return std::nullopt;
+}
+
+void ScreenState::noteQuietFailure(quint64 ticket, std::optional<QString> failure) {
+  if (!failure || m_shownTicket != 0 || ticket != m_loadTicket || m_loading) return;
+  setFailure(std::move(failure));
 }
 
 void ScreenState::setLoading(bool v) {

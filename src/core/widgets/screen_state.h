@@ -28,6 +28,12 @@ class ScreenState : public QObject, public QQmlParserStatus {
 public:
   explicit ScreenState(QObject *parent = nullptr) : QObject(parent) {}
 
+  // A page's error when its answer could not be read: never shown as an empty page.
+  static constexpr const char *unreadableAnswerText = "The server's answer could not be read. Try again in a moment.";
+  // The page's error for a load's failure that is not a refusal: the text above for an answer
+  // that could not be read (DataError), nothing for any other (it goes to the uncaught handler).
+  static std::optional<QString> unreadableFailure(const std::exception_ptr &escaped);
+
   bool loading() const { return m_loading; }
   QString error() const { return m_error.value_or(QString()); }
   bool hasError() const { return m_error.has_value(); }
@@ -46,7 +52,8 @@ protected:
   // Runs a started task on; whatever it lets escape goes to the uncaught-error handler.
   void start(QCoro::Task<> task);
   // A page's load around `fetch` (which only fetches and keeps what it got): loading while it
-  // runs, a refusal shown as the page's error, anything else passed on.
+  // runs, a refusal or an unreadable answer shown as the page's error, anything else passed on
+  // (an unreadable answer too, so the uncaught handler still logs it).
   QCoro::Task<> runLoad(QCoro::Task<> fetch);
   // A load that a newer one supersedes (a new search, filter or page, a reload after an action):
   // as runLoad, but only the newest load's answer reaches `keep`, its error text and the loading
@@ -60,19 +67,21 @@ protected:
     auto got = co_await settle(std::move(fetch));
     if (self && ticket == m_fullTicket) {
       if (got.value && mayKeep(ticket)) keep(std::move(*got.value));
-      setFailure(got.refusal);
+      setFailure(got.refusal ? got.refusal : unreadableFailure(got.escaped));
       setLoading(false);
     }
     got.rethrow();
   }
   // A reload in the background (a timer's): no spinner and no error, a refusal changes nothing.
   // Its answer is kept unless an answer to a later request was kept already or a full load
-  // started after it.
+  // started after it. An unreadable answer keeps what is shown too; only a page that has shown
+  // nothing yet says it could not read it.
   template <class T, class Keep> QCoro::Task<> runNewestQuietly(QCoro::Task<T> fetch, Keep keep) {
     QPointer<ScreenState> self(this);
     const quint64 ticket = ++m_loadTicket;
     auto got = co_await settle(std::move(fetch));
     if (self && got.value && mayKeep(ticket)) keep(std::move(*got.value));
+    if (self && !got.done) noteQuietFailure(ticket, unreadableFailure(got.escaped));
     got.rethrow();
   }
   // For a load that keeps its answer itself (one made of several requests): a ticket taken when it
@@ -88,6 +97,8 @@ protected:
   void setError(const QString &e);
   // A load's outcome: any text, an empty one too, is an error; none clears it.
   void setFailure(std::optional<QString> failure);
+  // A background load's failure: shown only while nothing has been shown and no later load began.
+  void noteQuietFailure(quint64 ticket, std::optional<QString> failure);
 
 private:
   ProviderContainer *m_container = nullptr;

@@ -97,16 +97,15 @@ private Q_SLOTS:
     QCOMPARE(page.error(), error);
   }
 
-  // A refusal shows and keeps the rows; a malformed reply is not shown, keeps the rows and
-  // still ends the loading, and goes to the debug log.
+  // A refusal shows and keeps the rows; a malformed reply says the answer could not be read,
+  // keeps the rows, still ends the loading, and goes to the debug log.
   void failuresKeepWhatWasLoaded_data() {
     QTest::addColumn<QString>("outcome");
     QTest::addColumn<QString>("error");
     QTest::addColumn<int>("logged");
     QTest::newRow("refused") << "refused"
                              << "Refused 2" << 0;
-    QTest::newRow("malformed") << "malformed"
-                               << "" << 1;
+    QTest::newRow("malformed") << "malformed" << QString::fromLatin1(ScreenState::unreadableAnswerText) << 1;
   }
   void failuresKeepWhatWasLoaded() {
     QFETCH(QString, outcome);

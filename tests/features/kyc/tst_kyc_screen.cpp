@@ -231,15 +231,15 @@ private Q_SLOTS:
     QCOMPARE(s.state.cards()[0].toMap().value("statusText").toString(), QStringLiteral("Active"));
   }
 
-  // A failed load keeps the links it had: a refusal shows its message, a malformed reply shows nothing.
+  // A failed load keeps the links it had: a refusal shows its message, a malformed reply says it
+  // could not be read (and goes to the debug log).
   void failedLoadKeepsTheLinks_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("body");
     QTest::addColumn<QString>("error");
     QTest::newRow("refused") << 503 << R"({"success":false,"message":"Service paused"})"
                              << "Service paused";
-    QTest::newRow("malformed") << 200 << R"({"success":true,"data":{"total":3}})"
-                               << "";
+    QTest::newRow("malformed") << 200 << R"({"success":true,"data":{"total":3}})" << QString::fromLatin1(ScreenState::unreadableAnswerText);
   }
   void failedLoadKeepsTheLinks() {
     QFETCH(int, status);
@@ -255,7 +255,7 @@ private Q_SLOTS:
     QVERIFY(s.loaded());
     QCOMPARE(s.state.error(), error);
     QCOMPARE(idsOf(s.state.cards()), QStringList({"k1", "k2"}));
-    QCOMPARE(log.countStartingWith("Uncaught async error: "), error.isEmpty() ? 1 : 0);
+    QCOMPARE(log.countStartingWith("Uncaught async error: "), status == 200 ? 1 : 0);
   }
 
   // A newer search supersedes an older one whose answer comes late: only the newest is kept,
