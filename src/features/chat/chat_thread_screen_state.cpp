@@ -7,14 +7,10 @@
 #include "router.h"
 #include "snack_bar_service.h"
 #include "unread_chat_notifier.h"
-#include "voice_media.h"
 
 #include <algorithm>
 
-#include <QDir>
-#include <QFile>
 #include <QPointer>
-#include <QTemporaryFile>
 
 namespace {
 
@@ -31,23 +27,22 @@ QString draftAfterSent(const QString &draft, const QString &sent) {
 
 }  // namespace
 
-ChatThreadScreenState::ChatThreadScreenState(QObject *parent) : ViewerScreenState(parent) {
+ChatThreadScreenState::ChatThreadScreenState(QObject *parent)
+    : ViewerScreenState(parent), m_voice([this]() -> ProviderContainer & { return container(); },
+                                         [this](QString path, int seconds) { return sendRecording(std::move(path), seconds); }) {
   setLoading(true);
   connect(&m_poll, &QTimer::timeout, this, [this] {
     // neither waits for the ones before
     start(silentReload());
     start(pollTyping());
   });
-  connect(&m_ticker, &QTimer::timeout, this, &ChatThreadScreenState::tick);
+  connect(&m_voice, &VoiceMessages::recordingChanged, this, &ChatThreadScreenState::recordingChanged);
+  connect(&m_voice, &VoiceMessages::playingChanged, this, &ChatThreadScreenState::messagesChanged);
+  connect(&m_voice, &VoiceMessages::limitReached, this, [this] { finishRecording(true); });
   m_rows.follow(this, &ChatThreadScreenState::messagesChanged, [this] { return rows(); });
 }
 
-ChatThreadScreenState::~ChatThreadScreenState() {
-  // a recording left running when the page closes is never sent; the recorder lets go of the file
-  // first (Windows deletes no open file)
-  m_recorder.reset();
-  if (m_recording && !m_recordingPath.isEmpty()) QFile::remove(m_recordingPath);
-}
+ChatThreadScreenState::~ChatThreadScreenState() = default;
 
 void ChatThreadScreenState::setUserId(const QString &id) {
   if (id == m_userId) return;
@@ -75,10 +70,6 @@ QString ChatThreadScreenState::durationText(int seconds) {
   return QString::number(seconds / 60) + QLatin1Char(':') + QStringLiteral("%1").arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-QString ChatThreadScreenState::recordingText() const {
-  return QStringLiteral("Recording… 0:%1 / 0:%2").arg(m_seconds, 2, 10, QLatin1Char('0')).arg(recordingLimitSeconds);
-}
-
 QVariantMap ChatThreadScreenState::bubbleOf(const ChatMessage &m, const QString &viewerId) {
   const bool mine = !viewerId.isEmpty() && m.isMine(viewerId);
   const AppConfig &config = container().read(appConfigProvider);
@@ -93,7 +84,7 @@ QVariantMap ChatThreadScreenState::bubbleOf(const ChatMessage &m, const QString 
       {QStringLiteral("imageUrl"), m.imagePath ? config.uploadUrl(*m.imagePath).toString(QUrl::FullyEncoded) : QString()},
       {QStringLiteral("hasAudio"), m.audioPath.has_value()},
       {QStringLiteral("duration"), durationText(m.audioDuration.value_or(0))},
-      {QStringLiteral("playing"), m_playingId == m.id},
+      {QStringLiteral("playing"), m_voice.playingId() == m.id},
   };
 }
 
@@ -108,7 +99,7 @@ QVariantList ChatThreadScreenState::rowsFor(const QString &viewerId) {
   QVariantList out;
   out.reserve(m_messages.size());
   for (const auto &m : m_messages) {
-    const bool editing = m_editingId == m.id, playing = m_playingId == m.id;
+    const bool editing = m_editingId == m.id, playing = m_voice.playingId() == m.id;
     auto it = m_bubbles.constFind(m.id);
     if (it != m_bubbles.cend() && it->message == m && it->viewerId == viewerId && it->editing == editing && it->playing == playing) {
       out.append(it->map);
@@ -330,126 +321,21 @@ void ChatThreadScreenState::openImage(const QString &url) {
   container().read(routerProvider).pushComponent(QUrl(QStringLiteral("qrc:/Kelda/ChatImageViewer.qml")), {{QStringLiteral("url"), url}});
 }
 
-VoiceRecorder &ChatThreadScreenState::recorder() {
-  if (!m_recorder) m_recorder = container().read(voiceMediaProvider).recorder();
-  return *m_recorder;
-}
-
-VoicePlayer &ChatThreadScreenState::player() {
-  if (!m_player) {
-    m_player = container().read(voiceMediaProvider).player();
-    connect(m_player.get(), &VoicePlayer::completed, this, [this] {
-      m_playingId.reset();
-      Q_EMIT messagesChanged();
-    });
-  }
-  return *m_player;
-}
-
-void ChatThreadScreenState::setRecording(bool v, int seconds) {
-  if (v == m_recording && seconds == m_seconds) return;
-  m_recording = v;
-  m_seconds = seconds;
-  Q_EMIT recordingChanged();
-}
-
 void ChatThreadScreenState::startRecording() {
-  if (m_recording || m_recordingBusy || m_sending) return;
-  start(runStartRecording());
+  if (m_sending) return;
+  start(m_voice.start());
 }
 
-QCoro::Task<> ChatThreadScreenState::runStartRecording() {
-  QPointer<ChatThreadScreenState> self(this);
-  m_recordingBusy = true;
-  const bool allowed = co_await recorder().hasPermission();
-  if (!self) co_return;
-  if (!allowed) {
-    m_recordingBusy = false;
-    container().read(snackBarProvider).show(QStringLiteral("Microphone permission is required to send voice messages"));
-    co_return;
-  }
-  // a name of its own: two windows (or two test runs) recording at once never share a file
-  QString path;
-  {
-    QTemporaryFile reserve(QDir::tempPath() + QStringLiteral("/voice-XXXXXX.m4a"));
-    reserve.setAutoRemove(false);
-    if (!reserve.open()) {
-      m_recordingBusy = false;
-      container().read(snackBarProvider).show(QStringLiteral("Could not start recording"));
-      co_return;
-    }
-    path = reserve.fileName();
-  }
-  const bool started = co_await recorder().start(path);
-  if (!self) {
-    // the page went while the recorder started: its recorder has let go of the file by now
-    QFile::remove(path);
-    co_return;
-  }
-  m_recordingBusy = false;
-  if (!started) {
-    QFile::remove(path);
-    co_return;
-  }
-  m_recordingPath = path;
-  setRecording(true, 0);
-  m_ticker.start(container().read(appConfigProvider).timing.recordingTick);
+void ChatThreadScreenState::finishRecording(bool sendIt) { start(m_voice.finish(sendIt)); }
+
+QCoro::Task<> ChatThreadScreenState::sendRecording(QString path, int seconds) {
+  auto sending = sendOne(container().read(chatRepositoryProvider).sendAudio(m_userId, path, seconds));
+  co_await std::move(sending);
 }
 
-void ChatThreadScreenState::tick() {
-  if (!m_recording || m_recordingBusy) return;
-  setRecording(true, m_seconds + 1);
-  if (m_seconds >= recordingLimitSeconds) finishRecording(true);
-}
-
-void ChatThreadScreenState::finishRecording(bool sendIt) {
-  // a release and a "Send" close together stop one recording once
-  if (!m_recording || m_recordingBusy) return;
-  start(runFinishRecording(sendIt));
-}
-
-QCoro::Task<> ChatThreadScreenState::runFinishRecording(bool sendIt) {
-  QPointer<ChatThreadScreenState> self(this);
-  m_recordingBusy = true;
-  m_ticker.stop();
-  const auto path = co_await recorder().stop();
-  if (!self) {
-    if (path) QFile::remove(*path);
-    co_return;
-  }
-  const int seconds = m_seconds;
-  m_recordingBusy = false;
-  m_recordingPath.clear();
-  setRecording(false, 0);
-  if (sendIt && path && seconds >= 1) {
-    auto sending = settle(sendOne(container().read(chatRepositoryProvider).sendAudio(m_userId, *path, seconds)));
-    const auto sent = co_await std::move(sending);
-    // the upload is over, whatever its outcome: nothing retries it, so nothing of it stays on the
-    // machine
-    QFile::remove(*path);
-    sent.rethrow();
-  } else if (path) {
-    QFile::remove(*path);
-  }
-}
-
-void ChatThreadScreenState::togglePlayback(const QString &id) { start(runToggle(id)); }
-
-QCoro::Task<> ChatThreadScreenState::runToggle(QString id) {
-  QPointer<ChatThreadScreenState> self(this);
+void ChatThreadScreenState::togglePlayback(const QString &id) {
   const ChatMessage *m = nullptr;
   for (const auto &x : m_messages)
     if (x.id == id) m = &x;
-  if (!m || !m->audioPath) co_return;
-  if (m_playingId == id) {
-    co_await player().pause();
-    if (!self) co_return;
-    m_playingId.reset();
-  } else {
-    const QUrl url = container().read(appConfigProvider).uploadUrl(*m->audioPath);
-    co_await player().play(url);
-    if (!self) co_return;
-    m_playingId = id;
-  }
-  Q_EMIT messagesChanged();
+  if (m && m->audioPath) start(m_voice.toggle(id, *m->audioPath));
 }

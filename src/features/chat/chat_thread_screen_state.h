@@ -3,6 +3,7 @@
 #include "chat_message.h"
 #include "keyed_list_model.h"
 #include "viewer_screen_state.h"
+#include "voice_messages.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -14,15 +15,11 @@
 #include <QUrl>
 #include <QVariantMap>
 
-#include <memory>
 #include <optional>
-
-class VoicePlayer;
-class VoiceRecorder;
 
 // One conversation at "/chat/:userId": the messages as bubbles, kept current every few seconds,
 // the other user's typing, sending text, images and voice messages, editing one's own texts and
-// playing voice messages.
+// playing voice messages; the recording and the playing are VoiceMessages' own.
 class ChatThreadScreenState : public ViewerScreenState {
   Q_OBJECT
   QML_ELEMENT
@@ -40,8 +37,6 @@ class ChatThreadScreenState : public ViewerScreenState {
   // "Recording… 0:07 / 0:45"
   Q_PROPERTY(QString recordingText READ recordingText NOTIFY recordingChanged)
 public:
-  static constexpr int recordingLimitSeconds = 45;
-
   explicit ChatThreadScreenState(QObject *parent = nullptr);
   ~ChatThreadScreenState() override;
 
@@ -57,13 +52,13 @@ public:
   QString editingId() const { return m_editingId.value_or(QString()); }
   QString editText() const { return m_editText; }
   void setEditText(const QString &text);
-  bool recording() const { return m_recording; }
-  int recordedSeconds() const { return m_seconds; }
-  QString recordingText() const;
+  bool recording() const { return m_voice.recording(); }
+  int recordedSeconds() const { return m_voice.seconds(); }
+  QString recordingText() const { return m_voice.recordingText(); }
   const QList<ChatMessage> &messages() const { return m_messages; }
   // The messages shown from now on; the bubbles follow.
   void keepMessages(QList<ChatMessage> messages);
-  QString playingId() const { return m_playingId.value_or(QString()); }
+  QString playingId() const { return m_voice.playingId().value_or(QString()); }
 
   // The page's start: the load, then the reload and typing poll every few seconds.
   Q_INVOKABLE void open();
@@ -110,18 +105,12 @@ private:
   QCoro::Task<> runSend(QString text);
   QCoro::Task<> runSaveEdit(QString id, QString text);
   QCoro::Task<> runPickImage();
-  QCoro::Task<> runStartRecording();
-  QCoro::Task<> runFinishRecording(bool sendIt);
-  QCoro::Task<> runToggle(QString id);
+  QCoro::Task<> sendRecording(QString path, int seconds);
   // The list after a send's or an edit's reply.
   void keepReplied(QList<ChatMessage> messages);
   // Sends one message of the composer's kinds; appends it and scrolls when it went.
   QCoro::Task<bool> sendOne(QCoro::Task<ChatMessage> request);
   void setSending(bool v);
-  void setRecording(bool v, int seconds);
-  void tick();
-  VoiceRecorder &recorder();
-  VoicePlayer &player();
 
   struct Bubble {
     ChatMessage message;
@@ -141,14 +130,7 @@ private:
   std::optional<QString> m_editingId;
   QString m_editText;
   QDateTime m_lastTypingSignal = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
-  bool m_recording = false;
-  bool m_recordingBusy = false;  // a start or a stop is on its way
-  int m_seconds = 0;
-  QString m_recordingPath;
-  std::optional<QString> m_playingId;
-  std::unique_ptr<VoiceRecorder> m_recorder;
-  std::unique_ptr<VoicePlayer> m_player;
+  VoiceMessages m_voice;
   KeyedListModel m_rows{this};
   QTimer m_poll;
-  QTimer m_ticker;
 };
