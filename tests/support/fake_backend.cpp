@@ -7,7 +7,27 @@
 
 #include <chrono>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
+int portOf(int fd, bool peer) {
+  sockaddr_in a{};
+  socklen_t len = sizeof a;
+  const int r = peer ? getpeername(fd, reinterpret_cast<sockaddr *>(&a), &len) : getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len);
+  return r == 0 && a.sin_family == AF_INET ? ntohs(a.sin_port) : -1;
+}
+
+// httplib gives a handler no socket: the one this request came on is found by its two ports.
+void shutDownConnection(int localPort, int remotePort) {
+  for (int fd = 3; fd < 4096; ++fd)
+    if (portOf(fd, false) == localPort && portOf(fd, true) == remotePort) {
+      ::shutdown(fd, SHUT_RDWR);
+      return;
+    }
+}
+
 std::string lower(std::string s) {
   for (auto &c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
   return s;
@@ -61,6 +81,10 @@ FakeBackend::FakeBackend() : m_server(std::make_unique<httplib::Server>()) {
     }
     Reply reply = h ? h(r) : json(404, {{"success", false}, {"message", "no route for " + r.method + " " + r.path}});
     if (reply.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
+    if (reply.drop) {
+      shutDownConnection(req.local_port, req.remote_port);
+      return;
+    }
     res.status = reply.status;
     res.set_content(reply.body, reply.contentType.c_str());
     for (const auto &[name, value] : reply.headers) res.set_header(name, value);
@@ -70,14 +94,37 @@ FakeBackend::FakeBackend() : m_server(std::make_unique<httplib::Server>()) {
   m_server->Put(".*", handler);
   m_server->Patch(".*", handler);
   m_server->Delete(".*", handler);
+  m_server->set_keep_alive_max_count(1);
   m_port = m_server->bind_to_any_port("127.0.0.1");
   m_thread = std::thread([this] { m_server->listen_after_bind(); });
   while (!m_server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-FakeBackend::~FakeBackend() {
+FakeBackend::~FakeBackend() { refuseConnections(); }
+
+void FakeBackend::refuseConnections() {
   m_server->stop();
   if (m_thread.joinable()) m_thread.join();
+}
+
+FakeBackend::Reply FakeBackend::dropped() {
+  Reply r;
+  r.drop = true;
+  return r;
+}
+
+FakeBackend::Reply FakeBackend::late(int ms) {
+  Reply r = data(nlohmann::ordered_json::object());
+  r.delayMs = ms;
+  return r;
+}
+
+int FakeBackend::count(const std::string &method, const std::string &path) const {
+  std::lock_guard<std::mutex> g(m_mutex);
+  int n = 0;
+  for (const auto &r : m_requests)
+    if (r.method == method && r.path == path) ++n;
+  return n;
 }
 
 QString FakeBackend::serverBase() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }

@@ -27,6 +27,7 @@ public:
     std::string contentType = "application/json";
     int delayMs = 0;
     std::multimap<std::string, std::string> headers;  // sent besides Content-Type
+    bool drop = false;                                // close the connection once the request is read, answering nothing
   };
   struct Request {
     std::string method;
@@ -61,7 +62,16 @@ public:
   // Answers every request no route matches (a 404 refusal without it).
   void otherwise(Handler handler);
 
+  // From now on nothing listens: a new connection is refused (each reply closes its connection,
+  // so none is left open to reuse).
+  void refuseConnections();
+  // A reply that closes the connection after reading the request; one that answers after `ms`.
+  static Reply dropped();
+  static Reply late(int ms);
+
   std::vector<Request> requests() const;
+  // How many requests came for one method and path.
+  int count(const std::string &method, const std::string &path) const;
   Request last() const;
   // The latest request to one path (background pollers may have asked something since).
   Request last(const std::string &path) const;

@@ -16,6 +16,8 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 const Provider<ApiClient> apiClientProvider{"apiClientProvider", [](ProviderContainer &c) {
@@ -54,6 +56,7 @@ HttpFailure::Kind kindOf(QNetworkReply::NetworkError e, bool timedOut) {
     return HttpFailure::BadCertificate;
   case QNetworkReply::ConnectionRefusedError:
   case QNetworkReply::RemoteHostClosedError:
+  case QNetworkReply::ContentReSendError:  // the connection closed and the body could not go again
   case QNetworkReply::HostNotFoundError:
   case QNetworkReply::TemporaryNetworkFailureError:
   case QNetworkReply::NetworkSessionFailedError:
@@ -131,6 +134,34 @@ QHttpMultiPart *buildMultipart(const Multipart &form) {
   return multi.release();
 }
 
+// A body Qt cannot rewind. Qt sends a request again by itself when the connection closes while it
+// waits for the answer; for a request that moves money that would be a second payment. Read once,
+// a resend fails instead, and the failure says the request went out.
+// (Not a QBuffer: Qt reads a QBuffer's bytes directly, and rewinds them.)
+class OneShotBody : public QIODevice {
+public:
+  explicit OneShotBody(QByteArray bytes) : m_bytes(std::move(bytes)) { open(QIODevice::ReadOnly); }
+  bool isSequential() const override { return true; }
+  bool reset() override { return false; }
+  bool seek(qint64) override { return false; }
+  qint64 bytesAvailable() const override { return m_bytes.size() - m_read + QIODevice::bytesAvailable(); }
+  bool atEnd() const override { return m_read >= m_bytes.size() && QIODevice::bytesAvailable() == 0; }
+
+protected:
+  qint64 readData(char *data, qint64 max) override {
+    const qint64 n = std::min<qint64>(max, m_bytes.size() - m_read);
+    if (n <= 0) return m_read >= m_bytes.size() ? -1 : 0;
+    std::memcpy(data, m_bytes.constData() + m_read, size_t(n));
+    m_read += n;
+    return n;
+  }
+  qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+  QByteArray m_bytes;
+  qint64 m_read = 0;
+};
+
 QByteArray verbOf(ApiClient::Method m) {
   switch (m) {
   case ApiClient::Method::Get:
@@ -190,16 +221,25 @@ QCoro::Task<Json> ApiClient::send(Method method, Path p, Query query, std::optio
     QHttpMultiPart *multi = buildMultipart(*form);
     raw = m_nam.sendCustomRequest(request, verbOf(method), multi);
     multi->setParent(raw);  // lives as long as the upload
-  } else if (body) {
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    raw = m_nam.sendCustomRequest(request, verbOf(method), QByteArray::fromStdString(body->dump()));
   } else if (method == Method::Get) {
     raw = m_nam.get(request);
   } else {
-    raw = m_nam.sendCustomRequest(request, verbOf(method), QByteArray());
+    QByteArray bytes;
+    if (body) {
+      request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+      bytes = QByteArray::fromStdString(body->dump());
+    }
+    request.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    auto *device = new OneShotBody(std::move(bytes));
+    raw = m_nam.sendCustomRequest(request, verbOf(method), device);
+    device->setParent(raw);  // lives as long as the upload
   }
   std::unique_ptr<QNetworkReply, LaterDelete> reply(raw);
   InactivityTimeout timeout(raw, m_timeout);
+  // a connection that never opened carried nothing to the server; one that broke later may have
+  auto sent = std::make_shared<bool>(false);
+  QObject::connect(raw, &QNetworkReply::requestSent, raw, [sent] { *sent = true; });
   co_await qCoro(raw).waitForFinished();
   timeout.stop();
 
@@ -213,6 +253,7 @@ QCoro::Task<Json> ApiClient::send(Method method, Path p, Query query, std::optio
 
   HttpFailure failure;
   failure.path = p.toString();
+  failure.requestSent = *sent || status.has_value();
   if (status && !(*status >= 200 && *status <= 299)) {
     failure.kind = HttpFailure::BadResponse;
     failure.status = status;
@@ -250,6 +291,23 @@ ApiException ApiClient::refusal(const Json &reply) {
 }
 
 ApiException ApiClient::toApiException(const HttpFailure &f) {
+  ApiException out = messageOf(f);
+  switch (f.kind) {
+  case HttpFailure::BadResponse:
+    break;
+  case HttpFailure::ConnectionTimeout:
+  case HttpFailure::SendTimeout:
+  case HttpFailure::ReceiveTimeout:
+    out.uncertain = true;
+    break;
+  default:
+    out.uncertain = f.requestSent;
+    break;
+  }
+  return out;
+}
+
+ApiException ApiClient::messageOf(const HttpFailure &f) {
   if (f.body.is_object()) {
     auto m = f.body.find("message");
     if (m != f.body.end() && !m->is_null()) return ApiException(J::text(*m));

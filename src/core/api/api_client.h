@@ -28,6 +28,7 @@ struct HttpFailure {
   QString path;
   std::optional<int> status;  // when the server answered
   Json body;                  // decoded JSON, or the text as a JSON string
+  bool requestSent = false;   // the request went out on an open connection
 };
 
 struct MultipartFile {
@@ -80,6 +81,7 @@ public:
     return reader(reply);
   }
   static ApiException refusal(const Json &reply);
+  // The user's message; uncertain for a time-out, or a failure after the request went out.
   static ApiException toApiException(const HttpFailure &failure);
 
 Q_SIGNALS:
@@ -88,6 +90,7 @@ Q_SIGNALS:
 private:
   QCoro::Task<Json> send(Method method, Path path, Query query, std::optional<Json> body, std::optional<Multipart> form);
   void setOnline(bool online);
+  static ApiException messageOf(const HttpFailure &failure);
 
   SecureStorageService &m_storage;
   AppConfig m_config;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api_exception.h"
+#include "data_error.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -10,12 +11,19 @@
 #include <optional>
 #include <type_traits>
 
+// Raised through a PIN dialog's action when a request's outcome is unknown: the dialog closes and
+// drops its PIN instead of offering the same request again.
+struct OutcomeUnknown : std::exception {
+  const char *what() const noexcept override { return "the outcome of the request is unknown"; }
+};
+
 // What an awaited request came to: done, refused (an ApiException's message), or failed some
 // other way. Anything else is kept, not raised, so the caller can clear its busy marks first and
 // then call rethrow().
 struct Settled {
   bool done = false;
   std::optional<QString> refusal;
+  bool uncertain = false;  // the refusal is a time-out or a broken connection after the request went out
   std::exception_ptr escaped;
 
   void rethrow() const {
@@ -36,8 +44,45 @@ template <class T> QCoro::Task<SettledValue<T>> settle(QCoro::Task<T> request) {
     out.done = true;
   } catch (const ApiException &e) {
     out.refusal = e.message;
+    out.uncertain = e.uncertain;
+  } catch (const OutcomeUnknown &) {
+    // neither done nor refused, and already told: nothing to show or raise
   } catch (...) {
     out.escaped = std::current_exception();
+  }
+  co_return out;
+}
+
+// What a request that moves money (or changes a transfer's status) came to. Besides done and
+// refused (the server said no, or nothing reached it), the outcome is unknown when the reply had a
+// success status but could not be read, timed out, or the connection broke after the request went
+// out: the server may well have carried it out.
+template <class T> struct MoneyOutcome : SettledValue<T> {
+  bool unknown = false;
+
+  // For a PIN dialog's action: a refusal as its ApiException, an unknown outcome as OutcomeUnknown.
+  void raise() const {
+    this->rethrow();
+    if (unknown) throw OutcomeUnknown();
+    if (this->refusal) throw ApiException(*this->refusal);
+  }
+};
+
+template <class T> QCoro::Task<MoneyOutcome<T>> settleMoney(QCoro::Task<T> request) {
+  MoneyOutcome<T> out;
+  static_cast<SettledValue<T> &>(out) = co_await settle(std::move(request));
+  if (out.uncertain) {
+    out.unknown = true;
+    out.refusal.reset();
+  }
+  if (out.escaped) {
+    // a reply that could not be read is told as unknown; whatever else broke is passed on too
+    out.unknown = true;
+    try {
+      std::rethrow_exception(out.escaped);
+    } catch (const DataError &) {
+      out.escaped = nullptr;
+    } catch (...) {}
   }
   co_return out;
 }

@@ -1,6 +1,7 @@
 #include "pin_confirm_dialog_state.h"
 
 #include "api_exception.h"
+#include "settled.h"
 #include "uncaught_error.h"
 
 #include <qcoro/qcorosignal.h>
@@ -72,8 +73,17 @@ QCoro::Task<> PinConfirmDialogState::confirm(ConfirmAction action, QString pin, 
       setPinText(QString());
       setBusy(false);
     }
+  } catch (const OutcomeUnknown &) {
+    // the screen says where to look; the same request is not left one press away
+    if (current()) {
+      setBusy(false);
+      close();
+    }
   } catch (...) {
-    if (current()) setBusy(false);
+    if (current()) {
+      setBusy(false);
+      close();
+    }
     throw;
   }
 }
@@ -82,6 +92,8 @@ void PinConfirmDialogState::close() {
   if (!m_open) return;
   m_open = false;
   m_action = nullptr;
+  // the PIN is not kept once the dialog is gone
+  setPinText(QString());
   Q_EMIT isOpenChanged();
   Q_EMIT closed();
 }

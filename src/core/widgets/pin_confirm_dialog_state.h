@@ -10,7 +10,8 @@
 
 // The transaction-PIN dialog. It does not check the PIN: it hands the 4 typed digits to the
 // caller's confirm action, closes when that action completes, and stays open with the message
-// of an ApiException (field emptied) so the user can try again.
+// of an ApiException (field emptied) so the user can try again. Any other failure, an unknown
+// outcome (OutcomeUnknown) among them, closes it. The PIN is dropped whenever it closes.
 //
 // How a screen uses it: the screen's state owns one (a child, exposed as a CONSTANT property) and
 // opens it from an invokable with the action bound to one of its own coroutine members:
@@ -20,7 +21,7 @@
 //     m_pin.open(QStringLiteral("Mark as Sent"), QStringLiteral("Enter your PIN to confirm."),
 //                [this, id](QString pin) { return sendMarked(id, pin); });  // a plain lambda, not a coroutine
 //   }
-//   QCoro::Task<> sendMarked(QString id, QString pin);  // throws ApiException on refusal; applies the result
+//   QCoro::Task<> sendMarked(QString id, QString pin);  // raises its MoneyOutcome: ApiException on refusal
 //
 // and its page holds `PinConfirmDialog { pinState: screenState.pinDialog }`, which shows itself
 // while `isOpen`. `showPinConfirmDialog` is the same as a task that completes when it closes.

@@ -16,6 +16,7 @@ ListPage {
     Component.onCompleted: screen.load()
 
     PinConfirmDialog { pinState: screen.pinDialog }
+    MoneyRetryDialog { request: screen.money }
 
     Label {
         anchors.centerIn: parent

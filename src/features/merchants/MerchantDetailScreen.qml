@@ -40,6 +40,7 @@ ListPage {
         }
         onClicked: {
             const sheet = redeemSheet.createObject(page)
+            sheet.outcomeUnknown.connect(() => screen.load())
             sheet.finished.connect(result => {
                 if (result === true) screen.load()
                 sheet.destroy()

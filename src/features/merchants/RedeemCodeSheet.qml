@@ -8,14 +8,18 @@ import Kelda
 BottomSheet {
     id: sheet
     readonly property alias state: form
+    // the payout's outcome is unknown: the page behind reloads to show whether it went through
+    signal outcomeUnknown()
     title: "Redeem Withdrawal Code"
 
     RedeemCodeSheetState {
         id: form
         onSaved: sheet.finish(true)
+        onOutcomeUnknown: sheet.outcomeUnknown()
     }
 
     PinConfirmDialog { pinState: form.pinDialog }
+    MoneyRetryDialog { request: form.money }
 
     SheetNote { text: "Enter the code the business gave you to complete their withdrawal." }
     SheetError { objectName: "redeemSheetError"; text: form.error }

@@ -13,6 +13,7 @@ ListPage {
     Component.onCompleted: screen.load()
 
     PinConfirmDialog { pinState: screen.pinDialog }
+    MoneyRetryDialog { request: screen.money }
 
     Flickable {
         id: flick

@@ -16,7 +16,13 @@
 
 #include <cmath>
 
-CollectPaymentScreenState::CollectPaymentScreenState(QObject *parent) : ScreenState(parent), m_pin(this) { setLoading(true); }
+CollectPaymentScreenState::CollectPaymentScreenState(QObject *parent)
+    : ScreenState(parent), m_pin(this),
+      m_money(QStringLiteral("We could not confirm whether this payment was recorded. Check the shop's payments on its page before "
+                             "collecting again."),
+              this) {
+  setLoading(true);
+}
 
 QStringList CollectPaymentScreenState::currencies() { return SheetState::currencies(); }
 
@@ -174,15 +180,18 @@ void CollectPaymentScreenState::collect() {
   if (!amount) return setFormError(QStringLiteral("A valid amount greater than 0 is required"));
   if (m->accountFieldLabel && m_accountRef.trimmed().isEmpty()) return setFormError(QStringLiteral("Enter the ") + *m->accountFieldLabel);
   setFormError({});
-  if (requiresPin(container())) {
-    const QString name = m->name.isEmpty() ? QStringLiteral("this merchant") : m->name;
-    const QString message = QStringLiteral("Collect ") + m_currency + QLatin1Char(' ') + formatWhole(*amount) + QStringLiteral(" for ") +
-                            name + QStringLiteral("?");
-    start(showPinConfirmDialog(
-        m_pin, message, [this](QString pin) { return doCollect(std::move(pin)); }, QStringLiteral("Confirm Collection")));
-    return;
-  }
-  start(collectWithoutPin());
+  const QString name = m->name.isEmpty() ? QStringLiteral("this merchant") : m->name;
+  const QString message = QStringLiteral("Collect ") + m_currency + QLatin1Char(' ') + formatWhole(*amount) + QStringLiteral(" for ") +
+                          name + QStringLiteral("?");
+  m_money.proceed([this, message] {
+    if (m_submitting || m_result) return;
+    if (requiresPin(container())) {
+      start(showPinConfirmDialog(
+          m_pin, message, [this](QString pin) { return doCollect(std::move(pin)); }, QStringLiteral("Confirm Collection")));
+      return;
+    }
+    start(collectWithoutPin());
+  });
 }
 
 QCoro::Task<> CollectPaymentScreenState::collectWithoutPin() {
@@ -199,9 +208,11 @@ QCoro::Task<> CollectPaymentScreenState::doCollect(std::optional<QString> pin) {
   if (!m || !amount) co_return;
   const QString merchantId = m->id;
   m_collectedForName = m->name;
-  m_submitting = true;
   m_formError.clear();
-  Q_EMIT formChanged();
+  BusyScope busy(this, [this](bool b) {
+    m_submitting = b;
+    Q_EMIT formChanged();
+  });
   PaymentCollection payment{.payerName = m_payerName.trimmed(),
                             .payerPhone = m_payerPhone.trimmed(),
                             .accountRef = m_accountRef.trimmed(),
@@ -209,7 +220,7 @@ QCoro::Task<> CollectPaymentScreenState::doCollect(std::optional<QString> pin) {
                             .currency = m_currency,
                             .notes = m_notes.trimmed(),
                             .pin = std::move(pin)};
-  auto got = co_await settle(container().read(merchantsRepositoryProvider).collectPayment(merchantId, std::move(payment)));
+  auto got = co_await m_money.send(container().read(merchantsRepositoryProvider).collectPayment(merchantId, std::move(payment)));
   if (!self) co_return;
   if (got.value) {
     m_result = std::move(*got.value);
@@ -217,10 +228,9 @@ QCoro::Task<> CollectPaymentScreenState::doCollect(std::optional<QString> pin) {
     ++m_resultNumber;
     Q_EMIT resultChanged();
   }
-  m_submitting = false;
-  Q_EMIT formChanged();
-  if (got.refusal) throw ApiException(*got.refusal);
-  got.rethrow();
+  // the form keeps what was typed; nothing on this page shows the shop's payments to reload
+  if (got.unknown) setFormError(m_money.warning());
+  got.raise();
 }
 
 // Result.

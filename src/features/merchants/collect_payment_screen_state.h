@@ -2,6 +2,7 @@
 
 #include "merchant.h"
 #include "merchant_payment.h"
+#include "money_request_state.h"
 #include "pin_confirm_dialog_state.h"
 #include "screen_state.h"
 
@@ -56,6 +57,7 @@ class CollectPaymentScreenState : public ScreenState {
   Q_PROPERTY(bool printEnabled READ printEnabled NOTIFY resultChanged)
 
   Q_PROPERTY(PinConfirmDialogState *pinDialog READ pinDialog CONSTANT)
+  Q_PROPERTY(MoneyRequestState *money READ money CONSTANT)
 
 public:
   explicit CollectPaymentScreenState(QObject *parent = nullptr);
@@ -98,6 +100,7 @@ public:
   bool printEnabled() const;
 
   PinConfirmDialogState *pinDialog() { return &m_pin; }
+  MoneyRequestState *money() { return &m_money; }
 
   // Fetched when the page opens; nothing reloads it.
   Q_INVOKABLE void load();
@@ -154,4 +157,5 @@ private:
   // counts results: a claim or print of an earlier payment never marks a later one printed
   quint64 m_resultNumber = 0;
   PinConfirmDialogState m_pin;
+  MoneyRequestState m_money;
 };

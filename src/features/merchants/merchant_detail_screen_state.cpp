@@ -101,6 +101,12 @@ void MerchantDetailScreenState::load() {
   }));
 }
 
+RedeemCodeSheetState::RedeemCodeSheetState(QObject *parent)
+    : SheetState(parent), m_pin(this),
+      m_money(QStringLiteral("We could not confirm whether this withdrawal was paid out. Check the withdrawals on this page before "
+                             "paying out again."),
+              this) {}
+
 void RedeemCodeSheetState::setCode(const QString &text) {
   if (text == m_code) return;
   m_code = text;
@@ -112,11 +118,14 @@ void RedeemCodeSheetState::save() {
   const QString code = m_code.trimmed();
   if (code.isEmpty()) return setError(QStringLiteral("Enter the withdrawal code"));
   setError({});
-  if (requiresPin(container())) {
-    start(confirmPayoutWithPin(m_pin, code, [this, code](QString pin) { return redeem(code, std::move(pin)); }));
-    return;
-  }
-  submit(redeem(code, std::nullopt));
+  m_money.proceed([this, code] {
+    if (saving() || m_pin.isOpen()) return;
+    if (requiresPin(container())) {
+      start(confirmPayoutWithPin(m_pin, code, [this, code](QString pin) { return redeem(code, std::move(pin)); }));
+      return;
+    }
+    submit(redeem(code, std::nullopt));
+  });
 }
 
 QCoro::Task<> RedeemCodeSheetState::redeem(QString code, std::optional<QString> pin) {
@@ -124,9 +133,17 @@ QCoro::Task<> RedeemCodeSheetState::redeem(QString code, std::optional<QString> 
   auto &snackBar = container().read(snackBarProvider);
   const bool confirmed = pin.has_value();
   auto request = container().read(merchantsRepositoryProvider).redeemWithdrawalCode(std::move(code), std::move(pin));
-  const MerchantWithdrawal payout = co_await std::move(request);
+  auto got = co_await m_money.send(std::move(request));
   if (!self) co_return;
-  snackBar.show(payoutCompletedLine(payout));
-  // without the dialog, the sheet's own submit reports the success
-  if (confirmed) Q_EMIT saved();
+  if (got.value) {
+    snackBar.show(payoutCompletedLine(*got.value));
+    // without the dialog, the sheet's own submit reports the success
+    if (confirmed) Q_EMIT saved();
+  }
+  if (got.unknown) {
+    // the code stays in the field; the shop's page behind reloads its withdrawals
+    setError(m_money.warning());
+    Q_EMIT outcomeUnknown();
+  }
+  got.raise();
 }

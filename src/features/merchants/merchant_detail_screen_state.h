@@ -2,6 +2,7 @@
 
 #include "keyed_list_model.h"
 #include "merchant.h"
+#include "money_request_state.h"
 #include "pin_confirm_dialog_state.h"
 #include "sheet_state.h"
 #include "viewer_screen_state.h"
@@ -74,18 +75,22 @@ class RedeemCodeSheetState : public SheetState {
   QML_ELEMENT
   Q_PROPERTY(QString code READ code WRITE setCode NOTIFY codeChanged)
   Q_PROPERTY(PinConfirmDialogState *pinDialog READ pinDialog CONSTANT)
+  Q_PROPERTY(MoneyRequestState *money READ money CONSTANT)
 public:
-  explicit RedeemCodeSheetState(QObject *parent = nullptr) : SheetState(parent), m_pin(this) {}
+  explicit RedeemCodeSheetState(QObject *parent = nullptr);
 
   QString code() const { return m_code; }
   void setCode(const QString &text);
   PinConfirmDialogState *pinDialog() { return &m_pin; }
+  MoneyRequestState *money() { return &m_money; }
 
   // "Redeem": the code, then the PIN for staff.
   Q_INVOKABLE void save();
 
 Q_SIGNALS:
   void codeChanged();
+  // The payout may or may not have gone through: the page behind shows whether.
+  void outcomeUnknown();
 
 private:
   // Throws the refusal, so the PIN dialog can show it.
@@ -93,4 +98,5 @@ private:
 
   QString m_code;
   PinConfirmDialogState m_pin;
+  MoneyRequestState m_money;
 };

@@ -15,7 +15,11 @@
 
 #include <QPointer>
 
-RedeemWithdrawalScreenState::RedeemWithdrawalScreenState(QObject *parent) : ScreenState(parent), m_pin(this) {
+RedeemWithdrawalScreenState::RedeemWithdrawalScreenState(QObject *parent)
+    : ScreenState(parent), m_pin(this),
+      m_money(QStringLiteral("We could not confirm whether this withdrawal was paid out. Check the business's pending requests before "
+                             "paying out again."),
+              this) {
   m_matchesModel.follow(this, &RedeemWithdrawalScreenState::formChanged, [this] { return matches(); });
   m_pendingModel.follow(this, &RedeemWithdrawalScreenState::pendingChanged, [this] { return pendingRows(); });
 }
@@ -132,11 +136,14 @@ void RedeemWithdrawalScreenState::redeem() {
   const QString code = m_code.trimmed();
   if (code.isEmpty()) return setError(QStringLiteral("Enter the withdrawal code"));
   setError({});
-  if (requiresPin(container())) {
-    start(confirmPayoutWithPin(m_pin, code, [this, code](QString pin) { return doRedeem(code, std::move(pin)); }));
-    return;
-  }
-  start(redeemWithoutPin(code));
+  m_money.proceed([this, code] {
+    if (m_redeeming || m_result) return;
+    if (requiresPin(container())) {
+      start(confirmPayoutWithPin(m_pin, code, [this, code](QString pin) { return doRedeem(code, std::move(pin)); }));
+      return;
+    }
+    start(redeemWithoutPin(code));
+  });
 }
 
 QCoro::Task<> RedeemWithdrawalScreenState::redeemWithoutPin(QString code) {
@@ -148,10 +155,12 @@ QCoro::Task<> RedeemWithdrawalScreenState::redeemWithoutPin(QString code) {
 
 QCoro::Task<> RedeemWithdrawalScreenState::doRedeem(QString code, std::optional<QString> pin) {
   QPointer<RedeemWithdrawalScreenState> self(this);
-  m_redeeming = true;
   setError({});
-  Q_EMIT formChanged();
-  auto got = co_await settle(container().read(merchantsRepositoryProvider).redeemWithdrawalCode(std::move(code), std::move(pin)));
+  BusyScope busy(this, [this](bool b) {
+    m_redeeming = b;
+    Q_EMIT formChanged();
+  });
+  auto got = co_await m_money.send(container().read(merchantsRepositoryProvider).redeemWithdrawalCode(std::move(code), std::move(pin)));
   if (!self) co_return;
   if (got.value) {
     container().read(snackBarProvider).show(payoutCompletedLine(*got.value));
@@ -160,10 +169,16 @@ QCoro::Task<> RedeemWithdrawalScreenState::doRedeem(QString code, std::optional<
     m_code.clear();
     Q_EMIT resultChanged();
   }
-  m_redeeming = false;
-  Q_EMIT formChanged();
-  if (got.refusal) throw ApiException(*got.refusal);
-  got.rethrow();
+  if (got.unknown) {
+    setError(m_money.warning());
+    // a code paid out leaves the business's pending requests
+    if (m_selectedId) {
+      m_loadingRequests = true;
+      Q_EMIT formChanged();
+      start(loadPending(*m_selectedId, m_pendingTicket));
+    }
+  }
+  got.raise();
 }
 
 // Result.

@@ -3,6 +3,7 @@
 #include "keyed_list_model.h"
 #include "merchant.h"
 #include "merchant_withdrawal.h"
+#include "money_request_state.h"
 #include "pin_confirm_dialog_state.h"
 #include "screen_state.h"
 
@@ -44,6 +45,7 @@ class RedeemWithdrawalScreenState : public ScreenState {
   Q_PROPERTY(bool printing READ printing NOTIFY resultChanged)
 
   Q_PROPERTY(PinConfirmDialogState *pinDialog READ pinDialog CONSTANT)
+  Q_PROPERTY(MoneyRequestState *money READ money CONSTANT)
 
 public:
   explicit RedeemWithdrawalScreenState(QObject *parent = nullptr);
@@ -67,6 +69,7 @@ public:
   bool printing() const { return m_printing; }
 
   PinConfirmDialogState *pinDialog() { return &m_pin; }
+  MoneyRequestState *money() { return &m_money; }
 
   // Fetched when the page opens; a refusal leaves the list empty without a word.
   Q_INVOKABLE void load();
@@ -113,6 +116,7 @@ private:
   std::optional<MerchantWithdrawal> m_result;
   QDateTime m_resultAt;  // when the payout came back
   PinConfirmDialogState m_pin;
+  MoneyRequestState m_money;
   KeyedListModel m_matchesModel{this};
   KeyedListModel m_pendingModel{this, QStringLiteral("key")};
 };

@@ -14,6 +14,7 @@ ListPage {
         onAskConfirm: confirmDialog.open()
         onAskNumber: numberSheet.open()
     }
+    MoneyRetryDialog { request: screen.money }
     Component.onCompleted: screen.load()
 
     Dialog {

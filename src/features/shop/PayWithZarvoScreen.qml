@@ -10,6 +10,7 @@ ListPage {
     pageTitle: "Pay with Zarvo"
 
     PayWithZarvoScreenState { id: screen }
+    MoneyRetryDialog { request: screen.money }
 
     component OptionCard: Rectangle {
         id: card
@@ -257,6 +258,7 @@ ListPage {
                     font.pixelSize: 12
                     color: Theme.textSecondary
                 }
+                MoneyWarning { request: screen.money }
                 ButtonSpinner {
                     objectName: "payBillButton"
                     Layout.fillWidth: true

@@ -16,6 +16,7 @@ ListPage {
     emptyText: ""
 
     WithdrawalRequestScreenState { id: screen }
+    MoneyRetryDialog { request: screen.money }
     Component.onCompleted: screen.load()
 
     RefreshList {
@@ -93,6 +94,7 @@ ListPage {
                     font.pixelSize: 12
                     color: Theme.textSecondary
                 }
+                MoneyWarning { request: screen.money }
                 ButtonSpinner {
                     objectName: "requestButton"
                     Layout.fillWidth: true

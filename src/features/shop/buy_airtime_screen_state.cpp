@@ -14,7 +14,12 @@ namespace {
 const QString kSsp = QStringLiteral("SSP");
 }
 
-BuyAirtimeScreenState::BuyAirtimeScreenState(QObject *parent) : ScreenState(parent) { setLoading(true); }
+BuyAirtimeScreenState::BuyAirtimeScreenState(QObject *parent)
+    : ScreenState(parent),
+      m_money(QStringLiteral("We could not confirm whether this top-up went through. Check the available balance before buying again."),
+              this) {
+  setLoading(true);
+}
 
 QVariantList BuyAirtimeScreenState::agencyChoices() const {
   if (!m_shop || m_shop->links.size() < 2) return {};
@@ -83,9 +88,12 @@ QCoro::Task<> BuyAirtimeScreenState::fetch() {
   QPointer<BuyAirtimeScreenState> self(this);
   MyShop shop = co_await container().read(merchantsRepositoryProvider).getMyShop();
   if (!self) co_return;
+  // a reload keeps the agency chosen while it is still one of the shop's
+  bool kept = false;
+  for (const auto &l : shop.links) kept = kept || l.organizationId == m_agencyId;
   if (shop.links.isEmpty())
     m_agencyId.reset();
-  else
+  else if (!kept)
     m_agencyId = shop.links.first().organizationId;
   const QVariantList before = agencyChoices();
   m_shop = std::move(shop);
@@ -104,6 +112,11 @@ void BuyAirtimeScreenState::confirmAndPay() {
   const std::optional<double> amount = parseDecimal(m_amount);
   if (!amount || !(*amount > 0)) return snack(QStringLiteral("Enter a valid amount"));
   if (auto refusal = insufficientBalance(*amount, availableSsp(), kSsp)) return snack(*refusal);
+  m_money.proceed([this, phone, amount = *amount] { askSummary(phone, amount); });
+}
+
+void BuyAirtimeScreenState::askSummary(const QString &phone, double amount) {
+  if (m_paying || !m_agencyId) return;
   QString via;
   for (const auto &l : m_shop ? m_shop->links : QList<MerchantOrgLink>())
     if (l.organizationId == *m_agencyId) {
@@ -111,9 +124,9 @@ void BuyAirtimeScreenState::confirmAndPay() {
       break;
     }
   const QString shown = QStringLiteral("+211 ") + phone.left(3) + QLatin1Char(' ') + phone.mid(3, 3) + QLatin1Char(' ') + phone.mid(6);
-  m_confirmAmount = *amount;
+  m_confirmAmount = amount;
   m_confirm = {{QStringLiteral("topUpLine"),
-                QStringLiteral("Top up ") + shown + QStringLiteral(" with ") + formatMoney(kSsp, *amount) + QLatin1Char('?')},
+                QStringLiteral("Top up ") + shown + QStringLiteral(" with ") + formatMoney(kSsp, amount) + QLatin1Char('?')},
                {QStringLiteral("viaLine"), QStringLiteral("Via: ") + via},
                {QStringLiteral("phone"), phone}};
   Q_EMIT formChanged();
@@ -127,21 +140,24 @@ void BuyAirtimeScreenState::answerConfirm(bool yes) {
 
 QCoro::Task<> BuyAirtimeScreenState::runPay(QString organizationId, QString phone, double amount) {
   QPointer<BuyAirtimeScreenState> self(this);
-  m_paying = true;
   m_payError.clear();
-  Q_EMIT formChanged();
-  auto got = co_await settle(
-      container().read(merchantsRepositoryProvider).payBill(std::move(organizationId), kConnector, std::move(phone), amount, kSsp));
-  if (self) {
-    if (got.value) {
-      m_result = std::move(*got.value);
-      // the balance has moved: "Buy Another" loads it afresh
-      m_shop.reset();
-    }
-    if (got.refusal) m_payError = *got.refusal;
-    m_paying = false;
+  std::optional<BusyScope> busy(std::in_place, this, [this](bool b) {
+    m_paying = b;
     Q_EMIT formChanged();
+  });
+  auto got = co_await m_money.send(
+      container().read(merchantsRepositoryProvider).payBill(std::move(organizationId), kConnector, std::move(phone), amount, kSsp));
+  if (!self) co_return;
+  if (got.value) {
+    m_result = std::move(*got.value);
+    // the balance has moved: "Buy Another" loads it afresh
+    m_shop.reset();
   }
+  if (got.refusal) m_payError = *got.refusal;
+  if (got.unknown) m_payError = m_money.warning();
+  busy.reset();
+  // the form stays as typed; the balance shows whether the top-up went through
+  if (got.unknown) load();
   got.rethrow();
 }
 

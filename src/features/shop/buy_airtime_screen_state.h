@@ -2,6 +2,7 @@
 
 #include "bill_payment.h"
 #include "contacts_service.h"
+#include "money_request_state.h"
 #include "my_shop.h"
 #include "screen_state.h"
 
@@ -29,6 +30,7 @@ class BuyAirtimeScreenState : public ScreenState {
   Q_PROPERTY(QString availableLine READ availableLine NOTIFY formChanged)
   Q_PROPERTY(bool paying READ paying NOTIFY formChanged)
   Q_PROPERTY(QString payError READ payError NOTIFY formChanged)
+  Q_PROPERTY(MoneyRequestState *money READ money CONSTANT)
   Q_PROPERTY(bool payEnabled READ payEnabled NOTIFY formChanged)
   Q_PROPERTY(bool notLinked READ notLinked NOTIFY formChanged)
   // The purchase to confirm ({topUpLine, viaLine}); asked through askConfirm.
@@ -56,6 +58,7 @@ public:
   QString availableLine() const;
   bool paying() const { return m_paying; }
   QString payError() const { return m_payError; }
+  MoneyRequestState *money() { return &m_money; }
   bool payEnabled() const { return !m_paying && !notLinked(); }
   bool notLinked() const { return !m_shop || m_shop->links.isEmpty(); }
   QVariantMap confirmLines() const { return m_confirm; }
@@ -92,6 +95,7 @@ Q_SIGNALS:
 private:
   QCoro::Task<> fetch();
   QCoro::Task<> runPick();
+  void askSummary(const QString &phone, double amount);
   QCoro::Task<> runPay(QString organizationId, QString phone, double amount);
   void snack(const QString &text);
 
@@ -101,6 +105,7 @@ private:
   std::optional<QString> m_agencyId;
   bool m_paying = false;
   QString m_payError;
+  MoneyRequestState m_money;
   std::optional<BillPayment> m_result;
   QVariantMap m_confirm;
   double m_confirmAmount = 0;

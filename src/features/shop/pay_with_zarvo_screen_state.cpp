@@ -9,7 +9,9 @@
 
 #include <QPointer>
 
-PayWithZarvoScreenState::PayWithZarvoScreenState(QObject *parent) : ScreenState(parent) {
+PayWithZarvoScreenState::PayWithZarvoScreenState(QObject *parent)
+    : ScreenState(parent),
+      m_money(QStringLiteral("We could not confirm whether this bill was paid. Check the available balance before paying again."), this) {
   connect(this, &ScreenState::loadingChanged, this, &PayWithZarvoScreenState::formChanged);
   connect(this, &ScreenState::errorChanged, this, &PayWithZarvoScreenState::formChanged);
 }
@@ -170,27 +172,43 @@ void PayWithZarvoScreenState::pay() {
   const std::optional<double> amount = parseDecimal(m_amount);
   if (!amount || !(*amount > 0)) return snack(QStringLiteral("Enter a valid amount"));
   if (auto refusal = insufficientBalance(*amount, availableBalance(), m_currency)) return snack(*refusal);
-  start(runPay(*m_agencyId, *m_connectorKey, account, *amount, m_currency));
+  m_money.proceed([this, organizationId = *m_agencyId, key = *m_connectorKey, account, amount = *amount, currency = m_currency] {
+    if (!m_paying) start(runPay(organizationId, key, account, amount, currency));
+  });
 }
 
 QCoro::Task<> PayWithZarvoScreenState::runPay(QString organizationId, QString key, QString account, double amount, QString currency) {
   QPointer<PayWithZarvoScreenState> self(this);
-  m_paying = true;
-  Q_EMIT formChanged();
-  auto got = co_await settle(container()
-                                 .read(merchantsRepositoryProvider)
-                                 .payBill(std::move(organizationId), std::move(key), std::move(account), amount, std::move(currency)));
-  if (self) {
-    if (got.value) {
-      m_result = std::move(*got.value);
-      // the balances have moved: the next form loads them afresh
-      m_shop.reset();
-    }
-    if (got.refusal) snack(*got.refusal);
-    m_paying = false;
+  BusyScope busy(this, [this](bool b) {
+    m_paying = b;
     Q_EMIT formChanged();
+  });
+  auto got =
+      co_await m_money.send(container()
+                                .read(merchantsRepositoryProvider)
+                                .payBill(std::move(organizationId), std::move(key), std::move(account), amount, std::move(currency)));
+  if (!self) co_return;
+  if (got.value) {
+    m_result = std::move(*got.value);
+    // the balances have moved: the next form loads them afresh
+    m_shop.reset();
   }
+  if (got.refusal) snack(*got.refusal);
+  // the form stays as typed; the balance beside it shows whether the bill was paid
+  if (got.unknown) start(reloadBalance());
   got.rethrow();
+}
+
+QCoro::Task<> PayWithZarvoScreenState::reloadBalance() {
+  co_await runNewestQuietly(container().read(merchantsRepositoryProvider).getMyShop(), [this](MyShop shop) {
+    const QVariantList before = agencies();
+    m_shop = std::move(shop);
+    if (agencies() != before) Q_EMIT choicesChanged();
+    bool stillThere = false;
+    for (const auto &l : m_shop->links) stillThere = stillThere || l.organizationId == m_agencyId;
+    if (!stillThere) m_agencyId = m_shop->links.isEmpty() ? std::nullopt : std::optional<QString>(m_shop->links.first().organizationId);
+    Q_EMIT formChanged();
+  });
 }
 
 void PayWithZarvoScreenState::payAnother() {

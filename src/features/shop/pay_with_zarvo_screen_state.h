@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bill_payment.h"
+#include "money_request_state.h"
 #include "my_shop.h"
 #include "screen_state.h"
 
@@ -35,6 +36,7 @@ class PayWithZarvoScreenState : public ScreenState {
   // "<money> available"; empty while no agency is chosen.
   Q_PROPERTY(QString availableLine READ availableLine NOTIFY formChanged)
   Q_PROPERTY(bool paying READ paying NOTIFY formChanged)
+  Q_PROPERTY(MoneyRequestState *money READ money CONSTANT)
   Q_PROPERTY(bool payEnabled READ payEnabled NOTIFY formChanged)
   Q_PROPERTY(bool notLinked READ notLinked NOTIFY formChanged)
   Q_PROPERTY(bool hasResult READ hasResult NOTIFY formChanged)
@@ -64,6 +66,7 @@ public:
   QString lookedUpName() const { return m_lookedUpName.value_or(QString()); }
   QString availableLine() const;
   bool paying() const { return m_paying; }
+  MoneyRequestState *money() { return &m_money; }
   bool payEnabled() const { return !m_paying && !notLinked(); }
   bool notLinked() const { return !m_shop || m_shop->links.isEmpty(); }
   bool hasResult() const { return m_result.has_value(); }
@@ -94,6 +97,8 @@ private:
   // Forgets the looked-up name, and any look-up under way, after an edit of the bill or account.
   void dropLookup();
   QCoro::Task<> runPay(QString organizationId, QString key, QString account, double amount, QString currency);
+  // The shop's balances again, the form's choices kept where they still exist.
+  QCoro::Task<> reloadBalance();
   const BillConnector *connector() const;
   void snack(const QString &text);
 
@@ -109,5 +114,6 @@ private:
   std::optional<QString> m_lookedUpName;
   quint64 m_lookupTicket = 0;  // the look-up whose answer the form still wants
   bool m_paying = false;
+  MoneyRequestState m_money;
   std::optional<BillPayment> m_result;
 };

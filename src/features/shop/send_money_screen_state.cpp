@@ -11,7 +11,10 @@
 
 #include <cmath>
 
-SendMoneyScreenState::SendMoneyScreenState(QObject *parent) : ScreenState(parent), m_pin(this) {}
+SendMoneyScreenState::SendMoneyScreenState(QObject *parent)
+    : ScreenState(parent), m_pin(this),
+      m_money(QStringLiteral("We could not confirm whether this transfer was sent. Check the available balance before sending again."),
+              this) {}
 
 void SendMoneyScreenState::setPayIdText(const QString &t) {
   if (t == m_payId) return;
@@ -195,16 +198,23 @@ void SendMoneyScreenState::send() {
     return;
   }
   m_sendError.clear();
-  const double fee = feeOf(*amount);
+  Q_EMIT formChanged();
+  m_money.proceed([this, amount = *amount] { askSummary(amount); });
+}
+
+void SendMoneyScreenState::askSummary(double amount) {
+  if (!m_recipient || !m_agencyId || m_sending) return;
+  const double fee = feeOf(amount);
   QString via;
   for (const auto &a : m_recipient->sharedAgencies)
     if (a.id == *m_agencyId) via = a.name;
-  m_confirmAmount = *amount;
+  m_confirmAmount = amount;
+  m_confirmCurrency = m_currency;
   m_confirm = {
-      {QStringLiteral("sendLine"), QStringLiteral("Send ") + formatMoney(m_currency, *amount) + QStringLiteral(" to ") + m_recipient->name},
+      {QStringLiteral("sendLine"), QStringLiteral("Send ") + formatMoney(m_currency, amount) + QStringLiteral(" to ") + m_recipient->name},
       {QStringLiteral("viaLine"), QStringLiteral("Via: ") + via},
       {QStringLiteral("feeLine"), QStringLiteral("Fee: ") + formatMoney(m_currency, fee)},
-      {QStringLiteral("totalLine"), QStringLiteral("Total Amount: ") + formatMoney(m_currency, fee + *amount)},
+      {QStringLiteral("totalLine"), QStringLiteral("Total Amount: ") + formatMoney(m_currency, fee + amount)},
       {QStringLiteral("verified"), m_recipient->verified}};
   Q_EMIT formChanged();
   Q_EMIT askConfirm();
@@ -215,24 +225,29 @@ void SendMoneyScreenState::answerConfirm(bool yes) {
   // No PIN is kept on this machine: every send asks for it.
   const QString agencyId = *m_agencyId;
   const PeerCompany recipient = *m_recipient;
+  // what the summary said: the amount and currency confirmed, not what the fields hold now
   const double amount = m_confirmAmount;
+  const QString currency = m_confirmCurrency;
   start(showPinConfirmDialog(
       m_pin, QStringLiteral("Enter your transaction PIN to send this transfer."),
-      [this, agencyId, recipient, amount](QString pin) { return doSend(agencyId, recipient, std::move(pin), amount); },
+      [this, agencyId, recipient, amount, currency](QString pin) { return doSend(agencyId, recipient, std::move(pin), amount, currency); },
       QStringLiteral("Confirm Transfer")));
 }
 
-QCoro::Task<> SendMoneyScreenState::doSend(QString agencyId, PeerCompany recipient, QString pin, double amount) {
+QCoro::Task<> SendMoneyScreenState::doSend(QString agencyId, PeerCompany recipient, QString pin, double amount, QString currency) {
   QPointer<SendMoneyScreenState> self(this);
   // the store lives on after the page: the recipient is remembered even when it closed meanwhile
   auto &storage = container().read(secureStorageProvider);
   const auto uid = userId();
   QList<SecureStorageService::Recipient> recents = m_recents;
-  m_sending = true;
   m_sendError.clear();
-  Q_EMIT formChanged();
-  auto got = co_await settle(
-      container().read(merchantsRepositoryProvider).sendMoney(recipient.payId, std::move(agencyId), amount, m_currency, std::move(pin)));
+  std::optional<BusyScope> busy(std::in_place, this, [this](bool b) {
+    m_sending = b;
+    Q_EMIT formChanged();
+  });
+  auto got = co_await m_money.send(container()
+                                       .read(merchantsRepositoryProvider)
+                                       .sendMoney(recipient.payId, std::move(agencyId), amount, std::move(currency), std::move(pin)));
   if (got.value && uid) {
     if (self) recents = m_recents;
     recents = remembered(recents, recipient.payId, recipient.name);
@@ -242,17 +257,17 @@ QCoro::Task<> SendMoneyScreenState::doSend(QString agencyId, PeerCompany recipie
     }
   }
   if (self && got.value) m_result = std::move(*got.value);
-  if (self) {
-    m_sending = false;
-    Q_EMIT formChanged();
-  }
+  // the form keeps what was typed; the balance shows whether the money left
+  if (self && got.unknown) m_sendError = m_money.warning();
+  busy.reset();
+  // the agencies' balances have moved (or may have): the balance box loads them afresh
+  if (self && (got.done || got.unknown)) start(loadLinks());
   if (got.value && uid) {
     // the money has moved: a failed write only costs the shortcut
     auto written = co_await settle(storage.writeRecentSendRecipients(*uid, std::move(recents)));
     if (!written.done) qDebug() << "recent recipients not stored";
   }
-  if (got.refusal) throw ApiException(*got.refusal);
-  got.rethrow();
+  got.raise();
 }
 
 QList<SecureStorageService::Recipient> SendMoneyScreenState::remembered(const QList<SecureStorageService::Recipient> &list,

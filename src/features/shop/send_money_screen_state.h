@@ -1,6 +1,7 @@
 #pragma once
 
 #include "keyed_list_model.h"
+#include "money_request_state.h"
 #include "my_shop.h"
 #include "peer_company.h"
 #include "pin_confirm_dialog_state.h"
@@ -45,6 +46,7 @@ class SendMoneyScreenState : public ScreenState {
   // The recent recipients ({payId, name}), newest first.
   Q_PROPERTY(KeyedListModel *recents READ recentsModel CONSTANT)
   Q_PROPERTY(PinConfirmDialogState *pinDialog READ pinDialog CONSTANT)
+  Q_PROPERTY(MoneyRequestState *money READ money CONSTANT)
 
 public:
   static constexpr int kMaxRecents = 8;
@@ -74,6 +76,7 @@ public:
   QVariantMap result() const;
   KeyedListModel *recentsModel() { return &m_recentsModel; }
   PinConfirmDialogState *pinDialog() { return &m_pin; }
+  MoneyRequestState *money() { return &m_money; }
 
   // The recent recipients, then the shop's links; neither shows a failure.
   Q_INVOKABLE void load();
@@ -103,7 +106,8 @@ private:
   QCoro::Task<> loadRecents();
   QCoro::Task<> loadLinks();
   QCoro::Task<> runSearch(QString payId);
-  QCoro::Task<> doSend(QString agencyId, PeerCompany recipient, QString pin, double amount);
+  void askSummary(double amount);
+  QCoro::Task<> doSend(QString agencyId, PeerCompany recipient, QString pin, double amount, QString currency);
   std::optional<QString> userId();
 
   QString m_payId;
@@ -120,8 +124,10 @@ private:
   QList<MerchantOrgLink> m_links;
   QVariantMap m_confirm;
   double m_confirmAmount = 0;
+  QString m_confirmCurrency;
   quint64 m_searchTicket = 0;
   PinConfirmDialogState m_pin;
+  MoneyRequestState m_money;
   KeyedListModel m_recentsModel{this};
   void showRecents();
 };

@@ -11,7 +11,11 @@
 #include <QGuiApplication>
 #include <QPointer>
 
-WithdrawalRequestScreenState::WithdrawalRequestScreenState(QObject *parent) : ScreenState(parent) {
+WithdrawalRequestScreenState::WithdrawalRequestScreenState(QObject *parent)
+    : ScreenState(parent),
+      m_money(QStringLiteral("We could not confirm whether this withdrawal request was made. Check Recent Requests before requesting "
+                             "again."),
+              this) {
   setLoading(true);
   m_rows.follow(this, &WithdrawalRequestScreenState::requestsChanged, [this] { return rows(); });
 }
@@ -111,28 +115,32 @@ void WithdrawalRequestScreenState::requestWithdrawal() {
   const std::optional<double> amount = parseDecimal(m_amount);
   if (!amount || !(*amount > 0)) return snack(QStringLiteral("Enter a valid amount"));
   if (auto refusal = insufficientBalance(*amount, withdrawableBalance(*m_businessId, m_currency), m_currency)) return snack(*refusal);
-  start(submit(*m_businessId, m_currency, *amount));
+  m_money.proceed([this, organizationId = *m_businessId, currency = m_currency, amount = *amount] {
+    if (!m_submitting) start(submit(organizationId, currency, amount));
+  });
 }
 
 QCoro::Task<> WithdrawalRequestScreenState::submit(QString organizationId, QString currency, double amount) {
   QPointer<WithdrawalRequestScreenState> self(this);
-  m_submitting = true;
-  Q_EMIT formChanged();
-  auto got = co_await settle(
+  std::optional<BusyScope> busy(std::in_place, this, [this](bool b) {
+    m_submitting = b;
+    Q_EMIT formChanged();
+  });
+  auto got = co_await m_money.send(
       container().read(merchantsRepositoryProvider).requestWithdrawal(std::move(organizationId), amount, std::move(currency)));
   if (!self) {
     got.rethrow();
     co_return;
   }
+  busy.reset();
   if (got.value) {
     m_justMade = std::move(*got.value);
     m_amount.clear();
-    load();
   } else if (got.refusal) {
     snack(*got.refusal);
   }
-  m_submitting = false;
-  Q_EMIT formChanged();
+  // the requests below show whether it was made; the amount typed stays after an unknown outcome
+  if (got.done || got.unknown) load();
   got.rethrow();
 }
 

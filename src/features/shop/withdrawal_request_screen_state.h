@@ -2,6 +2,7 @@
 
 #include "keyed_list_model.h"
 #include "merchant_withdrawal.h"
+#include "money_request_state.h"
 #include "my_shop.h"
 #include "screen_state.h"
 
@@ -31,6 +32,7 @@ class WithdrawalRequestScreenState : public ScreenState {
   // "<money> available" for the chosen business and currency; empty while none is chosen.
   Q_PROPERTY(QString availableLine READ availableLine NOTIFY formChanged)
   Q_PROPERTY(bool submitting READ submitting NOTIFY formChanged)
+  Q_PROPERTY(MoneyRequestState *money READ money CONSTANT)
   Q_PROPERTY(bool requestEnabled READ requestEnabled NOTIFY formChanged)
   // The request just made ({hint, code, amountText}), shown in place of the form; empty when none.
   Q_PROPERTY(bool hasJustMade READ hasJustMade NOTIFY formChanged)
@@ -52,6 +54,7 @@ public:
   void setAmountText(const QString &t);
   QString availableLine() const;
   bool submitting() const { return m_submitting; }
+  MoneyRequestState *money() { return &m_money; }
   bool requestEnabled() const { return !m_submitting && m_shop && !m_shop->links.isEmpty(); }
   bool hasJustMade() const { return m_justMade.has_value(); }
   QVariantMap codeCard() const;
@@ -95,6 +98,7 @@ private:
   QString m_amount;
   QString m_currency = QStringLiteral("SSP");
   bool m_submitting = false;
+  MoneyRequestState m_money;
   std::optional<WithdrawalRequest> m_justMade;
   QSet<QString> m_cancelling;
   KeyedListModel m_rows{this, QStringLiteral("code")};

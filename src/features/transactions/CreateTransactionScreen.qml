@@ -9,6 +9,7 @@ Page {
     id: page
 
     CreateTransactionScreenState { id: form; objectName: "createTransactionState" }
+    MoneyRetryDialog { request: form.money }
     Component.onCompleted: form.open()
 
     background: Rectangle { color: Theme.pageBackground }

@@ -66,6 +66,10 @@ Page {
         pinState: screen.pinDialog
         onClosed: page.takeKeys()
     }
+    MoneyRetryDialog {
+        request: screen.money
+        onClosed: page.takeKeys()
+    }
 
     WatermarkBackground {
         anchors.fill: parent
@@ -112,6 +116,8 @@ Page {
                     y: 16
                     width: flick.width - 32
                     spacing: 12
+
+                    MoneyWarning { request: screen.money }
 
                     ListCard {
                         Layout.fillWidth: true

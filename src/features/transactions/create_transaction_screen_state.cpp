@@ -24,7 +24,10 @@ QVariantMap line(const QString &text, bool grey = false) { return {{QStringLiter
 
 }  // namespace
 
-CreateTransactionScreenState::CreateTransactionScreenState(QObject *parent) : ScreenState(parent) {}
+CreateTransactionScreenState::CreateTransactionScreenState(QObject *parent)
+    : ScreenState(parent),
+      m_money(QStringLiteral("We could not confirm whether this transfer was created. Check the transfer list before creating it again."),
+              this) {}
 
 QStringList CreateTransactionScreenState::currencies() { return SheetState::currencies(); }
 
@@ -142,13 +145,15 @@ void CreateTransactionScreenState::submit() {
   if (m_recipientName.trimmed().isEmpty()) return setError(QStringLiteral("Recipient name is required"));
   if (!m_destination) return setError(QStringLiteral("Select a destination branch"));
   if (!(typed() > 0)) return setError(QStringLiteral("Enter a valid amount"));
-  setSubmitting(true);
   setError({});
-  start(send());
+  m_money.proceed([this] {
+    if (!m_submitting) start(send());
+  });
 }
 
 QCoro::Task<> CreateTransactionScreenState::send() {
   QPointer<CreateTransactionScreenState> self(this);
+  BusyScope busy(this, [this](bool b) { setSubmitting(b); });
   NewTransaction t;
   t.senderName = m_senderName.trimmed();
   t.senderPhone = m_senderPhone.trimmed();
@@ -160,9 +165,12 @@ QCoro::Task<> CreateTransactionScreenState::send() {
   t.destinationBranchId = m_destination;
   t.notes = m_notes.trimmed();
   auto request = container().read(transactionRepositoryProvider).create(std::move(t));
-  auto settling = settle(std::move(request));
+  auto settling = m_money.send(std::move(request));
   auto got = co_await std::move(settling);
-  if (self && got.value) {
+  if (!self) co_return;
+  // the form keeps what was typed; the transfer list, not this form, shows whether it was created
+  if (got.unknown) setError(m_money.warning());
+  if (got.value) {
     try {
       const QString route = path(QStringLiteral("transactions"), got.value->id).toString();
       // the form gives way: going back returns to the page that opened it
@@ -171,8 +179,7 @@ QCoro::Task<> CreateTransactionScreenState::send() {
       got.refusal = e.message;
     }
   }
-  if (self && got.refusal) setError(*got.refusal);
-  if (self) setSubmitting(false);
+  if (got.refusal) setError(*got.refusal);
   got.rethrow();
 }
 

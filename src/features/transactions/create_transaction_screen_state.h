@@ -1,6 +1,7 @@
 #pragma once
 
 #include "branch.h"
+#include "money_request_state.h"
 #include "screen_state.h"
 
 #include <qcoro/qcorotask.h>
@@ -39,6 +40,7 @@ class CreateTransactionScreenState : public ScreenState {
   // null while none is chosen
   Q_PROPERTY(QVariant destinationId READ destinationId WRITE setDestinationId NOTIFY formChanged)
   Q_PROPERTY(bool submitting READ submitting NOTIFY submittingChanged)
+  Q_PROPERTY(MoneyRequestState *money READ money CONSTANT)
 public:
   explicit CreateTransactionScreenState(QObject *parent = nullptr);
 
@@ -55,6 +57,7 @@ public:
   QVariant destinationId() const;
   void setDestinationId(const QVariant &id);
   bool submitting() const { return m_submitting; }
+  MoneyRequestState *money() { return &m_money; }
 
   // The amount typed (commas dropped), the rate, the commission and what is sent as the amount;
   // 0 for a text that does not read as a number. Nothing is rounded.
@@ -104,4 +107,5 @@ private:
   QList<Branch> m_branches;
   bool m_branchesLoading = true;
   bool m_submitting = false;
+  MoneyRequestState m_money;
 };

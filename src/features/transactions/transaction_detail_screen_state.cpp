@@ -1,6 +1,5 @@
 #include "transaction_detail_screen_state.h"
 
-#include "api_exception.h"
 #include "auth_notifier.h"
 #include "core_providers.h"
 #include "formatters.h"
@@ -54,7 +53,13 @@ QString orDash(const std::optional<QString> &s) { return s.value_or(QStringLiter
 
 }  // namespace
 
-TransactionDetailScreenState::TransactionDetailScreenState(QObject *parent) : ViewerScreenState(parent), m_pin(this) { setLoading(true); }
+TransactionDetailScreenState::TransactionDetailScreenState(QObject *parent)
+    : ViewerScreenState(parent), m_pin(this),
+      m_money(QStringLiteral("We could not confirm whether this change went through. Check the transfer's status below before trying "
+                             "again."),
+              this) {
+  setLoading(true);
+}
 
 void TransactionDetailScreenState::setTransactionId(const QString &id) {
   if (id == m_id) return;
@@ -156,13 +161,16 @@ QCoro::Task<> TransactionDetailScreenState::reload() {
 void TransactionDetailScreenState::ask(Change change) {
   if (m_busy) return;
   if (!(change == Change::send ? canSend() : canVerify())) return;
-  const ChangeTexts texts = textsOf(change);
-  if (requiresPin(container())) {
-    // the dialog shows a refusal itself and stays open; it closes once the change went through
-    m_pin.open(texts.title, texts.message, [this, change](QString pin) { return apply(change, std::move(pin)); });
-    return;
-  }
-  Q_EMIT confirmationAsked(changeName(change), texts.title, texts.message);
+  m_money.proceed([this, change] {
+    if (m_busy) return;
+    const ChangeTexts texts = textsOf(change);
+    if (requiresPin(container())) {
+      // the dialog shows a refusal itself and stays open; it closes once the change went through
+      m_pin.open(texts.title, texts.message, [this, change](QString pin) { return apply(change, std::move(pin)); });
+      return;
+    }
+    Q_EMIT confirmationAsked(changeName(change), texts.title, texts.message);
+  });
 }
 
 void TransactionDetailScreenState::confirmed(const QString &change) {
@@ -186,50 +194,50 @@ QCoro::Task<> TransactionDetailScreenState::apply(Change change, std::optional<Q
   QPointer<TransactionDetailScreenState> self(this);
   auto &repo = container().read(transactionRepositoryProvider);
   const QString id = m_id;
-  setBusy(true);
-  std::exception_ptr failure;
-  try {
-    if (change == Change::send) {
-      auto request = repo.updateStatus(id, kSent, std::nullopt, pin);
-      co_await std::move(request);
-    } else {
-      auto request = repo.verify(id, pin);
-      co_await std::move(request);
-    }
-  } catch (...) {
-    failure = std::current_exception();
+  BusyScope busy(this, [this](bool b) { setBusy(b); });
+  MoneyOutcome<Transaction> got;
+  if (change == Change::send) {
+    auto request = repo.updateStatus(id, kSent, std::nullopt, pin);
+    got = co_await m_money.send(std::move(request));
+  } else {
+    auto request = repo.verify(id, pin);
+    got = co_await m_money.send(std::move(request));
   }
-  if (self && !failure) {
+  if (!self) co_return;
+  if (got.done)
     container().read(topBannerProvider).show(textsOf(change).banner, this, container().read(appConfigProvider).timing.bannerHold);
-    auto reloading = reload();
-    co_await std::move(reloading);
-    if (self) Q_EMIT scrollToTopRequested();
-  }
-  if (self) setBusy(false);
-  if (failure) std::rethrow_exception(failure);
+  co_await afterChange(got.done || got.unknown);
+  got.raise();
+}
+
+QCoro::Task<> TransactionDetailScreenState::afterChange(bool reached) {
+  QPointer<TransactionDetailScreenState> self(this);
+  if (!reached) co_return;
+  // the transfer as the server now has it shows whether the change went through
+  auto reloading = reload();
+  co_await std::move(reloading);
+  if (self) Q_EMIT scrollToTopRequested();
 }
 
 void TransactionDetailScreenState::cancelTransfer(const QVariant &reason) {
   if (reason.isNull() || !reason.isValid() || m_busy || !canCancel()) return;
-  start(cancelWith(reason.toString().trimmed()));
+  const QString text = reason.toString().trimmed();
+  m_money.proceed([this, text] {
+    if (!m_busy) start(cancelWith(text));
+  });
 }
 
 QCoro::Task<> TransactionDetailScreenState::cancelWith(QString reason) {
   QPointer<TransactionDetailScreenState> self(this);
   auto &repo = container().read(transactionRepositoryProvider);
   const QString id = m_id;
-  setBusy(true);
+  BusyScope busy(this, [this](bool b) { setBusy(b); });
   auto request = repo.updateStatus(id, kCancelled, reason, std::nullopt);
-  auto settling = settle(std::move(request));
-  auto got = co_await std::move(settling);
-  if (self && got.done) {
-    container().read(snackBarProvider).show(QStringLiteral("Transaction marked as CANCELLED"), std::chrono::seconds(4));
-    auto reloading = reload();
-    co_await std::move(reloading);
-    if (self) Q_EMIT scrollToTopRequested();
-  }
-  if (self && got.refusal) showSnack(*got.refusal);
-  if (self) setBusy(false);
+  auto got = co_await m_money.send(std::move(request));
+  if (!self) co_return;
+  if (got.done) container().read(snackBarProvider).show(QStringLiteral("Transaction marked as CANCELLED"), std::chrono::seconds(4));
+  if (got.refusal) showSnack(*got.refusal);
+  co_await afterChange(got.done || got.unknown);
   got.rethrow();
 }
 

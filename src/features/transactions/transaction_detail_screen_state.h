@@ -1,5 +1,6 @@
 #pragma once
 
+#include "money_request_state.h"
 #include "pin_confirm_dialog_state.h"
 #include "transaction.h"
 #include "viewer_screen_state.h"
@@ -31,6 +32,7 @@ class TransactionDetailScreenState : public ViewerScreenState {
   Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
   Q_PROPERTY(bool printing READ printing NOTIFY printingChanged)
   Q_PROPERTY(PinConfirmDialogState *pinDialog READ pinDialog CONSTANT)
+  Q_PROPERTY(MoneyRequestState *money READ money CONSTANT)
 public:
   // What the rules read of the signed-in user.
   struct Viewer {
@@ -53,6 +55,7 @@ public:
   bool busy() const { return m_busy; }
   bool printing() const { return m_printing; }
   PinConfirmDialogState *pinDialog() { return &m_pin; }
+  MoneyRequestState *money() { return &m_money; }
   const std::optional<Transaction> &transfer() const { return m_transfer; }
 
   // On opening and pull-to-refresh.
@@ -94,8 +97,10 @@ private:
   bool allows(bool (*rule)(const Transaction &, const Viewer &));
   void ask(Change change);
   QCoro::Task<> reload();
-  // The change itself; its failure passes on to the caller (the PIN dialog shows it).
+  // The change itself; its refusal or unknown outcome passes on to the caller (the PIN dialog).
   QCoro::Task<> apply(Change change, std::optional<QString> pin);
+  // After a change that reached the server (done or unknown): the transfer reloads.
+  QCoro::Task<> afterChange(bool reached);
   QCoro::Task<> applyConfirmed(Change change);
   QCoro::Task<> cancelWith(QString reason);
   QCoro::Task<> print(QPointer<QObject> page);
@@ -108,4 +113,5 @@ private:
   bool m_busy = false;
   bool m_printing = false;
   PinConfirmDialogState m_pin;
+  MoneyRequestState m_money;
 };

@@ -180,6 +180,47 @@ private Q_SLOTS:
     QCOMPARE(messageOf(t.api().get(path("x"))), QStringLiteral("Could not reach the server. Check your internet connection."));
   }
 
+  // Whether a failed request may have been carried out all the same: only once it went out and
+  // then timed out or lost its connection; never after a refusal or a connection that never opened.
+  // Exactly one request, too: the transport sends nothing twice.
+  void uncertainOnlyAfterTheRequestWentOut_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("uncertain");
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("refused by the server") << "refusal" << false << 1 << "No funds";
+    QTest::newRow("server error") << "500" << false << 1 << "The server is temporarily unavailable. Please try again in a moment.";
+    QTest::newRow("time-out") << "late" << true << 1 << "Connection timed out. Check your internet connection.";
+    QTest::newRow("dropped after the request") << "drop" << true << 1 << "Could not reach the server. Check your internet connection.";
+    QTest::newRow("connection refused") << "refused" << false << 0 << "Could not reach the server. Check your internet connection.";
+  }
+  void uncertainOnlyAfterTheRequestWentOut() {
+    QFETCH(QString, how);
+    QFETCH(bool, uncertain);
+    QFETCH(int, requests);
+    QFETCH(QString, message);
+    FakeBackend backend;
+    backend.onData("GET", "/warm", Json::object());
+    if (how == "refusal") backend.onJson("POST", "/pay", 400, {{"success", false}, {"message", "No funds"}});
+    if (how == "500") backend.on("POST", "/pay", FakeBackend::Reply{500, "<html>oops</html>", "text/html"});
+    if (how == "late") backend.on("POST", "/pay", FakeBackend::late(1500));
+    if (how == "drop") backend.on("POST", "/pay", FakeBackend::dropped());
+    TestContainer t(backend.serverBase());
+    t.api().setTimeout(std::chrono::milliseconds(300));
+    run(t.api().get(path("warm")));  // a connection used before, as a signed-in client's is
+    if (how == "refused") backend.refuseConnections();
+    std::optional<ApiException> failure;
+    try {
+      run(t.api().post(path("pay"), Json{{"amount", 5}}));
+    } catch (const ApiException &e) {
+      failure = e;
+    }
+    QVERIFY(failure);
+    QCOMPARE(failure->message, message);
+    QCOMPARE(failure->uncertain, uncertain);
+    QCOMPARE(backend.count("POST", "/pay"), requests);
+  }
+
   // The connection label follows the latest request: any reply means online, a failure to reach
   // the server or a time-out offline, until the next reply.
   void onlineFollowsTheLatestRequest() {

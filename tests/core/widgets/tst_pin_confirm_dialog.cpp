@@ -1,6 +1,7 @@
 #include "api_exception.h"
 #include "log_capture.h"
 #include "pin_confirm_dialog_state.h"
+#include "settled.h"
 #include "test_container.h"
 
 #include <qcoro/qcorotimer.h>
@@ -12,8 +13,9 @@ namespace {
 // What the fake action does with the PIN it is given.
 struct Server {
   QStringList pins;
-  QString refuseWith;  // an ApiException message
-  bool crash = false;  // a failure that is no ApiException
+  QString refuseWith;    // an ApiException message
+  bool crash = false;    // a failure that is no ApiException
+  bool unknown = false;  // the request's outcome could not be told
   std::chrono::milliseconds delay{5};
 };
 
@@ -21,6 +23,7 @@ QCoro::Task<> answer(Server *server, QString pin) {
   server->pins << pin;
   co_await QCoro::sleepFor(server->delay);
   if (server->crash) throw std::runtime_error("null reply");
+  if (server->unknown) throw OutcomeUnknown();
   if (!server->refuseWith.isEmpty()) throw ApiException(server->refuseWith);
 }
 
@@ -118,15 +121,39 @@ private Q_SLOTS:
     QCOMPARE(server.pins.size(), 1);
   }
 
-  void otherFailureIsLoggedAndKeepsTheDialogOpen() {
+  // A failure that is no refusal may have come after the request went out: the dialog does not
+  // stay one press away from sending it again. Whatever way it closes, the PIN goes with it.
+  void otherFailureIsLoggedAndClosesTheDialog() {
     LogCapture log;
     server.crash = true;
     typeAndSubmit(*dialog, "1234");
     QTRY_COMPARE(log.countStartingWith("Uncaught async error: "), 1);
     QVERIFY(log.messages().filter("Uncaught async error: null reply\n").size() == 1);
-    QVERIFY(dialog->isOpen());
+    QVERIFY(!dialog->isOpen());
     QVERIFY(!dialog->busy());
-    QCOMPARE(dialog->error(), QString());
+    QCOMPARE(dialog->pin(), QString());
+  }
+
+  void closingDropsThePin_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("done") << "done";
+    QTest::newRow("outcome unknown") << "unknown";
+    QTest::newRow("cancelled") << "cancel";
+  }
+  void closingDropsThePin() {
+    QFETCH(QString, how);
+    LogCapture log;
+    server.unknown = how == "unknown";
+    dialog->setPin("1234");
+    if (how == "cancel")
+      dialog->cancel();
+    else
+      dialog->submit();
+    QTRY_VERIFY(!dialog->isOpen());
+    QCOMPARE(dialog->pin(), QString());
+    QCOMPARE(server.pins.size(), how == "cancel" ? 0 : 1);
+    // an unknown outcome is the screen's to tell, not an uncaught error
+    QCOMPARE(log.countStartingWith("Uncaught async error: "), 0);
   }
 
   void cancelClosesWithoutCalling() {

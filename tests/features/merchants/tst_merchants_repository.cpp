@@ -17,6 +17,8 @@ template <class T> QCoro::Task<> awaitAndDrop(QCoro::Task<T> task) { co_await ta
 
 const QByteArray kList = R"({"success":true,"data":[]})";
 const QByteArray kRecord = R"({"success":true,"data":{"id":"x1"}})";
+// a send's answer is read only with its reference
+const QByteArray kSentRecord = R"({"success":true,"data":{"referenceCode":"SM-1"}})";
 const QByteArray kName = R"({"success":true,"data":{"name":"Deng Garang"}})";
 const QByteArray kNothing = R"({"success":true,"data":null})";
 
@@ -134,7 +136,7 @@ private Q_SLOTS:
     QTest::newRow("send money, all five keys")
         << Call([](Repo &r) { return awaitAndDrop(r.sendMoney("1234567", "o1", 75.25, "USD", "4321")); }) << "POST"
         << "/api/merchants/send"
-        << R"({"payId":"1234567","organizationId":"o1","amount":75.25,"currency":"USD","pin":"4321"})" << kRecord;
+        << R"({"payId":"1234567","organizationId":"o1","amount":75.25,"currency":"USD","pin":"4321"})" << kSentRecord;
     QTest::newRow("request a withdrawal") << Call([](Repo &r) { return awaitAndDrop(r.requestWithdrawal("o1", 100, "SSP")); }) << "POST"
                                           << "/api/merchants/withdrawal-requests"
                                           << R"({"organizationId":"o1","amount":100.0,"currency":"SSP"})" << kRecord;

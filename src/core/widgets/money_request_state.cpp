@@ -1,0 +1,31 @@
+#include "money_request_state.h"
+
+void MoneyRequestState::proceed(std::function<void()> go) {
+  if (!m_uncertain) {
+    go();
+    return;
+  }
+  m_held = std::move(go);
+  setAsking(true);
+}
+
+void MoneyRequestState::answer(bool yes) {
+  if (!m_asking) return;
+  std::function<void()> go = std::move(m_held);
+  m_held = nullptr;
+  setAsking(false);
+  // the question stands for every attempt until one is known to have gone through
+  if (yes && go) go();
+}
+
+void MoneyRequestState::setUncertain(bool u) {
+  if (u == m_uncertain) return;
+  m_uncertain = u;
+  Q_EMIT uncertainChanged();
+}
+
+void MoneyRequestState::setAsking(bool a) {
+  if (a == m_asking) return;
+  m_asking = a;
+  Q_EMIT askingChanged();
+}

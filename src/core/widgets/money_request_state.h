@@ -1,0 +1,75 @@
+#pragma once
+
+#include "settled.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QString>
+
+#include <functional>
+#include <utility>
+
+// The one rule for a request that moves money or changes a transfer's status. send() says what it
+// came to (done, refused, unknown). After an unknown outcome the screen shows `warning` and reloads
+// what shows the result; the next attempt is asked once more, with the warning, before it goes
+// (`asking`, answered through answer()). The page holds `MoneyRetryDialog { request: ... }`.
+class MoneyRequestState : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("owned by a screen state")
+  Q_PROPERTY(QString warning READ warning CONSTANT)
+  Q_PROPERTY(bool uncertain READ uncertain NOTIFY uncertainChanged)
+  Q_PROPERTY(bool asking READ asking NOTIFY askingChanged)
+public:
+  MoneyRequestState(QString warning, QObject *parent) : QObject(parent), m_warning(std::move(warning)) {}
+
+  QString warning() const { return m_warning; }
+  // The latest outcome was unknown, and no request has gone through since.
+  bool uncertain() const { return m_uncertain; }
+  bool asking() const { return m_asking; }
+
+  // Runs `go` now, or, after an unknown outcome, once the user answered yes to the warning.
+  void proceed(std::function<void()> go);
+  // The answer to the warning: yes runs what was held back, no drops it.
+  Q_INVOKABLE void answer(bool yes);
+
+  // Awaits the request and classifies its outcome; an unknown one arms the question above.
+  template <class T> QCoro::Task<MoneyOutcome<T>> send(QCoro::Task<T> request) {
+    QPointer<MoneyRequestState> self(this);
+    auto out = co_await settleMoney(std::move(request));
+    if (self && (out.done || out.unknown)) self->setUncertain(out.unknown);
+    co_return out;
+  }
+
+Q_SIGNALS:
+  void uncertainChanged();
+  void askingChanged();
+
+private:
+  void setUncertain(bool u);
+  void setAsking(bool a);
+
+  QString m_warning;
+  bool m_uncertain = false;
+  bool m_asking = false;
+  std::function<void()> m_held;
+};
+
+// Raises a busy flag for its scope and lowers it however the scope ends (a return, a refusal, an
+// exception), unless the owner has gone meanwhile. `set` must not throw.
+class BusyScope {
+public:
+  BusyScope(QObject *owner, std::function<void(bool)> set) : m_owner(owner), m_set(std::move(set)) { m_set(true); }
+  ~BusyScope() {
+    if (m_owner) m_set(false);
+  }
+  BusyScope(const BusyScope &) = delete;
+  BusyScope &operator=(const BusyScope &) = delete;
+
+private:
+  QPointer<QObject> m_owner;
+  std::function<void(bool)> m_set;
+};

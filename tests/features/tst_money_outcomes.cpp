@@ -1,0 +1,404 @@
+#include "buy_airtime_screen_state.h"
+#include "collect_payment_screen_state.h"
+#include "create_transaction_screen_state.h"
+#include "merchant_detail_screen_state.h"
+#include "opened_page.h"
+#include "pay_with_zarvo_screen_state.h"
+#include "redeem_withdrawal_screen_state.h"
+#include "send_money_screen_state.h"
+#include "transaction_detail_screen_state.h"
+#include "withdrawal_request_screen_state.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+// Every request that moves money or changes a transfer's status, against a server whose answer is
+// refused, never reached, or cannot be told: exactly one request goes out; a refusal shows as
+// before; an unknown outcome closes the PIN dialog with its PIN dropped, says where to look,
+// reloads what shows the result, and asks once more before the same request goes again.
+namespace {
+
+constexpr int kTimeoutMs = 500;
+
+Timing quickTimeOut() {
+  Timing t = SignedIn::shortTiming();
+  t.requestTimeout = std::chrono::milliseconds(kTimeoutMs);
+  return t;
+}
+
+Json outcomeShop() {
+  return {{"id", "sh-01"},
+          {"name", "Konyo"},
+          {"links", Json::array({{{"organizationId", "org-1"},
+                                  {"organizationName", "Nile Express"},
+                                  {"balances", Json::array({{{"currency", "SSP"}, {"balance", 5000}}})}}})}};
+}
+
+Json outcomeTransfer(const char *status) {
+  return {{"id", "t1"},     {"txId", "TX-1"}, {"senderName", "Achol Deng"}, {"recipientName", "Bol Garang"},
+          {"amount", 1000}, {"fee", 50},      {"currency", "SSP"},          {"status", status},
+          {"branchId", "b-origin"}, {"destinationBranchId", "b-dest"}};
+}
+
+// One money action: what its page needs, the request it makes, how a user takes it there.
+struct MoneyAction {
+  virtual ~MoneyAction() = default;
+  virtual Json user() const = 0;
+  virtual void serve(FakeBackend &backend) const = 0;
+  virtual std::string method() const = 0;
+  virtual std::string path() const = 0;
+  // the request that shows the result afterwards; empty when the page shows none
+  virtual std::string reloadPath() const { return {}; }
+  virtual bool open(ProviderContainer &c) = 0;
+  // the user's press of the action's button
+  virtual void press() = 0;
+  // the questions between that press and the request: the summary, and the PIN (not typed here)
+  virtual void answerSummary() {}
+  virtual PinConfirmDialogState *pin() { return nullptr; }
+  virtual MoneyRequestState &money() = 0;
+  virtual bool busy() = 0;
+  // the page's own text where the warning (and a refusal, for some) shows
+  virtual QString text() { return {}; }
+  virtual bool reloaded(const FakeBackend &backend) { return backend.count("GET", reloadPath()) > 0; }
+  // the warning is on the page: in its text, or in the line that follows the request's state
+  virtual bool warningShown() { return text() == money().warning(); }
+};
+
+template <class State> struct ActionOn : MoneyAction {
+  State state;
+  MoneyRequestState &money() override { return *state.money(); }
+};
+
+struct Collect : ActionOn<CollectPaymentScreenState> {
+  Json user() const override { return userJson("AGENT", "b-1"); }
+  void serve(FakeBackend &b) const override {
+    b.onData("GET", "/merchants", Json::array({{{"id", "m-bus"}, {"name", "Nile Star Bus Company"}, {"commissionRate", 0}}}));
+  }
+  std::string method() const override { return "POST"; }
+  std::string path() const override { return "/merchants/m-bus/payments"; }
+  bool open(ProviderContainer &c) override {
+    state.setContainer(&c);
+    state.load();
+    if (!QTest::qWaitFor([this] { return state.hasMerchants(); }, 5000)) return false;
+    state.selectMerchant("m-bus");
+    state.setPayerName("Ana");
+    state.setAmount("150");
+    return true;
+  }
+  void press() override { state.collect(); }
+  PinConfirmDialogState *pin() override { return state.pinDialog(); }
+  bool busy() override { return state.submitting(); }
+  QString text() override { return state.formError(); }
+  // nothing on this page lists the shop's payments
+  bool reloaded(const FakeBackend &) override { return true; }
+};
+
+struct Redeem : ActionOn<RedeemWithdrawalScreenState> {
+  Json user() const override { return userJson("AGENT", "b-1"); }
+  void serve(FakeBackend &b) const override {
+    b.onData("GET", "/merchants", Json::array({{{"id", "m-konyo"}, {"name", "Konyo Konyo Traders"}, {"payId", "4821730"}}}));
+    b.onData("GET", "/merchants/m-konyo/withdrawal-requests", Json::array());
+  }
+  std::string method() const override { return "POST"; }
+  std::string path() const override { return "/merchants/withdrawal-requests/WD7K2Q/redeem"; }
+  std::string reloadPath() const override { return "/merchants/m-konyo/withdrawal-requests"; }
+  bool open(ProviderContainer &c) override {
+    state.setContainer(&c);
+    state.load();
+    state.setSearch("Konyo");
+    if (!QTest::qWaitFor([this] { return !state.matches().isEmpty(); }, 5000)) return false;
+    state.selectMerchant("m-konyo");
+    if (!QTest::qWaitFor([this] { return !state.loadingRequests(); }, 5000)) return false;
+    state.setCode("WD7K2Q");
+    return true;
+  }
+  void press() override { state.redeem(); }
+  PinConfirmDialogState *pin() override { return state.pinDialog(); }
+  bool busy() override { return state.redeeming(); }
+  QString text() override { return state.error(); }
+};
+
+struct PayoutSheet : ActionOn<RedeemCodeSheetState> {
+  std::unique_ptr<QSignalSpy> unknown;
+  Json user() const override { return userJson("AGENT", "b-1"); }
+  void serve(FakeBackend &) const override {}
+  std::string method() const override { return "POST"; }
+  std::string path() const override { return "/merchants/withdrawal-requests/WD7K2Q/redeem"; }
+  bool open(ProviderContainer &c) override {
+    state.setContainer(&c);
+    state.setCode("WD7K2Q");
+    unknown = std::make_unique<QSignalSpy>(&state, &RedeemCodeSheetState::outcomeUnknown);
+    return true;
+  }
+  void press() override { state.save(); }
+  PinConfirmDialogState *pin() override { return state.pinDialog(); }
+  bool busy() override { return state.saving(); }
+  QString text() override { return state.error(); }
+  // the shop's page behind the sheet reloads on this signal
+  bool reloaded(const FakeBackend &) override { return unknown->count() == 1; }
+};
+
+struct SendMoney : ActionOn<SendMoneyScreenState> {
+  Json user() const override { return userJson("COMPANY"); }
+  void serve(FakeBackend &b) const override {
+    b.onData("GET", "/merchants/me", outcomeShop());
+    b.onData("GET", "/merchants/lookup-peer/3159264",
+             {{"id", "sh-02"},
+              {"name", "Munuki Pharmacy"},
+              {"payId", "3159264"},
+              {"sharedAgencies", Json::array({{{"id", "org-1"}, {"name", "Nile Express"}}})}});
+  }
+  std::string method() const override { return "POST"; }
+  std::string path() const override { return "/merchants/send"; }
+  std::string reloadPath() const override { return "/merchants/me"; }
+  bool open(ProviderContainer &c) override {
+    state.setContainer(&c);
+    state.load();
+    state.setPayIdText("3159264");
+    state.search();
+    if (!QTest::qWaitFor([this] { return state.hasRecipient() && !state.balanceLine().isEmpty(); }, 5000)) return false;
+    state.setAmountText("100");
+    return true;
+  }
+  void press() override { state.send(); }
+  void answerSummary() override { state.answerConfirm(true); }
+  PinConfirmDialogState *pin() override { return state.pinDialog(); }
+  bool busy() override { return state.sending(); }
+  QString text() override { return state.sendError(); }
+};
+
+struct PayBill : ActionOn<PayWithZarvoScreenState> {
+  Json user() const override { return userJson("COMPANY"); }
+  void serve(FakeBackend &b) const override {
+    b.onData("GET", "/merchants/me", outcomeShop());
+    b.onData("GET", "/merchants/bill-connectors",
+             Json::array({{{"key", "equator_power"}, {"label", "Equator Power"}, {"accountFieldLabel", "Meter Number"}}}));
+  }
+  std::string method() const override { return "POST"; }
+  std::string path() const override { return "/merchants/pay-bill"; }
+  std::string reloadPath() const override { return "/merchants/me"; }
+  bool open(ProviderContainer &c) override {
+    state.setContainer(&c);
+    state.select("bill");
+    if (!QTest::qWaitFor([this] { return state.billPhase() == QLatin1String("form"); }, 5000)) return false;
+    state.setAccountText("04512345678");
+    state.setAmountText("50");
+    return true;
+  }
+  void press() override { state.pay(); }
+  bool warningShown() override { return money().uncertain(); }
+  bool busy() override { return state.paying(); }
+};
+
+struct Airtime : ActionOn<BuyAirtimeScreenState> {
+  Json user() const override { return userJson("COMPANY"); }
+  void serve(FakeBackend &b) const override { b.onData("GET", "/merchants/me", outcomeShop()); }
+  std::string method() const override { return "POST"; }
+  std::string path() const override { return "/merchants/pay-bill"; }
+  std::string reloadPath() const override { return "/merchants/me"; }
+  bool open(ProviderContainer &c) override {
+    state.setContainer(&c);
+    state.load();
+    if (!QTest::qWaitFor([this] { return !state.loading(); }, 5000)) return false;
+    state.setPhoneText("929123456");
+    state.setAmountText("50");
+    return true;
+  }
+  void press() override { state.confirmAndPay(); }
+  void answerSummary() override { state.answerConfirm(true); }
+  bool busy() override { return state.paying(); }
+  QString text() override { return state.payError(); }
+};
+
+struct Withdrawal : ActionOn<WithdrawalRequestScreenState> {
+  Json user() const override { return userJson("COMPANY"); }
+  void serve(FakeBackend &b) const override {
+    b.onData("GET", "/merchants/me", outcomeShop());
+    b.onData("GET", "/merchants/withdrawal-requests", Json::array());
+  }
+  std::string method() const override { return "POST"; }
+  std::string path() const override { return "/merchants/withdrawal-requests"; }
+  std::string reloadPath() const override { return "/merchants/withdrawal-requests"; }
+  bool open(ProviderContainer &c) override {
+    state.setContainer(&c);
+    state.load();
+    if (!QTest::qWaitFor([this] { return !state.loading(); }, 5000)) return false;
+    state.setAmountText("100");
+    return true;
+  }
+  void press() override { state.requestWithdrawal(); }
+  bool warningShown() override { return money().uncertain(); }
+  bool busy() override { return state.submitting() || state.loading(); }
+};
+
+struct NewTransfer : ActionOn<CreateTransactionScreenState> {
+  Json user() const override { return userJson("AGENT", "b-own"); }
+  void serve(FakeBackend &b) const override {
+    b.onData("GET", "/branches", Json::array({{{"id", "b-wau"}, {"name", "Wau Market"}, {"city", "Wau"}}}));
+  }
+  std::string method() const override { return "POST"; }
+  std::string path() const override { return "/transactions"; }
+  bool open(ProviderContainer &c) override {
+    state.setContainer(&c);
+    state.open();
+    if (!QTest::qWaitFor([this] { return !state.branchesLoading(); }, 5000)) return false;
+    state.setProperty("senderName", "Achol Deng");
+    state.setProperty("recipientName", "Bol Garang");
+    state.setDestinationId("b-wau");
+    state.editAmount("1000", 4);
+    return true;
+  }
+  void press() override { state.submit(); }
+  bool busy() override { return state.submitting(); }
+  QString text() override { return state.error(); }
+  // the form shows no transfer list
+  bool reloaded(const FakeBackend &) override { return true; }
+};
+
+// Mark as Sent, Verify & Release and Cancel on one transfer's page.
+struct TransferChange : ActionOn<TransactionDetailScreenState> {
+  enum Kind { send, verify, cancel } kind;
+  explicit TransferChange(Kind k) : kind(k) {}
+  Json user() const override { return userJson("AGENT", kind == verify ? "b-dest" : "b-origin"); }
+  void serve(FakeBackend &b) const override { b.onData("GET", "/transactions/t1", outcomeTransfer(kind == verify ? "SENT" : "PENDING")); }
+  std::string method() const override { return kind == verify ? "POST" : "PUT"; }
+  std::string path() const override { return kind == verify ? "/transactions/t1/verify" : "/transactions/t1/status"; }
+  std::string reloadPath() const override { return "/transactions/t1"; }
+  bool open(ProviderContainer &c) override {
+    state.setContainer(&c);
+    state.setTransactionId("t1");
+    state.load();
+    return QTest::qWaitFor([this] { return state.showBody(); }, 5000);
+  }
+  void press() override {
+    if (kind == send) state.markSent();
+    if (kind == verify) state.verify();
+    if (kind == cancel) state.cancelTransfer(QStringLiteral("Wrong amount"));
+  }
+  PinConfirmDialogState *pin() override { return kind == cancel ? nullptr : state.pinDialog(); }
+  bool warningShown() override { return money().uncertain(); }
+  bool busy() override { return state.busy() || state.loading(); }
+};
+
+std::unique_ptr<MoneyAction> moneyAction(const QString &name) {
+  if (name == "collect payment") return std::make_unique<Collect>();
+  if (name == "code payout") return std::make_unique<Redeem>();
+  if (name == "payout sheet") return std::make_unique<PayoutSheet>();
+  if (name == "send money") return std::make_unique<SendMoney>();
+  if (name == "bill") return std::make_unique<PayBill>();
+  if (name == "airtime") return std::make_unique<Airtime>();
+  if (name == "withdrawal request") return std::make_unique<Withdrawal>();
+  if (name == "new transfer") return std::make_unique<NewTransfer>();
+  if (name == "mark as sent") return std::make_unique<TransferChange>(TransferChange::send);
+  if (name == "verify and release") return std::make_unique<TransferChange>(TransferChange::verify);
+  if (name == "cancel transfer") return std::make_unique<TransferChange>(TransferChange::cancel);
+  return nullptr;
+}
+
+const QStringList kMoneyActions = {"collect payment", "code payout",  "payout sheet",       "send money",
+                                   "bill",            "airtime",      "withdrawal request", "new transfer",
+                                   "mark as sent",    "verify and release", "cancel transfer"};
+
+// Takes the action from the press to the request: the summary, then the PIN where one is asked.
+void takeThrough(MoneyAction &a) {
+  a.answerSummary();
+  if (PinConfirmDialogState *pin = a.pin()) {
+    if (!pin->isOpen()) return;
+    pin->setPin("1234");
+    pin->submit();
+  }
+}
+
+}  // namespace
+
+class TestMoneyOutcomes : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void everyMoneyAction_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("failure");
+    for (const QString &action : kMoneyActions)
+      for (const char *failure : {"unreadable success", "time-out", "dropped after the request", "connection refused", "refusal"})
+        QTest::newRow(qPrintable(action + " / " + failure)) << action << QString::fromLatin1(failure);
+  }
+  void everyMoneyAction() {
+    QFETCH(QString, action);
+    QFETCH(QString, failure);
+    const bool unknown = failure != "refusal" && failure != "connection refused";
+    FakeBackend backend;
+    auto a = moneyAction(action);
+    QVERIFY(a);
+    a->serve(backend);
+    if (failure == "unreadable success") backend.onJson(a->method(), a->path(), 200, {{"success", true}, {"message", "Payment recorded"}});
+    if (failure == "time-out") backend.on(a->method(), a->path(), FakeBackend::late(kTimeoutMs * 3));
+    if (failure == "dropped after the request") backend.on(a->method(), a->path(), FakeBackend::dropped());
+    if (failure == "refusal") backend.onJson(a->method(), a->path(), 400, {{"success", false}, {"message", "Not allowed today"}});
+    SignedIn session(backend, a->user(), quickTimeOut());
+    QVERIFY(session.ready());
+    QVERIFY(a->open(session.t.container));
+    auto &snacks = session.t.container.read(snackBarProvider);
+    snacks.dismiss();
+    backend.clearRequests();
+    if (failure == "connection refused") backend.refuseConnections();
+
+    a->press();
+    takeThrough(*a);
+    PinConfirmDialogState *pin = a->pin();
+    QTRY_VERIFY_WITH_TIMEOUT(!a->busy() && !(pin && pin->busy()), 10000);
+    QCOMPARE(backend.count(a->method(), a->path()), failure == "connection refused" ? 0 : 1);
+
+    if (!unknown) {
+      const QString message = failure == "refusal" ? QStringLiteral("Not allowed today")
+                                                   : QStringLiteral("Could not reach the server. Check your internet connection.");
+      // as before: the dialog stays open with the message, or the page shows it
+      if (pin) {
+        QVERIFY(pin->isOpen());
+        QCOMPARE(pin->error(), message);
+        QCOMPARE(pin->pin(), QString());
+      } else if (!a->text().isEmpty()) {
+        QCOMPARE(a->text(), message);
+      } else {
+        QTRY_COMPARE(snacks.text(), message);
+      }
+      QVERIFY(!a->money().uncertain());
+      return;
+    }
+
+    if (pin) {
+      QVERIFY(!pin->isOpen());
+      QCOMPARE(pin->pin(), QString());
+    }
+    QVERIFY(a->money().uncertain());
+    QVERIFY(a->money().warning().startsWith("We could not confirm whether this "));
+    QVERIFY(a->warningShown());
+    QTRY_VERIFY(a->reloaded(backend));
+    QTRY_VERIFY(!a->busy());
+
+    // the same press again asks first; "Cancel" sends nothing
+    a->press();
+    QVERIFY(a->money().asking());
+    QVERIFY(!pin || !pin->isOpen());
+    a->money().answer(false);
+    QVERIFY(!a->money().asking());
+    QTest::qWait(50);
+    QCOMPARE(backend.count(a->method(), a->path()), 1);
+    // only a fresh yes leads on to the request, through its own summary and PIN
+    a->press();
+    a->money().answer(true);
+    if (pin) {
+      a->answerSummary();
+      QVERIFY(pin->isOpen());
+      QCOMPARE(pin->pin(), QString());
+      pin->cancel();
+    } else {
+      takeThrough(*a);
+      QTRY_COMPARE(backend.count(a->method(), a->path()), 2);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!a->busy(), 10000);
+  }
+};
+
+QTEST_MAIN(TestMoneyOutcomes)
+#include "tst_money_outcomes.moc"
