@@ -37,9 +37,9 @@ Json outcomeShop() {
 }
 
 Json outcomeTransfer(const char *status) {
-  return {{"id", "t1"},     {"txId", "TX-1"}, {"senderName", "Achol Deng"}, {"recipientName", "Bol Garang"},
-          {"amount", 1000}, {"fee", 50},      {"currency", "SSP"},          {"status", status},
-          {"branchId", "b-origin"}, {"destinationBranchId", "b-dest"}};
+  return {
+      {"id", "t1"}, {"txId", "TX-1"},    {"senderName", "Achol Deng"}, {"recipientName", "Bol Garang"}, {"amount", 1000},
+      {"fee", 50},  {"currency", "SSP"}, {"status", status},           {"branchId", "b-origin"},        {"destinationBranchId", "b-dest"}};
 }
 
 // One money action: what its page needs, the request it makes, how a user takes it there.
@@ -297,9 +297,8 @@ std::unique_ptr<MoneyAction> moneyAction(const QString &name) {
   return nullptr;
 }
 
-const QStringList kMoneyActions = {"collect payment", "code payout",  "payout sheet",       "send money",
-                                   "bill",            "airtime",      "withdrawal request", "new transfer",
-                                   "mark as sent",    "verify and release", "cancel transfer"};
+const QStringList kMoneyActions = {"collect payment",    "code payout",  "payout sheet", "send money",         "bill",           "airtime",
+                                   "withdrawal request", "new transfer", "mark as sent", "verify and release", "cancel transfer"};
 
 // Takes the action from the press to the request: the summary, then the PIN where one is asked.
 void takeThrough(MoneyAction &a) {
