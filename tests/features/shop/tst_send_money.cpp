@@ -179,6 +179,42 @@ private Q_SLOTS:
     QCOMPARE(p.state.agencyId(), QStringLiteral("org-2"));
     QCOMPARE(p.state.currency(), QStringLiteral("USD"));
   }
+
+  // The send carries what the summary showed, the currency too, whatever the fields hold by the
+  // PIN; afterwards the balance box shows the agencies' balances as the server now has them.
+  void sendsWhatTheSummaryShowedAndReloadsTheBalance() {
+    FakeBackend backend;
+    const auto shop = [](double usd) {
+      return Json{{"id", "sh-01"},
+                  {"name", "Konyo"},
+                  {"links", Json::array({{{"organizationId", "org-1"},
+                                          {"organizationName", "Nile Express"},
+                                          {"balances", Json::array({{{"currency", "USD"}, {"balance", usd}}})}}})}};
+    };
+    backend.onData("GET", "/merchants/me", shop(100));
+    backend.onData("GET", "/merchants/lookup-peer/3159264", kSendPeer);
+    backend.onData("POST", "/merchants/send", {{"referenceCode", "ST-000102"}, {"amount", 40}, {"currency", "USD"}});
+    OpenedPage<SendMoneyScreenState> p(backend, userJson("COMPANY"));
+    QVERIFY(p.open());
+    p.state.setPayIdText(QStringLiteral("3159264"));
+    p.state.search();
+    QTRY_VERIFY(p.state.hasRecipient());
+    QTRY_COMPARE(p.state.balanceLine(), QStringLiteral("Available balance: USD 100"));
+    p.state.setCurrency(QStringLiteral("USD"));
+    p.state.setAmountText(QStringLiteral("40"));
+    p.state.send();
+    p.state.setCurrency(QStringLiteral("SSP"));
+    p.state.setAmountText(QStringLiteral("900"));
+    p.state.answerConfirm(true);
+    backend.onData("GET", "/merchants/me", shop(60));
+    p.state.pinDialog()->setPin(QStringLiteral("1234"));
+    p.state.pinDialog()->submit();
+    QTRY_VERIFY(p.state.hasResult());
+    const auto sent = backend.last("/merchants/send").json();
+    QCOMPARE(sent.value("currency", std::string()), std::string("USD"));
+    QCOMPARE(sent.value("amount", 0.0), 40.0);
+    QTRY_COMPARE(p.state.balanceLine(), QStringLiteral("Available balance: USD 60"));
+  }
 };
 
 QTEST_MAIN(TestSendMoney)

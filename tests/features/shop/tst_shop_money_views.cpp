@@ -71,6 +71,49 @@ private Q_SLOTS:
     QVERIFY(host.quiet());
   }
 
+  // A send whose answer cannot be read: the PIN dialog goes, the page says where to look, and the
+  // next "Send" asks first; "Cancel" there sends nothing.
+  void anUnknownSendIsAskedAgainBeforeItGoes() {
+    FakeBackend backend;
+    backend.onData("GET", "/merchants/me", kMoneyShop);
+    backend.onData("GET", "/merchants/lookup-peer/3159264",
+                   {{"id", "sh-02"},
+                    {"name", "Munuki Pharmacy"},
+                    {"payId", "3159264"},
+                    {"sharedAgencies", Json::array({{{"id", "org-1"}, {"name", "Nile Express"}}})}});
+    backend.on("POST", "/merchants/send", FakeBackend::Reply{200, "<html>proxy</html>", "text/html"});
+    SignedIn session(backend, userJson("COMPANY"));
+    QVERIFY(session.ready());
+    PageHost host;
+    QVERIFY(host.open(session.t.container, "SendMoneyScreen"));
+    QVERIFY(host.type("payIdField", "3159264"));
+    host.press(Qt::Key_Return);
+    QTRY_COMPARE(textIn(host.waitFor("peerName")), QStringLiteral("Munuki Pharmacy"));
+    QVERIFY(host.type("amountField", "100"));
+    QVERIFY(host.click("sendButton"));
+    QVERIFY(host.click("confirmSend"));
+    QVERIFY(host.type("pinField", "1234"));
+    host.press(Qt::Key_Return);
+    const QString warning =
+        QStringLiteral("We could not confirm whether this transfer was sent. Check the available balance before sending again.");
+    QTRY_COMPARE(textIn(host.waitFor("sendError")), warning);
+    QTRY_VERIFY(!host.waitFor("pinField", nullptr, 50));
+    QCOMPARE(textIn(host.waitFor("amountField.input")), QStringLiteral("100"));
+
+    QVERIFY(host.click("sendButton"));
+    QVERIFY(host.click("moneyRetry.cancel"));
+    QTRY_VERIFY(!host.waitFor("moneyRetry.cancel", nullptr, 50));
+    QVERIFY(!host.waitFor("confirmSend", nullptr, 50));
+    QCOMPARE(backend.count("POST", "/merchants/send"), 1);
+    // yes leads on to the summary and the PIN, as the first time
+    QVERIFY(host.click("sendButton"));
+    QVERIFY(host.click("moneyRetry.action"));
+    QVERIFY(host.click("confirmSend"));
+    QVERIFY(host.waitFor("pinField"));
+    QCOMPARE(backend.count("POST", "/merchants/send"), 1);
+    QVERIFY(host.quiet());
+  }
+
   void requestAndCancelAWithdrawal() {
     FakeBackend backend;
     backend.onData("GET", "/merchants/me", kMoneyShop);
