@@ -257,6 +257,25 @@ private Q_SLOTS:
     QTRY_VERIFY(!s.banner().showing());
   }
 
+  // The change went through but the transfer's reload cannot be read: the buttons come back, the
+  // PIN dialog closes (with its PIN), and the change was sent once.
+  void aChangeWhoseReloadCannotBeReadStillEnds() {
+    FakeBackend backend;
+    OpenedDetail s(backend, staff("AGENT", "b-origin"), transferJson("PENDING"));
+    backend.onData("PUT", "/transactions/t1/status", transferJson("SENT"));
+    QVERIFY(s.open());
+    backend.onData("GET", "/transactions/t1", Json::object());
+    s.state.markSent();
+    PinConfirmDialogState *dialog = s.state.pinDialog();
+    dialog->setPin("1234");
+    dialog->submit();
+    QTRY_VERIFY(!dialog->isOpen());
+    QTRY_VERIFY(!s.state.busy());
+    QCOMPARE(dialog->pin(), QString());
+    QCOMPARE(changes(backend).size(), size_t(1));
+    QVERIFY(!s.state.money()->uncertain());
+  }
+
   // A refused PIN stays in the dialog with the server's message; a refused plain change is a snack
   // bar; a page closed meanwhile leaves its banner until "OK".
   void refusalsAndClosedPages() {
