@@ -16,14 +16,33 @@ QString key(const char *k) { return QString::fromLatin1(k); }
 }  // namespace
 
 QCoro::Task<std::optional<QString>> SecureStorageService::readToken() {
+  if (m_token) {
+    // a copy: co_return of a member hands the member itself over to be moved from
+    std::optional<QString> kept = m_token;
+    co_return kept;
+  }
+  const quint64 generation = m_tokenGeneration;
   std::optional<QString> token = co_await m_store->read(key(tokenKey));
   if (token && token->isEmpty()) co_return std::nullopt;
+  // a write or a sign-out meanwhile has the newer word
+  if (generation == m_tokenGeneration) m_token = token;
   co_return token;
 }
 
-QCoro::Task<> SecureStorageService::writeToken(QString token) { co_await m_store->write(key(tokenKey), token); }
+QCoro::Task<> SecureStorageService::writeToken(QString token) {
+  forgetToken();
+  const quint64 generation = m_tokenGeneration;
+  co_await m_store->write(key(tokenKey), token);
+  if (generation == m_tokenGeneration && !token.isEmpty()) m_token = token;
+}
+
+void SecureStorageService::forgetToken() {
+  m_token.reset();
+  ++m_tokenGeneration;
+}
 
 QCoro::Task<> SecureStorageService::clear(std::optional<QString> userId) {
+  forgetToken();
   // a token left behind would sign the user in again at the next start
   bool removed = true;
   try {

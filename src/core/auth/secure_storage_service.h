@@ -32,7 +32,9 @@ public:
   static QString recentSendKey(const QString &userId) { return QStringLiteral("kelda_recent_send_") + userId; }
   static QString guideSeenKey(const QString &userId) { return QStringLiteral("kelda_guide_seen_") + userId; }
 
-  // An empty stored token (one that could only be overwritten) reads as none.
+  // An empty stored token (one that could only be overwritten) reads as none. A token read or
+  // written is kept in memory from then on: every request asks for it, and a keychain read is a
+  // D-Bus round trip that left memory behind each time (the day's steady growth).
   QCoro::Task<std::optional<QString>> readToken();
   QCoro::Task<> writeToken(QString token);
   // Removes the session: token, user cache, biometric switch; and that user's PIN when given.
@@ -69,7 +71,11 @@ public:
   KeyStore &store() { return *m_store; }
 
 private:
+  void forgetToken();
+
   std::unique_ptr<KeyStore> m_store;
+  std::optional<QString> m_token;  // once read or written; a missing one is asked for each time
+  quint64 m_tokenGeneration = 0;   // bumped by every write and sign-out
 };
 
 extern const Provider<SecureStorageService> secureStorageProvider;

@@ -101,6 +101,26 @@ private Q_SLOTS:
     QCOMPARE(run(storage->readRecentSendRecipients("u1")), list);
   }
 
+  // Every request asks for the token: the keychain is asked once, and a new sign-in's token or a
+  // sign-out applies to the very next ask.
+  void tokenIsReadFromTheStoreOnce() {
+    store->values.insert("kelda_token", "t1");
+    for (int i = 0; i < 5; ++i) QCOMPARE(run(storage->readToken()), std::optional<QString>("t1"));
+    QCOMPARE(store->log.count("read kelda_token"), 1);
+    run(storage->writeToken("t2"));
+    QCOMPARE(run(storage->readToken()), std::optional<QString>("t2"));
+    run(storage->clear());
+    QCOMPARE(run(storage->readToken()), std::nullopt);
+    // a missing token is asked for again: a sign-in elsewhere in the run stores one
+    store->values.insert("kelda_token", "t3");
+    QCOMPARE(run(storage->readToken()), std::optional<QString>("t3"));
+    // a write the store refused keeps nothing
+    store->refusedWrites.insert("kelda_token");
+    QVERIFY_THROWS_EXCEPTION(StorageError, run(storage->writeToken("t4")));
+    QCOMPARE(run(storage->readToken()), std::optional<QString>("t3"));
+    QCOMPARE(store->log.count("read kelda_token"), 4);
+  }
+
   void storeFailureReachesTheCaller() {
     store->failing = true;
     QVERIFY_THROWS_EXCEPTION(StorageError, run(storage->readToken()));
