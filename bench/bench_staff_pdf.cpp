@@ -1,6 +1,7 @@
 // The staff activity report's PDF with 1,000 transfers sent (a table of about 30 pages), against
 // the bare writer's cost of the same pages: the same 1,000 lines of plain text, one a row, with no
-// measuring, wrapping or table lines.
+// measuring, wrapping or table lines; and against the same rows' cells drawn as texts of their own.
+#include "formatters.h"
 #include "staff_activity_pdf.h"
 
 #include <benchmark/benchmark.h>
@@ -51,6 +52,36 @@ void StaffReportPdf(benchmark::State &state) {
 }
 BENCHMARK(StaffReportPdf)->Unit(benchmark::kMillisecond);
 
+// The bare writer over the report's pages: A4, the same margins and font, `drawRow` called for
+// each of `rows` rows at its baseline, 21 pt apart (a table row's height: 9 pt text and 5 pt padding
+// above and below), with no measuring and no lines.
+template <class DrawRow> QByteArray barePages(qsizetype rows, DrawRow drawRow) {
+  QByteArray pdf;
+  QBuffer buffer(&pdf);
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setResolution(72);
+    writer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(56.69, 56.69, 56.69, 56.69), QPageLayout::Point));
+    QPainter p(&writer);
+    QFont f(QStringLiteral("Helvetica"));
+    f.setPointSizeF(9);
+    p.setFont(f);
+    const qreal pageHeight = writer.pageLayout().paintRect(QPageLayout::Point).height();
+    qreal y = 0;
+    for (qsizetype i = 0; i < rows; ++i) {
+      if (y + 21 > pageHeight) {
+        writer.newPage();
+        y = 0;
+      }
+      drawRow(p, i, y + 14);
+      y += 21;
+    }
+  }
+  return pdf;
+}
+
 void BarePdfSamePages(benchmark::State &state) {
   ensurePdfApp();
   const StaffActivityReport report = busyTeller();
@@ -60,34 +91,33 @@ void BarePdfSamePages(benchmark::State &state) {
                  QStringLiteral("  ") + row.currency;
   size_t bytes = 0;
   for (auto _ : state) {
-    QByteArray pdf;
-    QBuffer buffer(&pdf);
-    buffer.open(QIODevice::WriteOnly);
-    {
-      QPdfWriter writer(&buffer);
-      writer.setResolution(72);
-      writer.setPageLayout(
-          QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(56.69, 56.69, 56.69, 56.69), QPageLayout::Point));
-      QPainter p(&writer);
-      QFont f(QStringLiteral("Helvetica"));
-      f.setPointSizeF(9);
-      p.setFont(f);
-      const qreal pageHeight = writer.pageLayout().paintRect(QPageLayout::Point).height();
-      qreal y = 0;
-      for (const QString &line : lines) {
-        if (y + 21 > pageHeight) {
-          writer.newPage();
-          y = 0;
-        }
-        p.drawText(QPointF(5, y + 14), line);
-        y += 21;  // a table row's height: 9 pt text and 5 pt padding above and below
-      }
-    }
+    const QByteArray pdf =
+        barePages(lines.size(), [&](QPainter &p, qsizetype i, qreal baseline) { p.drawText(QPointF(5, baseline), lines[i]); });
     bytes = size_t(pdf.size());
     benchmark::DoNotOptimize(pdf.data());
   }
   state.counters["bytes"] = double(bytes);
 }
 BENCHMARK(BarePdfSamePages)->Unit(benchmark::kMillisecond);
+
+// The floor of any four-column table of these rows: the same writer drawing each row's four texts
+// as texts of their own at fixed places, with no measuring and no lines.
+void BarePdfSameCells(benchmark::State &state) {
+  ensurePdfApp();
+  const StaffActivityReport report = busyTeller();
+  QList<QStringList> rows;
+  for (const auto &row : report.sent.transactions) rows << QStringList{row.txId, row.recipientName, formatAmount(row.amount), row.currency};
+  const qreal columnX[] = {5, 114, 310, 399};
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const QByteArray pdf = barePages(rows.size(), [&](QPainter &p, qsizetype i, qreal baseline) {
+      for (int c = 0; c < 4; ++c) p.drawText(QPointF(columnX[c], baseline), rows[i][c]);
+    });
+    bytes = size_t(pdf.size());
+    benchmark::DoNotOptimize(pdf.data());
+  }
+  state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BarePdfSameCells)->Unit(benchmark::kMillisecond);
 
 }  // namespace

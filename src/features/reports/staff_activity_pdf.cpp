@@ -16,7 +16,10 @@
 #include <exception>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace staff_pdf {
 
@@ -60,18 +63,29 @@ public:
     return true;
   }
 
-  qreal textHeight(const QFont &f, const QString &text, qreal width, int flags = Qt::TextWordWrap) const {
-    const QFontMetricsF fm(f, &m_writer);
+  // Metrics are kept per font: a new one for every text looked the font up again each time.
+  const QFontMetricsF &metrics(const QFont &f) {
+    for (const auto &[font, fm] : m_metrics)
+      if (font == f) return fm;
+    return m_metrics.emplace_back(f, QFontMetricsF(f, &m_writer)).second;
+  }
+  qreal textHeight(const QFont &f, const QString &text, qreal width, int flags = Qt::TextWordWrap) {
+    const QFontMetricsF &fm = metrics(f);
     if (text.isEmpty()) return fm.height();
     return std::max(fm.height(), fm.boundingRect(QRectF(0, 0, width, 1e6), flags, text).height());
   }
-  qreal textWidth(const QFont &f, const QString &text) const { return QFontMetricsF(f, &m_writer).horizontalAdvance(text); }
+  qreal textWidth(const QFont &f, const QString &text) { return metrics(f).horizontalAdvance(text); }
+  void setFont(const QFont &f) {
+    if (m_font && *m_font == f) return;
+    m_font = f;
+    m_painter.setFont(f);
+  }
 
   // One wrapped paragraph across the content width.
   void paragraph(const QString &text, const QFont &f, const QColor &colour = Qt::black) {
     const qreal h = textHeight(f, text, m_width);
     ensure(h);
-    m_painter.setFont(f);
+    setFont(f);
     m_painter.setPen(colour);
     m_painter.drawText(QRectF(0, m_y, m_width, h), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text);
     m_y += h;
@@ -83,6 +97,8 @@ private:
   qreal m_width = 0;
   qreal m_height = 0;
   qreal m_y = 0;
+  std::vector<std::pair<QFont, QFontMetricsF>> m_metrics;
+  std::optional<QFont> m_font;
 };
 
 // One column of the totals box: its lines, top to bottom.
@@ -123,7 +139,7 @@ void totalsBox(Flow &flow, const StaffActivityReport &r) {
     const qreal x = boxPadding + c * (colWidth + columnGap);
     for (const auto &line : columns[c]) {
       const qreal h = flow.textHeight(line.font, line.text, colWidth);
-      p.setFont(line.font);
+      flow.setFont(line.font);
       p.setPen(line.colour);
       p.drawText(QRectF(x, y, colWidth, h), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, line.text);
       y += h + line.gapAfter;
@@ -138,33 +154,44 @@ public:
   static constexpr int columns = 4;
   static constexpr int amountColumn = 2;
 
-  Table(Flow &flow, const QList<StaffActivityRow> &rows) : m_flow(flow), m_rows(rows) { widths(); }
+  Table(Flow &flow, const QList<StaffActivityRow> &rows) : m_flow(flow) {
+    m_header.cells = {QStringLiteral("TX ID"), QStringLiteral("Recipient"), QStringLiteral("Amount"), QStringLiteral("Currency")};
+    m_rows.reserve(rows.size());
+    for (const auto &r : rows) m_rows.push_back({{r.txId, r.recipientName, formatAmount(r.amount), r.currency}, {}, 0});
+    widths();
+    m_header.height = rowHeight(m_header, m_headFont);
+    for (Row &r : m_rows) r.height = rowHeight(r, m_bodyFont);
+  }
 
   void draw() {
     // the header row never stands alone at the foot of a page
-    qreal first = rowHeight(m_header, true);
-    if (!m_rows.isEmpty()) first += rowHeight(cellsOf(m_rows.first()), false);
+    qreal first = m_header.height;
+    if (!m_rows.empty()) first += m_rows.front().height;
     m_flow.ensure(first);
+    QPainter &p = m_flow.painter();
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::NoBrush);
     drawRow(m_header, true);
-    for (const auto &r : m_rows) {
-      const QStringList cells = cellsOf(r);
-      if (m_flow.ensure(rowHeight(cells, false))) drawRow(m_header, true);
-      drawRow(cells, false);
+    for (const Row &r : m_rows) {
+      if (m_flow.ensure(r.height)) drawRow(m_header, true);
+      drawRow(r, false);
     }
   }
 
 private:
-  static QStringList cellsOf(const StaffActivityRow &r) { return {r.txId, r.recipientName, formatAmount(r.amount), r.currency}; }
+  struct Row {
+    QStringList cells;
+    qreal advance[columns];  // each cell's text on one line
+    qreal height;
+  };
 
   // Each column as wide as its widest text, then all stretched (or narrowed) to the content width;
   // the recipient column takes what the others leave when the texts are too wide together.
   void widths() {
     qreal natural[columns] = {};
-    for (int c = 0; c < columns; ++c) natural[c] = m_flow.textWidth(m_headFont, m_header[c]);
-    for (const auto &r : m_rows) {
-      const QStringList cells = cellsOf(r);
-      for (int c = 0; c < columns; ++c) natural[c] = std::max(natural[c], m_flow.textWidth(m_bodyFont, cells[c]));
-    }
+    for (int c = 0; c < columns; ++c) natural[c] = m_header.advance[c] = m_flow.textWidth(m_headFont, m_header.cells[c]);
+    for (Row &r : m_rows)
+      for (int c = 0; c < columns; ++c) natural[c] = std::max(natural[c], r.advance[c] = m_flow.textWidth(m_bodyFont, r.cells[c]));
     for (qreal &w : natural) w += 2 * cellPadding + 1;
     const qreal total = std::accumulate(std::begin(natural), std::end(natural), 0.0);
     const qreal width = m_flow.width();
@@ -181,41 +208,63 @@ private:
     for (int c = 0; c < columns; ++c) m_widths[c] = natural[c] * width / total;
   }
 
-  qreal rowHeight(const QStringList &cells, bool header) const {
+  static constexpr int wrapping = Qt::TextWordWrap | Qt::TextWrapAnywhere;
+
+  // Whether the layout would set the text as one line of `width` in the font's own face: such a
+  // cell is measured and drawn without a line-breaking layout, at the very place the layout puts
+  // it (one line is as tall as the font). Other texts (breaks, spaces at either end, scripts that
+  // may take another face, a width too near) go through the layout.
+  static bool oneLine(const QString &text, qreal advance, qreal width) {
+    if (text.isEmpty() || advance + 0.5 > width || text.front().isSpace() || text.back().isSpace()) return false;
+    for (const QChar c : text)
+      if (c.unicode() < 0x20 || c.unicode() >= 0x250 || c.unicode() == 0xAD || (c.unicode() >= 0x7F && c.unicode() < 0xA0)) return false;
+    return true;
+  }
+
+  qreal innerWidth(int c) const { return m_widths[c] - 2 * cellPadding; }
+
+  qreal rowHeight(const Row &row, const QFont &f) {
+    const qreal line = m_flow.metrics(f).height();
     qreal h = 0;
     for (int c = 0; c < columns; ++c)
-      h = std::max(h, m_flow.textHeight(header ? m_headFont : m_bodyFont, cells[c], m_widths[c] - 2 * cellPadding,
-                                        Qt::TextWordWrap | Qt::TextWrapAnywhere));
+      h = std::max(h, oneLine(row.cells[c], row.advance[c], innerWidth(c)) ? line
+                                                                           : m_flow.textHeight(f, row.cells[c], innerWidth(c), wrapping));
     return h + 2 * cellPadding;
   }
 
-  void drawRow(const QStringList &cells, bool header) {
-    const qreal h = rowHeight(cells, header);
-    m_flow.ensure(h);
+  void drawRow(const Row &row, bool header) {
+    m_flow.ensure(row.height);
     QPainter &p = m_flow.painter();
+    const QFont &f = header ? m_headFont : m_bodyFont;
+    const QFontMetricsF &fm = m_flow.metrics(f);
     const qreal top = m_flow.y();
     qreal x = 0;
-    p.setFont(header ? m_headFont : m_bodyFont);
+    m_flow.setFont(f);
     for (int c = 0; c < columns; ++c) {
-      const QRectF cell(x, top, m_widths[c], h);
-      p.setPen(QPen(Qt::black, 1));
-      p.setBrush(Qt::NoBrush);
+      const QRectF cell(x, top, m_widths[c], row.height);
       p.drawRect(cell);
       int align = Qt::AlignLeft | Qt::AlignTop;
       if (c == amountColumn)
         align = Qt::AlignRight | Qt::AlignVCenter;
       else if (header)
         align = Qt::AlignHCenter | Qt::AlignVCenter;
-      p.drawText(cell.adjusted(cellPadding, cellPadding, -cellPadding, -cellPadding), align | Qt::TextWordWrap | Qt::TextWrapAnywhere,
-                 cells[c]);
+      const QRectF inner = cell.adjusted(cellPadding, cellPadding, -cellPadding, -cellPadding);
+      if (oneLine(row.cells[c], row.advance[c], inner.width())) {
+        const qreal free = inner.width() - row.advance[c];
+        const qreal left = align & Qt::AlignRight ? free : align & Qt::AlignHCenter ? free / 2 : 0;
+        const qreal down = align & Qt::AlignVCenter ? (inner.height() - fm.height()) / 2 : 0;
+        p.drawText(QPointF(inner.x() + left, inner.y() + down + fm.ascent()), row.cells[c]);
+      } else {
+        p.drawText(inner, align | wrapping, row.cells[c]);
+      }
       x += m_widths[c];
     }
-    m_flow.gap(h);
+    m_flow.gap(row.height);
   }
 
   Flow &m_flow;
-  const QList<StaffActivityRow> &m_rows;
-  const QStringList m_header{QStringLiteral("TX ID"), QStringLiteral("Recipient"), QStringLiteral("Amount"), QStringLiteral("Currency")};
+  Row m_header{};
+  std::vector<Row> m_rows;
   const QFont m_headFont = font(9, true);
   const QFont m_bodyFont = font(9);
   qreal m_widths[columns] = {};
