@@ -1,5 +1,6 @@
 // The redirect rule over the whole route table for every session kind, and the formatters.
 #include "formatters.h"
+#include "nav_items.h"
 #include "redirect.h"
 #include "route_table.h"
 
@@ -44,7 +45,7 @@ void RedirectWholeTable(benchmark::State &state) {
   for (auto _ : state) {
     redirected = 0;
     for (const AuthState &s : all)
-      for (const QString &p : paths) redirected += redirect(p, s).has_value();
+      for (const QString &p : paths) redirected += redirect(p, s, roleCanAccess).has_value();
     benchmark::DoNotOptimize(redirected);
   }
   state.counters["checks"] = double(paths.size() * all.size());
