@@ -62,6 +62,8 @@ struct MoneyAction {
   // the page's own text where the warning (and a refusal, for some) shows
   virtual QString text() { return {}; }
   virtual bool reloaded(const FakeBackend &backend) { return backend.count("GET", reloadPath()) > 0; }
+  // whether the request has an answer to read; one that has none is done by a success status
+  virtual bool readsReply() const { return true; }
   // the warning is on the page: in its text, or in the line that follows the request's state
   virtual bool warningShown() { return text() == money().warning(); }
 };
@@ -233,6 +235,30 @@ struct Withdrawal : ActionOn<WithdrawalRequestScreenState> {
   bool busy() override { return state.submitting() || state.loading(); }
 };
 
+// Cancelling a pending withdrawal request gives the shop its money back.
+struct WithdrawalCancel : MoneyAction {
+  WithdrawalRequestScreenState state;
+  Json user() const override { return userJson("COMPANY"); }
+  void serve(FakeBackend &b) const override {
+    b.onData("GET", "/merchants/me", outcomeShop());
+    b.onData("GET", "/merchants/withdrawal-requests",
+             Json::array({{{"id", "wr-3"}, {"code", "KX7Q2M"}, {"amount", 250}, {"currency", "SSP"}, {"status", "PENDING"}}}));
+  }
+  std::string method() const override { return "POST"; }
+  std::string path() const override { return "/merchants/withdrawal-requests/KX7Q2M/cancel"; }
+  std::string reloadPath() const override { return "/merchants/withdrawal-requests"; }
+  bool open(ProviderContainer &c) override {
+    state.setContainer(&c);
+    state.load();
+    return QTest::qWaitFor([this] { return !state.loading(); }, 5000);
+  }
+  void press() override { state.cancelRequest("KX7Q2M"); }
+  MoneyRequestState &money() override { return *state.cancelMoney(); }
+  bool readsReply() const override { return false; }
+  bool warningShown() override { return money().uncertain(); }
+  bool busy() override { return !state.cancellingCodes().isEmpty() || state.loading(); }
+};
+
 struct NewTransfer : ActionOn<CreateTransactionScreenState> {
   Json user() const override { return userJson("AGENT", "b-own"); }
   void serve(FakeBackend &b) const override {
@@ -290,6 +316,7 @@ std::unique_ptr<MoneyAction> moneyAction(const QString &name) {
   if (name == "bill") return std::make_unique<PayBill>();
   if (name == "airtime") return std::make_unique<Airtime>();
   if (name == "withdrawal request") return std::make_unique<Withdrawal>();
+  if (name == "withdrawal cancel") return std::make_unique<WithdrawalCancel>();
   if (name == "new transfer") return std::make_unique<NewTransfer>();
   if (name == "mark as sent") return std::make_unique<TransferChange>(TransferChange::send);
   if (name == "verify and release") return std::make_unique<TransferChange>(TransferChange::verify);
@@ -297,8 +324,9 @@ std::unique_ptr<MoneyAction> moneyAction(const QString &name) {
   return nullptr;
 }
 
-const QStringList kMoneyActions = {"collect payment",    "code payout",  "payout sheet", "send money",         "bill",           "airtime",
-                                   "withdrawal request", "new transfer", "mark as sent", "verify and release", "cancel transfer"};
+const QStringList kMoneyActions = {
+    "collect payment",   "code payout",  "payout sheet", "send money",         "bill",           "airtime", "withdrawal request",
+    "withdrawal cancel", "new transfer", "mark as sent", "verify and release", "cancel transfer"};
 
 // Takes the action from the press to the request: the summary, then the PIN where one is asked.
 void takeThrough(MoneyAction &a) {
@@ -325,10 +353,11 @@ private Q_SLOTS:
   void everyMoneyAction() {
     QFETCH(QString, action);
     QFETCH(QString, failure);
-    const bool unknown = failure != "refusal" && failure != "connection refused";
     FakeBackend backend;
     auto a = moneyAction(action);
     QVERIFY(a);
+    const bool done = failure == "unreadable success" && !a->readsReply();
+    const bool unknown = failure != "refusal" && failure != "connection refused" && !done;
     a->serve(backend);
     if (failure == "unreadable success") backend.onJson(a->method(), a->path(), 200, {{"success", true}, {"message", "Payment recorded"}});
     if (failure == "time-out") backend.on(a->method(), a->path(), FakeBackend::late(kTimeoutMs * 3));
@@ -348,6 +377,11 @@ private Q_SLOTS:
     QTRY_VERIFY_WITH_TIMEOUT(!a->busy() && !(pin && pin->busy()), 10000);
     QCOMPARE(backend.count(a->method(), a->path()), failure == "connection refused" ? 0 : 1);
 
+    if (done) {
+      QVERIFY(!a->money().uncertain());
+      QTRY_VERIFY(a->reloaded(backend));
+      return;
+    }
     if (!unknown) {
       const QString message = failure == "refusal" ? QStringLiteral("Not allowed today")
                                                    : QStringLiteral("Could not reach the server. Check your internet connection.");

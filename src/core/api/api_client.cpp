@@ -253,7 +253,8 @@ QCoro::Task<Json> ApiClient::send(Method method, Path p, Query query, std::optio
 
   HttpFailure failure;
   failure.path = p.toString();
-  failure.requestSent = *sent || status.has_value();
+  // Qt tries a body again only after it went out once
+  failure.requestSent = *sent || status.has_value() || raw->error() == QNetworkReply::ContentReSendError;
   if (status && !(*status >= 200 && *status <= 299)) {
     failure.kind = HttpFailure::BadResponse;
     failure.status = status;

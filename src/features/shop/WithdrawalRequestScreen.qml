@@ -17,6 +17,7 @@ ListPage {
 
     WithdrawalRequestScreenState { id: screen }
     MoneyRetryDialog { request: screen.money }
+    MoneyRetryDialog { request: screen.cancelMoney }
     Component.onCompleted: screen.load()
 
     RefreshList {
@@ -165,6 +166,10 @@ ListPage {
                 }
             }
 
+            MoneyWarning {
+                Layout.topMargin: 8
+                request: screen.cancelMoney
+            }
             Label {
                 Layout.topMargin: 8
                 visible: screen.requests.count > 0

@@ -15,7 +15,10 @@ WithdrawalRequestScreenState::WithdrawalRequestScreenState(QObject *parent)
     : ScreenState(parent),
       m_money(QStringLiteral("We could not confirm whether this withdrawal request was made. Check Recent Requests before requesting "
                              "again."),
-              this) {
+              this),
+      m_cancelMoney(QStringLiteral("We could not confirm whether this request was cancelled. Check its status in Recent Requests "
+                                   "before cancelling again."),
+                    this) {
   setLoading(true);
   m_rows.follow(this, &WithdrawalRequestScreenState::requestsChanged, [this] { return rows(); });
 }
@@ -167,23 +170,24 @@ QStringList WithdrawalRequestScreenState::cancellingCodes() const {
 void WithdrawalRequestScreenState::cancelRequest(const QString &code) {
   // each row cancels on its own; a row already being cancelled sends nothing more
   if (m_cancelling.contains(code)) return;
-  start(cancel(code));
+  m_cancelMoney.proceed([this, code] {
+    if (!m_cancelling.contains(code)) start(cancel(code));
+  });
 }
 
 QCoro::Task<> WithdrawalRequestScreenState::cancel(QString code) {
   QPointer<WithdrawalRequestScreenState> self(this);
-  m_cancelling.insert(code);
-  Q_EMIT requestsChanged();
-  auto got = co_await settle(container().read(merchantsRepositoryProvider).cancelWithdrawalRequest(code));
-  if (self && got.done) {
-    snack(QStringLiteral("Withdrawal request cancelled"));
-    co_await reload();
-  } else if (self && got.refusal) {
-    snack(*got.refusal);
-  }
-  if (self) {
-    m_cancelling.remove(code);
+  BusyScope busy(this, [this, code](bool b) {
+    if (b)
+      m_cancelling.insert(code);
+    else
+      m_cancelling.remove(code);
     Q_EMIT requestsChanged();
-  }
+  });
+  auto got = co_await m_cancelMoney.send(container().read(merchantsRepositoryProvider).cancelWithdrawalRequest(code));
+  if (self && got.done) snack(QStringLiteral("Withdrawal request cancelled"));
+  if (self && got.refusal) snack(*got.refusal);
+  // the list shows whether it was cancelled
+  if (self && (got.done || got.unknown)) co_await reload();
   got.rethrow();
 }

@@ -33,6 +33,7 @@ class WithdrawalRequestScreenState : public ScreenState {
   Q_PROPERTY(QString availableLine READ availableLine NOTIFY formChanged)
   Q_PROPERTY(bool submitting READ submitting NOTIFY formChanged)
   Q_PROPERTY(MoneyRequestState *money READ money CONSTANT)
+  Q_PROPERTY(MoneyRequestState *cancelMoney READ cancelMoney CONSTANT)
   Q_PROPERTY(bool requestEnabled READ requestEnabled NOTIFY formChanged)
   // The request just made ({hint, code, amountText}), shown in place of the form; empty when none.
   Q_PROPERTY(bool hasJustMade READ hasJustMade NOTIFY formChanged)
@@ -55,6 +56,7 @@ public:
   QString availableLine() const;
   bool submitting() const { return m_submitting; }
   MoneyRequestState *money() { return &m_money; }
+  MoneyRequestState *cancelMoney() { return &m_cancelMoney; }
   bool requestEnabled() const { return !m_submitting && m_shop && !m_shop->links.isEmpty(); }
   bool hasJustMade() const { return m_justMade.has_value(); }
   QVariantMap codeCard() const;
@@ -99,6 +101,7 @@ private:
   QString m_currency = QStringLiteral("SSP");
   bool m_submitting = false;
   MoneyRequestState m_money;
+  MoneyRequestState m_cancelMoney;
   std::optional<WithdrawalRequest> m_justMade;
   QSet<QString> m_cancelling;
   KeyedListModel m_rows{this, QStringLiteral("code")};

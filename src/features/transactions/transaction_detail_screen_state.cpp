@@ -234,7 +234,10 @@ QCoro::Task<> TransactionDetailScreenState::cancelWith(QString reason) {
   BusyScope busy(this, [this](bool b) { setBusy(b); });
   auto request = repo.updateStatus(id, kCancelled, reason, std::nullopt);
   auto got = co_await m_money.send(std::move(request));
-  if (!self) co_return;
+  if (!self) {
+    got.rethrow();
+    co_return;
+  }
   if (got.done) container().read(snackBarProvider).show(QStringLiteral("Transaction marked as CANCELLED"), std::chrono::seconds(4));
   if (got.refusal) showSnack(*got.refusal);
   co_await afterChange(got.done || got.unknown);

@@ -192,6 +192,8 @@ private Q_SLOTS:
     QTest::newRow("server error") << "500" << false << 1 << "The server is temporarily unavailable. Please try again in a moment.";
     QTest::newRow("time-out") << "late" << true << 1 << "Connection timed out. Check your internet connection.";
     QTest::newRow("dropped after the request") << "drop" << true << 1 << "Could not reach the server. Check your internet connection.";
+    QTest::newRow("dropped after a request without a body")
+        << "drop, no body" << true << 1 << "Could not reach the server. Check your internet connection.";
     QTest::newRow("connection refused") << "refused" << false << 0 << "Could not reach the server. Check your internet connection.";
   }
   void uncertainOnlyAfterTheRequestWentOut() {
@@ -204,14 +206,17 @@ private Q_SLOTS:
     if (how == "refusal") backend.onJson("POST", "/pay", 400, {{"success", false}, {"message", "No funds"}});
     if (how == "500") backend.on("POST", "/pay", FakeBackend::Reply{500, "<html>oops</html>", "text/html"});
     if (how == "late") backend.on("POST", "/pay", FakeBackend::late(1500));
-    if (how == "drop") backend.on("POST", "/pay", FakeBackend::dropped());
+    if (how.startsWith("drop")) backend.on("POST", "/pay", FakeBackend::dropped());
     TestContainer t(backend.serverBase());
     t.api().setTimeout(std::chrono::milliseconds(300));
     run(t.api().get(path("warm")));  // a connection used before, as a signed-in client's is
     if (how == "refused") backend.refuseConnections();
     std::optional<ApiException> failure;
     try {
-      run(t.api().post(path("pay"), Json{{"amount", 5}}));
+      if (how.endsWith("no body"))
+        run(t.api().post(path("pay")));
+      else
+        run(t.api().post(path("pay"), Json{{"amount", 5}}));
     } catch (const ApiException &e) {
       failure = e;
     }
