@@ -5,6 +5,9 @@
 //
 //   kelda_startup_probe [--rounds N] [--splash-ms MS]
 //   kelda_startup_probe --client URL SPLASH_MS [SHOT.png]   one client run (used by the above)
+//   kelda_startup_probe --page URL SPLASH_MS                the floor: the sign-in page alone in a
+//                                                          window of its own (no router, splash,
+//                                                          gate or snack bar host)
 // KELDA_PROBE_KEYCHAIN=1 uses the desktop keyring in place of the in-memory store (run the probe
 // through tests/support/with-keyring).
 //
@@ -15,12 +18,15 @@
 #include "memory_key_store.h"
 #include "probe_report.h"
 #include "provider_container.h"
+#include "qml_container.h"
 #include "secure_storage_service.h"
 
 #include <QGuiApplication>
+#include <QLocale>
 #include <QProcess>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
+#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTimer>
@@ -58,8 +64,22 @@ int clientRun(int argc, char *argv[]) {
   container.override(appConfigProvider, std::move(config));
   const QString shot = args.value(4);
 
-  auto engine = startClient(container);
-  if (!engine) return 1;
+  std::unique_ptr<QQmlApplicationEngine> engine;
+  if (args.value(1) == QLatin1String("--page")) {
+    // the same settings and style as the client, then only the page, over the same container
+    QGuiApplication::setApplicationName(QStringLiteral("Kelda"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Zarvo"));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    engine = std::make_unique<QQmlApplicationEngine>();
+    attachContainer(engine.get(), &container);
+    engine->loadData("import QtQuick\nimport QtQuick.Controls\nApplicationWindow { width: 1280; height: 800; visible: true;"
+                     " Loader { anchors.fill: parent; source: \"qrc:/Kelda/LoginChoiceScreen.qml\" } }");
+    if (engine->rootObjects().isEmpty()) return 1;
+  } else {
+    engine = startClient(container);
+    if (!engine) return 1;
+  }
   auto *window = qobject_cast<QQuickWindow *>(engine->rootObjects().value(0));
   if (!window) return 1;
   marks.loadedNs = monotonicNs();
@@ -135,12 +155,14 @@ int drive(int argc, char *argv[]) {
   }
   const QString server = QStringLiteral("http://127.0.0.1:") + QString::fromLatin1(out.mid(5).trimmed());
 
-  std::vector<Figures> client, bare;
+  std::vector<Figures> client, page, bare;
   for (int i = 0; i < rounds; ++i) {
     const auto c = runChild(app.applicationFilePath(), {QStringLiteral("--client"), server, splash});
+    const auto f = runChild(app.applicationFilePath(), {QStringLiteral("--page"), server, splash});
     const auto b = runChild(QStringLiteral(KELDA_BARE_WINDOW), {});
-    if (!c || !b) return 1;
+    if (!c || !f || !b) return 1;
     client.push_back(*c);
+    page.push_back(*f);
     bare.push_back(*b);
   }
   backend.kill();
@@ -158,16 +180,24 @@ int drive(int argc, char *argv[]) {
   };
   std::printf("start-up, medians of %d runs each (splash %s ms); ms from the start of the process\n", rounds, qPrintable(splash));
   line("client", client);
+  line("floor", page);
   line("bare", bare);
-  std::printf("  ratio time to the sign-in page  %.2f   (CPU time %.2f)\n", med(client, &Figures::pageMs) / med(bare, &Figures::pageMs),
-              med(client, &Figures::cpuMs) / med(bare, &Figures::cpuMs));
-  std::printf("  ratio peak resident memory      %.2f\n", med(client, &Figures::rssKb) / med(bare, &Figures::rssKb));
+  auto ratios = [&](const char *name, const std::vector<Figures> &over) {
+    std::printf("  client / %-6s time to the sign-in page %.2f (CPU time %.2f), peak resident memory %.2f\n", name,
+                med(client, &Figures::pageMs) / med(over, &Figures::pageMs), med(client, &Figures::cpuMs) / med(over, &Figures::cpuMs),
+                med(client, &Figures::rssKb) / med(over, &Figures::rssKb));
+  };
+  ratios("bare", bare);
+  ratios("floor", page);
+  std::printf("  floor  / bare   time to the sign-in page %.2f (CPU time %.2f), peak resident memory %.2f\n",
+              med(page, &Figures::pageMs) / med(bare, &Figures::pageMs), med(page, &Figures::cpuMs) / med(bare, &Figures::cpuMs),
+              med(page, &Figures::rssKb) / med(bare, &Figures::rssKb));
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char *argv[]) {
-  if (argc >= 4 && QByteArrayView(argv[1]) == "--client") return clientRun(argc, argv);
+  if (argc >= 4 && (QByteArrayView(argv[1]) == "--client" || QByteArrayView(argv[1]) == "--page")) return clientRun(argc, argv);
   return drive(argc, argv);
 }

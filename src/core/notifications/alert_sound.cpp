@@ -1,8 +1,9 @@
 #include "alert_sound.h"
 
-#include <QAudioOutput>
+#include "plugin_loader.h"
+#include "service_plugins.h"
+
 #include <QDebug>
-#include <QMediaPlayer>
 
 #include <exception>
 
@@ -18,14 +19,10 @@ void MediaAlertSound::report(const QString &error) { qDebug().noquote() << QStri
 void MediaAlertSound::play() {
   try {
     if (!m_player) {
-      m_player = new QMediaPlayer(this);
-      m_output = new QAudioOutput(this);
-      m_player->setAudioOutput(m_output);
-      connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString &text) { report(text); });
-      m_player->setSource(m_source);
+      // the player is a child of this one, so its reports never outlive it
+      m_player = service_plugin::function<decltype(keldaMakeAlertSound)>("kelda_media", "keldaMakeAlertSound")(
+          m_source, this, [this](const QString &text) { report(text); });
     }
-    m_player->stop();
-    m_player->setPosition(0);
     m_player->play();
   } catch (const std::exception &e) {
     report(QString::fromLocal8Bit(e.what()));

@@ -6,9 +6,6 @@
 #include <QString>
 #include <QUrl>
 
-class QAudioOutput;
-class QMediaPlayer;
-
 // The arrival alert. Playing never raises: a failure goes to the debug log and is otherwise ignored.
 class AlertSound {
 public:
@@ -17,7 +14,8 @@ public:
   virtual void play() = 0;
 };
 
-// Plays a sound asset through Qt Multimedia on one player kept for every alert.
+// Plays a sound asset through Qt Multimedia on one player kept for every alert; the player comes
+// from the media plugin, loaded at the first alert.
 class MediaAlertSound : public QObject, public AlertSound {
   Q_OBJECT
 public:
@@ -30,8 +28,7 @@ private:
   void report(const QString &error);
 
   QUrl m_source;
-  QMediaPlayer *m_player = nullptr;  // made on the first alert
-  QAudioOutput *m_output = nullptr;
+  AlertSound *m_player = nullptr;  // made on the first alert, a child of this one
 };
 
 extern const Provider<AlertSound> alertSoundProvider;

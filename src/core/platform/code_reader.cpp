@@ -1,40 +1,57 @@
 #include "code_reader.h"
 
-// texts as UTF-8, the reader's coming default
-#define ZX_USE_UTF8 1
-#include <ZXing/ReadBarcode.h>
+#include "plugin_loader.h"
+#include "service_plugins.h"
 
-#include <QCameraDevice>
-#include <QMediaDevices>
-#include <QVideoFrame>
+#include <QDebug>
+
+namespace {
+
+void unavailable(const service_plugin::Unavailable &e) {
+  qWarning().noquote() << QStringLiteral("The code reader is unavailable: ") + QString::fromStdString(e.what());
+}
+
+}  // namespace
 
 QStringList readCodes(const QImage &image) {
   if (image.isNull()) return {};
-  const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-  const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum, int(grey.bytesPerLine()));
-  QStringList out;
-  for (const ZXing::Result &r : ZXing::ReadBarcodes(view))
-    if (r.isValid()) out << QString::fromStdString(r.text());
-  return out;
+  try {
+    return service_plugin::function<decltype(keldaReadCodes)>("kelda_camera", "keldaReadCodes")(image);
+  } catch (const service_plugin::Unavailable &e) {
+    unavailable(e);
+    return {};
+  }
 }
 
 QStringList readCodesInFile(const QString &path) { return readCodes(QImage(path)); }
 
-bool CameraCodeReader::cameraAvailable() { return !QMediaDevices::videoInputs().isEmpty(); }
+CameraCodeReader::CameraCodeReader(QObject *parent) : QObject(parent) {}
 
-void CameraCodeReader::setVideoSink(QVideoSink *sink) {
-  if (m_sink == sink) return;
-  if (m_sink) disconnect(m_sink, nullptr, this, nullptr);
-  m_sink = sink;
-  if (m_sink) connect(m_sink, &QVideoSink::videoFrameChanged, this, &CameraCodeReader::onFrame);
-  Q_EMIT videoSinkChanged();
+CameraCodeReader::~CameraCodeReader() = default;
+
+bool CameraCodeReader::cameraAvailable() {
+  try {
+    return service_plugin::function<decltype(keldaHasCamera)>("kelda_camera", "keldaHasCamera")();
+  } catch (const service_plugin::Unavailable &e) {
+    unavailable(e);
+    return false;
+  }
 }
 
-void CameraCodeReader::onFrame(const QVideoFrame &frame) {
-  // reading takes a while: a few frames a second keep the picture smooth
-  const auto now = std::chrono::steady_clock::now();
-  if (now - m_lastRead < std::chrono::milliseconds(250)) return;
-  m_lastRead = now;
-  const QStringList codes = readCodes(frame.toImage());
-  if (!codes.isEmpty()) Q_EMIT detected(codes);
+void CameraCodeReader::setVideoSink(QObject *sink) {
+  if (m_sink == sink) return;
+  m_watch.reset();
+  m_sink = sink;
+  if (m_sink) {
+    try {
+      m_watch.reset(
+          service_plugin::function<decltype(keldaWatchFrames)>("kelda_camera", "keldaWatchFrames")(sink, [this](const QImage &frame) {
+            const QStringList codes = readCodes(frame);
+            if (!codes.isEmpty()) Q_EMIT detected(codes);
+          }));
+    } catch (const service_plugin::Unavailable &e) {
+      unavailable(e);
+    }
+  }
+  Q_EMIT videoSinkChanged();
 }

@@ -6,13 +6,12 @@
 #include <QQmlEngine>
 #include <QString>
 #include <QStringList>
-#include <QVideoSink>
 
-#include <chrono>
+#include <memory>
 
 // Barcodes and QR codes read from a picture: the text of each code found, in the order the
 // reader finds them (a code without text gives an empty entry). Nothing found, or a picture that
-// cannot be read, gives an empty list.
+// cannot be read, gives an empty list. The reader is in the camera plugin, loaded on first use.
 QStringList readCodes(const QImage &image);
 QStringList readCodesInFile(const QString &path);
 
@@ -21,14 +20,16 @@ QStringList readCodesInFile(const QString &path);
 class CameraCodeReader : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QVideoSink *videoSink READ videoSink WRITE setVideoSink NOTIFY videoSinkChanged)
+  // a QVideoSink; typed as an object so that this library does not link Qt Multimedia
+  Q_PROPERTY(QObject *videoSink READ videoSink WRITE setVideoSink NOTIFY videoSinkChanged)
   // whether the machine has a camera at all
   Q_PROPERTY(bool cameraAvailable READ cameraAvailable CONSTANT)
 public:
-  explicit CameraCodeReader(QObject *parent = nullptr) : QObject(parent) {}
+  explicit CameraCodeReader(QObject *parent = nullptr);
+  ~CameraCodeReader() override;
 
-  QVideoSink *videoSink() const { return m_sink; }
-  void setVideoSink(QVideoSink *sink);
+  QObject *videoSink() const { return m_sink; }
+  void setVideoSink(QObject *sink);
   static bool cameraAvailable();
 
 Q_SIGNALS:
@@ -37,8 +38,6 @@ Q_SIGNALS:
   void detected(const QStringList &codes);
 
 private:
-  void onFrame(const QVideoFrame &frame);
-
-  QPointer<QVideoSink> m_sink;
-  std::chrono::steady_clock::time_point m_lastRead{};
+  QPointer<QObject> m_sink;
+  std::unique_ptr<QObject> m_watch;
 };

@@ -1,98 +1,46 @@
 #include "voice_media.h"
 
-#include <qcoro/qcorosignal.h>
+#include "plugin_loader.h"
+#include "service_plugins.h"
 
-#include <QAudioDevice>
-#include <QAudioInput>
-#include <QAudioOutput>
-#include <QFileInfo>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
-#include <QMediaFormat>
-#include <QMediaPlayer>
-#include <QMediaRecorder>
-#include <QPointer>
-
-#include <chrono>
+#include <QDebug>
 
 namespace {
 
-class MediaVoiceRecorder : public QObject, public VoiceRecorder {
+// Without the media library there is no microphone to reach and nothing plays; said once in the log.
+class UnavailableVoiceRecorder : public VoiceRecorder {
 public:
-  MediaVoiceRecorder() {
-    m_session.setAudioInput(&m_input);
-    m_session.setRecorder(&m_recorder);
-    QMediaFormat format(QMediaFormat::Mpeg4Audio);
-    format.setAudioCodec(QMediaFormat::AudioCodec::AAC);
-    m_recorder.setMediaFormat(format);
-    m_recorder.setAudioBitRate(128000);
-    m_recorder.setAudioSampleRate(44100);
-    m_recorder.setAudioChannelCount(2);
-    m_recorder.setEncodingMode(QMediaRecorder::ConstantBitRateEncoding);
-    // Qt's capture applies no gain control, echo cancellation or noise suppression of its own
-  }
-  ~MediaVoiceRecorder() override { m_recorder.stop(); }
-
-  QCoro::Task<bool> hasPermission() override { co_return !QMediaDevices::audioInputs().isEmpty(); }
-
-  QCoro::Task<bool> start(QString filePath) override {
-    m_input.setDevice(QMediaDevices::defaultAudioInput());
-    m_path = filePath;
-    m_recorder.setOutputLocation(QUrl::fromLocalFile(filePath));
-    m_recorder.record();
-    co_return m_recorder.error() == QMediaRecorder::NoError;
-  }
-
-  QCoro::Task<std::optional<QString>> stop() override {
-    QPointer<QMediaRecorder> recorder(&m_recorder);
-    if (m_recorder.recorderState() != QMediaRecorder::StoppedState) {
-      m_recorder.stop();
-      // the file is complete once the recorder has stopped
-      if (m_recorder.recorderState() != QMediaRecorder::StoppedState)
-        co_await qCoro(&m_recorder, &QMediaRecorder::recorderStateChanged, std::chrono::seconds(5));
-    }
-    if (!recorder) co_return std::nullopt;
-    const QString actual = m_recorder.actualLocation().isLocalFile() ? m_recorder.actualLocation().toLocalFile() : m_path;
-    if (actual.isEmpty() || !QFileInfo::exists(actual)) co_return std::nullopt;
-    co_return actual;
-  }
-
-private:
-  QMediaCaptureSession m_session;
-  QAudioInput m_input;
-  QMediaRecorder m_recorder;
-  QString m_path;
+  QCoro::Task<bool> hasPermission() override { co_return false; }
+  QCoro::Task<bool> start(QString) override { co_return false; }
+  QCoro::Task<std::optional<QString>> stop() override { co_return std::nullopt; }
 };
 
-class MediaVoicePlayer : public VoicePlayer {
+class UnavailableVoicePlayer : public VoicePlayer {
 public:
-  MediaVoicePlayer() {
-    m_player.setAudioOutput(&m_output);
-    connect(&m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
-      if (s == QMediaPlayer::EndOfMedia) Q_EMIT completed();
-    });
-  }
-
-  QCoro::Task<> play(QUrl url) override {
-    m_player.stop();
-    m_player.setSource(url);
-    m_player.play();
-    co_return;
-  }
-  QCoro::Task<> pause() override {
-    m_player.pause();
-    co_return;
-  }
-
-private:
-  QMediaPlayer m_player;
-  QAudioOutput m_output;
+  QCoro::Task<> play(QUrl) override { co_return; }
+  QCoro::Task<> pause() override { co_return; }
 };
+
+template <class T> T *made(const char *symbol) {
+  try {
+    return service_plugin::function<T *()>("kelda_media", symbol)();
+  } catch (const service_plugin::Unavailable &e) {
+    qWarning().noquote() << QStringLiteral("Voice messages are unavailable: ") + QString::fromStdString(e.what());
+    return nullptr;
+  }
+}
 
 }  // namespace
 
-std::unique_ptr<VoiceRecorder> QtVoiceMedia::recorder() { return std::make_unique<MediaVoiceRecorder>(); }
-std::unique_ptr<VoicePlayer> QtVoiceMedia::player() { return std::make_unique<MediaVoicePlayer>(); }
+std::unique_ptr<VoiceRecorder> QtVoiceMedia::recorder() {
+  if (VoiceRecorder *r = made<VoiceRecorder>("keldaMakeVoiceRecorder")) return std::unique_ptr<VoiceRecorder>(r);
+  return std::make_unique<UnavailableVoiceRecorder>();
+}
+
+std::unique_ptr<VoicePlayer> QtVoiceMedia::player() {
+  if (VoicePlayer *p = made<VoicePlayer>("keldaMakeVoicePlayer")) return std::unique_ptr<VoicePlayer>(p);
+  return std::make_unique<UnavailableVoicePlayer>();
+}
 
 const Provider<VoiceMedia> voiceMediaProvider{
     "voiceMediaProvider", [](ProviderContainer &) -> std::unique_ptr<VoiceMedia> { return std::make_unique<QtVoiceMedia>(); }};

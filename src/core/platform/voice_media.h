@@ -46,7 +46,8 @@ public:
   virtual std::unique_ptr<VoicePlayer> player() = 0;
 };
 
-// Qt Multimedia's recorder and player.
+// Qt Multimedia's recorder and player, from the media plugin loaded on first use (without it there
+// is no microphone to record from and nothing plays).
 class QtVoiceMedia : public VoiceMedia {
 public:
   std::unique_ptr<VoiceRecorder> recorder() override;

@@ -5,15 +5,14 @@
 #include <QPointer>
 
 #include <chrono>
+#include <memory>
 
-class QBluetoothSocket;
-class QSerialPort;
-class QTcpSocket;
 class QIODevice;
 
-// The desktop's transports: the system spooler for USB printers (by system printer name),
-// an RFCOMM serial link for paired Bluetooth printers (on Windows also the COM port of a paired
-// serial printer that Bluetooth discovery does not show), and TCP for network printers.
+// The desktop's transports: the system spooler for USB printers (by system printer name), an
+// RFCOMM serial link for paired Bluetooth printers (on Windows also the COM port of a paired
+// serial printer that Bluetooth discovery does not show), and TCP for network printers. They live
+// in the printing plugin, loaded on first use; a plugin that cannot be loaded gives PrinterError.
 class SystemPrinterTransport : public PrinterTransport {
   Q_OBJECT
 public:
@@ -28,15 +27,10 @@ protected:
   QCoro::Task<> send(ReceiptPrinter printer, QByteArray bytes) override;
 
 private:
-  QCoro::Task<bool> connectBluetooth(QString address);
-  QCoro::Task<bool> connectNetwork(QString ip, QString port);
-  void dropBluetooth();
-  void dropNetwork();
+  PrinterTransport &platform();
 
   std::chrono::milliseconds m_connectLimit;
-  QPointer<QBluetoothSocket> m_bluetooth;
-  QPointer<QSerialPort> m_serial;
-  QPointer<QTcpSocket> m_tcp;
+  std::unique_ptr<PrinterTransport> m_platform;
 };
 
 // Hands bytes to an open device and waits until they are gone; raises PrinterError when the
