@@ -25,12 +25,15 @@ struct Linked {
   void *address;
 };
 
-#define KELDA_LINKED(f)                                                                                                                    \
-  { #f, reinterpret_cast < void *>(&f) }
-const Linked linked[] = {KELDA_LINKED(keldaMakeVoiceRecorder),   KELDA_LINKED(keldaMakeVoicePlayer), KELDA_LINKED(keldaMakeAlertSound),
-                         KELDA_LINKED(keldaHasCamera),           KELDA_LINKED(keldaReadCodes),       KELDA_LINKED(keldaWatchFrames),
-                         KELDA_LINKED(keldaMakePrinterTransport)};
-#undef KELDA_LINKED
+const Linked linked[] = {
+    {"keldaMakeVoiceRecorder", reinterpret_cast<void *>(&keldaMakeVoiceRecorder)},
+    {"keldaMakeVoicePlayer", reinterpret_cast<void *>(&keldaMakeVoicePlayer)},
+    {"keldaMakeAlertSound", reinterpret_cast<void *>(&keldaMakeAlertSound)},
+    {"keldaHasCamera", reinterpret_cast<void *>(&keldaHasCamera)},
+    {"keldaReadCodes", reinterpret_cast<void *>(&keldaReadCodes)},
+    {"keldaWatchFrames", reinterpret_cast<void *>(&keldaWatchFrames)},
+    {"keldaMakePrinterTransport", reinterpret_cast<void *>(&keldaMakePrinterTransport)},
+};
 
 }  // namespace
 
