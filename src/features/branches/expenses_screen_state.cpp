@@ -43,7 +43,9 @@ bool ExpensesScreenState::isToday(const QDateTime &when, const QDateTime &now) {
 QDateTime ExpensesScreenState::weekStart(const QDateTime &now) {
   const QDate today = now.toLocalTime().date();
   const int back = today.dayOfWeek() % 7;  // Monday 1 .. Sunday 7, so Sunday goes back 0 days
-  return QDateTime(today, QTime(0, 0), Qt::LocalTime).addSecs(-qint64(back) * 24 * 3600);
+  // by calendar day: 24-hour steps from today's midnight land an hour off Sunday's start when a
+  // daylight-saving change falls in between (a Sunday that starts at 1:00 starts then)
+  return today.addDays(-back).startOfDay();
 }
 
 bool ExpensesScreenState::isThisWeek(const QDateTime &when, const QDateTime &now) { return when >= weekStart(now); }
