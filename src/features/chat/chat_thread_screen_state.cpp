@@ -152,6 +152,8 @@ QCoro::Task<> ChatThreadScreenState::load() {
   auto contacts = co_await std::move(contactsRequest);
   if (!self) co_return;
   std::optional<QString> failure = thread.refusal ? thread.refusal : contacts.refusal;
+  // an answer that could not be read is no empty conversation
+  if (!failure) failure = unreadableFailure(thread.escaped ? thread.escaped : contacts.escaped);
   Settled marked;
   if (thread.value && contacts.value) {
     if (mayKeep(ticket)) keepMessages(std::move(*thread.value));

@@ -2,6 +2,7 @@
 #include "chat_thread_screen_state.h"
 #include "fake_image_picker.h"
 #include "image_picker.h"
+#include "log_capture.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -88,6 +89,33 @@ private Q_SLOTS:
     QVERIFY(t.open());
     QCOMPARE(t.state.error(), QStringLiteral("Could not mark as read"));
     QCOMPARE(t.state.messages().size(), 2);
+  }
+
+  // A first load whose thread or contacts cannot be read says so as the page's error the moment
+  // it ends (no reload comes to say it later): never an empty conversation.
+  void unreadableLoadIsThePagesError_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("body");
+    QTest::newRow("thread, no list") << "/messages/u2"
+                                     << R"({"success":true,"data":{}})";
+    QTest::newRow("thread, a proxy's page") << "/messages/u2"
+                                            << "<html><body>Welcome</body></html>";
+    QTest::newRow("contacts, no list") << "/messages/contacts"
+                                       << R"({"success":true,"data":"none"})";
+  }
+  void unreadableLoadIsThePagesError() {
+    QFETCH(QString, path);
+    QFETCH(QString, body);
+    LogCapture log;
+    FakeBackend backend;
+    backend.onData("GET", "/messages/u2", chatThreadJson(2));
+    ThreadOf t(backend);
+    const std::string type = body.startsWith('<') ? "text/html" : "application/json";
+    backend.on("GET", path.toStdString(), FakeBackend::Reply{200, body.toStdString(), type});
+    QVERIFY(t.open());
+    QCOMPARE(t.state.error(), QString::fromLatin1(ScreenState::unreadableAnswerText));
+    QVERIFY(t.state.messages().isEmpty());
+    QTRY_COMPARE(log.countStartingWith("Uncaught async error: DataError"), 1);
   }
 
   void oneTypingSignalPerTwoSeconds() {
