@@ -12,6 +12,14 @@ ReportPeriod::ReportPeriod(const QDateTime &now) {
   m_month = m_day.month();
 }
 
+QDateTime ReportPeriod::date() const {
+  const QDateTime at(m_day, m_time);
+  if (at.isValid()) return at;
+  // a time the clocks skip that day makes no valid date (the picker opened on no month): as long
+  // after the day's start as the time is after midnight
+  return m_day.startOfDay().addSecs(QTime(0, 0).secsTo(m_time));
+}
+
 void ReportPeriod::stepBack() {
   switch (m_type) {
   case Type::daily:

@@ -20,7 +20,7 @@ public:
   Type type() const { return m_type; }
   int typeIndex() const { return int(m_type); }
   void setType(Type type) { m_type = type; }
-  QDateTime date() const { return QDateTime(m_day, m_time); }
+  QDateTime date() const;
   int weeksBack() const { return m_weeksBack; }
   int year() const { return m_year; }
   int month() const { return m_month; }

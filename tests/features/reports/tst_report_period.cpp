@@ -64,6 +64,7 @@ private Q_SLOTS:
     QTest::newRow("Berlin, forward over the short day") << at(2026, 3, 28, 23, 30) << 2 << "03-29 03-30";
     QTest::newRow("Berlin, back over the long day") << at(2026, 10, 25, 23, 30) << -2 << "10-24 10-23";
     QTest::newRow("Berlin, forward over the long day") << at(2026, 10, 25, 0, 30) << 2 << "10-26 10-27";
+    QTest::newRow("Berlin, back into the short day's missing hour") << at(2026, 3, 30, 2, 30) << -2 << "03-29 03-28";
     // Santiago: 4 April 2026 has 25 hours; 6 September starts at 1:00 and has 23
     QTest::newRow("Santiago, forward over the long day") << at(2026, 4, 4, 0, 30) << 2 << "04-05 04-06";
     QTest::newRow("Santiago, back over the long day") << at(2026, 4, 5, 23, 30) << -2 << "04-04 04-03";
@@ -85,6 +86,9 @@ private Q_SLOTS:
       else
         p.stepForward(later);
       seen << p.day().toString("MM-dd");
+      // the date the picker opens on is that day, also where its time is one the clocks skip
+      QVERIFY(p.date().isValid());
+      QCOMPARE(p.date().date(), p.day());
     }
     QCOMPARE(seen.join(' '), days);
     QCOMPARE(p.date().time(), opened.time());
