@@ -158,7 +158,8 @@ private Q_SLOTS:
     QQuickItem *broken = t.host.waitFor("brokenImage", gone);
     QVERIFY(broken);
     QCOMPARE(broken->y(), 24.0);
-    QCOMPARE(gone->height(), broken->height() + 48);
+    // the bubble takes its new height at the next layout pass, after the icon showed
+    QTRY_COMPARE(gone->height(), broken->height() + 48);
     QVERIFY(t.host.quiet());
   }
 
