@@ -39,7 +39,8 @@ public:
   int periodIndex() const;
   bool showsDate() const { return m_period == QLatin1String("day"); }
   QString dateText() const;
-  QDateTime dateTime() const { return QDateTime(m_date, QTime(0, 0)); }
+  // the day's start (a midnight the clocks skip is no valid time)
+  QDateTime dateTime() const { return m_date.startOfDay(); }
   QDateTime firstDate() const { return QDateTime(QDate(2020, 1, 1), QTime(0, 0)); }
   QDateTime lastDate();
   KeyedListModel *rowsModel() { return &m_rows; }

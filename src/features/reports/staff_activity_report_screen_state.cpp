@@ -123,7 +123,8 @@ void StaffActivityReportScreenState::setPeriod(const QString &period) {
 
 void StaffActivityReportScreenState::pickDate(const QDateTime &day) {
   if (!day.isValid()) return;
-  m_date = QDateTime(day.toLocalTime().date(), QTime(0, 0));
+  // the day's start: a midnight the clocks skip is no valid time, and the load would ask for today
+  m_date = day.toLocalTime().date().startOfDay();
   Q_EMIT periodChanged();
   load();
 }

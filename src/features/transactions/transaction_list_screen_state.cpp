@@ -29,7 +29,8 @@ const StatusChoice kStatuses[] = {
     {"CANCELLED", "CANCELLED"},
 };
 
-QDateTime midnight(const QDate &d) { return QDateTime(d, QTime(0, 0)); }
+// the day's start: a midnight the clocks skip is no valid time
+QDateTime midnight(const QDate &d) { return d.startOfDay(); }
 
 }  // namespace
 
