@@ -135,8 +135,9 @@ private Q_SLOTS:
 
   // A background reload that cannot be read keeps the rows already shown, as a refusal does.
   void silentReloadKeepsTheRows() {
-    FakeBackend backend;
+    // the flag outlives the server, whose threads read it until it stops
     std::atomic<bool> broken{false};
+    FakeBackend backend;
     const Json branch = {{"id", "b1"}, {"name", "Juba Main"}, {"code", "JUB"}, {"isActive", true}};
     backend.on("GET", "/branches", [&broken, branch](const FakeBackend::Request &) {
       return broken ? unreadable("no data") : FakeBackend::data(Json::array({branch}));
@@ -148,9 +149,10 @@ private Q_SLOTS:
     page.open();
     QTRY_COMPARE(page.branchesModel()->count(), 1);
     QTRY_VERIFY(!page.loading());
+    LogCapture log;
     broken = true;
-    const int before = int(requestsUnder(backend, "/branches").size());
-    QTRY_VERIFY_WITH_TIMEOUT(int(requestsUnder(backend, "/branches").size()) >= before + 2, 5000);
+    // two reloads whose answers the page has read and could not use
+    QTRY_VERIFY_WITH_TIMEOUT(log.countStartingWith("Uncaught async error: DataError") >= 2, 5000);
     QVERIFY(!page.hasError());
     QCOMPARE(page.branchesModel()->count(), 1);
   }
