@@ -5,26 +5,28 @@
 #include <QHostAddress>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
-QUrl underUploads(const QString &base, const char *folder, const QString &name) {
+bool usableSegment(const QString &s) { return !s.isEmpty() && s != QLatin1String(".") && s != QLatin1String(".."); }
+
+// Checked before encoding, so a name that would climb or vanish gives no address rather than an exception.
+QUrl underUploads(const QString &base, const char *folder, const QStringList &segments) {
+  if (segments.isEmpty() || !std::all_of(segments.begin(), segments.end(), usableSegment)) return {};
   Path p = path(QStringLiteral("uploads"));
   if (folder) p.append(QString::fromLatin1(folder));
-  for (const QString &seg : name.split(QLatin1Char('/'), Qt::SkipEmptyParts)) p.append(seg);
+  for (const QString &seg : segments) p.append(seg);
   return QUrl::fromEncoded(base.toUtf8() + p.encoded(), QUrl::StrictMode);
 }
 }  // namespace
 
-QUrl AppConfig::logoUrl(const QString &fileName) const {
-  Path p = path(QStringLiteral("uploads"), QStringLiteral("logos"), fileName);
-  return QUrl::fromEncoded(serverBase.toUtf8() + p.encoded(), QUrl::StrictMode);
-}
+QUrl AppConfig::logoUrl(const QString &fileName) const { return underUploads(serverBase, "logos", {fileName}); }
 
-QUrl AppConfig::kycPhotoUrl(const QString &fileName) const {
-  Path p = path(QStringLiteral("uploads"), QStringLiteral("kyc"), fileName);
-  return QUrl::fromEncoded(serverBase.toUtf8() + p.encoded(), QUrl::StrictMode);
-}
+QUrl AppConfig::kycPhotoUrl(const QString &fileName) const { return underUploads(serverBase, "kyc", {fileName}); }
 
-QUrl AppConfig::uploadUrl(const QString &storedPath) const { return underUploads(serverBase, nullptr, storedPath); }
+QUrl AppConfig::uploadUrl(const QString &storedPath) const {
+  return underUploads(serverBase, nullptr, storedPath.split(QLatin1Char('/'), Qt::SkipEmptyParts));
+}
 
 bool AppConfig::acceptableServerBase(const QString &base) {
   const QUrl u(base, QUrl::StrictMode);

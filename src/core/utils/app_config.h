@@ -32,10 +32,11 @@ struct AppConfig {
   Timing timing;
 
   QString apiBase() const { return serverBase + QStringLiteral("/api"); }
-  // Addresses of uploaded files; the name is encoded as one segment.
+  // Addresses of uploaded files; the name is encoded as one segment. A name that cannot be one
+  // file of the folder ("", ".", "..") has no address: an empty QUrl, never an exception.
   QUrl logoUrl(const QString &fileName) const;
   QUrl kycPhotoUrl(const QString &fileName) const;
-  // A chat attachment's stored path: each of its segments encoded on its own.
+  // A chat attachment's stored path: each of its segments encoded on its own (the same rule).
   QUrl uploadUrl(const QString &storedPath) const;
 
   // The build's server address, or KELDA_SERVER_URL when set to a usable address.

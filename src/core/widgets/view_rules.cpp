@@ -1,6 +1,5 @@
 #include "view_rules.h"
 
-#include "api_exception.h"
 #include "core_providers.h"
 #include "qml_container.h"
 
@@ -40,12 +39,7 @@ QVariantList ViewRules::filterEntriesBy(const QVariantList &entries, const QStri
 }
 
 QUrl ViewRules::logoUrl(const QString &fileName) const {
-  if (fileName.isEmpty() || !m_container) return {};
-  try {
-    return m_container->read(appConfigProvider).logoUrl(fileName);
-  } catch (const ApiException &) {
-    return {};
-  }
+  return m_container ? m_container->read(appConfigProvider).logoUrl(fileName) : QUrl();
 }
 
 bool ViewRules::dateSelectableIn(const QDate &day, const QDate &first, const QDate &last) {

@@ -45,12 +45,7 @@ QString CustomerDetailScreenState::phone() const { return hasPhone() ? *m_detail
 bool CustomerDetailScreenState::hasPhoto() const { return m_detail && m_detail->customer.idPhoto.has_value(); }
 
 QUrl CustomerDetailScreenState::photoUrlOf(const Customer &c, const AppConfig &config) {
-  if (!c.idPhoto) return {};
-  try {
-    return config.kycPhotoUrl(*c.idPhoto);
-  } catch (const ApiException &) {
-    return {};
-  }
+  return c.idPhoto ? config.kycPhotoUrl(*c.idPhoto) : QUrl();
 }
 
 QUrl CustomerDetailScreenState::photoUrl() {

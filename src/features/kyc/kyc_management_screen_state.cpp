@@ -87,14 +87,7 @@ QVariantMap KycManagementScreenState::detailOf(const KycLink &l, const AppConfig
        QVariantList{row("Contact Name", l.contactFullName), row("Phone", l.contactPhone), row("ID Type", l.contactIdType),
                     row("ID Number", l.contactIdNumber), row("Linked", formatDateTime(l.createdAt))}},
   };
-  // A name that cannot be one file of the folder ("", "..") has no address: the photo shows as failed.
-  QUrl photo;
-  if (l.contactIdPhoto) {
-    try {
-      photo = config.kycPhotoUrl(*l.contactIdPhoto);
-    } catch (const ApiException &) {}
-  }
-  out.insert(QStringLiteral("photoUrl"), photo);
+  out.insert(QStringLiteral("photoUrl"), l.contactIdPhoto ? config.kycPhotoUrl(*l.contactIdPhoto) : QUrl());
   return out;
 }
 

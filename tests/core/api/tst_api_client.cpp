@@ -313,7 +313,58 @@ private Q_SLOTS:
     QCOMPARE(url.toString(QUrl::FullyEncoded), backend.serverBase() + "/uploads/logos/a%20b.png");
     QCOMPARE(run(plain.fetchBytes(url, std::chrono::milliseconds(2000))), QByteArray("IMG"));
     QVERIFY(!backend.last().hasHeader("Authorization"));
-    QVERIFY_THROWS_EXCEPTION(ApiException, t.api().config().logoUrl(QStringLiteral("..")));
+  }
+
+  // One rule for every address of an uploaded file: a name that cannot be one file of its folder
+  // gives no address (the view's failed-image box), never an exception.
+  void uploadedFileAddresses_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("address");  // after the server base; empty: no address
+    QTest::newRow("logo") << "logo"
+                          << "a b.png"
+                          << "/uploads/logos/a%20b.png";
+    QTest::newRow("logo with a slash") << "logo"
+                                       << "x/y.png"
+                                       << "/uploads/logos/x%2Fy.png";
+    for (const char *kind : {"logo", "kyc"}) {
+      for (const char *bad : {"", ".", ".."}) QTest::addRow("%s '%s'", kind, bad) << kind << bad << "";
+    }
+    QTest::newRow("kyc") << "kyc"
+                         << "id 1.png"
+                         << "/uploads/kyc/id%201.png";
+    QTest::newRow("upload") << "upload"
+                            << "chat/a b.m4a"
+                            << "/uploads/chat/a%20b.m4a";
+    QTest::newRow("upload, empty segments dropped") << "upload"
+                                                    << "/chat//p.png"
+                                                    << "/uploads/chat/p.png";
+    QTest::newRow("upload empty") << "upload"
+                                  << ""
+                                  << "";
+    QTest::newRow("upload only slashes") << "upload"
+                                         << "//"
+                                         << "";
+    QTest::newRow("upload climbing") << "upload"
+                                     << "chat/../../etc"
+                                     << "";
+    QTest::newRow("upload dot") << "upload"
+                                << "chat/./p.png"
+                                << "";
+  }
+  void uploadedFileAddresses() {
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    QFETCH(QString, address);
+    AppConfig config;
+    config.serverBase = QStringLiteral("https://api.example.org");
+    QUrl url;
+    try {
+      url = kind == "logo" ? config.logoUrl(name) : kind == "kyc" ? config.kycPhotoUrl(name) : config.uploadUrl(name);
+    } catch (...) {
+      QFAIL("an address threw");
+    }
+    QCOMPARE(url.toString(QUrl::FullyEncoded), address.isEmpty() ? QString() : config.serverBase + address);
   }
 
   void serverBaseOverride_data() {

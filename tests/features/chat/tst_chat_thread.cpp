@@ -534,6 +534,19 @@ private Q_SLOTS:
     t.media->lastPlayer->finish();
     QCOMPARE(t.state.playingId(), QString());
   }
+
+  // A stored path that cannot address a file shows the broken image and leaves the thread usable.
+  void anUnusableImagePathLoads() {
+    FakeBackend backend;
+    Json picture = chatMessageJson("i1", "u2", "u1", "");
+    picture["imagePath"] = "chat/../..";
+    backend.onData("GET", "/messages/u2", Json::array({picture, chatMessageJson("m2", "u2", "u1", "hello")}));
+    ThreadOf t(backend);
+    QVERIFY(t.open());
+    QVERIFY(!t.state.hasError());
+    QCOMPARE(t.state.rows().size(), 2);
+    QCOMPARE(t.state.rows().at(0).toMap()["imageUrl"].toString(), QString());
+  }
 };
 
 QTEST_GUILESS_MAIN(TestChatThread)
