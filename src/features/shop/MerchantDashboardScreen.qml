@@ -191,7 +191,7 @@ Page {
                                     required property var modelData
                                     Layout.fillWidth: true
                                     request: modelData
-                                    answering: screen.answeringId === modelData.id
+                                    answering: screen.answeringIds.indexOf(modelData.id) >= 0
                                     onAnswer: approve => screen.respondToLinkRequest(modelData.id, approve)
                                 }
                             }

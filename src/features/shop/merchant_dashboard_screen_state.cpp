@@ -93,6 +93,7 @@ QVariantList MerchantDashboardScreenState::linkRequestRows() {
 void MerchantDashboardScreenState::setCode(const QString &c) {
   if (c == m_code) return;
   m_code = c;
+  m_check.codeEdited(c.trimmed());
   Q_EMIT codeChanged();
 }
 
@@ -120,12 +121,21 @@ void MerchantDashboardScreenState::load() {
   start(runNewestLoad(fetch(), [this](Loaded l) { keep(std::move(l)); }));
 }
 
-void MerchantDashboardScreenState::respondToLinkRequest(const QString &id, bool approve) { start(runRespond(id, approve)); }
+QStringList MerchantDashboardScreenState::answeringIds() const {
+  QStringList out(m_answering.cbegin(), m_answering.cend());
+  out.sort();
+  return out;
+}
+
+void MerchantDashboardScreenState::respondToLinkRequest(const QString &id, bool approve) {
+  if (m_answering.contains(id)) return;
+  start(runRespond(id, approve));
+}
 
 QCoro::Task<> MerchantDashboardScreenState::runRespond(QString id, bool approve) {
   QPointer<MerchantDashboardScreenState> self(this);
   auto &bar = container().read(snackBarProvider);
-  m_answering = id;
+  m_answering.insert(id);
   Q_EMIT answeringChanged();
   auto got = co_await settle(container().read(merchantsRepositoryProvider).respondToLinkRequest(id, approve));
   Settled reloaded;
@@ -134,9 +144,8 @@ QCoro::Task<> MerchantDashboardScreenState::runRespond(QString id, bool approve)
     reloaded = co_await settle(runNewestLoad(fetch(), [this](Loaded l) { keep(std::move(l)); }));
   }
   if (self && got.refusal) bar.show(*got.refusal);
-  // the spinner marks the request answered last
-  if (self && m_answering == id) {
-    m_answering.reset();
+  if (self) {
+    m_answering.remove(id);
     Q_EMIT answeringChanged();
   }
   got.rethrow();

@@ -9,7 +9,9 @@
 #include <qcoro/qcorotask.h>
 
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QVariantList>
 #include <QVariantMap>
@@ -33,7 +35,8 @@ class MerchantDashboardScreenState : public ViewerScreenState {
   Q_PROPERTY(QVariantList quickActions READ quickActions CONSTANT)
   // one card per waiting request, in the server's order (see linkRequestRowOf)
   Q_PROPERTY(KeyedListModel *linkRequests READ linkRequestsModel CONSTANT)
-  Q_PROPERTY(QString answeringId READ answeringId NOTIFY answeringChanged)
+  // the requests whose answer is on its way, each card's spinner
+  Q_PROPERTY(QStringList answeringIds READ answeringIds NOTIFY answeringChanged)
   Q_PROPERTY(QString code READ code WRITE setCode NOTIFY codeChanged)
   Q_PROPERTY(TicketCheckState *check READ check CONSTANT)
 public:
@@ -47,7 +50,7 @@ public:
   static QVariantList quickActions();
   KeyedListModel *linkRequestsModel() { return &m_requestRows; }
   QVariantList linkRequestRows();
-  QString answeringId() const { return m_answering.value_or(QString()); }
+  QStringList answeringIds() const;
   QString code() const { return m_code; }
   void setCode(const QString &c);
   TicketCheckState *check() { return &m_check; }
@@ -57,6 +60,7 @@ public:
   Q_INVOKABLE void open();
   // Pull-to-refresh, and after a link request was answered.
   Q_INVOKABLE void load();
+  // Each card answers on its own; a card whose answer is on its way sends nothing more.
   Q_INVOKABLE void respondToLinkRequest(const QString &id, bool approve);
   // "Check" and Enter in the code box: the trimmed code; nothing when it is blank.
   Q_INVOKABLE void verify();
@@ -85,7 +89,7 @@ private:
 
   std::optional<MyShop> m_shop;
   QList<MerchantLinkRequest> m_requests;
-  std::optional<QString> m_answering;
+  QSet<QString> m_answering;
   QString m_code;
   TicketCheckState m_check;
   KeyedListModel m_requestRows{this};

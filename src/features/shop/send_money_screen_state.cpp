@@ -19,7 +19,16 @@ SendMoneyScreenState::SendMoneyScreenState(QObject *parent)
 void SendMoneyScreenState::setPayIdText(const QString &t) {
   if (t == m_payId) return;
   m_payId = t;
+  // a card kept under another Pay ID would send the money to a shop the field no longer names
+  if (m_recipient && t.trimmed() != m_foundFor) clearRecipient();
   Q_EMIT formChanged();
+}
+
+void SendMoneyScreenState::clearRecipient() {
+  const QVariantList before = agencyChoices();
+  m_recipient.reset();
+  m_agencyId.reset();
+  if (agencyChoices() != before) Q_EMIT choicesChanged();
 }
 
 void SendMoneyScreenState::setAmountText(const QString &t) {
@@ -144,10 +153,7 @@ void SendMoneyScreenState::search() {
   if (q.isEmpty()) return;
   m_searching = true;
   m_searchError.clear();
-  const QVariantList before = agencyChoices();
-  m_recipient.reset();
-  if (agencyChoices() != before) Q_EMIT choicesChanged();
-  m_agencyId.reset();
+  clearRecipient();
   m_result.reset();
   m_sendError.clear();
   m_amount.clear();
@@ -165,18 +171,20 @@ QCoro::Task<> SendMoneyScreenState::runSearch(QString payId) {
   const quint64 ticket = ++m_searchTicket;
   auto got = co_await settle(container().read(merchantsRepositoryProvider).lookupPeer(payId));
   if (!self) co_return;
-  // only the newest search fills the form: an earlier one that ends late would put another shop's
-  // card under the Pay ID typed since
+  // only the newest search fills the form, and only while the field still holds what it looked up:
+  // an answer for a Pay ID edited away since would put another shop's card under the field
   if (ticket == m_searchTicket) {
-    if (got.value) {
+    const bool stillAsked = m_payId.trimmed() == payId;
+    if (stillAsked && got.value) {
       const QVariantList before = agencyChoices();
       m_recipient = std::move(*got.value);
+      m_foundFor = payId;
       if (agencyChoices() != before) Q_EMIT choicesChanged();
       if (m_recipient->sharedAgencies.isEmpty())
         m_agencyId.reset();
       else
         m_agencyId = m_recipient->sharedAgencies.first().id;
-    } else if (got.refusal) {
+    } else if (stillAsked && got.refusal) {
       m_searchError = *got.refusal;
     }
     m_searching = false;

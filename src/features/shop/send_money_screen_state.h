@@ -109,6 +109,7 @@ private:
   void askSummary(double amount);
   QCoro::Task<> doSend(QString agencyId, PeerCompany recipient, QString pin, double amount, QString currency);
   std::optional<QString> userId();
+  void clearRecipient();
 
   QString m_payId;
   QString m_amount;
@@ -117,6 +118,7 @@ private:
   bool m_searching = false;
   QString m_searchError;
   std::optional<PeerCompany> m_recipient;
+  QString m_foundFor;  // the trimmed Pay ID the recipient was found for
   bool m_sending = false;
   QString m_sendError;
   std::optional<SendMoneyResult> m_result;

@@ -47,6 +47,7 @@ QVariantMap TicketCheckState::card() const { return m_result ? TicketVerifyResul
 
 void TicketCheckState::verify(const QString &code) {
   const quint64 ticket = ++m_ticket;
+  m_checked = code;
   m_verifying = true;
   m_error.reset();
   m_result.reset();
@@ -100,6 +101,17 @@ QCoro::Task<> TicketCheckState::runRedeem(QString referenceCode, quint64 ticket)
 
 void TicketCheckState::reset() {
   // a check still running keeps its place and shows its answer
+  m_result.reset();
+  m_justRedeemed = false;
+  m_error.reset();
+  Q_EMIT changed();
+}
+
+void TicketCheckState::codeEdited(const QString &code) {
+  if (!m_checked || *m_checked == code) return;
+  ++m_ticket;  // whatever is on its way for the old code is dropped
+  m_checked.reset();
+  m_verifying = false;
   m_result.reset();
   m_justRedeemed = false;
   m_error.reset();

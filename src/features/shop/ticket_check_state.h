@@ -58,6 +58,9 @@ public:
   Q_INVOKABLE void redeem();
   // Drops the result, the just-redeemed flag and the error; a check still running goes on.
   void reset();
+  // The code box now holds `code`: a check of another code, running or answered, is dropped, so
+  // "Confirm & Mark Used" never marks a code the box no longer shows.
+  void codeEdited(const QString &code);
 
 Q_SIGNALS:
   void changed();
@@ -72,5 +75,6 @@ private:
   std::optional<MerchantVerifyResult> m_result;
   bool m_justRedeemed = false;
   std::optional<QString> m_error;
-  quint64 m_ticket = 0;  // the last check or marking started
+  std::optional<QString> m_checked;  // the code of the last check
+  quint64 m_ticket = 0;              // the last check or marking started
 };

@@ -245,7 +245,8 @@ QCoro::Task<> TransactionDetailScreenState::cancelWith(QString reason) {
 }
 
 void TransactionDetailScreenState::printReceipt(QObject *page) {
-  if (m_printing || !canPrint()) return;
+  // only the transfer on screen: under the reload's spinner or the error the held one may be stale
+  if (m_printing || !canPrint() || loading() || hasError()) return;
   start(print(page ? page : this));
 }
 

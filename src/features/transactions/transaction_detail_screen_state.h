@@ -70,7 +70,8 @@ public:
   // trimmed, goes out as the reason, left out when empty. Never asks for a PIN.
   Q_INVOKABLE void cancelTransfer(const QVariant &reason);
   // Prints on the saved or a chosen printer; `page` is the page item the printer sheet opens
-  // over. Ignored while a print runs or when the rule forbids it (also for Ctrl+Shift+P).
+  // over. Ignored while a print runs, when the rule forbids it or while the transfer is not shown
+  // (a reload's spinner, the error) (also for Ctrl+Shift+P).
   Q_INVOKABLE void printReceipt(QObject *page);
   // Back: the page beneath, or the transfer list when there is none.
   Q_INVOKABLE void back();

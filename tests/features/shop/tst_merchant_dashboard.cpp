@@ -112,6 +112,28 @@ private Q_SLOTS:
     QCOMPARE(d.snack(), QString());
   }
 
+  // An ID-photo name that cannot be a file of the folder gives the grey box, and the page loads.
+  void anUnusablePhotoNameLoads_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("empty") << "";
+    QTest::newRow("dot") << ".";
+    QTest::newRow("dots") << "..";
+  }
+  void anUnusablePhotoNameLoads() {
+    QFETCH(QString, name);
+    FakeBackend backend;
+    Dashboard d(backend);
+    Json requests = kDashRequests;
+    requests[0]["contact_id_photo"] = name.toStdString();
+    backend.onData("GET", "/merchants/link-requests", requests);
+    QVERIFY(d.opened());
+    QVERIFY(!d.state.hasError());
+    const QVariantList rows = d.state.linkRequestsModel()->rows();
+    QCOMPARE(rows.size(), 2);
+    QVERIFY(rows[0].toMap().value("hasPhoto").toBool());
+    QVERIFY(rows[0].toMap().value("photoUrl").toUrl().isEmpty());
+  }
+
   void aFailedLoadStaysThroughTheSilentReloads() {
     FakeBackend backend;
     Dashboard d(backend);
@@ -133,18 +155,38 @@ private Q_SLOTS:
     backend.on("POST", "/merchants/link-requests/lr-01/approve", FakeBackend::json(200, {{"success", true}}, 100));
     backend.onJson("POST", "/merchants/link-requests/lr-02/reject", 400, {{"success", false}, {"message", "Already answered"}});
     d.state.respondToLinkRequest("lr-01", true);
-    QCOMPARE(d.state.answeringId(), QStringLiteral("lr-01"));
+    QCOMPARE(d.state.answeringIds(), QStringList{"lr-01"});
     backend.onData("GET", "/merchants/link-requests", Json::array({kDashRequests[1]}));
-    QTRY_COMPARE(d.state.answeringId(), QString());
+    QTRY_COMPARE(d.state.answeringIds(), QStringList());
     QCOMPARE(d.snack(), QStringLiteral("Business linked"));
     QCOMPARE(d.state.linkRequestsModel()->count(), 1);
 
     d.state.respondToLinkRequest("lr-02", false);
-    QTRY_COMPARE(d.state.answeringId(), QString());
+    QTRY_COMPARE(d.state.answeringIds(), QStringList());
     auto &bar = d.session.t.container.read(snackBarProvider);
     bar.dismiss();
     QCOMPARE(bar.text(), QStringLiteral("Already answered"));
     QCOMPARE(d.state.linkRequestsModel()->count(), 1);
+  }
+
+  // Answers to several requests at once: every card whose answer is on its way keeps its spinner
+  // and sends nothing more, whichever answer comes back first.
+  void severalAnswersAtOnce() {
+    FakeBackend backend;
+    Dashboard d(backend);
+    QVERIFY(d.opened());
+    backend.on("POST", "/merchants/link-requests/lr-01/approve", FakeBackend::json(200, {{"success", true}}, 600));
+    backend.on("POST", "/merchants/link-requests/lr-02/reject", FakeBackend::json(200, {{"success", true}}, 100));
+    d.state.respondToLinkRequest("lr-01", true);
+    d.state.respondToLinkRequest("lr-02", false);
+    QCOMPARE(d.state.answeringIds(), (QStringList{"lr-01", "lr-02"}));
+    QTRY_COMPARE(d.state.answeringIds(), QStringList{"lr-01"});
+    d.state.respondToLinkRequest("lr-01", true);  // its card shows the spinner: a second press sends nothing
+    d.state.respondToLinkRequest("lr-01", false);
+    QTRY_COMPARE(d.state.answeringIds(), QStringList());
+    int posts = 0;
+    for (const auto &r : backend.requests()) posts += r.method == "POST";
+    QCOMPARE(posts, 2);
   }
 
   void theCodeBox() {
@@ -165,6 +207,52 @@ private Q_SLOTS:
     QTRY_VERIFY(!d.state.loading());
     QVERIFY(d.state.check()->hasResult());
     QCOMPARE(d.state.code(), QStringLiteral("  MP-48217-0195 "));
+  }
+
+  // A check's answer counts only while the code box still holds the checked code: "Confirm &
+  // Mark Used" never marks a code the box no longer shows.
+  void theCodeBoxDropsAnAnswerForAnotherCode_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<bool>("whileRunning");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("running, edited away") << false << true << "TK-1" << false;
+    QTest::newRow("running refusal, edited away") << true << true << "TK-1" << false;
+    QTest::newRow("running, blanks added") << false << true << " TK-29846-0112  " << true;
+    QTest::newRow("answered, edited away") << false << false << "TK-29846-011" << false;
+    QTest::newRow("answered refusal, emptied") << true << false << "" << false;
+    QTest::newRow("answered, blanks added") << false << false << "TK-29846-0112 " << true;
+  }
+  void theCodeBoxDropsAnAnswerForAnotherCode() {
+    QFETCH(bool, refused);
+    QFETCH(bool, whileRunning);
+    QFETCH(QString, typed);
+    QFETCH(bool, kept);
+    FakeBackend backend;
+    Dashboard d(backend);
+    const Json ticket = {{"valid", true}, {"referenceCode", "TK-29846-0112"}, {"sellsTickets", true}};
+    backend.on("GET", "/merchants/verify/TK-29846-0112",
+               refused ? FakeBackend::json(403, {{"success", false}, {"message", "Not allowed"}}, 200)
+                       : FakeBackend::json(200, {{"success", true}, {"data", ticket}}, 200));
+    backend.onData("POST", "/merchants/verify/TK-29846-0112/redeem", ticket);
+    QVERIFY(d.opened());
+    TicketCheckState *check = d.state.check();
+    d.state.setCode("TK-29846-0112");
+    d.state.verify();
+    if (!whileRunning) QTRY_VERIFY(!check->verifying());
+    d.state.setCode(typed);
+    QTRY_VERIFY(!check->verifying());
+    QTest::qWait(300);  // the answer has come meanwhile
+    QCOMPARE(check->hasResult(), kept && !refused);
+    QCOMPARE(check->hasError(), kept && refused);
+    check->redeem();
+    if (kept && !refused)
+      QTRY_VERIFY(check->justRedeemed());
+    else
+      QTest::qWait(50);
+    int marks = 0;
+    for (const auto &r : backend.requests()) marks += r.path == "/merchants/verify/TK-29846-0112/redeem";
+    QCOMPARE(marks, kept && !refused ? 1 : 0);
   }
 };
 

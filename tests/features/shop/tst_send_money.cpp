@@ -129,6 +129,68 @@ private Q_SLOTS:
     QCOMPARE(p.state.searchError(), QString());
   }
 
+  // A lookup's answer counts only while the trimmed field still holds the Pay ID looked up.
+  void anAnswerForAnEditedPayIdIsDropped_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("typedMeanwhile");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("found, edited away") << false << "1111111" << false;
+    QTest::newRow("refused, edited away") << true << "1111111" << false;
+    QTest::newRow("found, emptied") << false << "" << false;
+    QTest::newRow("found, blanks added") << false << " 3159264 " << true;
+    QTest::newRow("refused, blanks added") << true << "3159264  " << true;
+  }
+  void anAnswerForAnEditedPayIdIsDropped() {
+    QFETCH(bool, refused);
+    QFETCH(QString, typedMeanwhile);
+    QFETCH(bool, kept);
+    FakeBackend backend;
+    backend.onData("GET", "/merchants/me", {{"id", "sh-01"}, {"name", "Konyo"}, {"links", Json::array()}});
+    backend.on("GET", "/merchants/lookup-peer/3159264",
+               refused ? FakeBackend::json(404, {{"success", false}, {"message", "No shop with that Pay ID"}}, 300)
+                       : FakeBackend::json(200, {{"success", true}, {"data", kSendPeer}}, 300));
+    OpenedPage<SendMoneyScreenState> p(backend, userJson("COMPANY"));
+    QVERIFY(p.open());
+    p.state.setPayIdText(QStringLiteral("3159264"));
+    p.state.search();
+    QVERIFY(p.state.searching());
+    p.state.setPayIdText(typedMeanwhile);
+    QTRY_VERIFY(!p.state.searching());
+    QCOMPARE(p.state.hasRecipient(), kept && !refused);
+    QCOMPARE(p.state.sendEnabled(), kept && !refused);
+    QCOMPARE(p.state.searchError(), kept && refused ? QStringLiteral("No shop with that Pay ID") : QString());
+  }
+
+  // Editing the field away from the found shop's Pay ID takes the card and Send away until the
+  // next search, even when the field is put back.
+  void editingAwayFromTheFoundShopDropsIt() {
+    FakeBackend backend;
+    backend.onData("GET", "/merchants/me", {{"id", "sh-01"}, {"name", "Konyo"}, {"links", Json::array()}});
+    backend.onData("GET", "/merchants/lookup-peer/3159264", kSendPeer);
+    OpenedPage<SendMoneyScreenState> p(backend, userJson("COMPANY"));
+    QVERIFY(p.open());
+    p.state.setPayIdText(QStringLiteral("3159264"));
+    p.state.search();
+    QTRY_VERIFY(p.state.hasRecipient());
+    p.state.setAmountText(QStringLiteral("25"));
+    p.state.setPayIdText(QStringLiteral("3159264 "));  // the same Pay ID
+    QVERIFY(p.state.sendEnabled());
+    QSignalSpy choices(&p.state, &SendMoneyScreenState::choicesChanged);
+    p.state.setPayIdText(QStringLiteral("1111111"));
+    QVERIFY(!p.state.hasRecipient());
+    QVERIFY(!p.state.sendEnabled());
+    QCOMPARE(p.state.agencyChoices(), QVariantList());
+    QCOMPARE(choices.count(), 1);
+    QSignalSpy asked(&p.state, &SendMoneyScreenState::askConfirm);
+    p.state.send();
+    QCOMPARE(asked.count(), 0);
+    p.state.setPayIdText(QStringLiteral("3159264"));
+    QVERIFY(!p.state.hasRecipient());
+    p.state.search();
+    QTRY_VERIFY(p.state.hasRecipient());
+    QVERIFY(p.state.sendEnabled());
+  }
+
   void sendThroughThePin() {
     FakeBackend backend;
     backend.onData("GET", "/merchants/me", {{"id", "sh-01"}, {"name", "Konyo"}, {"links", Json::array()}});

@@ -449,6 +449,33 @@ private Q_SLOTS:
     QVERIFY2(lines.join('\n').contains("TX-1"), qPrintable(lines.join('\n')));
   }
 
+  // Under a reload's spinner or the error, the held transfer is not on screen and may be stale
+  // (a SENT receipt right after a cancel): nothing prints.
+  void noPrintWhileTheTransferIsNotShown_data() {
+    QTest::addColumn<bool>("reloadFails");
+    QTest::newRow("reloading") << false;
+    QTest::newRow("the reload failed") << true;
+  }
+  void noPrintWhileTheTransferIsNotShown() {
+    QFETCH(bool, reloadFails);
+    FakeBackend backend;
+    OpenedDetail s(backend, staff("MANAGER", "b-origin"), transferJson("SENT"));
+    QVERIFY(s.open());
+    QVERIFY(s.state.canPrint());
+    if (reloadFails)
+      backend.onJson("GET", "/transactions/t1", 500, {{"success", false}, {"message", "Server busy"}});
+    else
+      backend.on("GET", "/transactions/t1", FakeBackend::json(200, {{"success", true}, {"data", transferJson("SENT")}}, 400));
+    s.state.load();
+    if (reloadFails) QTRY_VERIFY(s.state.hasError());
+    QVERIFY(s.state.loading() != reloadFails);
+    QVERIFY(s.state.canPrint());
+    QSignalSpy printing(&s.state, &DetailState::printingChanged);
+    s.state.printReceipt(&s.state);
+    QCOMPARE(printing.size(), 0);
+    QVERIFY(s.loaded());
+  }
+
   void noPrintWithoutTheRight() {
     FakeBackend backend;
     OpenedDetail s(backend, staff("MANAGER", "b-dest"), transferJson("SENT"));
