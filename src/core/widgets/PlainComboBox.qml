@@ -7,9 +7,11 @@ import Kelda
 ComboBox {
     id: box
 
+    // the control's own padding already keeps the indicator's room (Material's rule); the label
+    // only keeps its distance from the edge the text starts at
     contentItem: Label {
-        leftPadding: 12
-        rightPadding: box.indicator ? box.indicator.width + 4 : 12
+        leftPadding: box.mirrored ? 0 : 12
+        rightPadding: box.mirrored ? 12 : 0
         text: box.displayText
         textFormat: Text.PlainText
         verticalAlignment: Text.AlignVCenter

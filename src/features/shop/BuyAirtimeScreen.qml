@@ -8,6 +8,8 @@ import Kelda
 ListPage {
     id: page
     pageTitle: "Buy Airtime"
+    showBack: App.router ? App.router.canPop : false
+    onBackClicked: App.router.pop()
 
     BuyAirtimeScreenState {
         id: screen

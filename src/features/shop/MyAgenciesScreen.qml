@@ -7,6 +7,8 @@ import Kelda
 ListPage {
     id: page
     pageTitle: "My Agencies"
+    showBack: App.router ? App.router.canPop : false
+    onBackClicked: App.router.pop()
     loading: agencies.loading
     error: agencies.error
     hasError: agencies.hasError

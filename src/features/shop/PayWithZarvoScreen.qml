@@ -8,6 +8,8 @@ import Kelda
 ListPage {
     id: page
     pageTitle: "Pay with Zarvo"
+    showBack: App.router ? App.router.canPop : false
+    onBackClicked: App.router.pop()
 
     PayWithZarvoScreenState { id: screen }
     MoneyRetryDialog { request: screen.money }

@@ -8,6 +8,8 @@ import Kelda
 ListPage {
     id: page
     pageTitle: "Send Money"
+    showBack: App.router ? App.router.canPop : false
+    onBackClicked: App.router.pop()
 
     SendMoneyScreenState {
         id: screen

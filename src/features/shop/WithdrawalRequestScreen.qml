@@ -9,6 +9,8 @@ import Kelda
 ListPage {
     id: page
     pageTitle: "Request Withdrawal"
+    showBack: App.router ? App.router.canPop : false
+    onBackClicked: App.router.pop()
     loading: screen.loading
     error: screen.error
     hasError: screen.hasError
