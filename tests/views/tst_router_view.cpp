@@ -2,6 +2,7 @@
 // unknown, one page kept per location while covered, pages replaced by a go.
 #include "auth_notifier.h"
 #include "fake_backend.h"
+#include "page_stack.h"
 #include "push_service.h"
 #include "qml_container.h"
 #include "router.h"
@@ -40,14 +41,6 @@ QObject *object(QQuickWindow *w, const QString &name) {
   return nullptr;
 }
 bool hasObject(QQuickWindow *w, const QString &name) { return object(w, name) != nullptr; }
-// The frames of a page stack, bottom first, without those on their way out.
-QList<QQuickItem *> frames(QQuickItem *stack) {
-  QList<QQuickItem *> out;
-  for (QQuickItem *f : stack->childItems())
-    if (f->property("entry").isValid() && !f->property("leaving").toBool()) out << f;
-  std::sort(out.begin(), out.end(), [](QQuickItem *a, QQuickItem *b) { return a->z() < b->z(); });
-  return out;
-}
 }  // namespace
 
 class TestRouterView : public QObject {
@@ -106,15 +99,15 @@ private Q_SLOTS:
     Router &router = t->container.read(routerProvider);
     QQuickItem *stack = named(window.get(), "shellPages");
     QVERIFY(stack);
-    QTRY_COMPARE(frames(stack).size(), 1);
-    QQuickItem *dashboard = frames(stack).at(0);
+    QTRY_COMPARE(stackFrames(stack).size(), 1);
+    QQuickItem *dashboard = stackFrames(stack).at(0);
     QObject *dashboardPage = dashboard->property("page").value<QObject *>();
     QVERIFY(dashboardPage);
     QTRY_COMPARE(dashboard->property("shown").toReal(), 1.0);
 
     router.pushRoute("/chat");
-    QCOMPARE(frames(stack).size(), 2);
-    QQuickItem *chat = frames(stack).at(1);
+    QCOMPARE(stackFrames(stack).size(), 2);
+    QQuickItem *chat = stackFrames(stack).at(1);
     QVERIFY(chat->property("shown").toReal() < 1);  // fading in
     QVERIFY(dashboard->isVisible());                // still drawn beneath until then
     QTRY_COMPARE(chat->property("shown").toReal(), 1.0);
@@ -122,8 +115,8 @@ private Q_SLOTS:
     QVERIFY(!dashboard->isEnabled());
 
     router.pop();
-    QCOMPARE(frames(stack).size(), 1);
-    QCOMPARE(frames(stack).at(0), dashboard);
+    QCOMPARE(stackFrames(stack).size(), 1);
+    QCOMPARE(stackFrames(stack).at(0), dashboard);
     QCOMPARE(dashboard->property("page").value<QObject *>(), dashboardPage);
     QVERIFY(dashboard->isVisible());
     QVERIFY(dashboard->isEnabled());
@@ -132,10 +125,10 @@ private Q_SLOTS:
 
     // a go replaces the page; the same location again keeps it
     router.go("/dashboard");
-    QCOMPARE(frames(stack).at(0), dashboard);
+    QCOMPARE(stackFrames(stack).at(0), dashboard);
     router.go("/account");
-    QCOMPARE(frames(stack).size(), 1);
-    QVERIFY(frames(stack).at(0) != dashboard);
+    QCOMPARE(stackFrames(stack).size(), 1);
+    QVERIFY(stackFrames(stack).at(0) != dashboard);
     QPointer<QQuickItem> old(dashboard);
     QTRY_VERIFY(!old);
   }
@@ -146,8 +139,8 @@ private Q_SLOTS:
     t->container.read(routerProvider).go("/dashboard");
     run(t->container.read(authProvider).logout());
     QTRY_COMPARE(t->container.read(routerProvider).location(), QStringLiteral("/login"));
-    QTRY_COMPARE(frames(view).size(), 1);
-    QVERIFY(!frames(view).at(0)->property("entry").toMap().value("shell").toBool());
+    QTRY_COMPARE(stackFrames(view).size(), 1);
+    QVERIFY(!stackFrames(view).at(0)->property("entry").toMap().value("shell").toBool());
   }
 };
 

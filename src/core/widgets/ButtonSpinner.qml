@@ -4,7 +4,8 @@ import QtQuick.Controls.Material
 import Kelda
 
 // The main button of a form: while busy it is disabled and a small spinner stands in place of its
-// text. Use `allowed` (not `enabled`) for the caller's own condition, so busy always disables it.
+// text, or, with a `busyText`, beside that text in place of the icon. Use `allowed` (not
+// `enabled`) for the caller's own condition, so busy always disables it.
 Button {
     id: button
     property bool busy: false
@@ -14,6 +15,9 @@ Button {
     property color textColor: outlined ? fill : Theme.brandText
     // a Material icon name shown before the text
     property string iconName: ""
+    // the text while busy ("Sending…"); empty: the spinner alone
+    property string busyText: ""
+    readonly property bool spinnerBesideText: busy && busyText.length > 0
 
     enabled: allowed && !busy
     topPadding: 14
@@ -27,20 +31,21 @@ Button {
         Label {
             id: label
             anchors.fill: parent
-            // room for the icon, so the icon and the text stand centred together
-            leftPadding: button.iconName.length > 0 ? 28 : 0
-            text: button.text
+            objectName: "buttonLabel"
+            // room for the icon (or the spinner beside the text), so both stand centred together
+            leftPadding: button.iconName.length > 0 || button.spinnerBesideText ? 28 : 0
+            text: button.spinnerBesideText ? button.busyText : button.text
             textFormat: Text.PlainText
             font: button.font
             color: button.textColor
-            opacity: button.busy ? 0 : (button.enabled ? 1 : 0.6)
+            opacity: button.spinnerBesideText ? 1 : button.busy ? 0 : (button.enabled ? 1 : 0.6)
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
         }
         Icon {
             objectName: "buttonIcon"
-            visible: button.iconName.length > 0
+            visible: button.iconName.length > 0 && !button.spinnerBesideText
             x: (label.width - label.leftPadding - label.contentWidth) / 2
             anchors.verticalCenter: parent.verticalCenter
             name: button.iconName
@@ -49,7 +54,10 @@ Button {
             opacity: label.opacity
         }
         BusyIndicator {
-            anchors.centerIn: parent
+            objectName: "buttonSpinner"
+            // where the icon stands when the text stays, else in the middle
+            x: button.spinnerBesideText ? (label.width - label.leftPadding - label.contentWidth) / 2 : (parent.width - width) / 2
+            anchors.verticalCenter: parent.verticalCenter
             width: 18
             height: 18
             padding: 0

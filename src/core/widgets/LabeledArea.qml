@@ -3,10 +3,12 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Kelda
 
-// A two-line text area with its label above it; edited(text) reports what the user typed.
+// A text area of `lines` lines (two unless told) with its label above it; longer text scrolls
+// inside it. edited(text) reports what the user typed.
 ColumnLayout {
     id: field
     property string label: ""
+    property int lines: 2
     property alias text: area.text
     property alias placeholderText: area.placeholderText
     signal edited(string text)
@@ -18,11 +20,19 @@ ColumnLayout {
         font.pixelSize: 12
         color: Theme.textSecondary
     }
-    TextArea {
-        id: area
+    FontMetrics {
+        id: metrics
+        font: area.font
+    }
+    ScrollView {
+        objectName: "areaScroll"
         Layout.fillWidth: true
-        Layout.preferredHeight: Math.max(implicitHeight, 72)
-        wrapMode: TextEdit.Wrap
-        onTextChanged: if (activeFocus) field.edited(text)
+        Layout.preferredHeight: area.topPadding + area.bottomPadding + Math.ceil(metrics.lineSpacing * field.lines)
+        clip: true
+        TextArea {
+            id: area
+            wrapMode: TextEdit.Wrap
+            onTextChanged: if (activeFocus) field.edited(text)
+        }
     }
 }

@@ -17,6 +17,7 @@ ColumnLayout {
     property string suffix: ""
     property bool numeric: false
     property bool phone: false
+    property bool monospace: false
     signal edited(string text)
     signal accepted()
     spacing: 4
@@ -32,6 +33,7 @@ ColumnLayout {
         // the field itself, for tests: "<name>.input"
         objectName: field.objectName.length > 0 ? field.objectName + ".input" : ""
         Layout.fillWidth: true
+        font.family: field.monospace ? "monospace" : font.family
         inputMethodHints: field.numeric ? Qt.ImhFormattedNumbersOnly : (field.phone ? Qt.ImhDialableCharactersOnly : Qt.ImhNone)
         leftPadding: field.prefix.length > 0 ? prefixLabel.x + prefixLabel.implicitWidth : undefined
         rightPadding: field.suffix.length > 0 ? suffixLabel.implicitWidth + 12 : undefined

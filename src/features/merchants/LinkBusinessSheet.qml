@@ -25,6 +25,7 @@ BottomSheet {
         label: "Pay ID *"
         placeholderText: "1234567"
         numeric: true
+        monospace: true
         text: form.payId
         onEdited: t => form.payId = t
     }

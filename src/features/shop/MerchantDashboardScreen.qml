@@ -163,10 +163,9 @@ Page {
                             ]
                         }
 
-                        // tiles keep a tile's size on a wide window
+                        // the content's width like the cards above it; the tiles keep a low height
                         QuickActionsGrid {
                             Layout.fillWidth: true
-                            Layout.maximumWidth: 560
                             items: screen.quickActions
                             onOpenRoute: route => App.router.pushRoute(route)
                             onViewAll: App.router.pushRoute("/account")

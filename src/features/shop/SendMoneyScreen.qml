@@ -357,7 +357,8 @@ ListPage {
                         objectName: "sendButton"
                         Layout.fillWidth: true
                         iconName: "send"
-                        text: screen.sending ? "Sending…" : "Send"
+                        text: "Send"
+                        busyText: "Sending…"
                         busy: screen.sending
                         allowed: screen.sendEnabled
                         onClicked: screen.send()

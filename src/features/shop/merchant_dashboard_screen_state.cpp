@@ -58,7 +58,7 @@ QVariantList MerchantDashboardScreenState::quickActions() {
     return QVariantMap{{QStringLiteral("label"), QString::fromLatin1(label)},
                        {QStringLiteral("icon"), QString::fromLatin1(icon)},
                        {QStringLiteral("route"), QString::fromLatin1(route)},
-                       {QStringLiteral("color"), QString::fromLatin1(color)}};
+                       {QStringLiteral("colour"), QString::fromLatin1(color)}};
   };
   return {tile("Buy Airtime", "phone_android", "/buy-airtime", "#F97316"), tile("My Agencies", "business", "/my-agencies", "#4F46E5"),
           tile("Request Withdrawal", "account_balance", "/withdraw", "#0D9488")};

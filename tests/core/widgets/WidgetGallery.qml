@@ -22,6 +22,8 @@ ApplicationWindow {
     property alias confirm: confirm
     property alias errorPanel: errorPanel
     property alias spinnerButton: spinnerButton
+    property alias sendingButton: sendingButton
+    property alias notesArea: notesArea
     property alias pager: pager
     property alias hero: hero
     property alias quick: quick
@@ -68,6 +70,8 @@ ApplicationWindow {
                     }
                     ErrorPanel { id: errorPanel; Layout.fillWidth: true; text: "<b>not bold</b>" }
                     ButtonSpinner { id: spinnerButton; text: "Sign In"; busy: true; Layout.fillWidth: true }
+                    ButtonSpinner { id: sendingButton; text: "Send"; busyText: "Sending…"; iconName: "send"; busy: true; Layout.fillWidth: true }
+                    LabeledArea { id: notesArea; label: "Notes"; Layout.fillWidth: true }
                     OutlinedButton { text: "Retry" }
                     RowLayout {
                         Layout.fillWidth: true

@@ -40,13 +40,34 @@ private Q_SLOTS:
     QTest::addColumn<QString>("payId");  // searched first, when given
     QTest::addColumn<QString>("press");  // pressed first, when given
     QTest::addColumn<int>("boxes");      // at least this many drop-downs show
-    QTest::newRow("new transfer") << "u-agent" << "CreateTransactionScreen" << "" << "" << 1;
-    QTest::newRow("collect payment") << "u-agent" << "CollectPaymentScreen" << "" << "" << 1;
-    QTest::newRow("transfers") << "u-admin" << "TransactionListScreen" << "" << "" << 2;
-    QTest::newRow("send money") << "u-shop" << "SendMoneyScreen" << "3159264" << "" << 1;
-    QTest::newRow("bills") << "u-shop" << "PayWithZarvoScreen" << "" << "option_bill" << 2;
-    QTest::newRow("airtime") << "u-shop" << "BuyAirtimeScreen" << "" << "" << 1;
-    QTest::newRow("withdrawal requests") << "u-shop" << "WithdrawalRequestScreen" << "" << "" << 2;
+    QTest::newRow("new transfer") << "u-agent"
+                                  << "CreateTransactionScreen"
+                                  << ""
+                                  << "" << 1;
+    QTest::newRow("collect payment") << "u-agent"
+                                     << "CollectPaymentScreen"
+                                     << ""
+                                     << "" << 1;
+    QTest::newRow("transfers") << "u-admin"
+                               << "TransactionListScreen"
+                               << ""
+                               << "" << 2;
+    QTest::newRow("send money") << "u-shop"
+                                << "SendMoneyScreen"
+                                << "3159264"
+                                << "" << 1;
+    QTest::newRow("bills") << "u-shop"
+                           << "PayWithZarvoScreen"
+                           << ""
+                           << "option_bill" << 2;
+    QTest::newRow("airtime") << "u-shop"
+                             << "BuyAirtimeScreen"
+                             << ""
+                             << "" << 1;
+    QTest::newRow("withdrawal requests") << "u-shop"
+                                         << "WithdrawalRequestScreen"
+                                         << ""
+                                         << "" << 2;
   }
   void theWholeChoiceShows() {
     QFETCH(QString, user);

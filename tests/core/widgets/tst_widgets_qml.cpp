@@ -95,6 +95,46 @@ private Q_SLOTS:
     QVERIFY(!qobject_cast<QQuickItem *>(item("spinnerButton"))->isEnabled());
   }
 
+  // A busy button with a busy text keeps that text beside its spinner; without one the spinner
+  // stands alone.
+  void busyButtons() {
+    auto *plain = qobject_cast<QQuickItem *>(item("spinnerButton"));
+    auto *sending = qobject_cast<QQuickItem *>(item("sendingButton"));
+    auto *plainLabel = plain->findChild<QQuickItem *>("buttonLabel");
+    auto *sendingLabel = sending->findChild<QQuickItem *>("buttonLabel");
+    QVERIFY(plainLabel && sendingLabel);
+    QCOMPARE(plainLabel->opacity(), 0.0);
+    QCOMPARE(sendingLabel->property("text").toString(), QStringLiteral("Sending…"));
+    QCOMPARE(sendingLabel->opacity(), 1.0);
+    QVERIFY(!sending->findChild<QQuickItem *>("buttonIcon")->isVisible());
+    auto *spinner = sending->findChild<QQuickItem *>("buttonSpinner");
+    QVERIFY(spinner->isVisible());
+    // the spinner stands before the text, not over it
+    const qreal textStart =
+        sendingLabel->property("leftPadding").toReal() +
+        (sendingLabel->width() - sendingLabel->property("leftPadding").toReal() - sendingLabel->property("contentWidth").toReal()) / 2;
+    QVERIFY2(spinner->x() + spinner->width() <= textStart,
+             qPrintable(QStringLiteral("%1 + %2 > %3").arg(spinner->x()).arg(spinner->width()).arg(textStart)));
+    sending->setProperty("busy", false);
+    QCOMPARE(sendingLabel->property("text").toString(), QStringLiteral("Send"));
+    QVERIFY(sending->findChild<QQuickItem *>("buttonIcon")->isVisible());
+    sending->setProperty("busy", true);
+  }
+
+  // A notes area stays two lines high, however much is typed; the rest scrolls inside it.
+  void notesAreaKeepsTwoLines() {
+    auto *area = qobject_cast<QQuickItem *>(item("notesArea"));
+    const qreal empty = area->implicitHeight();
+    QVERIFY(empty > 0);
+    area->setProperty("text", QStringLiteral("one\ntwo"));
+    QTest::qWait(20);
+    QCOMPARE(area->implicitHeight(), empty);
+    area->setProperty("text", QStringLiteral("one\ntwo\nthree\nfour\nfive\nsix"));
+    QTest::qWait(20);
+    QCOMPARE(area->implicitHeight(), empty);
+    area->setProperty("text", QString());
+  }
+
   void dialogAndSheetAnswerOnce() {
     QObject *confirm = item("confirm");
     QMetaObject::invokeMethod(confirm, "open");

@@ -9,6 +9,7 @@
 #include "demo_session.h"
 #include "page_host.h"
 
+#include <QFont>
 #include <QQmlExtensionPlugin>
 #include <QQmlProperty>
 #include <QScopeGuard>
@@ -81,6 +82,8 @@ private Q_SLOTS:
     QVERIFY(host.click("linkBusinessButton"));
     QTest::qWait(500);  // the sheet slides in
     QVERIFY(host.type("linkPayId", "1234567"));
+    // the Pay ID in a monospace face, its digits in even columns
+    QCOMPARE(QQmlProperty::read(host.waitFor("linkPayId.input"), "font").value<QFont>().family(), QStringLiteral("monospace"));
     QVERIFY(host.click("linkSubmit"));
     QQuickItem *error = nullptr;
     QTRY_VERIFY((error = findByType(page->window()->contentItem(), "SheetError_QMLTYPE")) && error->isVisible());

@@ -92,6 +92,14 @@ private Q_SLOTS:
              QStringLiteral("National ID: SS-1"));
   }
 
+  // The three tiles with their routes and tints, under the key the grid reads.
+  void quickActionTiles() {
+    QStringList got;
+    for (const QVariant &t : MerchantDashboardScreenState::quickActions())
+      got << t.toMap().value("route").toString() + " " + t.toMap().value("colour").toString();
+    QCOMPARE(got, (QStringList{"/buy-airtime #F97316", "/my-agencies #4F46E5", "/withdraw #0D9488"}));
+  }
+
   void loadsTheShopAndItsRequests() {
     FakeBackend backend;
     Dashboard d(backend);
