@@ -127,7 +127,7 @@ QHttpMultiPart *buildMultipart(const Multipart &form) {
         QNetworkRequest::ContentDispositionHeader,
         QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
             .arg(dispositionName(file.field), dispositionName(file.sendAs.isEmpty() ? QFileInfo(file.filePath).fileName() : file.sendAs)));
-    part.setHeader(QNetworkRequest::ContentTypeHeader, mimes.mimeTypeForFile(file.filePath).name());
+    if (file.namesType) part.setHeader(QNetworkRequest::ContentTypeHeader, mimes.mimeTypeForFile(file.filePath).name());
     part.setBodyDevice(f);
     multi->append(part);
   }

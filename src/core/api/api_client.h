@@ -36,7 +36,8 @@ struct MultipartFile {
       : field(std::move(field)), filePath(std::move(filePath)), sendAs(std::move(sendAs)) {}
   QString field;
   QString filePath;
-  QString sendAs;  // the file name the server gets; empty: the file's own
+  QString sendAs;         // the file name the server gets; empty: the file's own
+  bool namesType = true;  // false: the part carries no content type
 };
 
 struct Multipart {

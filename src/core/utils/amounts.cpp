@@ -26,9 +26,8 @@ QString formatRate(double rate) {
 
 QString formatWhole(double amount) {
   if (!std::isfinite(amount)) return QStringLiteral("0");
-  double r = std::floor(amount);
-  if (amount - r >= 0.5) r += 1;
-  if (r == 0) r = 0;
+  double r = std::round(amount);  // halves away from zero, on both sides
+  if (r == 0) r = 0;              // no "-0"
   char buf[400];
   const auto res = std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed);
   return QString::fromLatin1(buf, int(res.ptr - buf));

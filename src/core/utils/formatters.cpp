@@ -67,6 +67,11 @@ QString formatAmount(double amount) {
   return out;
 }
 
+int shownSign(double amount) {
+  if (std::isnan(amount) || formatAmount(amount) == QLatin1String("0")) return 0;
+  return amount < 0 ? -1 : 1;
+}
+
 QString formatMoney(const QString &currency, double amount) { return currency + QLatin1Char(' ') + formatAmount(amount); }
 
 QString formatDate(const std::optional<QDateTime> &when) {

@@ -15,6 +15,9 @@
 QString formatMoney(const QString &currency, double amount);
 // "#,##0.##": grouped by three, at most two decimals (none when whole), halves away from zero.
 QString formatAmount(double amount);
+// The sign of the amount as formatAmount writes it: -1, 0 or 1. An amount that rounds to 0 (or a
+// negative zero, or NaN) has none, so no "−SSP 0" and no red zero.
+int shownSign(double amount);
 // "Jan 5, 2025"; "—" for none (or an invalid value).
 QString formatDate(const std::optional<QDateTime> &when);
 // "Jan 5, 2025 • 3:07 PM"; "—" for none (or an invalid value).

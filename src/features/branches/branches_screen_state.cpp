@@ -51,7 +51,7 @@ QVariantMap blockOf(const BranchCurrencyBalance &b, bool admin) {
       {QStringLiteral("editable"), admin},
       {QStringLiteral("closingLabel"), c + QStringLiteral(" closing balance")},
       {QStringLiteral("closingText"), formatMoney(c, b.closingBalance)},
-      {QStringLiteral("closingNegative"), b.closingBalance < 0},
+      {QStringLiteral("closingNegative"), shownSign(b.closingBalance) < 0},
       {QStringLiteral("movements"), QStringLiteral("Supply +") + formatMoney(c, b.supplyIn) + QStringLiteral(" / −") +
                                         formatMoney(c, b.supplyOut) + QStringLiteral(" · Expenses −") + formatMoney(c, b.expensesTotal)},
   };

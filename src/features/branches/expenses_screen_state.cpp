@@ -91,7 +91,7 @@ QList<ExpensesScreenState::BranchBreakdown> ExpensesScreenState::buildBreakdown(
 QStringList ExpensesScreenState::periodLines(const Totals &totals) {
   QStringList lines;
   for (const auto &[code, sum] : totals)
-    if (sum > 0) lines.append(QStringLiteral("−") + formatMoney(code, sum));
+    if (shownSign(sum) > 0) lines.append(QStringLiteral("−") + formatMoney(code, sum));
   return lines;
 }
 

@@ -41,7 +41,9 @@ QCoro::Task<Customer> CustomersRepository::update(QString id, CustomerProfile pr
 QCoro::Task<Customer> CustomersRepository::uploadIdPhoto(QString id, QString filePath) {
   const Path at = path("customers", id, "id-photo");
   Multipart form;
-  form.files.push_back(MultipartFile{QStringLiteral("idPhoto"), std::move(filePath)});
+  MultipartFile photo{QStringLiteral("idPhoto"), std::move(filePath)};
+  photo.namesType = false;
+  form.files.push_back(std::move(photo));
   const Json reply = co_await m_api.upload(ApiClient::Method::Put, at, std::move(form));
   co_return ApiClient::unwrap(reply, Customer::fromJson);
 }

@@ -31,16 +31,18 @@ QVariantList columns() {
 }
 
 QString netFloatText(const BranchNetFloat &entry) {
-  // -0 < 0 is false, so a negative zero takes the plus sign
-  const bool negative = entry.netFloat < 0;
+  const bool negative = shownSign(entry.netFloat) < 0;
   return (negative ? QStringLiteral("\u2212") : QStringLiteral("+")) + entry.currency + QLatin1Char(' ') +
          formatAmount(std::fabs(entry.netFloat));
 }
 
+QVariantMap netFloatCell(const BranchNetFloat &entry) {
+  return {{QStringLiteral("text"), netFloatText(entry)}, {QStringLiteral("negative"), shownSign(entry.netFloat) < 0}};
+}
+
 QVariantMap rowOf(const BranchPerformance &b) {
   QVariantList netFloat;
-  for (const auto &n : b.netFloat)
-    netFloat.append(QVariantMap{{QStringLiteral("text"), netFloatText(n)}, {QStringLiteral("negative"), n.netFloat < 0}});
+  for (const auto &n : b.netFloat) netFloat.append(netFloatCell(n));
   QVariantList opening;
   for (const auto &o : b.openingBalances) opening.append(o.currency + QLatin1Char(' ') + formatAmount(o.openingBalance));
   return {

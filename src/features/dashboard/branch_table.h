@@ -17,7 +17,10 @@ QVariantList columns();
 QVariantMap rowOf(const BranchPerformance &branch);
 // {agents, transactions, volume, fees, commission}.
 QVariantMap totalOf(const QList<BranchPerformance> &branches);
-// "+SSP 40" or "−SSP 2,500": the sign (a negative zero counts as 0), the currency, the amount.
+// "+SSP 40" or "−SSP 2,500": the sign of the amount as shown (one that rounds to 0 counts as 0),
+// the currency, the amount.
 QString netFloatText(const BranchNetFloat &entry);
+// {text, negative}: red only when the shown amount is below 0.
+QVariantMap netFloatCell(const BranchNetFloat &entry);
 
 }  // namespace BranchTable

@@ -161,7 +161,7 @@ QVariantList RoleDashboardState::rows() {
   for (const auto &t : holdingsTotals(m_holdings))
     tiles.append(QVariantMap{{QStringLiteral("currency"), t.currency},
                              {QStringLiteral("total"), formatAmount(t.balance)},
-                             {QStringLiteral("negative"), t.balance < 0}});
+                             {QStringLiteral("negative"), shownSign(t.balance) < 0}});
   if (!tiles.isEmpty()) out.append(row("holdings", {{QStringLiteral("tiles"), tiles}}));
   if (admin) {
     out.append(row("title", {{QStringLiteral("text"), QStringLiteral("Branch Performance")}}));

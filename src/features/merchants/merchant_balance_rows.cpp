@@ -7,6 +7,7 @@
 QVariantList merchantBalanceRows(const QList<MerchantBalance> &balances) {
   QVariantList out;
   for (const auto &b : balances)
-    out.append(QVariantMap{{QStringLiteral("text"), formatMoney(b.currency, b.balance)}, {QStringLiteral("negative"), b.balance < 0}});
+    out.append(
+        QVariantMap{{QStringLiteral("text"), formatMoney(b.currency, b.balance)}, {QStringLiteral("negative"), shownSign(b.balance) < 0}});
   return out;
 }

@@ -6,7 +6,6 @@
 #include "merchants_repository.h"
 #include "provider_container.h"
 
-#include <QDebug>
 #include <QPointer>
 
 #include <cmath>
@@ -129,8 +128,6 @@ QCoro::Task<> SendMoneyScreenState::loadRecents() {
   if (got.value) {
     m_recents = std::move(*got.value);
     showRecents();
-  } else {
-    qDebug() << "recent recipients unreadable";
   }
 }
 
@@ -272,8 +269,7 @@ QCoro::Task<> SendMoneyScreenState::doSend(QString agencyId, PeerCompany recipie
   if (self && (got.done || got.unknown)) start(loadLinks());
   if (got.value && uid) {
     // the money has moved: a failed write only costs the shortcut
-    auto written = co_await settle(storage.writeRecentSendRecipients(*uid, std::move(recents)));
-    if (!written.done) qDebug() << "recent recipients not stored";
+    (void)co_await settle(storage.writeRecentSendRecipients(*uid, std::move(recents)));
   }
   got.raise();
 }

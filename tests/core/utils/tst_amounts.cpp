@@ -68,7 +68,10 @@ private Q_SLOTS:
     QTest::newRow("below half") << 1500.49 << "1500";
     QTest::newRow("no grouping") << 1234567.0 << "1234567";
     QTest::newRow("zero") << 0.0 << "0";
-    QTest::newRow("negative half goes up") << -2.5 << "-2";
+    QTest::newRow("negative half goes away from zero") << -2.5 << "-3";
+    QTest::newRow("negative half of a large amount") << -1500.5 << "-1501";
+    QTest::newRow("negative below half") << -1500.49 << "-1500";
+    QTest::newRow("minus a half is minus one") << -0.5 << "-1";
     QTest::newRow("small negative is zero") << -0.2 << "0";
   }
   void whole() {

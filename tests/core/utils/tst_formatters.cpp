@@ -60,6 +60,28 @@ private Q_SLOTS:
     QCOMPARE(Format().amount(value), expected);
   }
 
+  // The sign follows the written amount, so a sign or a colour chosen by it never marks a zero.
+  void shownSign_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("sign");
+    QTest::newRow("negative") << -1500.0 << -1;
+    QTest::newRow("a cent below zero") << -0.01 << -1;
+    QTest::newRow("a half cent below zero") << -0.005 << -1;
+    QTest::newRow("rounds to zero from below") << -0.004 << 0;
+    QTest::newRow("tiny below zero") << -1e-9 << 0;
+    QTest::newRow("negative zero") << -0.0 << 0;
+    QTest::newRow("zero") << 0.0 << 0;
+    QTest::newRow("rounds to zero from above") << 0.004 << 0;
+    QTest::newRow("positive") << 0.005 << 1;
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 0;
+    QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity() << -1;
+  }
+  void shownSign() {
+    QFETCH(double, value);
+    QFETCH(int, sign);
+    QCOMPARE(::shownSign(value), sign);
+  }
+
   void money_data() {
     QTest::addColumn<QString>("currency");
     QTest::addColumn<double>("value");

@@ -71,6 +71,7 @@ private Q_SLOTS:
     QTest::newRow("0 without notes") << 0.0 << QVariant() << 0.0 << false << "SSP opening balance: Not set yet" << false;
     QTest::newRow("0 with empty notes") << 0.0 << QVariant(QString("")) << 0.0 << true << "SSP opening balance: SSP 0" << false;
     QTest::newRow("set") << 2500.5 << QVariant() << -1.0 << true << "SSP opening balance: SSP 2,500.5" << true;
+    QTest::newRow("closing rounds to 0") << 2500.5 << QVariant() << -0.001 << true << "SSP opening balance: SSP 2,500.5" << false;
   }
   void currencyBlocks() {
     QFETCH(double, opening);

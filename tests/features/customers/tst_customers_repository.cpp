@@ -95,8 +95,8 @@ private Q_SLOTS:
       QCOMPARE(QString::fromStdString(req.body), body);
   }
 
-  // The photo goes out as the one part "idPhoto", under the picked file's own name, and the
-  // stored record comes back.
+  // The photo goes out as the one part "idPhoto", under the picked file's own name and without a
+  // content type, and the stored record comes back.
   void uploadSendsThePickedFile() {
     FakeBackend backend;
     Json stored = customer;
@@ -119,6 +119,7 @@ private Q_SLOTS:
     QCOMPARE(req.parts.count("idPhoto"), size_t(1));
     QCOMPARE(req.parts.find("idPhoto")->second.filename, std::string("passport front (1).png"));
     QCOMPARE(req.parts.find("idPhoto")->second.content, std::string("\x89PNG-bytes"));
+    QCOMPARE(req.parts.find("idPhoto")->second.contentType, std::string());  // the client names none
   }
 
   // The detail's lists may be absent or null; the customer is required.

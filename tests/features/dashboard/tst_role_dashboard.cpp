@@ -175,22 +175,36 @@ private Q_SLOTS:
     QTest::addColumn<double>("amount");
     QTest::addColumn<QString>("currency");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("negative");  // shown in red
     QTest::newRow("negative") << -2500.0 << "SSP"
-                              << "\u2212SSP 2,500";
+                              << "\u2212SSP 2,500" << true;
     QTest::newRow("positive") << 40.0 << "USD"
-                              << "+USD 40";
+                              << "+USD 40" << false;
     QTest::newRow("zero") << 0.0 << "SSP"
-                          << "+SSP 0";
+                          << "+SSP 0" << false;
     QTest::newRow("negative zero") << -0.0 << "SSP"
-                                   << "+SSP 0";
+                                   << "+SSP 0" << false;
     QTest::newRow("cents") << -1234.567 << "USD"
-                           << "\u2212USD 1,234.57";
+                           << "\u2212USD 1,234.57" << true;
+    // the sign and the colour follow the amount as shown
+    QTest::newRow("tiny negative") << -0.001 << "SSP"
+                                   << "+SSP 0" << false;
+    QTest::newRow("just below a half cent") << -0.0049 << "SSP"
+                                            << "+SSP 0" << false;
+    QTest::newRow("a half cent rounds away") << -0.005 << "SSP"
+                                             << "\u2212SSP 0.01" << true;
+    QTest::newRow("tiny positive") << 0.001 << "USD"
+                                   << "+USD 0" << false;
   }
   void branchTableCells() {
     QFETCH(double, amount);
     QFETCH(QString, currency);
     QFETCH(QString, text);
+    QFETCH(bool, negative);
     QCOMPARE(BranchTable::netFloatText(BranchNetFloat{currency, amount}), text);
+    const QVariantMap cell = BranchTable::netFloatCell(BranchNetFloat{currency, amount});
+    QCOMPARE(cell.value("text").toString(), text);
+    QCOMPARE(cell.value("negative").toBool(), negative);
   }
 
   void branchTableRowsAndTotal() {

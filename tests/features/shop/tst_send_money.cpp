@@ -1,4 +1,5 @@
 #include "../opened_page.h"
+#include "log_capture.h"
 #include "send_money_screen_state.h"
 
 #include <QtTest>
@@ -189,6 +190,21 @@ private Q_SLOTS:
     p.state.search();
     QTRY_VERIFY(p.state.hasRecipient());
     QVERIFY(p.state.sendEnabled());
+  }
+
+  // A store that cannot be read gives no recent recipients and nothing in the debug log, which
+  // gets uncaught failures only.
+  void unreadableRecentsAreSilent() {
+    FakeBackend backend;
+    backend.onData("GET", "/merchants/me", {{"id", "sh-01"}, {"name", "Konyo"}, {"links", Json::array()}});
+    OpenedPage<SendMoneyScreenState> p(backend, userJson("COMPANY"));
+    QVERIFY(p.session.ready());
+    p.session.t.store->failing = true;
+    LogCapture log;
+    QVERIFY(p.open());
+    QTest::qWait(50);
+    QCOMPARE(p.state.recentsModel()->count(), 0);
+    for (const QString &m : log.messages()) QVERIFY2(!m.contains("recent"), qPrintable(m));
   }
 
   void sendThroughThePin() {
