@@ -20,7 +20,10 @@ void collectDropDowns(QQuickItem *root, QList<QQuickItem *> &out) {
 // The shown drop-downs of the window whose choice has arrived.
 QList<QQuickItem *> dropDownsOf(PageHost &host) {
   QList<QQuickItem *> all, out;
-  collectDropDowns(host.win()->contentItem(), all);
+  // from the window's root, so that sheets and dialogs on the overlay count too
+  QQuickItem *root = host.win()->contentItem();
+  while (root->parentItem()) root = root->parentItem();
+  collectDropDowns(root, all);
   for (QQuickItem *box : all)
     if (!box->property("displayText").toString().isEmpty()) out << box;
   return out;
@@ -68,6 +71,14 @@ private Q_SLOTS:
                                          << "WithdrawalRequestScreen"
                                          << ""
                                          << "" << 2;
+    QTest::newRow("link sheet") << "u-manager"
+                                << "MerchantsScreen"
+                                << ""
+                                << "linkBusinessButton" << 1;
+    QTest::newRow("staff form") << "u-admin"
+                                << "AgentsScreen"
+                                << ""
+                                << "addAgent" << 2;
   }
   void theWholeChoiceShows() {
     QFETCH(QString, user);
