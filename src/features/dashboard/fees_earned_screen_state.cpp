@@ -33,7 +33,8 @@ QDateTime FeesEarnedScreenState::lastDate() { return container().read(clockProvi
 QVariantList FeesEarnedScreenState::totalsOf(const FeesEarnedResult &result) {
   QVariantList out;
   for (const auto &[currency, amount] : result.totalByCurrency)
-    if (amount > 0) out.append(QVariantMap{{QStringLiteral("currency"), currency}, {QStringLiteral("amount"), formatAmount(amount)}});
+    if (shownSign(amount) > 0)
+      out.append(QVariantMap{{QStringLiteral("currency"), currency}, {QStringLiteral("amount"), formatAmount(amount)}});
   return out;
 }
 
@@ -45,7 +46,7 @@ QVariantList FeesEarnedScreenState::rowsOf(const FeesEarnedResult &result) {
   for (const auto &r : sorted) {
     QStringList lines;
     for (const auto &[currency, amount] : r.amounts)
-      if (amount > 0) lines.append(formatMoney(currency, amount));
+      if (shownSign(amount) > 0) lines.append(formatMoney(currency, amount));
     out.append(QVariantMap{{QStringLiteral("name"), r.name}, {QStringLiteral("lines"), lines}, {QStringLiteral("empty"), lines.isEmpty()}});
   }
   return out;

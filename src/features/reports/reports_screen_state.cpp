@@ -39,7 +39,7 @@ QVariantList ReportsScreenState::cashBranches() const {
     for (const auto &c : b.balances)
       balances.append(QVariantMap{{QStringLiteral("currency"), c.currency},
                                   {QStringLiteral("closing"), c.currency + QLatin1Char(' ') + formatAmount(c.closingBalance)},
-                                  {QStringLiteral("negative"), c.closingBalance < 0},
+                                  {QStringLiteral("negative"), shownSign(c.closingBalance) < 0},
                                   {QStringLiteral("detail"), balanceDetail(c)}});
     out.append(QVariantMap{{QStringLiteral("id"), b.id}, {QStringLiteral("name"), b.name}, {QStringLiteral("balances"), balances}});
   }

@@ -294,7 +294,7 @@ QString currencyLine(const CurrencySummary &c) {
   QString line = c.currency + QStringLiteral(": ") + QString::number(c.count) +
                  (c.count == 1 ? QStringLiteral(" transaction") : QStringLiteral(" transactions")) + QStringLiteral(" · ") + c.currency +
                  QLatin1Char(' ') + formatAmount(c.amount);
-  if (c.fees > 0) line += QStringLiteral(" · fees ") + c.currency + QLatin1Char(' ') + formatAmount(c.fees);
+  if (shownSign(c.fees) > 0) line += QStringLiteral(" · fees ") + c.currency + QLatin1Char(' ') + formatAmount(c.fees);
   return line;
 }
 

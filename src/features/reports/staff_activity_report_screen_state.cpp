@@ -17,10 +17,11 @@ const QStringList periods = {QStringLiteral("day"), QStringLiteral("week"), QStr
 QVariantMap sectionRow(const QString &title, const char *icon, const char *tone, const StaffActivitySection &s) {
   QVariantList chips, lines;
   for (const auto &c : s.summary)
-    chips.append(QVariantMap{
-        {QStringLiteral("text"),
-         QString::number(c.count) + QStringLiteral(" tx · ") + c.currency + QLatin1Char(' ') + formatAmount(c.amount)},
-        {QStringLiteral("fees"), c.fees > 0 ? QStringLiteral("Fees ") + c.currency + QLatin1Char(' ') + formatAmount(c.fees) : QString()}});
+    chips.append(
+        QVariantMap{{QStringLiteral("text"),
+                     QString::number(c.count) + QStringLiteral(" tx · ") + c.currency + QLatin1Char(' ') + formatAmount(c.amount)},
+                    {QStringLiteral("fees"),
+                     shownSign(c.fees) > 0 ? QStringLiteral("Fees ") + c.currency + QLatin1Char(' ') + formatAmount(c.fees) : QString()}});
   const bool empty = s.summary.isEmpty();
   if (!empty)
     for (qsizetype i = 0; i < s.transactions.size() && i < StaffActivityReportScreenState::shownRows; ++i) {

@@ -23,9 +23,9 @@ QStringList shown(const QVariantList &rows) {
 struct Fees {
   FakeBackend backend;
   Fees() {
-    backend.onData("GET", "/dashboard/fees-earned/branches", Json::parse(R"({"totalByCurrency":{"SSP":0,"USD":12.5},"branches":[
+    backend.onData("GET", "/dashboard/fees-earned/branches", Json::parse(R"({"totalByCurrency":{"SSP":0,"USD":12.5,"EUR":0.004},"branches":[
                      {"id":"b1","name":"Juba","feesByCurrency":{"SSP":120}},
-                     {"id":"b2","name":"Idle","feesByCurrency":{"SSP":0}},
+                     {"id":"b2","name":"Idle","feesByCurrency":{"SSP":0,"USD":0.001}},
                      {"id":"b3","name":"Wau","feesByCurrency":{"SSP":100,"USD":50}}]})"));
     backend.onData("GET", "/dashboard/fees-earned/companies",
                    Json::parse(R"({"companies":[{"id":"c1","name":"Shop","commissionByCurrency":{"SSP":1234.5}}]})"));
@@ -46,7 +46,8 @@ bool openOn(OpenedPage<FeesEarnedScreenState> &page, QDate today) {
 class TestFeesEarned : public QObject {
   Q_OBJECT
 private Q_SLOTS:
-  // Totals above 0 in the map's order; rows by the sum of all their amounts; each view's own empty text.
+  // Totals above 0 (as written: one that rounds to 0 is none) in the map's order; rows by the sum of all their amounts; each view's own
+  // empty text.
   void rowsOfBothViews() {
     Fees f;
     OpenedPage<FeesEarnedScreenState> page(f.backend, userJson("ADMIN"));

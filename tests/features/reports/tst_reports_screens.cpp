@@ -58,7 +58,7 @@ struct ReportsBackend {
     backend.onJson("GET", "/reports/monthly", 403, {{"success", false}, {"message", "Not allowed"}});
     backend.onData("GET", "/branches", Json::parse(R"([
       {"id":"b1","name":"Juba","balances":[{"currency":"SSP","openingBalance":1000,"supplyIn":200,"supplyOut":50,"expensesTotal":25.5,
-        "moneyIn":3000,"moneyOut":4500,"closingBalance":-375.5},{"currency":"USD","closingBalance":0}]},
+        "moneyIn":3000,"moneyOut":4500,"closingBalance":-375.5},{"currency":"USD","closingBalance":-0.001}]},
       {"id":"b2","name":"Wau"}])"));
   }
   int count(const std::string &path) const {

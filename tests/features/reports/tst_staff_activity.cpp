@@ -22,8 +22,8 @@ Json rowsOf(int n) {
 
 // A report whose sent side lists `sent` transfers and whose given-out side lists `givenOut`.
 Json staffReply(int sent, int givenOut, const char *start = "2026-03-18", const char *end = "2026-03-18") {
-  Json sentSummary =
-      Json::array({{{"currency", "SSP"}, {"count", sent}, {"amount", 1500.5}, {"fees", 12}}, {{"currency", "USD"}, {"count", 0}}});
+  Json sentSummary = Json::array(
+      {{{"currency", "SSP"}, {"count", sent}, {"amount", 1500.5}, {"fees", 12}}, {{"currency", "USD"}, {"count", 0}, {"fees", 0.001}}});
   return {{"staff", {{"name", "Ayen Deng Mabior"}, {"role", "AGENT"}, {"branchName", "Juba"}}},
           {"range", {{"start", start}, {"end", end}}},
           {"sent", {{"summary", sentSummary}, {"transactions", rowsOf(sent)}}},

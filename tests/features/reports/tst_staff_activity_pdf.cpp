@@ -49,6 +49,7 @@ private Q_SLOTS:
     QTest::newRow("none") << 0 << 0.0 << "USD: 0 transactions · USD 1,250.5";
     QTest::newRow("two, with fees") << 2 << 12.25 << "USD: 2 transactions · USD 1,250.5 · fees USD 12.25";
     QTest::newRow("negative fees left out") << 3 << -1.0 << "USD: 3 transactions · USD 1,250.5";
+    QTest::newRow("fees that round to 0 left out") << 3 << 0.004 << "USD: 3 transactions · USD 1,250.5";
   }
   void currencyLines() {
     QFETCH(int, count);
