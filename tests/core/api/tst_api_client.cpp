@@ -2,6 +2,10 @@
 #include "fake_backend.h"
 #include "test_container.h"
 
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QtTest>
 
 namespace {
@@ -13,6 +17,78 @@ QString messageOf(QCoro::Task<Json> &&task) {
   }
   return QStringLiteral("<no failure>");
 }
+
+// A made-up certificate for 127.0.0.1, trusted by the tests alone.
+const char kLocalCert[] = R"(-----BEGIN CERTIFICATE-----
+MIIBjzCCATagAwIBAgIUB/6EDaZG0ed7CQ3DfwgMnlERGoQwCgYIKoZIzj0EAwIw
+FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIxNjE3NTMwOVoYDzIxMjYxMTIy
+MTc1MzA5WjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO
+PQMBBwNCAARw1d1dG+6CP9Seu4qBGwCttbi8Oqe7jB+SgayaVbXP/GIEU/NK7agx
+JiOer1Lyrei4ieuLeeTCSi3EuqEoWINQo2QwYjAdBgNVHQ4EFgQUjbZoOk+nXnA4
+xBY8Cp3xw7Ltt50wHwYDVR0jBBgwFoAUjbZoOk+nXnA4xBY8Cp3xw7Ltt50wDwYD
+VR0TAQH/BAUwAwEB/zAPBgNVHREECDAGhwR/AAABMAoGCCqGSM49BAMCA0cAMEQC
+IGa9xAuw4KhBxLhoiX6NyiUtEr/R3eiqoxekZNug2EOSAiAzPt9lZ1X54VUZWDW3
+1GaiPTRDGVSdNcBhTF1w+qIGIg==
+-----END CERTIFICATE-----
+)";
+const char kLocalKey[] = R"(-----BEGIN PRIVATE KEY-----
+MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgqku888OsbLGf5BUh
+DzVxjFeivO8S9j1Ojf8Xa3XRjUqhRANCAARw1d1dG+6CP9Seu4qBGwCttbi8Oqe7
+jB+SgayaVbXP/GIEU/NK7agxJiOer1Lyrei4ieuLeeTCSi3EuqEoWINQ
+-----END PRIVATE KEY-----
+)";
+
+// An https server that agrees to HTTP/2, reads what the client sends and, once the request's last
+// frame (one that ends its stream) has arrived, closes the connection without a word.
+class Http2DroppingServer {
+public:
+  Http2DroppingServer() {
+    const QSslCertificate cert{QByteArray(kLocalCert)};
+    QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
+    conf.setLocalCertificate(cert);
+    conf.setPrivateKey(QSslKey(QByteArray(kLocalKey), QSsl::Ec));
+    conf.setAllowedNextProtocols({QByteArrayLiteral("h2")});
+    m_server.setSslConfiguration(conf);
+    QObject::connect(&m_server, &QTcpServer::pendingConnectionAvailable, &m_server, [this] {
+      while (QTcpSocket *s = m_server.nextPendingConnection()) {
+        auto *ssl = static_cast<QSslSocket *>(s);
+        QObject::connect(ssl, &QIODevice::readyRead, ssl, [this, ssl] {
+          // the handshake is over by the time the server hands the connection on
+          m_protocol = ssl->sslConfiguration().nextNegotiatedProtocol();
+          m_received += ssl->readAll();
+          if (requestEnded()) ssl->abort();
+        });
+      }
+    });
+    m_server.listen(QHostAddress::LocalHost);
+    // the client trusts this certificate from now on
+    QSslConfiguration client = QSslConfiguration::defaultConfiguration();
+    client.addCaCertificate(cert);
+    QSslConfiguration::setDefaultConfiguration(client);
+  }
+  QString serverBase() const { return QStringLiteral("https://127.0.0.1:%1").arg(m_server.serverPort()); }
+  QByteArray protocol() const { return m_protocol; }
+
+private:
+  // after the 24-byte preface, frames of a 9-byte head: length (3), type, flags, stream (4)
+  bool requestEnded() const {
+    qsizetype at = 24;
+    while (at + 9 <= m_received.size()) {
+      const auto byte = [this](qsizetype i) { return quint8(m_received.at(i)); };
+      const qsizetype length = (byte(at) << 16) | (byte(at + 1) << 8) | byte(at + 2);
+      const quint8 type = byte(at + 3);
+      const bool endStream = byte(at + 4) & 0x1;
+      // DATA or HEADERS that end the stream
+      if ((type == 0x0 || type == 0x1) && endStream) return true;
+      at += 9 + length;
+    }
+    return false;
+  }
+
+  QSslServer m_server;
+  QByteArray m_protocol;
+  QByteArray m_received;
+};
 }  // namespace
 
 class TestApiClient : public QObject {
@@ -224,6 +300,33 @@ private Q_SLOTS:
     QCOMPARE(failure->message, message);
     QCOMPARE(failure->uncertain, uncertain);
     QCOMPARE(backend.count("POST", "/pay"), requests);
+  }
+
+  // The same over HTTP/2, as a server on https is likely to speak it (the fake backend speaks
+  // HTTP/1.1 only): a connection that breaks after the request went out may have carried it out.
+  void uncertainAfterAnHttp2ConnectionBroke_data() {
+    QTest::addColumn<bool>("withBody");
+    QTest::newRow("with a body") << true;
+    QTest::newRow("without a body") << false;
+  }
+  void uncertainAfterAnHttp2ConnectionBroke() {
+    QFETCH(bool, withBody);
+    if (!QSslSocket::supportsSsl()) QSKIP("no TLS on this machine");
+    Http2DroppingServer server;
+    TestContainer t(server.serverBase());
+    std::optional<ApiException> failure;
+    try {
+      if (withBody)
+        run(t.api().post(path("pay"), Json{{"amount", 5}}));
+      else
+        run(t.api().post(path("pay")));
+    } catch (const ApiException &e) {
+      failure = e;
+    }
+    QCOMPARE(server.protocol(), QByteArrayLiteral("h2"));
+    QVERIFY(failure);
+    QCOMPARE(failure->message, QStringLiteral("Could not reach the server. Check your internet connection."));
+    QVERIFY(failure->uncertain);
   }
 
   // The connection label follows the latest request: any reply means online, a failure to reach
