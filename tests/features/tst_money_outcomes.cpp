@@ -431,6 +431,38 @@ private Q_SLOTS:
     }
     QTRY_VERIFY_WITH_TIMEOUT(!a->busy(), 10000);
   }
+
+  // A transfer created by a reply whose id leads nowhere: the form cannot give way to it, and it
+  // must not stand ready to create it again.
+  void aCreatedTransferThatCannotBeOpened_data() {
+    QTest::addColumn<QString>("id");
+    QTest::newRow("empty") << "";
+    QTest::newRow("dot dot") << "..";
+  }
+  void aCreatedTransferThatCannotBeOpened() {
+    QFETCH(QString, id);
+    FakeBackend backend;
+    NewTransfer a;
+    a.serve(backend);
+    Json created = outcomeTransfer("PENDING");
+    created["id"] = id.toStdString();
+    backend.onData("POST", "/transactions", {{"transaction", created}});
+    SignedIn session(backend, a.user(), quickTimeOut());
+    QVERIFY(session.ready());
+    QVERIFY(a.open(session.t.container));
+    backend.clearRequests();
+
+    a.press();
+    QTRY_VERIFY_WITH_TIMEOUT(!a.busy(), 10000);
+    QCOMPARE(backend.count("POST", "/transactions"), 1);
+    QVERIFY(a.money().uncertain());
+    QCOMPARE(a.text(), a.money().warning());
+    a.press();
+    QVERIFY(a.money().asking());
+    a.money().answer(false);
+    QTest::qWait(50);
+    QCOMPARE(backend.count("POST", "/transactions"), 1);
+  }
 };
 
 QTEST_MAIN(TestMoneyOutcomes)

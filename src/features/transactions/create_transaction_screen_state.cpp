@@ -22,6 +22,17 @@ QVariantMap fieldValue(const AmountFieldValue &v) { return {{QStringLiteral("tex
 
 QVariantMap line(const QString &text, bool grey = false) { return {{QStringLiteral("text"), text}, {QStringLiteral("grey"), grey}}; }
 
+// The created transfer's page. A reply whose id leads to no page was not read: the transfer may
+// well exist, so the form must not stand ready to create it again.
+QCoro::Task<QString> routeOf(QCoro::Task<Transaction> creating) {
+  const Transaction created = co_await std::move(creating);
+  try {
+    co_return path(QStringLiteral("transactions"), created.id).toString();
+  } catch (const ApiException &) {
+    throw DataError(QStringLiteral("create reply.transaction.id: leads to no page"));
+  }
+}
+
 }  // namespace
 
 CreateTransactionScreenState::CreateTransactionScreenState(QObject *parent)
@@ -164,21 +175,15 @@ QCoro::Task<> CreateTransactionScreenState::send() {
   t.currency = m_currency;
   t.destinationBranchId = m_destination;
   t.notes = m_notes.trimmed();
-  auto request = container().read(transactionRepositoryProvider).create(std::move(t));
+  auto creating = container().read(transactionRepositoryProvider).create(std::move(t));
+  auto request = routeOf(std::move(creating));
   auto settling = m_money.send(std::move(request));
   auto got = co_await std::move(settling);
   if (!self) co_return;
   // the form keeps what was typed; the transfer list, not this form, shows whether it was created
   if (got.unknown) setError(m_money.warning());
-  if (got.value) {
-    try {
-      const QString route = path(QStringLiteral("transactions"), got.value->id).toString();
-      // the form gives way: going back returns to the page that opened it
-      container().read(routerProvider).pushReplacement(route);
-    } catch (const ApiException &e) {
-      got.refusal = e.message;
-    }
-  }
+  // the form gives way: going back returns to the page that opened it
+  if (got.value) container().read(routerProvider).pushReplacement(*got.value);
   if (got.refusal) setError(*got.refusal);
   got.rethrow();
 }
