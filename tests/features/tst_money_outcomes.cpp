@@ -1,11 +1,13 @@
 #include "buy_airtime_screen_state.h"
 #include "collect_payment_screen_state.h"
 #include "create_transaction_screen_state.h"
+#include "expense_form_sheet_state.h"
 #include "merchant_detail_screen_state.h"
 #include "opened_page.h"
 #include "pay_with_zarvo_screen_state.h"
 #include "redeem_withdrawal_screen_state.h"
 #include "send_money_screen_state.h"
+#include "supply_request_sheet_state.h"
 #include "transaction_detail_screen_state.h"
 #include "withdrawal_request_screen_state.h"
 
@@ -308,6 +310,40 @@ struct TransferChange : ActionOn<TransactionDetailScreenState> {
   bool busy() override { return state.busy() || state.loading(); }
 };
 
+// A branch's cash: an expense paid out of it, a supply sent to another branch. Their sheets close
+// once done; the list behind reloads then, or on the unknown outcome.
+template <class Sheet> struct BranchCashSheet : ActionOn<Sheet> {
+  std::unique_ptr<QSignalSpy> saved;
+  std::unique_ptr<QSignalSpy> unknown;
+  Json user() const override { return userJson("MANAGER", "b-1"); }
+  void serve(FakeBackend &) const override {}
+  std::string method() const override { return "POST"; }
+  bool open(ProviderContainer &c) override {
+    this->state.setContainer(&c);
+    this->state.setProperty("amountText", "100");
+    saved = std::make_unique<QSignalSpy>(&this->state, &Sheet::saved);
+    unknown = std::make_unique<QSignalSpy>(&this->state, &Sheet::outcomeUnknown);
+    return true;
+  }
+  void press() override { this->state.save(); }
+  bool busy() override { return this->state.saving(); }
+  QString text() override { return this->state.error(); }
+  bool readsReply() const override { return false; }
+  bool reloaded(const FakeBackend &) override { return saved->count() + unknown->count() == 1; }
+};
+
+struct Expense : BranchCashSheet<ExpenseFormSheetState> {
+  std::string path() const override { return "/branches/b-1/expenses"; }
+};
+
+struct Supply : BranchCashSheet<SupplyRequestSheetState> {
+  std::string path() const override { return "/branches/supplies"; }
+  bool open(ProviderContainer &c) override {
+    state.setDestinationId("b-2");
+    return BranchCashSheet::open(c);
+  }
+};
+
 std::unique_ptr<MoneyAction> moneyAction(const QString &name) {
   if (name == "collect payment") return std::make_unique<Collect>();
   if (name == "code payout") return std::make_unique<Redeem>();
@@ -321,12 +357,25 @@ std::unique_ptr<MoneyAction> moneyAction(const QString &name) {
   if (name == "mark as sent") return std::make_unique<TransferChange>(TransferChange::send);
   if (name == "verify and release") return std::make_unique<TransferChange>(TransferChange::verify);
   if (name == "cancel transfer") return std::make_unique<TransferChange>(TransferChange::cancel);
+  if (name == "branch expense") return std::make_unique<Expense>();
+  if (name == "branch supply") return std::make_unique<Supply>();
   return nullptr;
 }
 
-const QStringList kMoneyActions = {
-    "collect payment",   "code payout",  "payout sheet", "send money",         "bill",           "airtime", "withdrawal request",
-    "withdrawal cancel", "new transfer", "mark as sent", "verify and release", "cancel transfer"};
+const QStringList kMoneyActions = {"collect payment",
+                                   "code payout",
+                                   "payout sheet",
+                                   "send money",
+                                   "bill",
+                                   "airtime",
+                                   "withdrawal request",
+                                   "withdrawal cancel",
+                                   "new transfer",
+                                   "mark as sent",
+                                   "verify and release",
+                                   "cancel transfer",
+                                   "branch expense",
+                                   "branch supply"};
 
 // Takes the action from the press to the request: the summary, then the PIN where one is asked.
 void takeThrough(MoneyAction &a) {

@@ -9,7 +9,15 @@ BottomSheet {
     readonly property alias state: form
     title: "Record Expense"
 
-    ExpenseFormSheetState { id: form; onSaved: sheet.finish(true) }
+    // the outcome is unknown: the page behind reloads to show whether it went through
+    signal outcomeUnknown()
+
+    ExpenseFormSheetState {
+        id: form
+        onSaved: sheet.finish(true)
+        onOutcomeUnknown: sheet.outcomeUnknown()
+    }
+    MoneyRetryDialog { request: form.money }
 
     SheetNote { text: "Deducted from your branch's balance immediately." }
     SheetError { text: form.error }

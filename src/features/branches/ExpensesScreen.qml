@@ -35,6 +35,7 @@ ListPage {
 
     function openForm() {
         const sheet = formSheet.createObject(page)
+        sheet.outcomeUnknown.connect(() => screen.load())
         sheet.finished.connect(result => {
             if (result === true) screen.load()
             sheet.destroy()

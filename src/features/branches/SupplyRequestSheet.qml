@@ -9,7 +9,15 @@ BottomSheet {
     readonly property alias state: form
     title: "New Supply Request"
 
-    SupplyRequestSheetState { id: form; onSaved: sheet.finish(true) }
+    // the outcome is unknown: the page behind reloads to show whether it went through
+    signal outcomeUnknown()
+
+    SupplyRequestSheetState {
+        id: form
+        onSaved: sheet.finish(true)
+        onOutcomeUnknown: sheet.outcomeUnknown()
+    }
+    MoneyRetryDialog { request: form.money }
 
     SheetNote { text: "Cash leaves your branch only once the destination confirms it arrived." }
     SheetError { text: form.error }

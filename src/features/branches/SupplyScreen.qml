@@ -34,6 +34,7 @@ ListPage {
 
     function openRequest() {
         const sheet = requestSheet.createObject(page)
+        sheet.outcomeUnknown.connect(() => screen.load())
         screen.prepareRequest(sheet.state)
         sheet.finished.connect(result => {
             if (result === true) screen.load()

@@ -4,6 +4,13 @@
 #include "auth_notifier.h"
 #include "branches_repository.h"
 
+#include <QPointer>
+
+ExpenseFormSheetState::ExpenseFormSheetState(QObject *parent)
+    : SheetState(parent),
+      m_money(QStringLiteral("We could not confirm whether this expense was recorded. Check the expenses list before recording it again."),
+              this) {}
+
 void ExpenseFormSheetState::setCurrency(const QString &c) {
   const QString next = currencyOrDefault(c);
   if (next == m_currency) return;
@@ -20,6 +27,20 @@ void ExpenseFormSheetState::save() {
     setError(QStringLiteral("A valid amount greater than 0 is required"));
     return;
   }
-  auto &repo = container().read(branchesRepositoryProvider);
-  submit(repo.recordExpense(*user->branchId, *amount, m_currency, m_description.trimmed()));
+  m_money.proceed([this, branchId = *user->branchId, amount = *amount, currency = m_currency, description = m_description.trimmed()] {
+    if (!saving()) submit(record(branchId, amount, currency, description));
+  });
+}
+
+QCoro::Task<> ExpenseFormSheetState::record(QString branchId, double amount, QString currency, QString description) {
+  QPointer<ExpenseFormSheetState> self(this);
+  auto request = container().read(branchesRepositoryProvider).recordExpense(branchId, amount, currency, description);
+  auto got = co_await m_money.send(std::move(request));
+  if (!self) co_return;
+  if (got.unknown) {
+    // the sheet keeps what was typed; the list behind reloads
+    setError(m_money.warning());
+    Q_EMIT outcomeUnknown();
+  }
+  got.raise();
 }

@@ -3,6 +3,13 @@
 #include "amounts.h"
 #include "branches_repository.h"
 
+#include <QPointer>
+
+SupplyRequestSheetState::SupplyRequestSheetState(QObject *parent)
+    : SheetState(parent),
+      m_money(QStringLiteral("We could not confirm whether this supply was requested. Check the supply list before requesting it again."),
+              this) {}
+
 void SupplyRequestSheetState::setUpFor(const QList<Branch> &destinations) {
   m_destinations.clear();
   for (const auto &b : destinations) m_destinations.append(QVariantMap{{QStringLiteral("value"), b.id}, {QStringLiteral("label"), b.name}});
@@ -37,6 +44,20 @@ void SupplyRequestSheetState::save() {
     setError(QStringLiteral("A valid amount greater than 0 is required"));
     return;
   }
-  auto &repo = container().read(branchesRepositoryProvider);
-  submit(repo.requestSupply(*m_destination, *amount, m_currency, m_notes.trimmed()));
+  m_money.proceed([this, destination = *m_destination, amount = *amount, currency = m_currency, notes = m_notes.trimmed()] {
+    if (!saving()) submit(request(destination, amount, currency, notes));
+  });
+}
+
+QCoro::Task<> SupplyRequestSheetState::request(QString destination, double amount, QString currency, QString notes) {
+  QPointer<SupplyRequestSheetState> self(this);
+  auto requesting = container().read(branchesRepositoryProvider).requestSupply(destination, amount, currency, notes);
+  auto got = co_await m_money.send(std::move(requesting));
+  if (!self) co_return;
+  if (got.unknown) {
+    // the sheet keeps what was typed; the list behind reloads
+    setError(m_money.warning());
+    Q_EMIT outcomeUnknown();
+  }
+  got.raise();
 }

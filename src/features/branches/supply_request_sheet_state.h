@@ -1,7 +1,10 @@
 #pragma once
 
 #include "branch.h"
+#include "money_request_state.h"
 #include "sheet_state.h"
+
+#include <qcoro/qcorotask.h>
 
 #include <QVariantList>
 
@@ -18,8 +21,10 @@ class SupplyRequestSheetState : public SheetState {
   Q_PROPERTY(QString amountLabel READ amountLabel NOTIFY changed)
   Q_PROPERTY(QString amountText MEMBER m_amount NOTIFY changed)
   Q_PROPERTY(QString notesText MEMBER m_notes NOTIFY changed)
+  Q_PROPERTY(MoneyRequestState *money READ money CONSTANT)
 public:
-  explicit SupplyRequestSheetState(QObject *parent = nullptr) : SheetState(parent) {}
+  explicit SupplyRequestSheetState(QObject *parent = nullptr);
+  MoneyRequestState *money() { return &m_money; }
 
   void setUpFor(const QList<Branch> &destinations);
 
@@ -36,11 +41,16 @@ public:
 Q_SIGNALS:
   void setUp();
   void changed();
+  // The supply may or may not have been requested: the list behind shows whether.
+  void outcomeUnknown();
 
 private:
+  QCoro::Task<> request(QString destination, double amount, QString currency, QString notes);
+
   QVariantList m_destinations;
   std::optional<QString> m_destination;
   QString m_currency = QStringLiteral("SSP");
   QString m_amount;
   QString m_notes;
+  MoneyRequestState m_money;
 };
