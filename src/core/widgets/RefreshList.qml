@@ -21,6 +21,20 @@ ListView {
     keyNavigationEnabled: false
     ScrollBar.vertical: ScrollBar {}
 
+    // A header that changes height (its text wrapping once the width is known, a form shown
+    // after the load) moves the list's origin; a list at its top stays at the top.
+    property bool _atTop: true
+    onContentYChanged: _atTop = contentY <= originY - topMargin + 1
+    function _backToTop() {
+        if (!dragging && !flicking) contentY = originY - topMargin
+    }
+    Connections {
+        target: list.headerItem
+        function onHeightChanged() {
+            if (list._atTop) Qt.callLater(list._backToTop)
+        }
+    }
+
     PullToRefresh {
         target: list
         onRefresh: list.refresh()

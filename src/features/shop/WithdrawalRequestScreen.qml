@@ -32,6 +32,7 @@ ListPage {
             spacing: 12
 
             Label {
+                objectName: "withdrawIntro"
                 Layout.fillWidth: true
                 text: "Pick a business and amount — your balance drops immediately, and a code is generated for that business's staff to complete the payout."
                 textFormat: Text.PlainText

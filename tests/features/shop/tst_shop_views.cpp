@@ -135,6 +135,36 @@ private Q_SLOTS:
     QVERIFY(host.quiet());
   }
 
+  // The form appears under the intro line once the shop has loaded; the list opens at its top,
+  // the intro line and the business drop-down's label in sight.
+  void theWithdrawalPageOpensAtItsTop() {
+    FakeBackend backend;
+    backend.onData("GET", "/merchants/me", kViewShop);
+    // more requests than the window holds
+    Json requests = Json::array();
+    for (const char *code : {"HT6C4A", "QM2L8E", "KX7Q2M", "P4HT9W", "ML9D3F", "ZZ11AA", "AB12CD", "EF34GH"})
+      requests.push_back({{"id", std::string("wr-") + code},
+                          {"code", code},
+                          {"amount", 500000},
+                          {"currency", "SSP"},
+                          {"organizationName", "Nile Express Transfers"},
+                          {"status", "PENDING"},
+                          {"createdAt", "2026-03-01T09:00:00Z"}});
+    backend.onData("GET", "/merchants/withdrawal-requests", requests);
+    SignedIn session(backend, userJson("COMPANY"));
+    QVERIFY(session.ready());
+    PageHost host;
+    QVERIFY(host.open(session.t.container, "WithdrawalRequestScreen"));
+    QVERIFY(host.waitFor("request_HT6C4A"));
+    QTRY_VERIFY(!shownText(host.waitFor("availableLine")).isEmpty());
+    QQuickItem *list = host.waitFor("withdrawList");
+    QQuickItem *intro = host.waitFor("withdrawIntro");
+    QVERIFY(list && intro);
+    QTRY_VERIFY(list->property("atYBeginning").toBool());
+    QVERIFY(intro->mapToItem(list, QPointF(0, 0)).y() >= 0);
+    QVERIFY(host.quiet());
+  }
+
   void thePayIdPage() {
     FakeBackend backend;
     SignedIn session(backend, userJson("COMPANY"));
