@@ -8,6 +8,7 @@
 #include "redeem_withdrawal_screen_state.h"
 #include "send_money_screen_state.h"
 #include "supply_request_sheet_state.h"
+#include "supply_screen_state.h"
 #include "transaction_detail_screen_state.h"
 #include "withdrawal_request_screen_state.h"
 
@@ -344,6 +345,30 @@ struct Supply : BranchCashSheet<SupplyRequestSheetState> {
   }
 };
 
+// The receiving branch confirms that a supply's cash arrived.
+struct SupplyConfirm : ActionOn<SupplyScreenState> {
+  ProviderContainer *container = nullptr;
+  Json user() const override { return userJson("MANAGER", "b-1"); }
+  void serve(FakeBackend &b) const override {
+    b.onData("GET", "/branches/supplies",
+             Json::array({{{"id", "s1"}, {"fromBranchId", "b-2"}, {"toBranchId", "b-1"}, {"status", "PENDING"}, {"amount", 900}}}));
+    b.onData("GET", "/branches", Json::array({{{"id", "b-1"}, {"name", "Juba"}}, {{"id", "b-2"}, {"name", "Wau"}}}));
+  }
+  std::string method() const override { return "PUT"; }
+  std::string path() const override { return "/branches/supplies/s1/confirm"; }
+  std::string reloadPath() const override { return "/branches/supplies"; }
+  bool open(ProviderContainer &c) override {
+    container = &c;
+    state.setContainer(&c);
+    state.open();
+    return QTest::qWaitFor([this] { return !state.loading(); }, 5000);
+  }
+  void press() override { state.act("s1", "confirm"); }
+  bool readsReply() const override { return false; }
+  bool warningShown() override { return container->read(snackBarProvider).text() == money().warning(); }
+  bool busy() override { return state.deciding() || state.loading(); }
+};
+
 std::unique_ptr<MoneyAction> moneyAction(const QString &name) {
   if (name == "collect payment") return std::make_unique<Collect>();
   if (name == "code payout") return std::make_unique<Redeem>();
@@ -359,6 +384,7 @@ std::unique_ptr<MoneyAction> moneyAction(const QString &name) {
   if (name == "cancel transfer") return std::make_unique<TransferChange>(TransferChange::cancel);
   if (name == "branch expense") return std::make_unique<Expense>();
   if (name == "branch supply") return std::make_unique<Supply>();
+  if (name == "supply confirm") return std::make_unique<SupplyConfirm>();
   return nullptr;
 }
 

@@ -13,6 +13,7 @@ ListPage {
     hasError: screen.hasError
 
     SupplyScreenState { id: screen }
+    MoneyRetryDialog { request: screen.money }
     Component.onCompleted: screen.open()
 
     action: RoundButton {

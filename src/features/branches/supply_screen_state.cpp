@@ -1,6 +1,5 @@
 #include "supply_screen_state.h"
 
-#include "api_exception.h"
 #include "branches_repository.h"
 #include "first_failure.h"
 #include "formatters.h"
@@ -8,8 +7,6 @@
 #include "supply_request_sheet_state.h"
 
 #include <QPointer>
-
-#include <exception>
 
 namespace {
 const QString pendingStatus = QStringLiteral("PENDING");
@@ -172,38 +169,31 @@ QCoro::Task<> SupplyScreenState::fullLoad() {
 void SupplyScreenState::act(const QString &supplyId, const QString &decision) {
   if (m_busy) return;
   if (decision != QLatin1String("confirm") && decision != QLatin1String("reject") && decision != QLatin1String("cancel")) return;
-  m_busy = supplyId;
-  Q_EMIT viewChanged();
-  start(decide(supplyId, decision));
+  m_money.proceed([this, supplyId, decision] {
+    if (m_busy) return;
+    m_busy = supplyId;
+    Q_EMIT viewChanged();
+    start(decide(supplyId, decision));
+  });
 }
 
 QCoro::Task<> SupplyScreenState::decide(QString id, QString decision) {
   QPointer<SupplyScreenState> self(this);
   auto &repo = container().read(branchesRepositoryProvider);
-  std::optional<QString> failure;
-  std::exception_ptr escaped;
-  bool done = false;
-  try {
-    if (decision == QLatin1String("confirm"))
-      co_await repo.confirmSupply(id);
-    else if (decision == QLatin1String("reject"))
-      co_await repo.rejectSupply(id);
-    else
-      co_await repo.cancelSupply(id);
-    done = true;
-  } catch (const ApiException &e) {
-    failure = e.message;
-  } catch (...) {
-    escaped = std::current_exception();
-  }
+  QCoro::Task<> request = decision == QLatin1String("confirm")  ? repo.confirmSupply(id)
+                          : decision == QLatin1String("reject") ? repo.rejectSupply(id)
+                                                                : repo.cancelSupply(id);
+  auto got = co_await m_money.send(std::move(request));
   if (self) {
-    if (failure) container().read(snackBarProvider).show(*failure);
+    if (got.refusal) container().read(snackBarProvider).show(*got.refusal);
+    // the list, reloaded, shows whether it went through
+    if (got.unknown) container().read(snackBarProvider).show(m_money.warning());
     m_busy.reset();
     Q_EMIT viewChanged();
     // the reload runs with the busy mark already gone
-    if (done) load();
+    if (got.done || got.unknown) load();
   }
-  if (escaped) std::rethrow_exception(escaped);
+  got.rethrow();
 }
 
 void SupplyScreenState::prepareRequest(SupplyRequestSheetState *sheet) {

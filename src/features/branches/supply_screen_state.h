@@ -2,6 +2,7 @@
 
 #include "branch.h"
 #include "keyed_list_model.h"
+#include "money_request_state.h"
 #include "viewer_screen_state.h"
 
 #include <qcoro/qcorotask.h>
@@ -25,6 +26,7 @@ class SupplyScreenState : public ViewerScreenState {
   Q_PROPERTY(KeyedListModel *rows READ rowsModel CONSTANT)
   Q_PROPERTY(QString busyId READ busyId NOTIFY viewChanged)
   Q_PROPERTY(bool deciding READ deciding NOTIFY viewChanged)
+  Q_PROPERTY(MoneyRequestState *money READ money CONSTANT)
 public:
   enum class Section { awaitingYou, sentByYou, pending, history };
   struct Viewer {
@@ -40,6 +42,7 @@ public:
   KeyedListModel *rowsModel() { return &m_rows; }
   QString busyId() const { return m_busy.value_or(QString()); }
   bool deciding() const { return m_busy.has_value(); }
+  MoneyRequestState *money() { return &m_money; }
 
   Q_INVOKABLE void open();
   Q_INVOKABLE void load();
@@ -65,4 +68,6 @@ private:
   QList<Branch> m_branches;
   std::optional<QString> m_busy;
   KeyedListModel m_rows{this, KeyedListModel::kindKey};
+  MoneyRequestState m_money{
+      QStringLiteral("We could not confirm whether this supply was updated. Check its status in the list before trying again."), this};
 };
