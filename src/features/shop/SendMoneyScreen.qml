@@ -44,18 +44,27 @@ ListPage {
             anchors.left: parent.left
             anchors.right: parent.right
             spacing: 8
-            RowLayout {
+            // the badge follows the name, not the dialog's edge
+            Item {
                 Layout.fillWidth: true
-                spacing: 4
+                implicitWidth: sendLine.implicitWidth + 20
+                implicitHeight: Math.max(sendLine.implicitHeight, 16)
                 Label {
+                    id: sendLine
                     objectName: "confirmSendLine"
-                    Layout.fillWidth: true
+                    width: Math.min(implicitWidth, parent.width - 20)
                     text: screen.confirmLines.sendLine || ""
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     color: Theme.text
                 }
-                VerifiedBadge { visible: screen.confirmLines.verified === true; size: 16 }
+                VerifiedBadge {
+                    objectName: "confirmBadge"
+                    visible: screen.confirmLines.verified === true
+                    size: 16
+                    x: sendLine.contentWidth + 4
+                    anchors.verticalCenter: sendLine.verticalCenter
+                }
             }
             Label {
                 text: screen.confirmLines.viaLine || ""
@@ -244,12 +253,14 @@ ListPage {
                                     VerifiedBadge { visible: screen.recipient.verified === true; size: 15 }
                                 }
                                 Label {
+                                    // fills, so that the column does and the check sits at the card's end
+                                    Layout.fillWidth: true
                                     text: screen.recipient.payIdText || ""
                                     textFormat: Text.PlainText
                                     color: Theme.textSecondary
                                 }
                             }
-                            Icon { name: "check_circle"; size: 24; color: Theme.green }
+                            Icon { objectName: "peerCheck"; name: "check_circle"; size: 24; color: Theme.green }
                         }
                         Label {
                             objectName: "sharedAgencies"

@@ -38,6 +38,7 @@ private Q_SLOTS:
                    {{"id", "sh-02"},
                     {"name", "Munuki Pharmacy"},
                     {"payId", "3159264"},
+                    {"verified", true},
                     {"sharedAgencies", Json::array({{{"id", "org-1"}, {"name", "Nile Express"}}})}});
     backend.onData("POST", "/merchants/send",
                    {{"referenceCode", "ST-000101"},
@@ -56,9 +57,19 @@ private Q_SLOTS:
     host.press(Qt::Key_Return);
     QTRY_COMPARE(textIn(host.waitFor("peerName")), QStringLiteral("Munuki Pharmacy"));
     QCOMPARE(textIn(host.waitFor("balanceLine")), QStringLiteral("Available balance: SSP 500 · USD 40"));
+    // the found card's check sits at its end, the confirm badge right after the line's text
+    QQuickItem *card = host.waitFor("peerCard");
+    QQuickItem *check = host.waitFor("peerCheck");
+    QVERIFY(card && check);
+    QTRY_VERIFY(card->width() - check->mapToItem(card, QPointF(check->width(), 0)).x() <= 13);
     QVERIFY(host.type("amountField", "100"));
     QVERIFY(host.click("sendButton"));
     QTRY_COMPARE(textIn(host.waitFor("confirmTotalLine")), QStringLiteral("Total Amount: SSP 102"));
+    QQuickItem *line = host.waitFor("confirmSendLine");
+    QQuickItem *badge = host.waitFor("confirmBadge");
+    QVERIFY(line && badge);
+    const auto gap = [&] { return badge->mapToItem(line, QPointF(0, 0)).x() - line->property("contentWidth").toReal(); };
+    QTRY_VERIFY(gap() >= 0 && gap() <= 8);
     host.shoot("send-confirm");
     QVERIFY(host.click("confirmSend"));
     QVERIFY(host.type("pinField", "1234"));
