@@ -273,8 +273,13 @@ QCoro::Task<Json> ApiClient::send(Method method, Path p, Query query, std::optio
     }
   }
   if (failure.status == 401 && !p.contains("/auth/login") && onUnauthorized) {
-    auto hook = onUnauthorized;  // the hook may replace itself
-    hook();
+    // only the session whose token was refused ends: a request sent before a sign-in (without a
+    // token, or with the last user's) must not sign out the session begun meanwhile
+    const std::optional<QString> current = co_await m_storage.readToken();
+    if (current == token) {
+      auto hook = onUnauthorized;  // the hook may replace itself
+      hook();
+    }
   }
   throw toApiException(failure);
 }

@@ -406,6 +406,30 @@ private Q_SLOTS:
     QCOMPARE(calls, 1);
   }
 
+  // A 401 ends only the session whose token it refused: an answer to a request sent before a
+  // sign-in (with no token, or another) leaves the new session alone.
+  void unauthorizedEndsOnlyTheSessionItRefused() {
+    FakeBackend backend;
+    backend.on("GET", "/dashboard/stats", FakeBackend::Reply{401, R"({"success":false})", "application/json", 300});
+    TestContainer t(backend.serverBase());
+    int calls = 0;
+    t.api().onUnauthorized = [&calls] { ++calls; };
+    for (const char *before : {"", "old"}) {
+      if (*before) run(t.storage().writeToken(before));
+      QCoro::Task<Json> pending = t.api().get(path("dashboard", "stats"));
+      QTRY_COMPARE(backend.count(), 1);
+      QCOMPARE(backend.last().hasHeader("Authorization"), *before != 0);
+      run(t.storage().writeToken("new"));
+      QCOMPARE(messageOf(std::move(pending)), QStringLiteral("Something went wrong. Please try again."));
+      QCOMPARE(calls, 0);
+      backend.clearRequests();
+      run(t.storage().clear());
+    }
+    run(t.storage().writeToken("new"));
+    (void)messageOf(t.api().get(path("dashboard", "stats")));
+    QCOMPARE(calls, 1);
+  }
+
   void plainClientSendsNoToken() {
     FakeBackend backend;
     TestContainer t(backend.serverBase());
