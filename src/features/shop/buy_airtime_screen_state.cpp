@@ -88,13 +88,7 @@ QCoro::Task<> BuyAirtimeScreenState::fetch() {
   QPointer<BuyAirtimeScreenState> self(this);
   MyShop shop = co_await container().read(merchantsRepositoryProvider).getMyShop();
   if (!self) co_return;
-  // a reload keeps the agency chosen while it is still one of the shop's
-  bool kept = false;
-  for (const auto &l : shop.links) kept = kept || l.organizationId == m_agencyId;
-  if (shop.links.isEmpty())
-    m_agencyId.reset();
-  else if (!kept)
-    m_agencyId = shop.links.first().organizationId;
+  m_agencyId = keptAgency(shop.links, m_agencyId);
   const QVariantList before = agencyChoices();
   m_shop = std::move(shop);
   if (agencyChoices() != before) Q_EMIT choicesChanged();

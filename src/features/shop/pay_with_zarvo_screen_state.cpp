@@ -204,9 +204,7 @@ QCoro::Task<> PayWithZarvoScreenState::reloadBalance() {
     const QVariantList before = agencies();
     m_shop = std::move(shop);
     if (agencies() != before) Q_EMIT choicesChanged();
-    bool stillThere = false;
-    for (const auto &l : m_shop->links) stillThere = stillThere || l.organizationId == m_agencyId;
-    if (!stillThere) m_agencyId = m_shop->links.isEmpty() ? std::nullopt : std::optional<QString>(m_shop->links.first().organizationId);
+    m_agencyId = keptAgency(m_shop->links, m_agencyId);
     Q_EMIT formChanged();
   });
 }

@@ -19,6 +19,13 @@ std::optional<QString> insufficientBalance(double amount, double available, cons
          QStringLiteral(" available");
 }
 
+std::optional<QString> keptAgency(const QList<MerchantOrgLink> &links, const std::optional<QString> &chosen) {
+  if (links.isEmpty()) return std::nullopt;
+  for (const auto &l : links)
+    if (l.organizationId == chosen) return chosen;
+  return links.first().organizationId;
+}
+
 QVariantList agencyChoicesOf(const QList<MerchantOrgLink> &links) {
   QVariantList out;
   for (const auto &l : links)

@@ -15,5 +15,9 @@ double linkBalance(const QList<MerchantOrgLink> &links, const std::optional<QStr
 // The shop's agencies as drop-down choices: {id, name} per link, in the server's order.
 QVariantList agencyChoicesOf(const QList<MerchantOrgLink> &links);
 
+// The agency a reloaded form keeps: the one chosen while it is still one of the shop's, else the
+// first; none when the shop has no agency.
+std::optional<QString> keptAgency(const QList<MerchantOrgLink> &links, const std::optional<QString> &chosen);
+
 // The refusal of a payment larger than what the agency holds for the shop; an equal amount passes.
 std::optional<QString> insufficientBalance(double amount, double available, const QString &currency);

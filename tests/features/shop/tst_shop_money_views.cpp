@@ -22,6 +22,13 @@ const Json kMoneyShop = {
                             {"organizationName", "Juba Link"},
                             {"balances", Json::array({{{"currency", "SSP"}, {"balance", 90}}})}}})}};
 
+// The shop found for Pay ID 3159264, which shares one agency with kMoneyShop.
+const Json kPeer = {{"id", "sh-02"},
+                    {"name", "Munuki Pharmacy"},
+                    {"payId", "3159264"},
+                    {"verified", true},
+                    {"sharedAgencies", Json::array({{{"id", "org-1"}, {"name", "Nile Express"}}})}};
+
 QString textIn(QQuickItem *item) { return item ? QQmlProperty::read(item, "text").toString() : QStringLiteral("<none>"); }
 
 QString barText(SignedIn &session) { return session.t.container.read(snackBarProvider).text(); }
@@ -34,12 +41,7 @@ private Q_SLOTS:
   void sendMoney() {
     FakeBackend backend;
     backend.onData("GET", "/merchants/me", kMoneyShop);
-    backend.onData("GET", "/merchants/lookup-peer/3159264",
-                   {{"id", "sh-02"},
-                    {"name", "Munuki Pharmacy"},
-                    {"payId", "3159264"},
-                    {"verified", true},
-                    {"sharedAgencies", Json::array({{{"id", "org-1"}, {"name", "Nile Express"}}})}});
+    backend.onData("GET", "/merchants/lookup-peer/3159264", kPeer);
     backend.onData("POST", "/merchants/send",
                    {{"referenceCode", "ST-000101"},
                     {"amount", 100},
@@ -87,11 +89,7 @@ private Q_SLOTS:
   void anUnknownSendIsAskedAgainBeforeItGoes() {
     FakeBackend backend;
     backend.onData("GET", "/merchants/me", kMoneyShop);
-    backend.onData("GET", "/merchants/lookup-peer/3159264",
-                   {{"id", "sh-02"},
-                    {"name", "Munuki Pharmacy"},
-                    {"payId", "3159264"},
-                    {"sharedAgencies", Json::array({{{"id", "org-1"}, {"name", "Nile Express"}}})}});
+    backend.onData("GET", "/merchants/lookup-peer/3159264", kPeer);
     backend.on("POST", "/merchants/send", FakeBackend::Reply{200, "<html>proxy</html>", "text/html"});
     SignedIn session(backend, userJson("COMPANY"));
     QVERIFY(session.ready());
