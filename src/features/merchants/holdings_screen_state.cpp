@@ -43,8 +43,9 @@ QVariantList HoldingsScreenState::totals() const {
   QVariantList out;
   for (const auto &c : order) {
     const double total = sums.value(c);
-    out.append(QVariantMap{
-        {QStringLiteral("currency"), c}, {QStringLiteral("totalText"), formatMoney(c, total)}, {QStringLiteral("negative"), total < 0}});
+    out.append(QVariantMap{{QStringLiteral("currency"), c},
+                           {QStringLiteral("totalText"), formatMoney(c, total)},
+                           {QStringLiteral("negative"), shownSign(total) < 0}});
   }
   return out;
 }

@@ -58,7 +58,7 @@ QVariantList MerchantDetailScreenState::balanceRows(const QList<MerchantBalance>
         {QStringLiteral("currency"), b.currency},
         {QStringLiteral("label"), b.currency + QStringLiteral(" balance")},
         {QStringLiteral("amountText"), formatMoney(b.currency, b.balance)},
-        {QStringLiteral("negative"), b.balance < 0},
+        {QStringLiteral("negative"), shownSign(b.balance) < 0},
         {QStringLiteral("flowText"), QStringLiteral("Collected ") + formatMoney(b.currency, b.totalIn) + QStringLiteral(" · Withdrawn ") +
                                          formatMoney(b.currency, b.totalOut)},
     });

@@ -82,6 +82,8 @@ private Q_SLOTS:
     QTest::newRow("negative total")
         << R"([{"id":"a","name":"A","balances":[{"currency":"USD","balance":-300}]},{"id":"b","name":"B","balances":[{"currency":"SSP","balance":450}]}])"
         << QStringList({"USD -300-", "SSP 450+"}) << "";
+    QTest::newRow("a total that rounds to 0 is not red")
+        << R"([{"id":"a","name":"A","balances":[{"currency":"USD","balance":-0.001}]}])" << QStringList({"USD 0+"}) << "";
     QTest::newRow("no balances anywhere") << R"([{"id":"a","name":"A"}])" << QStringList() << "";
     QTest::newRow("no shops") << "[]" << QStringList() << "No businesses linked yet.";
   }
