@@ -1,0 +1,96 @@
+// A start whose session restore does not end signed in: the splash's frame fades out behind the
+// first page without building the shell, so nothing asks the server for a signed-in page.
+#include "fake_backend.h"
+#include "page_stack.h"
+#include "qml_container.h"
+#include "router.h"
+#include "test_container.h"
+
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include "qml_module.h"
+
+namespace {
+using namespace std::chrono_literals;
+
+QQuickItem *named(QQuickItem *item, const QString &name) {
+  if (item->objectName() == name) return item;
+  for (QQuickItem *c : item->childItems())
+    if (QQuickItem *found = named(c, name)) return found;
+  return nullptr;
+}
+
+// Every frame of the page area, those on their way out too.
+QList<QQuickItem *> allFrames(QQuickItem *stack) {
+  QList<QQuickItem *> out;
+  for (QQuickItem *f : stack->childItems())
+    if (f->property("entry").isValid()) out << f;
+  return out;
+}
+}  // namespace
+
+class TestSignedOutStart : public QObject {
+  Q_OBJECT
+
+private Q_SLOTS:
+  void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
+
+  void noSignedInPageIsBuilt_data() {
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<QString>("landsOn");
+    QTest::addColumn<QStringList>("asked");
+    QTest::newRow("no session stored") << false << "/login" << QStringList();
+    // the lock names its user, read from the server; nothing else is asked
+    QTest::newRow("session behind the lock") << true << "/biometric-lock" << QStringList{"GET /auth/me"};
+  }
+  void noSignedInPageIsBuilt() {
+    QFETCH(bool, stored);
+    QFETCH(QString, landsOn);
+    QFETCH(QStringList, asked);
+    FakeBackend backend;
+    backend.onData("GET", "/auth/me", {{"id", "u1"}, {"name", "Ann"}, {"email", "a@x"}, {"role", "ADMIN"}});
+    Timing timing;
+    timing.splashDelay = 1ms;
+    timing.unreadPoll = 1h;
+    timing.arrivalPoll = 1h;
+    timing.biometricCheck = 1h;
+    TestContainer t(backend.serverBase(), timing);
+    if (stored) {
+      t.store->values.insert("kelda_token", "tok");
+      t.store->values.insert("kelda_biometric_enabled", "1");
+    }
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    attachContainer(&engine, &t.container);
+    QQmlComponent c(&engine, QUrl(QStringLiteral("qrc:/Kelda/KeldaApp.qml")));
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(c.create()));
+    QVERIFY2(window, qPrintable(c.errorString()));
+    QQuickItem *view = named(window->contentItem(), QStringLiteral("routerView"));
+    QVERIFY(view);
+
+    QTRY_COMPARE(t.container.read(routerProvider).location(), landsOn);
+    // the splash's frame is on its way out; it must not turn into the shell meanwhile
+    QList<QQuickItem *> frames = allFrames(view);
+    QPointer<QQuickItem> leaving;
+    for (QQuickItem *f : frames)
+      if (f->property("leaving").toBool()) leaving = f;
+    QVERIFY(leaving);
+    QTRY_VERIFY(!leaving);
+    QVERIFY(!named(window->contentItem(), QStringLiteral("shellPages")));
+    // a request made while the frame faded has reached the server by now
+    QTest::qWait(300);
+    QStringList seen;
+    for (const FakeBackend::Request &r : backend.requests())
+      seen << QString::fromStdString(r.method + " " + r.path);
+    QCOMPARE(seen, asked);
+  }
+};
+
+QTEST_MAIN(TestSignedOutStart)
+#include "tst_signed_out_start.moc"
