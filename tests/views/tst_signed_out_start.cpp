@@ -12,6 +12,7 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QVariantMap>
 #include <QtTest>
 
 #include "qml_module.h"
@@ -74,20 +75,19 @@ private Q_SLOTS:
     QQuickItem *view = named(window->contentItem(), QStringLiteral("routerView"));
     QVERIFY(view);
 
+    // the first frame, the shell route's, holds the splash until the restore ends; then it
+    // fades out behind the first page and must not turn into the shell meanwhile
+    QPointer<QQuickItem> first;
+    for (QQuickItem *f : allFrames(view))
+      if (f->property("entry").toMap().value("shell").toBool()) first = f;
+    QVERIFY(first);
     QTRY_COMPARE(t.container.read(routerProvider).location(), landsOn);
-    // the splash's frame is on its way out; it must not turn into the shell meanwhile
-    QList<QQuickItem *> frames = allFrames(view);
-    QPointer<QQuickItem> leaving;
-    for (QQuickItem *f : frames)
-      if (f->property("leaving").toBool()) leaving = f;
-    QVERIFY(leaving);
-    QTRY_VERIFY(!leaving);
+    QTRY_VERIFY(!first);
     QVERIFY(!named(window->contentItem(), QStringLiteral("shellPages")));
     // a request made while the frame faded has reached the server by now
     QTest::qWait(300);
     QStringList seen;
-    for (const FakeBackend::Request &r : backend.requests())
-      seen << QString::fromStdString(r.method + " " + r.path);
+    for (const FakeBackend::Request &r : backend.requests()) seen << QString::fromStdString(r.method + " " + r.path);
     QCOMPARE(seen, asked);
   }
 };
