@@ -94,7 +94,7 @@ Item {
                             y: -parent.modelData.row * 32
                             width: 128
                             height: 128
-                            source: "qrc:/Kelda/assets/images/logo.png"
+                            source: Assets.logo
                             fillMode: Image.PreserveAspectFit
                             sourceSize: Qt.size(256, 256)
                             smooth: true

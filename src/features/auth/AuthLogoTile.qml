@@ -31,7 +31,7 @@ Item {
         Image {
             anchors.fill: parent
             anchors.margins: tile.size * 0.16
-            source: "qrc:/Kelda/assets/images/logo.png"
+            source: Assets.logo
             fillMode: Image.PreserveAspectFit
             smooth: true
             mipmap: true
