@@ -20,7 +20,6 @@ QStringList candidates() {
 }
 
 QString registerFont() {
-  if (QFontDatabase::families().contains(kFamily)) return kFamily;
   for (const QString &file : candidates()) {
     if (!QFile::exists(file)) continue;
     const int id = QFontDatabase::addApplicationFont(file);
