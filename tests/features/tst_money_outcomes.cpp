@@ -484,7 +484,7 @@ private Q_SLOTS:
     QTRY_VERIFY(a->reloaded(backend));
     QTRY_VERIFY(!a->busy());
 
-    // the same press again asks first; "Cancel" sends nothing
+    // the same press again asks first; "Cancel" sends nothing, and the page still says where to look
     a->press();
     QVERIFY(a->money().asking());
     QVERIFY(!pin || !pin->isOpen());
@@ -492,6 +492,7 @@ private Q_SLOTS:
     QVERIFY(!a->money().asking());
     QTest::qWait(50);
     QCOMPARE(backend.count(a->method(), a->path()), 1);
+    QVERIFY(a->warningShown());
     // only a fresh yes leads on to the request, through its own summary and PIN
     a->press();
     a->money().answer(true);
@@ -499,12 +500,42 @@ private Q_SLOTS:
       a->answerSummary();
       QVERIFY(pin->isOpen());
       QCOMPARE(pin->pin(), QString());
+      // nor does a PIN dialog cancelled on the way
       pin->cancel();
+      QVERIFY(a->warningShown());
     } else {
       takeThrough(*a);
       QTRY_COMPARE(backend.count(a->method(), a->path()), 2);
     }
     QTRY_VERIFY_WITH_TIMEOUT(!a->busy(), 10000);
+  }
+
+  // After an unknown outcome a failed check shows its own message; the next press that passes the
+  // checks puts the warning back while it asks, and "Cancel" leaves it there.
+  void aFailedCheckDoesNotTakeTheWarningAway() {
+    FakeBackend backend;
+    NewTransfer a;
+    a.serve(backend);
+    backend.on("POST", "/transactions", FakeBackend::dropped());
+    SignedIn session(backend, a.user(), quickTimeOut());
+    QVERIFY(session.ready());
+    QVERIFY(a.open(session.t.container));
+    a.press();
+    QTRY_VERIFY_WITH_TIMEOUT(!a.busy(), 10000);
+    QCOMPARE(a.text(), a.money().warning());
+
+    a.state.setProperty("recipientName", "");
+    a.press();
+    QCOMPARE(a.text(), QStringLiteral("Recipient name is required"));
+    QVERIFY(!a.money().asking());
+    a.state.setProperty("recipientName", "Bol Garang");
+    a.press();
+    QVERIFY(a.money().asking());
+    QCOMPARE(a.text(), a.money().warning());
+    a.money().answer(false);
+    QCOMPARE(a.text(), a.money().warning());
+    QTest::qWait(50);
+    QCOMPARE(backend.count("POST", "/transactions"), 1);
   }
 
   // A transfer created by a reply whose id leads nowhere: the form cannot give way to it, and it

@@ -5,6 +5,8 @@ void MoneyRequestState::proceed(std::function<void()> go) {
     go();
     return;
   }
+  // until a request goes, the page goes on saying where to look, whatever the question's answer
+  showLine(m_warning);
   m_held = std::move(go);
   setAsking(true);
 }

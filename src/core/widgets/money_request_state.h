@@ -16,6 +16,10 @@
 // came to (done, refused, unknown). After an unknown outcome the screen shows `warning` and reloads
 // what shows the result; the next attempt is asked once more, with the warning, before it goes
 // (`asking`, answered through answer()). The page holds `MoneyRetryDialog { request: ... }`.
+// A page that shows the warning in its own error line hands that line's setter in (`line`): the
+// line is cleared when a request goes, shows the warning when its outcome is unknown, and shows it
+// again whenever the next attempt is asked, so a press that cleared the line (or a check's message
+// in its place) does not leave the page silent when the question is answered no.
 class MoneyRequestState : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -24,7 +28,9 @@ class MoneyRequestState : public QObject {
   Q_PROPERTY(bool uncertain READ uncertain NOTIFY uncertainChanged)
   Q_PROPERTY(bool asking READ asking NOTIFY askingChanged)
 public:
-  MoneyRequestState(QString warning, QObject *parent) : QObject(parent), m_warning(std::move(warning)) {}
+  using Line = std::function<void(const QString &)>;
+  MoneyRequestState(QString warning, QObject *parent, Line line = {})
+      : QObject(parent), m_warning(std::move(warning)), m_line(std::move(line)) {}
 
   QString warning() const { return m_warning; }
   // The latest outcome was unknown, and no request has gone through since.
@@ -39,8 +45,10 @@ public:
   // Awaits the request and classifies its outcome; an unknown one arms the question above.
   template <class T> QCoro::Task<MoneyOutcome<T>> send(QCoro::Task<T> request) {
     QPointer<MoneyRequestState> self(this);
+    showLine({});
     auto out = co_await settleMoney(std::move(request));
     if (self && (out.done || out.unknown)) self->setUncertain(out.unknown);
+    if (self && out.unknown) self->showLine(self->m_warning);
     co_return out;
   }
 
@@ -51,8 +59,12 @@ Q_SIGNALS:
 private:
   void setUncertain(bool u);
   void setAsking(bool a);
+  void showLine(const QString &text) {
+    if (m_line) m_line(text);
+  }
 
   QString m_warning;
+  Line m_line;
   bool m_uncertain = false;
   bool m_asking = false;
   std::function<void()> m_held;

@@ -9,7 +9,7 @@
 ExpenseFormSheetState::ExpenseFormSheetState(QObject *parent)
     : SheetState(parent),
       m_money(QStringLiteral("We could not confirm whether this expense was recorded. Check the expenses list before recording it again."),
-              this) {}
+              this, [this](const QString &line) { setError(line); }) {}
 
 void ExpenseFormSheetState::setCurrency(const QString &c) {
   const QString next = currencyOrDefault(c);
@@ -37,10 +37,7 @@ QCoro::Task<> ExpenseFormSheetState::record(QString branchId, double amount, QSt
   auto request = container().read(branchesRepositoryProvider).recordExpense(branchId, amount, currency, description);
   auto got = co_await m_money.send(std::move(request));
   if (!self) co_return;
-  if (got.unknown) {
-    // the sheet keeps what was typed; the list behind reloads
-    setError(m_money.warning());
-    Q_EMIT outcomeUnknown();
-  }
+  // the sheet keeps what was typed; the list behind reloads
+  if (got.unknown) Q_EMIT outcomeUnknown();
   got.raise();
 }

@@ -8,7 +8,7 @@
 SupplyRequestSheetState::SupplyRequestSheetState(QObject *parent)
     : SheetState(parent),
       m_money(QStringLiteral("We could not confirm whether this supply was requested. Check the supply list before requesting it again."),
-              this) {}
+              this, [this](const QString &line) { setError(line); }) {}
 
 void SupplyRequestSheetState::setUpFor(const QList<Branch> &destinations) {
   m_destinations.clear();
@@ -54,10 +54,7 @@ QCoro::Task<> SupplyRequestSheetState::request(QString destination, double amoun
   auto requesting = container().read(branchesRepositoryProvider).requestSupply(destination, amount, currency, notes);
   auto got = co_await m_money.send(std::move(requesting));
   if (!self) co_return;
-  if (got.unknown) {
-    // the sheet keeps what was typed; the list behind reloads
-    setError(m_money.warning());
-    Q_EMIT outcomeUnknown();
-  }
+  // the sheet keeps what was typed; the list behind reloads
+  if (got.unknown) Q_EMIT outcomeUnknown();
   got.raise();
 }

@@ -20,7 +20,7 @@ CollectPaymentScreenState::CollectPaymentScreenState(QObject *parent)
     : ScreenState(parent), m_pin(this),
       m_money(QStringLiteral("We could not confirm whether this payment was recorded. Check the shop's payments on its page before "
                              "collecting again."),
-              this) {
+              this, [this](const QString &line) { setFormError(line); }) {
   setLoading(true);
 }
 
@@ -229,7 +229,6 @@ QCoro::Task<> CollectPaymentScreenState::doCollect(std::optional<QString> pin) {
     Q_EMIT resultChanged();
   }
   // the form keeps what was typed; nothing on this page shows the shop's payments to reload
-  if (got.unknown) setFormError(m_money.warning());
   got.raise();
 }
 

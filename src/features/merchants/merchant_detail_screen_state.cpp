@@ -105,7 +105,7 @@ RedeemCodeSheetState::RedeemCodeSheetState(QObject *parent)
     : SheetState(parent), m_pin(this),
       m_money(QStringLiteral("We could not confirm whether this withdrawal was paid out. Check the withdrawals on this page before "
                              "paying out again."),
-              this) {}
+              this, [this](const QString &line) { setError(line); }) {}
 
 void RedeemCodeSheetState::setCode(const QString &text) {
   if (text == m_code) return;
@@ -142,7 +142,6 @@ QCoro::Task<> RedeemCodeSheetState::redeem(QString code, std::optional<QString> 
   }
   if (got.unknown) {
     // the code stays in the field; the shop's page behind reloads its withdrawals
-    setError(m_money.warning());
     Q_EMIT outcomeUnknown();
   }
   got.raise();

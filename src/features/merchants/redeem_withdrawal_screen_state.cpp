@@ -19,7 +19,7 @@ RedeemWithdrawalScreenState::RedeemWithdrawalScreenState(QObject *parent)
     : ScreenState(parent), m_pin(this),
       m_money(QStringLiteral("We could not confirm whether this withdrawal was paid out. Check the business's pending requests before "
                              "paying out again."),
-              this) {
+              this, [this](const QString &line) { setError(line); }) {
   m_matchesModel.follow(this, &RedeemWithdrawalScreenState::formChanged, [this] { return matches(); });
   m_pendingModel.follow(this, &RedeemWithdrawalScreenState::pendingChanged, [this] { return pendingRows(); });
 }
@@ -170,7 +170,6 @@ QCoro::Task<> RedeemWithdrawalScreenState::doRedeem(QString code, std::optional<
     Q_EMIT resultChanged();
   }
   if (got.unknown) {
-    setError(m_money.warning());
     // a code paid out leaves the business's pending requests
     if (m_selectedId) {
       m_loadingRequests = true;

@@ -17,7 +17,10 @@ const QString kSsp = QStringLiteral("SSP");
 BuyAirtimeScreenState::BuyAirtimeScreenState(QObject *parent)
     : ScreenState(parent),
       m_money(QStringLiteral("We could not confirm whether this top-up went through. Check the available balance before buying again."),
-              this) {
+              this, [this](const QString &line) {
+                m_payError = line;
+                Q_EMIT formChanged();
+              }) {
   setLoading(true);
 }
 
@@ -148,7 +151,6 @@ QCoro::Task<> BuyAirtimeScreenState::runPay(QString organizationId, QString phon
     m_shop.reset();
   }
   if (got.refusal) m_payError = *got.refusal;
-  if (got.unknown) m_payError = m_money.warning();
   busy.reset();
   // the form stays as typed; the balance shows whether the top-up went through
   if (got.unknown) load();

@@ -13,7 +13,10 @@
 SendMoneyScreenState::SendMoneyScreenState(QObject *parent)
     : ScreenState(parent), m_pin(this),
       m_money(QStringLiteral("We could not confirm whether this transfer was sent. Check the available balance before sending again."),
-              this) {}
+              this, [this](const QString &line) {
+                m_sendError = line;
+                Q_EMIT formChanged();
+              }) {}
 
 void SendMoneyScreenState::setPayIdText(const QString &t) {
   if (t == m_payId) return;
@@ -262,8 +265,7 @@ QCoro::Task<> SendMoneyScreenState::doSend(QString agencyId, PeerCompany recipie
     }
   }
   if (self && got.value) m_result = std::move(*got.value);
-  // the form keeps what was typed; the balance shows whether the money left
-  if (self && got.unknown) m_sendError = m_money.warning();
+  // on an unknown outcome the form keeps what was typed; the balance shows whether the money left
   busy.reset();
   // the agencies' balances have moved (or may have): the balance box loads them afresh
   if (self && (got.done || got.unknown)) start(loadLinks());

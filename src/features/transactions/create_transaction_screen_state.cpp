@@ -38,7 +38,7 @@ QCoro::Task<QString> routeOf(QCoro::Task<Transaction> creating) {
 CreateTransactionScreenState::CreateTransactionScreenState(QObject *parent)
     : ScreenState(parent),
       m_money(QStringLiteral("We could not confirm whether this transfer was created. Check the transfer list before creating it again."),
-              this) {}
+              this, [this](const QString &line) { setError(line); }) {}
 
 QStringList CreateTransactionScreenState::currencies() { return SheetState::currencies(); }
 
@@ -180,8 +180,7 @@ QCoro::Task<> CreateTransactionScreenState::send() {
   auto settling = m_money.send(std::move(request));
   auto got = co_await std::move(settling);
   if (!self) co_return;
-  // the form keeps what was typed; the transfer list, not this form, shows whether it was created
-  if (got.unknown) setError(m_money.warning());
+  // on an unknown outcome the form keeps what was typed; the transfer list shows whether it was created
   // the form gives way: going back returns to the page that opened it
   if (got.value) container().read(routerProvider).pushReplacement(*got.value);
   if (got.refusal) setError(*got.refusal);

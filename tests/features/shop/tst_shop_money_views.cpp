@@ -114,6 +114,8 @@ private Q_SLOTS:
     QTRY_VERIFY(!host.waitFor("moneyRetry.cancel", nullptr, 50));
     QVERIFY(!host.waitFor("confirmSend", nullptr, 50));
     QCOMPARE(backend.count("POST", "/merchants/send"), 1);
+    // the page still says where to look
+    QTRY_COMPARE(textIn(host.waitFor("sendError")), warning);
     // yes leads on to the summary and the PIN, as the first time
     QVERIFY(host.click("sendButton"));
     QVERIFY(host.click("moneyRetry.action"));
