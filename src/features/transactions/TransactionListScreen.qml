@@ -74,6 +74,7 @@ ListPage {
             }
 
             Flickable {
+                objectName: "transferFilters"
                 Layout.fillWidth: true
                 Layout.preferredHeight: filters.implicitHeight
                 contentWidth: filters.implicitWidth + 32
@@ -130,7 +131,6 @@ ListPage {
                     }
                 }
             }
-            Item { implicitHeight: 4 }
         }
     ]
     below: [

@@ -15,6 +15,9 @@
 #include <QQmlProperty>
 #include <QtTest>
 
+#include <algorithm>
+#include <limits>
+
 //! ctest-timeout: 240
 
 #include "qml_module.h"
@@ -67,6 +70,17 @@ std::unique_ptr<QObject> bannerHost(PageHost &host) {
   std::unique_ptr<QObject> banner(c.create());
   if (auto *item = qobject_cast<QQuickItem *>(banner.get()); item && !item->parentItem()) item->setParentItem(host.win()->contentItem());
   return banner;
+}
+
+// How far below the filter row the list's first row starts, when the list is at its top.
+qreal gapUnderFilters(PageHost &host) {
+  QQuickItem *filters = host.waitFor("transferFilters");
+  QQuickItem *list = host.waitFor("transferRows");
+  if (!filters || !list) return -1;
+  qreal rowTop = std::numeric_limits<qreal>::max();
+  for (QQuickItem *c : list->property("contentItem").value<QQuickItem *>()->childItems())
+    if (c->isVisible() && c->property("transfer").isValid()) rowTop = std::min(rowTop, c->mapToScene(QPointF(0, 0)).y());
+  return rowTop - filters->mapToScene(QPointF(0, filters->height())).y();
 }
 
 bool settled(QObject *state) {
@@ -310,6 +324,9 @@ private Q_SLOTS:
     QCOMPARE(state->transfersModel()->count(), 20);
     QVERIFY(state->pages() > 1);
     QVERIFY(!shown(host, "branchFilter") && !shown(host, "originPicker"));
+    // the rows start right under the filters, the list's own margin apart
+    const qreal margin = host.waitFor("transferRows")->property("topMargin").toReal();
+    QTRY_VERIFY2(qAbs(gapUnderFilters(host) - margin) <= 1, qPrintable(QString::number(gapUnderFilters(host))));
     host.shoot("transfers-sending");
 
     QVERIFY(host.type("transferSearch", "Deng"));
@@ -365,6 +382,7 @@ private Q_SLOTS:
     QCOMPARE(state->fromText(), QStringLiteral("From"));
     QCOMPARE(textOf(host, "transferSearch"), QString());
     QVERIFY(host.waitFor("originPicker", nullptr, 5000));
+    QTRY_VERIFY2(qAbs(gapUnderFilters(host) - margin) <= 1, qPrintable(QString::number(gapUnderFilters(host))));
     host.shoot("transfers-receiving");
     // an origin chosen by typing, then let go of with the close icon; each reloads page 1
     QVERIFY(typeInto(host, "originPicker.input", "Wau"));
