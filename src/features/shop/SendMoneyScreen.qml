@@ -24,6 +24,8 @@ ListPage {
         id: confirmDialog
         objectName: "sendConfirmDialog"
         property bool answeredOnce: false
+        // from its opening until it starts to close (a dismissal fading out takes no Enter)
+        property bool showing: false
         function answer(yes) {
             if (answeredOnce) return
             answeredOnce = true
@@ -37,8 +39,19 @@ ListPage {
         Overlay.modal: Rectangle { color: Theme.scrim }
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         title: "Confirm Transfer"
-        onAboutToShow: answeredOnce = false
+        onAboutToShow: {
+            answeredOnce = false
+            showing = true
+        }
+        onAboutToHide: showing = false
         onClosed: if (!answeredOnce) { answeredOnce = true; screen.answerConfirm(false) }
+
+        // Enter (Return or the keypad's) presses "Send", as the PIN dialog after it takes Enter
+        Shortcut {
+            sequences: ["Return", "Enter"]
+            enabled: confirmDialog.showing && !confirmDialog.answeredOnce
+            onActivated: if (confirmSendButton.enabled) confirmSendButton.clicked()
+        }
 
         ColumnLayout {
             anchors.left: parent.left
@@ -94,6 +107,7 @@ ListPage {
                 onClicked: confirmDialog.answer(false)
             }
             ButtonSpinner {
+                id: confirmSendButton
                 objectName: "confirmSend"
                 Layout.rightMargin: 16
                 Layout.bottomMargin: 12

@@ -2,6 +2,8 @@
 // requesting and cancelling a withdrawal, paying a bill, buying airtime.
 #include "../branches/branches_test_support.h"
 #include "page_host.h"
+#include "pin_confirm_dialog_state.h"
+#include "send_money_screen_state.h"
 #include "snack_bar_service.h"
 
 #include <QQmlProperty>
@@ -121,6 +123,66 @@ private Q_SLOTS:
     QVERIFY(host.click("moneyRetry.action"));
     QVERIFY(host.click("confirmSend"));
     QVERIFY(host.waitFor("pinField"));
+    QCOMPARE(backend.count("POST", "/merchants/send"), 1);
+    QVERIFY(host.quiet());
+  }
+
+  // Enter on the summary is its "Send", once: the PIN dialog follows and takes the next Enter
+  // itself; after an unknown outcome the question still comes before the summary.
+  void enterOnTheSummarySends_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+  }
+  void enterOnTheSummarySends() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    FakeBackend backend;
+    backend.onData("GET", "/merchants/me", kMoneyShop);
+    backend.onData("GET", "/merchants/lookup-peer/3159264", kPeer);
+    backend.on("POST", "/merchants/send", FakeBackend::Reply{200, "<html>proxy</html>", "text/html"});
+    SignedIn session(backend, userJson("COMPANY"));
+    QVERIFY(session.ready());
+    PageHost host;
+    QQuickItem *page = host.open(session.t.container, "SendMoneyScreen");
+    QVERIFY(page);
+    auto *pin = page->findChild<SendMoneyScreenState *>()->pinDialog();
+    const auto enter = [&] { host.press(Qt::Key(key), Qt::KeyboardModifiers(modifiers)); };
+    QVERIFY(host.type("payIdField", "3159264"));
+    host.press(Qt::Key_Return);
+    QTRY_COMPARE(textIn(host.waitFor("peerName")), QStringLiteral("Munuki Pharmacy"));
+    QVERIFY(host.type("amountField", "100"));
+    QVERIFY(host.click("sendButton"));
+    QVERIFY(host.waitFor("confirmSend"));
+
+    enter();
+    QTRY_VERIFY(host.waitFor("pinField", nullptr, 50));
+    QTRY_VERIFY(!host.waitFor("confirmSend", nullptr, 50));
+    // the next Enter is the PIN dialog's, with no PIN typed
+    enter();
+    QTRY_COMPARE(pin->error(), QStringLiteral("Enter your 4-digit PIN"));
+    QCOMPARE(backend.count("POST", "/merchants/send"), 0);
+    QVERIFY(host.type("pinField", "1234"));
+    enter();
+    const QString warning =
+        QStringLiteral("We could not confirm whether this transfer was sent. Check the available balance before sending again.");
+    QTRY_COMPARE(textIn(host.waitFor("sendError")), warning);
+    QTRY_VERIFY(!host.waitFor("pinField", nullptr, 50));
+    QCOMPARE(backend.count("POST", "/merchants/send"), 1);
+
+    // the question first; Enter does not answer it
+    QVERIFY(host.click("sendButton"));
+    QVERIFY(host.waitFor("moneyRetry.action"));
+    enter();
+    QTest::qWait(100);
+    QVERIFY(host.waitFor("moneyRetry.action", nullptr, 50));
+    QVERIFY(!host.waitFor("confirmSend", nullptr, 50));
+    QVERIFY(host.click("moneyRetry.action"));
+    QVERIFY(host.waitFor("confirmSend"));
+    enter();
+    QTRY_VERIFY(host.waitFor("pinField", nullptr, 50));
+    QCOMPARE(pin->pin(), QString());
     QCOMPARE(backend.count("POST", "/merchants/send"), 1);
     QVERIFY(host.quiet());
   }
