@@ -6,13 +6,18 @@
 #include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QThread>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <memory>
 #include <numeric>
@@ -53,6 +58,8 @@ public:
   qreal width() const { return m_width; }
   qreal y() const { return m_y; }
   QPainter &painter() { return m_painter; }
+  const QPainter &painter() const { return m_painter; }
+  QPaintDevice *device() const { return &m_writer; }
 
   void gap(qreal h) { m_y += h; }
   // Makes room for a block of height `h`; on a fresh page a block taller than the page goes there anyway.
@@ -74,7 +81,6 @@ public:
     if (text.isEmpty()) return fm.height();
     return std::max(fm.height(), fm.boundingRect(QRectF(0, 0, width, 1e6), flags, text).height());
   }
-  qreal textWidth(const QFont &f, const QString &text) { return metrics(f).horizontalAdvance(text); }
   void setFont(const QFont &f) {
     if (m_font && *m_font == f) return;
     m_font = f;
@@ -148,19 +154,109 @@ void totalsBox(Flow &flow, const StaffActivityReport &r) {
   flow.gap(boxHeight);
 }
 
+// A one-line text shaped once: its width, and the glyphs the writer puts where drawText would.
+struct Shaped {
+  qreal advance = 0;
+  QGlyphRun run;       // empty when the text is not set as one run of the font's own face
+  qreal baseline = 0;  // the run's baseline below its origin
+};
+
+// Each distinct text of a font shaped once, for both the column widths and the drawing; cell texts
+// repeat (currencies, names, amounts).
+class Shapes {
+public:
+  Shapes(const QFont &f, const Flow &flow) : m_metrics(f, flow.device()), m_layout(QString(), f, flow.device()) {
+    // as drawText sets a text: in the painter's direction, from the left
+    QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setTextDirection(flow.painter().layoutDirection());
+    option.setWrapMode(QTextOption::NoWrap);
+    m_layout.setTextOption(option);
+    m_layout.setCacheEnabled(true);  // keeps the shaped glyphs for glyphRuns()
+  }
+
+  const QFontMetricsF &metrics() const { return m_metrics; }
+  void reserve(qsizetype n) {
+    m_index.reserve(n);
+    m_shaped.reserve(size_t(n));
+  }
+  const Shaped &operator[](int i) const { return m_shaped[size_t(i)]; }
+
+  // `plain`: the text may be drawn from its glyphs; any other is only measured.
+  int of(const QString &text, bool plain) {
+    const auto found = m_index.constFind(text);
+    if (found != m_index.cend()) return *found;
+    Shaped s;
+    if (plain) {
+      m_layout.setText(text);
+      m_layout.beginLayout();
+      QTextLine line = m_layout.createLine();
+      line.setLineWidth(1e6);
+      m_layout.endLayout();
+      s.advance = line.horizontalAdvance();
+      const QList<QGlyphRun> runs = line.glyphRuns();
+      if (runs.size() == 1) {
+        s.run = runs.front();
+        s.baseline = line.ascent();
+      }
+    } else {
+      s.advance = m_metrics.horizontalAdvance(text);
+    }
+    m_shaped.push_back(std::move(s));
+    const int i = int(m_shaped.size() - 1);
+    m_index.insert(text, i);
+    return i;
+  }
+
+private:
+  QFontMetricsF m_metrics;
+  QTextLayout m_layout;
+  QHash<QString, int> m_index;
+  std::vector<Shaped> m_shaped;
+};
+
+// The glyphs of a row's one-line cells gathered into one run, each where its cell puts it: the
+// writer then sets the row in one text object in place of one a cell (the same picture and text).
+class RowGlyphs {
+public:
+  // `origin` on the writer's 1/64 grid, so every sum is exact
+  void add(QPainter &p, const Shaped &s, QPointF origin) {
+    if (!m_glyphs.isEmpty() && s.run.rawFont() != m_font) draw(p);
+    if (m_glyphs.isEmpty()) m_font = s.run.rawFont();
+    m_glyphs.append(s.run.glyphIndexes());
+    for (const QPointF &at : s.run.positions()) m_positions.append(origin + at);
+  }
+  void draw(QPainter &p) {
+    if (m_glyphs.isEmpty()) return;
+    QGlyphRun run;
+    run.setRawFont(m_font);
+    run.setGlyphIndexes(m_glyphs);
+    run.setPositions(m_positions);
+    p.drawGlyphRun(QPointF(), run);
+    run = {};  // the lists are ours alone again, so clearing keeps their room
+    m_glyphs.clear();
+    m_positions.clear();
+  }
+
+private:
+  QRawFont m_font;
+  QList<quint32> m_glyphs;
+  QList<QPointF> m_positions;
+};
+
 // The table of a section's transfers; the header row is repeated at the top of every page it runs onto.
 class Table {
 public:
   static constexpr int columns = 4;
   static constexpr int amountColumn = 2;
 
-  Table(Flow &flow, const QList<StaffActivityRow> &rows) : m_flow(flow) {
+  Table(Flow &flow, const QList<StaffActivityRow> &rows) : m_flow(flow), m_headShapes(m_headFont, flow), m_bodyShapes(m_bodyFont, flow) {
     m_header.cells = {QStringLiteral("TX ID"), QStringLiteral("Recipient"), QStringLiteral("Amount"), QStringLiteral("Currency")};
     m_rows.reserve(rows.size());
+    m_bodyShapes.reserve(rows.size() * columns);
     for (const auto &r : rows) m_rows.push_back({{r.txId, r.recipientName, formatAmount(r.amount), r.currency}, {}, 0});
     widths();
-    m_header.height = rowHeight(m_header, m_headFont);
-    for (Row &r : m_rows) r.height = rowHeight(r, m_bodyFont);
+    m_header.height = rowHeight(m_header, m_headFont, m_headShapes);
+    for (Row &r : m_rows) r.height = rowHeight(r, m_bodyFont, m_bodyShapes);
   }
 
   void draw() {
@@ -181,7 +277,7 @@ public:
 private:
   struct Row {
     QStringList cells;
-    qreal advance[columns];  // each cell's text on one line
+    int shaped[columns];  // each cell's text in its font's shapes
     qreal height;
   };
 
@@ -189,9 +285,15 @@ private:
   // the recipient column takes what the others leave when the texts are too wide together.
   void widths() {
     qreal natural[columns] = {};
-    for (int c = 0; c < columns; ++c) natural[c] = m_header.advance[c] = m_flow.textWidth(m_headFont, m_header.cells[c]);
+    for (int c = 0; c < columns; ++c) {
+      m_header.shaped[c] = m_headShapes.of(m_header.cells[c], plainText(m_header.cells[c]));
+      natural[c] = m_headShapes[m_header.shaped[c]].advance;
+    }
     for (Row &r : m_rows)
-      for (int c = 0; c < columns; ++c) natural[c] = std::max(natural[c], r.advance[c] = m_flow.textWidth(m_bodyFont, r.cells[c]));
+      for (int c = 0; c < columns; ++c) {
+        r.shaped[c] = m_bodyShapes.of(r.cells[c], plainText(r.cells[c]));
+        natural[c] = std::max(natural[c], m_bodyShapes[r.shaped[c]].advance);
+      }
     for (qreal &w : natural) w += 2 * cellPadding + 1;
     const qreal total = std::accumulate(std::begin(natural), std::end(natural), 0.0);
     const qreal width = m_flow.width();
@@ -210,25 +312,27 @@ private:
 
   static constexpr int wrapping = Qt::TextWordWrap | Qt::TextWrapAnywhere;
 
-  // Whether the layout would set the text as one line of `width` in the font's own face: such a
-  // cell is measured and drawn without a line-breaking layout, at the very place the layout puts
-  // it (one line is as tall as the font). Other texts (breaks, spaces at either end, scripts that
-  // may take another face, a width too near) go through the layout.
-  static bool oneLine(const QString &text, qreal advance, qreal width) {
-    if (text.isEmpty() || advance + 0.5 > width || text.front().isSpace() || text.back().isSpace()) return false;
+  // Whether the text is set in the font's own face with no break or space at either end: such a
+  // text, when it is clearly narrower than its cell, is one line as tall as the font, measured and
+  // drawn without a line-breaking layout at the very place the layout puts it. Other texts (breaks,
+  // spaces at either end, scripts that may take another face) go through the layout.
+  static bool plainText(const QString &text) {
+    if (text.isEmpty() || text.front().isSpace() || text.back().isSpace()) return false;
     for (const QChar c : text)
       if (c.unicode() < 0x20 || c.unicode() >= 0x250 || c.unicode() == 0xAD || (c.unicode() >= 0x7F && c.unicode() < 0xA0)) return false;
     return true;
   }
+  static bool oneLine(const QString &text, qreal advance, qreal width) { return advance + 0.5 <= width && plainText(text); }
 
   qreal innerWidth(int c) const { return m_widths[c] - 2 * cellPadding; }
 
-  qreal rowHeight(const Row &row, const QFont &f) {
-    const qreal line = m_flow.metrics(f).height();
+  qreal rowHeight(const Row &row, const QFont &f, const Shapes &shapes) {
+    const qreal line = shapes.metrics().height();
     qreal h = 0;
     for (int c = 0; c < columns; ++c)
-      h = std::max(h, oneLine(row.cells[c], row.advance[c], innerWidth(c)) ? line
-                                                                           : m_flow.textHeight(f, row.cells[c], innerWidth(c), wrapping));
+      h = std::max(h, oneLine(row.cells[c], shapes[row.shaped[c]].advance, innerWidth(c))
+                          ? line
+                          : m_flow.textHeight(f, row.cells[c], innerWidth(c), wrapping));
     return h + 2 * cellPadding;
   }
 
@@ -236,7 +340,8 @@ private:
     m_flow.ensure(row.height);
     QPainter &p = m_flow.painter();
     const QFont &f = header ? m_headFont : m_bodyFont;
-    const QFontMetricsF &fm = m_flow.metrics(f);
+    const Shapes &shapes = header ? m_headShapes : m_bodyShapes;
+    const QFontMetricsF &fm = shapes.metrics();
     const qreal top = m_flow.y();
     qreal x = 0;
     m_flow.setFont(f);
@@ -249,24 +354,41 @@ private:
       else if (header)
         align = Qt::AlignHCenter | Qt::AlignVCenter;
       const QRectF inner = cell.adjusted(cellPadding, cellPadding, -cellPadding, -cellPadding);
-      if (oneLine(row.cells[c], row.advance[c], inner.width())) {
-        const qreal free = inner.width() - row.advance[c];
+      const Shaped &shaped = shapes[row.shaped[c]];
+      if (oneLine(row.cells[c], shaped.advance, inner.width())) {
+        const qreal free = inner.width() - shaped.advance;
         const qreal left = align & Qt::AlignRight ? free : align & Qt::AlignHCenter ? free / 2 : 0;
         const qreal down = align & Qt::AlignVCenter ? (inner.height() - fm.height()) / 2 : 0;
-        p.drawText(QPointF(inner.x() + left, inner.y() + down + fm.ascent()), row.cells[c]);
+        const QPointF at(inner.x() + left, inner.y() + down + fm.ascent());
+        if (shaped.run.isEmpty()) {
+          m_glyphs.draw(p);  // in order, so the fonts take their glyphs as before
+          p.drawText(at, row.cells[c]);
+        } else {
+          m_glyphs.add(p, shaped, onGrid(at) - QPointF(0, shaped.baseline));
+        }
       } else {
+        m_glyphs.draw(p);
         p.drawText(inner, align | wrapping, row.cells[c]);
       }
       x += m_widths[c];
     }
+    m_glyphs.draw(p);
     m_flow.gap(row.height);
   }
 
+  // drawText places its text at the point cut down to the writer's 1/64 grid; a glyph run drawn
+  // from the same grid point lands each glyph exactly where drawText would (sums of 1/64ths of a
+  // point are exact in a double).
+  static QPointF onGrid(QPointF p) { return {std::trunc(p.x() * 64) / 64, std::trunc(p.y() * 64) / 64}; }
+
   Flow &m_flow;
-  Row m_header{};
-  std::vector<Row> m_rows;
   const QFont m_headFont = font(9, true);
   const QFont m_bodyFont = font(9);
+  Shapes m_headShapes;
+  Shapes m_bodyShapes;
+  RowGlyphs m_glyphs;
+  Row m_header{};
+  std::vector<Row> m_rows;
   qreal m_widths[columns] = {};
 };
 

@@ -3,6 +3,7 @@
 #include "staff_activity_pdf.h"
 #include "test_container.h"
 
+#include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -121,6 +122,33 @@ private Q_SLOTS:
     for (const QString &line : text.lines) QVERIFY2(!pageNumber.match(line).hasMatch(), qPrintable(line));
     // each page after the first starts with the repeated header row
     for (qsizetype p = 1; p < text.pages.size(); ++p) QCOMPARE(text.pages[p].first(), "TX ID Recipient Amount Currency");
+  }
+
+  // A name set in a face other than the font's own, or partly so, between plain rows: every row
+  // reads back whole, its cells in order, in the glyphs it was given.
+  void namesInOtherFaces_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("accented") << QString::fromUtf8("José Ñúñez Çağlar");
+    QTest::newRow("another face") << QString::fromUtf8("ȸȹȺȻ");
+    QTest::newRow("partly another face") << QString::fromUtf8("Ayen ȸȹ Deng");
+    QTest::newRow("a header's word") << QStringLiteral("Amount");
+  }
+  void namesInOtherFaces() {
+    QFETCH(QString, name);
+    for (const QChar c : name)
+      if (!QFontMetricsF(QFont(QStringLiteral("Helvetica"))).inFont(c)) QSKIP("no installed face draws the name");
+    StaffActivityReport r = sample();
+    r.sent.transactions = {
+        {"TX1", "Garang Mabior", 10, "SSP"}, {"TX2", name, 20, "USD"}, {"TX3", name, 30, "SSP"}, {"TX4", "Lado", 40, "SSP"}};
+    const PdfText text = PdfText::of(staff_pdf::build(r, "week"), true);
+    const QStringList rows = {"TX ID Recipient Amount Currency", "TX1 Garang Mabior 10 SSP", "TX2 " + name + " 20 USD",
+                              "TX3 " + name + " 30 SSP", "TX4 Lado 40 SSP"};
+    qsizetype at = -1;
+    for (const QString &row : rows) {
+      const qsizetype next = text.lines.indexOf(row, at + 1);
+      QVERIFY2(next > at, qPrintable(row + " not in order in:\n" + text.lines.join('\n')));
+      at = next;
+    }
   }
 
   void builtInTheBackground() {
