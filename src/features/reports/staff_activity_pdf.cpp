@@ -154,10 +154,23 @@ void totalsBox(Flow &flow, const StaffActivityReport &r) {
   flow.gap(boxHeight);
 }
 
-// A one-line text shaped once: its width, and the glyphs the writer puts where drawText would.
+// Whether the text is set in the font's own face with no break or space at either end: such a
+// text, when it is clearly narrower than its cell, is measured and drawn without a line-breaking
+// layout at the very place the layout puts it. Other texts (breaks, spaces at either end, scripts
+// that may take another face) go through the layout.
+bool plainText(const QString &text) {
+  if (text.isEmpty() || text.front().isSpace() || text.back().isSpace()) return false;
+  for (const QChar c : text)
+    if (c.unicode() < 0x20 || c.unicode() >= 0x250 || c.unicode() == 0xAD || (c.unicode() >= 0x7F && c.unicode() < 0xA0)) return false;
+  return true;
+}
+
+// A cell text shaped once: its width on one line and, for a plain text, the glyphs the writer puts
+// where drawText would.
 struct Shaped {
   qreal advance = 0;
-  QGlyphRun run;       // empty when the text is not set as one run of the font's own face
+  bool plain = false;
+  QGlyphRun run;       // empty when the text is not plain or takes more than one face
   qreal baseline = 0;  // the run's baseline below its origin
 };
 
@@ -181,12 +194,13 @@ public:
   }
   const Shaped &operator[](int i) const { return m_shaped[size_t(i)]; }
 
-  // `plain`: the text may be drawn from its glyphs; any other is only measured.
-  int of(const QString &text, bool plain) {
+  // A plain text is shaped to be drawn from its glyphs; any other is only measured.
+  int of(const QString &text) {
     const auto found = m_index.constFind(text);
     if (found != m_index.cend()) return *found;
     Shaped s;
-    if (plain) {
+    s.plain = plainText(text);
+    if (s.plain) {
       m_layout.setText(text);
       m_layout.beginLayout();
       QTextLine line = m_layout.createLine();
@@ -215,20 +229,20 @@ private:
 };
 
 // The glyphs of a row's one-line cells gathered into one run, each where its cell puts it: the
-// writer then sets the row in one text object in place of one a cell (the same picture and text).
+// writer then sets the row as one text object in place of one per cell (the same picture and text).
 class RowGlyphs {
 public:
   // `origin` on the writer's 1/64 grid, so every sum is exact
   void add(QPainter &p, const Shaped &s, QPointF origin) {
-    if (!m_glyphs.isEmpty() && s.run.rawFont() != m_font) draw(p);
-    if (m_glyphs.isEmpty()) m_font = s.run.rawFont();
+    if (!m_glyphs.isEmpty() && s.run.rawFont() != m_face) draw(p);
+    if (m_glyphs.isEmpty()) m_face = s.run.rawFont();
     m_glyphs.append(s.run.glyphIndexes());
     for (const QPointF &at : s.run.positions()) m_positions.append(origin + at);
   }
   void draw(QPainter &p) {
     if (m_glyphs.isEmpty()) return;
     QGlyphRun run;
-    run.setRawFont(m_font);
+    run.setRawFont(m_face);
     run.setGlyphIndexes(m_glyphs);
     run.setPositions(m_positions);
     p.drawGlyphRun(QPointF(), run);
@@ -238,7 +252,7 @@ public:
   }
 
 private:
-  QRawFont m_font;
+  QRawFont m_face;
   QList<quint32> m_glyphs;
   QList<QPointF> m_positions;
 };
@@ -286,12 +300,12 @@ private:
   void widths() {
     qreal natural[columns] = {};
     for (int c = 0; c < columns; ++c) {
-      m_header.shaped[c] = m_headShapes.of(m_header.cells[c], plainText(m_header.cells[c]));
+      m_header.shaped[c] = m_headShapes.of(m_header.cells[c]);
       natural[c] = m_headShapes[m_header.shaped[c]].advance;
     }
     for (Row &r : m_rows)
       for (int c = 0; c < columns; ++c) {
-        r.shaped[c] = m_bodyShapes.of(r.cells[c], plainText(r.cells[c]));
+        r.shaped[c] = m_bodyShapes.of(r.cells[c]);
         natural[c] = std::max(natural[c], m_bodyShapes[r.shaped[c]].advance);
       }
     for (qreal &w : natural) w += 2 * cellPadding + 1;
@@ -312,17 +326,8 @@ private:
 
   static constexpr int wrapping = Qt::TextWordWrap | Qt::TextWrapAnywhere;
 
-  // Whether the text is set in the font's own face with no break or space at either end: such a
-  // text, when it is clearly narrower than its cell, is one line as tall as the font, measured and
-  // drawn without a line-breaking layout at the very place the layout puts it. Other texts (breaks,
-  // spaces at either end, scripts that may take another face) go through the layout.
-  static bool plainText(const QString &text) {
-    if (text.isEmpty() || text.front().isSpace() || text.back().isSpace()) return false;
-    for (const QChar c : text)
-      if (c.unicode() < 0x20 || c.unicode() >= 0x250 || c.unicode() == 0xAD || (c.unicode() >= 0x7F && c.unicode() < 0xA0)) return false;
-    return true;
-  }
-  static bool oneLine(const QString &text, qreal advance, qreal width) { return advance + 0.5 <= width && plainText(text); }
+  // a plain text clearly narrower than its cell is one line as tall as the font
+  static bool oneLine(const Shaped &s, qreal width) { return s.plain && s.advance + 0.5 <= width; }
 
   qreal innerWidth(int c) const { return m_widths[c] - 2 * cellPadding; }
 
@@ -330,9 +335,7 @@ private:
     const qreal line = shapes.metrics().height();
     qreal h = 0;
     for (int c = 0; c < columns; ++c)
-      h = std::max(h, oneLine(row.cells[c], shapes[row.shaped[c]].advance, innerWidth(c))
-                          ? line
-                          : m_flow.textHeight(f, row.cells[c], innerWidth(c), wrapping));
+      h = std::max(h, oneLine(shapes[row.shaped[c]], innerWidth(c)) ? line : m_flow.textHeight(f, row.cells[c], innerWidth(c), wrapping));
     return h + 2 * cellPadding;
   }
 
@@ -355,7 +358,7 @@ private:
         align = Qt::AlignHCenter | Qt::AlignVCenter;
       const QRectF inner = cell.adjusted(cellPadding, cellPadding, -cellPadding, -cellPadding);
       const Shaped &shaped = shapes[row.shaped[c]];
-      if (oneLine(row.cells[c], shaped.advance, inner.width())) {
+      if (oneLine(shaped, inner.width())) {
         const qreal free = inner.width() - shaped.advance;
         const qreal left = align & Qt::AlignRight ? free : align & Qt::AlignHCenter ? free / 2 : 0;
         const qreal down = align & Qt::AlignVCenter ? (inner.height() - fm.height()) / 2 : 0;
