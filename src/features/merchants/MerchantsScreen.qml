@@ -47,6 +47,7 @@ ListPage {
 
     RefreshList {
         id: list
+        objectName: "merchantList"
         model: screen.cards
         onRefresh: screen.load()
         header: ColumnLayout {

@@ -34,6 +34,24 @@ Json sixAgencyShop() {
   return {{"id", "sh-1"}, {"name", "Konyo"}, {"payId", "4821730"}, {"links", links}};
 }
 
+// More linked shops than the window holds, those before the last one taller (balances in many
+// currencies, wrapping over lines), so the list's guess at its length from the first cards falls short.
+Json manyMerchants(int n) {
+  Json out = Json::array();
+  for (int i = 1; i <= n; ++i) {
+    Json balances = Json::array({{{"currency", "SSP"}, {"balance", 100 * i}}});
+    for (int c = 0; i > n - 8 && i < n && c < 40; ++c) balances.push_back({{"currency", "C" + std::to_string(c)}, {"balance", 1000 + c}});
+    out.push_back({{"id", "m-" + std::to_string(i)},
+                   {"name", "Shop " + std::to_string(i)},
+                   {"payId", std::to_string(4821700 + i)},
+                   {"commissionRate", 2},
+                   {"balances", balances}});
+  }
+  return out;
+}
+
+QRectF sceneRect(QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
+
 }  // namespace
 
 class TestBusinessShopsViews : public QObject {
@@ -41,6 +59,15 @@ class TestBusinessShopsViews : public QObject {
 
   DemoSession demo;
   PageHost host;
+
+  // A page opened on a test's own container reads it: the page goes before the container does.
+  auto closingFirst() {
+    return qScopeGuard([this] {
+      host.page.reset();
+      host.window.reset();
+      host.engine.reset();
+    });
+  }
 
   void shot(const char *view) {
     if (qEnvironmentVariableIsEmpty("KELDA_VIEW_SHOTS")) return;
@@ -92,6 +119,48 @@ private Q_SLOTS:
     QVERIFY(host.quiet());
   }
 
+  // Scrolled to its end, the list lifts its last card clear of the floating link button, whose
+  // corner otherwise covers that card's pencil.
+  void theLastCardScrollsClearOfTheLinkButton() {
+    FakeBackend backend;
+    backend.onData("GET", "/merchants", manyMerchants(24));
+    backend.onData("GET", "/merchants/link-requests/sent",
+                   Json::array({{{"id", "lr-1"}, {"merchantId", "m-91"}, {"merchantName", "Yei Coffee House"}, {"payId", "1748263"}},
+                                {{"id", "lr-2"}, {"merchantId", "m-92"}, {"merchantName", "Torit Tailoring"}, {"payId", "6402915"}}}));
+    SignedIn staff(backend, userJson("MANAGER"));
+    const auto release = closingFirst();
+    QVERIFY(staff.ready());
+    QVERIFY(host.open(staff.t.container, "MerchantsScreen"));
+    QQuickItem *button = host.waitFor("linkBusinessButton");
+    QQuickItem *list = host.waitFor("merchantList");
+    QVERIFY(button && list);
+    QTRY_VERIFY(list->property("count").toInt() == 24);
+    // the scroll bar's handle dragged to the bottom, as a reader with a mouse does
+    QQuickItem *bar = nullptr;
+    for (QQuickItem *c : list->childItems())
+      if (c->inherits("QQuickScrollBar")) bar = c;
+    QVERIFY(bar);
+    QTRY_VERIFY(bar->property("size").toReal() < 0.5);
+    const auto handleAt = [bar] {
+      const qreal middle = bar->property("position").toReal() + bar->property("size").toReal() / 2;
+      return bar->mapToScene(QPointF(bar->width() / 2, bar->height() * middle)).toPoint();
+    };
+    const QPoint from = handleAt();
+    QTest::mousePress(host.win(), Qt::LeftButton, Qt::NoModifier, from);
+    for (int step = 1; step <= 10; ++step) QTest::mouseMove(host.win(), from + QPoint(0, step * 80));
+    QTest::mouseRelease(host.win(), Qt::LeftButton, Qt::NoModifier, from + QPoint(0, 800));
+    QTRY_VERIFY(findUsable(list, "editMerchant-m-24"));
+    QTRY_VERIFY(!list->property("moving").toBool());
+    QQuickItem *edit = findUsable(list, "editMerchant-m-24");
+    QVERIFY(edit);
+    shot("merchants-end");
+    QVERIFY2(!sceneRect(edit).intersects(sceneRect(button)),
+             qPrintable(QStringLiteral("pencil at %1, button from %2").arg(sceneRect(edit).bottom()).arg(sceneRect(button).top())));
+    QVERIFY(host.click(edit));
+    QVERIFY(host.waitFor("editSave"));
+    QVERIFY(host.quiet());
+  }
+
   void merchantPagePaysOutACodeWithThePin() {
     QQuickItem *page = host.open(demo.container(), "MerchantDetailScreen", {{"merchantId", "sh-01"}});
     QVERIFY(page);
@@ -120,12 +189,7 @@ private Q_SLOTS:
     FakeBackend backend;
     backend.onData("GET", "/merchants/me", sixAgencyShop());
     SignedIn shop(backend, userJson("COMPANY"));
-    // the page reads this test's own container: it goes before the container does
-    const auto release = qScopeGuard([this] {
-      host.page.reset();
-      host.window.reset();
-      host.engine.reset();
-    });
+    const auto release = closingFirst();
     QVERIFY(shop.ready());
     QQuickItem *page = host.open(shop.t.container, "MyAgenciesScreen");
     QVERIFY(page);
