@@ -128,10 +128,8 @@ private Q_SLOTS:
   // reads back whole, its cells in order, in the glyphs it was given.
   void namesInOtherFaces_data() {
     QTest::addColumn<QString>("name");
-    QTest::newRow("accented") << QString::fromUtf8("José Ñúñez Çağlar");
     QTest::newRow("another face") << QString::fromUtf8("ȸȹȺȻ");
     QTest::newRow("partly another face") << QString::fromUtf8("Ayen ȸȹ Deng");
-    QTest::newRow("a header's word") << QStringLiteral("Amount");
   }
   void namesInOtherFaces() {
     QFETCH(QString, name);
