@@ -1,5 +1,7 @@
 #include "asset_images.h"
 
+#include "asset_pixels.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -13,19 +15,39 @@ const QString kProviderId = QStringLiteral("asset");
 AssetImageProvider::AssetImageProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
 
 QImage AssetImageProvider::requestImage(const QString &id, QSize *size, const QSize &requestedSize) {
+  QImage image = decodedAtBuild(id);
+  if (image.isNull() || fitRatio(image.size(), requestedSize) < 1) image = read(id, requestedSize);
+  if (size) *size = image.size();
+  return image;
+}
+
+double AssetImageProvider::fitRatio(const QSize &full, const QSize &requestedSize) {
+  // as Qt reads a file for a sourceSize: scaled down to fit it, in proportion, never up
+  double ratio = 1;
+  if (full.isEmpty()) return ratio;
+  if (requestedSize.width() > 0) ratio = std::min(ratio, double(requestedSize.width()) / full.width());
+  if (requestedSize.height() > 0) ratio = std::min(ratio, double(requestedSize.height()) / full.height());
+  return ratio;
+}
+
+QImage AssetImageProvider::read(const QString &id, const QSize &requestedSize) {
   QFile file(QStringLiteral(":/Kelda/assets/images/") + id);
   if (!file.open(QIODevice::ReadOnly)) return {};
   QImageReader reader(&file, QFileInfo(id).suffix().toLower().toLatin1());
   reader.setAutoDetectImageFormat(false);
-  // as Qt reads a file for a sourceSize: scaled down to fit it, in proportion, never up
   const QSize full = reader.size();
-  double ratio = 1;
-  if (requestedSize.width() > 0 && !full.isEmpty()) ratio = std::min(ratio, double(requestedSize.width()) / full.width());
-  if (requestedSize.height() > 0 && !full.isEmpty()) ratio = std::min(ratio, double(requestedSize.height()) / full.height());
+  const double ratio = fitRatio(full, requestedSize);
+  // Qt's own scaled read, whose pixels a scaling of the decoded picture does not match
   if (ratio < 1) reader.setScaledSize(QSize(qRound(full.width() * ratio), qRound(full.height() * ratio)));
-  QImage image = reader.read();
-  if (size) *size = image.size();
-  return image;
+  return reader.read();
+}
+
+QImage AssetImageProvider::decodedAtBuild(const QString &id) {
+  for (int i = 0; i < kAssetPixelsCount; ++i) {
+    const AssetPixels &p = kAssetPixels[i];
+    if (id == QLatin1String(p.name)) return QImage(p.data, p.width, p.height, p.bytesPerLine, QImage::Format_ARGB32_Premultiplied);
+  }
+  return {};
 }
 
 AssetImages *AssetImages::create(QQmlEngine *qml, QJSEngine *) {

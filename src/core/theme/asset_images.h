@@ -15,6 +15,12 @@ public:
   // `id` is a file name under assets/images; a null image (the Image shows its error) when it
   // cannot be read.
   QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
+  // The picture's pixels as the build decoded them (read-only, not copied); null for one it did not.
+  static QImage decodedAtBuild(const QString &id);
+
+private:
+  static double fitRatio(const QSize &full, const QSize &requestedSize);
+  static QImage read(const QString &id, const QSize &requestedSize);
 };
 
 // The pictures' addresses for QML, as the Assets singleton; making it gives its engine the provider.

@@ -1,3 +1,5 @@
+#include "asset_images.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLibraryInfo>
@@ -68,6 +70,16 @@ private Q_SLOTS:
     QVERIFY(maps.open(QIODevice::ReadOnly));
     const QByteArray mapped = maps.readAll();
     QVERIFY2(!mapped.contains("/imageformats/"), "the logo loaded Qt's image-format plugins");
+  }
+
+  // at full size: the pixels the build decoded, not copied, and the file's own
+  void fullSizeIsTheBuildsPixels() {
+    AssetImageProvider provider;
+    QSize size;
+    const QImage image = provider.requestImage(QStringLiteral("logo.png"), &size, QSize());
+    QCOMPARE(image.constBits(), AssetImageProvider::decodedAtBuild(QStringLiteral("logo.png")).constBits());
+    QCOMPARE(size, QSize(512, 512));
+    QCOMPARE(image, QImage(QStringLiteral(":/Kelda/assets/images/logo.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied));
   }
 
   // the same picture, size and pixels as the file's own address gives, for each way it is shown
