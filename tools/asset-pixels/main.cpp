@@ -1,7 +1,8 @@
 // Writes the program's own pictures as decoded pixels into a C++ source, when the program is built:
-//   kelda-asset-pixels OUT.cpp NAME=FILE.png...
-// Each picture is read by Qt's own reader and kept as ARGB32 premultiplied, the form Qt Quick
-// draws it in, so the program shows it at full size without decoding it (src/core/theme/asset_pixels.h).
+//   kelda-asset-pixels OUT.cpp NAME=FILE.png[@WxH]...
+// Each picture is read by Qt's own reader (at WxH: its scaled read, as an Image's sourceSize asks)
+// and kept as ARGB32 premultiplied, the form Qt Quick draws it in, so the program shows it at that
+// size without decoding it (src/core/theme/asset_pixels.h).
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
@@ -13,7 +14,7 @@ int main(int argc, char *argv[]) {
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
   if (args.size() < 3) {
-    std::fprintf(stderr, "usage: kelda-asset-pixels OUT.cpp NAME=FILE.png...\n");
+    std::fprintf(stderr, "usage: kelda-asset-pixels OUT.cpp NAME=FILE.png[@WxH]...\n");
     return 2;
   }
   QByteArray out =
@@ -26,10 +27,22 @@ int main(int argc, char *argv[]) {
       return 2;
     }
     const QString name = args[i].left(eq);
-    QImageReader reader(args[i].mid(eq + 1));
+    QString file = args[i].mid(eq + 1);
+    QSize scaled;
+    if (const qsizetype at = file.lastIndexOf(QLatin1Char('@')); at > 0) {
+      const QStringList wh = file.mid(at + 1).split(QLatin1Char('x'));
+      scaled = QSize(wh.value(0).toInt(), wh.value(1).toInt());
+      file.truncate(at);
+      if (scaled.isEmpty()) {
+        std::fprintf(stderr, "kelda-asset-pixels: %s: not a size WxH\n", qPrintable(args[i]));
+        return 2;
+      }
+    }
+    QImageReader reader(file);
+    if (scaled.isValid()) reader.setScaledSize(scaled);
     const QImage image = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) {
-      std::fprintf(stderr, "kelda-asset-pixels: %s: %s\n", qPrintable(args[i].mid(eq + 1)), qPrintable(reader.errorString()));
+      std::fprintf(stderr, "kelda-asset-pixels: %s: %s\n", qPrintable(file), qPrintable(reader.errorString()));
       return 1;
     }
     const QByteArray symbol = "kPixels" + QByteArray::number(i - 2);

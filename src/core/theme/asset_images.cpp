@@ -16,7 +16,11 @@ AssetImageProvider::AssetImageProvider() : QQuickImageProvider(QQuickImageProvid
 
 QImage AssetImageProvider::requestImage(const QString &id, QSize *size, const QSize &requestedSize) {
   QImage image = decodedAtBuild(id);
-  if (image.isNull() || fitRatio(image.size(), requestedSize) < 1) image = read(id, requestedSize);
+  if (!image.isNull()) {
+    const double ratio = fitRatio(image.size(), requestedSize);
+    if (ratio < 1) image = decodedAtBuild(id, QSize(qRound(image.width() * ratio), qRound(image.height() * ratio)));
+  }
+  if (image.isNull()) image = read(id, requestedSize);
   if (size) *size = image.size();
   return image;
 }
@@ -42,12 +46,16 @@ QImage AssetImageProvider::read(const QString &id, const QSize &requestedSize) {
   return reader.read();
 }
 
-QImage AssetImageProvider::decodedAtBuild(const QString &id) {
+QImage AssetImageProvider::decodedAtBuild(const QString &id, QSize size) {
+  const AssetPixels *found = nullptr;
   for (int i = 0; i < kAssetPixelsCount; ++i) {
     const AssetPixels &p = kAssetPixels[i];
-    if (id == QLatin1String(p.name)) return QImage(p.data, p.width, p.height, p.bytesPerLine, QImage::Format_ARGB32_Premultiplied);
+    if (id != QLatin1String(p.name)) continue;
+    // the full size is the widest
+    if (size.isValid() ? QSize(p.width, p.height) == size : (!found || p.width > found->width)) found = &p;
   }
-  return {};
+  if (!found) return {};
+  return QImage(found->data, found->width, found->height, found->bytesPerLine, QImage::Format_ARGB32_Premultiplied);
 }
 
 AssetImages *AssetImages::create(QQmlEngine *qml, QJSEngine *) {

@@ -15,8 +15,9 @@ public:
   // `id` is a file name under assets/images; a null image (the Image shows its error) when it
   // cannot be read.
   QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
-  // The picture's pixels as the build decoded them (read-only, not copied); null for one it did not.
-  static QImage decodedAtBuild(const QString &id);
+  // The picture's pixels as the build decoded them, at full size or at `size` (read-only, not
+  // copied); null for a picture or size it did not.
+  static QImage decodedAtBuild(const QString &id, QSize size = {});
 
 private:
   static double fitRatio(const QSize &full, const QSize &requestedSize);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QLibraryInfo>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -72,14 +73,26 @@ private Q_SLOTS:
     QVERIFY2(!mapped.contains("/imageformats/"), "the logo loaded Qt's image-format plugins");
   }
 
-  // at full size: the pixels the build decoded, not copied, and the file's own
-  void fullSizeIsTheBuildsPixels() {
+  // the pixels the build decoded, used as they are, and those of Qt's own (scaled) read
+  void buildsPixelsAreTheReadersOwn_data() {
+    QTest::addColumn<QSize>("requested");
+    QTest::addColumn<QSize>("expected");
+    QTest::newRow("full size") << QSize() << QSize(512, 512);
+    QTest::newRow("the splash's sourceSize") << QSize(256, 256) << QSize(256, 256);
+  }
+  void buildsPixelsAreTheReadersOwn() {
+    QFETCH(QSize, requested);
+    QFETCH(QSize, expected);
     AssetImageProvider provider;
     QSize size;
-    const QImage image = provider.requestImage(QStringLiteral("logo.png"), &size, QSize());
-    QCOMPARE(image.constBits(), AssetImageProvider::decodedAtBuild(QStringLiteral("logo.png")).constBits());
-    QCOMPARE(size, QSize(512, 512));
-    QCOMPARE(image, QImage(QStringLiteral(":/Kelda/assets/images/logo.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    const QImage image = provider.requestImage(QStringLiteral("logo.png"), &size, requested);
+    QCOMPARE(size, expected);
+    const QImage built = AssetImageProvider::decodedAtBuild(QStringLiteral("logo.png"), requested.isValid() ? expected : QSize());
+    QVERIFY(!built.isNull());
+    QCOMPARE(image.constBits(), built.constBits());
+    QImageReader reader(QStringLiteral(":/Kelda/assets/images/logo.png"));
+    if (requested.isValid()) reader.setScaledSize(expected);
+    QCOMPARE(image, reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied));
   }
 
   // the same picture, size and pixels as the file's own address gives, for each way it is shown
