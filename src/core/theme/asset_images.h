@@ -5,10 +5,10 @@
 #include <QQuickImageProvider>
 #include <QUrl>
 
-// The program's own pictures (assets/images), read by the one decoder their file name names.
-// Qt's loader, given a PNG, first loads every image-format plugin installed (WebP, TIFF, MNG, ...,
-// with their libraries) to ask each whether it reads the file: work and memory at start-up for
-// a format Qt decodes itself.
+// The program's own pictures (assets/images): the pixels the build decoded (asset_pixels.h), or else
+// read by the one decoder their file name names. Qt's loader, given a PNG, first loads every
+// image-format plugin installed (WebP, TIFF, MNG, ..., with their libraries) to ask each whether it
+// reads the file: work and memory at start-up for a format Qt decodes itself.
 class AssetImageProvider : public QQuickImageProvider {
 public:
   AssetImageProvider();
