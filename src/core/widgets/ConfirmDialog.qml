@@ -4,13 +4,19 @@ import QtQuick.Layouts
 import Kelda
 
 // A yes-or-no question: "Cancel" and any dismissal answer false, only the action button true.
-// answered fires once per opening.
+// answered fires once per opening. Items declared inside it stand in place of its text.
 Dialog {
     id: dialog
     property string text: ""
     property string actionText: "OK"
     property bool destructive: false
+    // Enter (Return or the keypad's) presses the action button, once; off, the answer takes a click
+    property bool enterPressesAction: false
+    // the buttons' object names, for finding them
+    property string actionName: objectName + ".action"
+    property string cancelName: objectName + ".cancel"
     property bool answeredOnce: false
+    default property alias content: own.data
     signal answered(bool yes)
 
     function answer(yes) {
@@ -20,6 +26,12 @@ Dialog {
         close()
     }
 
+    QtObject {
+        id: d
+        // from its opening until it starts to close, so a dismissal fading out takes no Enter
+        property bool showing: false
+    }
+
     header: DialogTitle { text: dialog.title }
     parent: Overlay.overlay
     anchors.centerIn: parent
@@ -27,27 +39,46 @@ Dialog {
     modal: true
     Overlay.modal: Rectangle { color: Theme.scrim }
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    onAboutToShow: answeredOnce = false
+    onAboutToShow: {
+        answeredOnce = false
+        d.showing = true
+    }
+    onAboutToHide: d.showing = false
     onClosed: if (!answeredOnce) { answeredOnce = true; answered(false) }
 
-    Label {
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        enabled: dialog.enterPressesAction && d.showing && !dialog.answeredOnce
+        onActivated: if (actionButton.enabled) actionButton.clicked()
+    }
+
+    Column {
         width: parent.width
-        text: dialog.text
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-        color: Theme.textSecondary
+        Label {
+            width: parent.width
+            visible: own.children.length === 0
+            text: dialog.text
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: Theme.textSecondary
+        }
+        Column {
+            id: own
+            width: parent.width
+        }
     }
 
     footer: RowLayout {
         spacing: 8
         Item { Layout.fillWidth: true }
         TextButton {
-            objectName: dialog.objectName + ".cancel"
+            objectName: dialog.cancelName
             text: "Cancel"
             onClicked: dialog.answer(false)
         }
         ButtonSpinner {
-            objectName: dialog.objectName + ".action"
+            id: actionButton
+            objectName: dialog.actionName
             Layout.rightMargin: 16
             Layout.bottomMargin: 12
             topPadding: 10

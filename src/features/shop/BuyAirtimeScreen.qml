@@ -19,25 +19,15 @@ ListPage {
     MoneyRetryDialog { request: screen.money }
     Component.onCompleted: screen.load()
 
-    Dialog {
+    ConfirmDialog {
         id: confirmDialog
         objectName: "airtimeConfirmDialog"
-        property bool answeredOnce: false
-        function answer(yes) {
-            if (answeredOnce) return
-            answeredOnce = true
-            screen.answerConfirm(yes)
-            close()
-        }
-        header: DialogTitle { text: "Confirm Airtime Purchase" }
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(parent ? parent.width - 48 : 400, 440)
-        modal: true
-        Overlay.modal: Rectangle { color: Theme.scrim }
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-        onAboutToShow: answeredOnce = false
-        onClosed: if (!answeredOnce) { answeredOnce = true; screen.answerConfirm(false) }
+        title: "Confirm Airtime Purchase"
+        actionText: "Buy Airtime"
+        actionName: "airtimeConfirmBuy"
+        cancelName: "airtimeConfirmCancel"
+        enterPressesAction: true
+        onAnswered: yes => screen.answerConfirm(yes)
 
         ColumnLayout {
             anchors.left: parent.left
@@ -58,24 +48,6 @@ ListPage {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Theme.grey
-            }
-        }
-        footer: RowLayout {
-            spacing: 8
-            Item { Layout.fillWidth: true }
-            TextButton {
-                objectName: "airtimeConfirmCancel"
-                text: "Cancel"
-                onClicked: confirmDialog.answer(false)
-            }
-            ButtonSpinner {
-                objectName: "airtimeConfirmBuy"
-                Layout.rightMargin: 16
-                Layout.bottomMargin: 12
-                topPadding: 10
-                bottomPadding: 10
-                text: "Buy Airtime"
-                onClicked: confirmDialog.answer(true)
             }
         }
     }

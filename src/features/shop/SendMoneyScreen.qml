@@ -20,38 +20,15 @@ ListPage {
     PinConfirmDialog { pinState: screen.pinDialog }
     MoneyRetryDialog { request: screen.money }
 
-    Dialog {
+    ConfirmDialog {
         id: confirmDialog
         objectName: "sendConfirmDialog"
-        property bool answeredOnce: false
-        // from its opening until it starts to close (a dismissal fading out takes no Enter)
-        property bool showing: false
-        function answer(yes) {
-            if (answeredOnce) return
-            answeredOnce = true
-            screen.answerConfirm(yes)
-            close()
-        }
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(parent ? parent.width - 48 : 400, 440)
-        modal: true
-        Overlay.modal: Rectangle { color: Theme.scrim }
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         title: "Confirm Transfer"
-        onAboutToShow: {
-            answeredOnce = false
-            showing = true
-        }
-        onAboutToHide: showing = false
-        onClosed: if (!answeredOnce) { answeredOnce = true; screen.answerConfirm(false) }
-
-        // Enter (Return or the keypad's) presses "Send", as the PIN dialog after it takes Enter
-        Shortcut {
-            sequences: ["Return", "Enter"]
-            enabled: confirmDialog.showing && !confirmDialog.answeredOnce
-            onActivated: if (confirmSendButton.enabled) confirmSendButton.clicked()
-        }
+        actionText: "Send"
+        actionName: "confirmSend"
+        cancelName: "confirmCancel"
+        enterPressesAction: true
+        onAnswered: yes => screen.answerConfirm(yes)
 
         ColumnLayout {
             anchors.left: parent.left
@@ -96,25 +73,6 @@ ListPage {
                 textFormat: Text.PlainText
                 font.bold: true
                 color: Theme.text
-            }
-        }
-        footer: RowLayout {
-            spacing: 8
-            Item { Layout.fillWidth: true }
-            TextButton {
-                objectName: "confirmCancel"
-                text: "Cancel"
-                onClicked: confirmDialog.answer(false)
-            }
-            ButtonSpinner {
-                id: confirmSendButton
-                objectName: "confirmSend"
-                Layout.rightMargin: 16
-                Layout.bottomMargin: 12
-                topPadding: 10
-                bottomPadding: 10
-                text: "Send"
-                onClicked: confirmDialog.answer(true)
             }
         }
     }

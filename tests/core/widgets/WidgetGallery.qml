@@ -20,6 +20,7 @@ ApplicationWindow {
     property alias body: body
     property alias sheet: sheet
     property alias confirm: confirm
+    property alias summary: summary
     property alias errorPanel: errorPanel
     property alias spinnerButton: spinnerButton
     property alias sendingButton: sendingButton
@@ -33,6 +34,7 @@ ApplicationWindow {
     property alias datePicker: datePicker
     property alias snackBar: snackBar
     property var answers: []
+    property var summaryAnswers: []
     property var routes: []
     property var picks: []
     property var sheetResults: []
@@ -172,5 +174,21 @@ ApplicationWindow {
         actionText: "Delete"
         destructive: true
         onAnswered: yes => window.answers.push(yes)
+    }
+
+    ConfirmDialog {
+        id: summary
+        objectName: "summary"
+        title: "Confirm Transfer"
+        actionText: "Send"
+        enterPressesAction: true
+        onAnswered: yes => window.summaryAnswers.push(yes)
+        Label {
+            objectName: "summaryLine"
+            width: parent.width
+            text: "Send SSP 100 to Munuki Pharmacy"
+            textFormat: Text.PlainText
+            color: Theme.text
+        }
     }
 }

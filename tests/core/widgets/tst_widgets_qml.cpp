@@ -143,9 +143,31 @@ private Q_SLOTS:
     QTRY_VERIFY(!confirm->property("visible").toBool());
     QMetaObject::invokeMethod(confirm, "open");
     QTRY_VERIFY(confirm->property("opened").toBool());
+    // without its opt-in, Enter answers nothing: a destructive question takes a click
+    QTest::keyClick(window(), Qt::Key_Return);
+    QTest::keyClick(window(), Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::qWait(100);
+    QVERIFY(confirm->property("opened").toBool());
     QVERIFY(click("confirm.action"));
     QTRY_VERIFY(!confirm->property("visible").toBool());
     QCOMPARE(root->property("answers").toList(), QVariantList({false, true}));
+
+    // with its opt-in, Enter is the action button, once; a dismissal fading out takes none
+    QObject *summary = item("summary");
+    QMetaObject::invokeMethod(summary, "open");
+    QTRY_VERIFY(summary->property("opened").toBool());
+    auto *line = root->findChild<QQuickItem *>(QStringLiteral("summaryLine"));
+    QVERIFY(line && line->isVisible() && line->height() > 0);
+    QTest::keyClick(window(), Qt::Key_Return);
+    QTest::keyClick(window(), Qt::Key_Enter, Qt::KeypadModifier);
+    QTRY_VERIFY(!summary->property("visible").toBool());
+    QMetaObject::invokeMethod(summary, "open");
+    QTRY_VERIFY(summary->property("opened").toBool());
+    QTest::keyClick(window(), Qt::Key_Escape);
+    QVERIFY(summary->property("visible").toBool());
+    QTest::keyClick(window(), Qt::Key_Return);
+    QTRY_VERIFY(!summary->property("visible").toBool());
+    QCOMPARE(root->property("summaryAnswers").toList(), QVariantList({true, false}));
 
     QObject *sheet = item("sheet");
     QMetaObject::invokeMethod(sheet, "open");

@@ -127,63 +127,91 @@ private Q_SLOTS:
     QVERIFY(host.quiet());
   }
 
-  // Enter on the summary is its "Send", once: the PIN dialog follows and takes the next Enter
-  // itself; after an unknown outcome the question still comes before the summary.
-  void enterOnTheSummarySends_data() {
+  // Enter on the summary presses its action button, once, as a click would: Send's PIN dialog
+  // follows and takes the next Enter itself; after an unknown outcome the question still comes
+  // before the summary, and Enter does not answer it.
+  void enterOnTheSummaryPressesItsAction_data() {
+    QTest::addColumn<bool>("send");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
-    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
-    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    for (const bool send : {true, false}) {
+      const char *screen = send ? "send" : "airtime";
+      QTest::addRow("%s, Return", screen) << send << int(Qt::Key_Return) << int(Qt::NoModifier);
+      QTest::addRow("%s, keypad Enter", screen) << send << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
   }
-  void enterOnTheSummarySends() {
+  void enterOnTheSummaryPressesItsAction() {
+    QFETCH(bool, send);
     QFETCH(int, key);
     QFETCH(int, modifiers);
+    const char *path = send ? "/merchants/send" : "/merchants/pay-bill";
+    const QString formButton = send ? QStringLiteral("sendButton") : QStringLiteral("buyAirtimeButton");
+    const QString action = send ? QStringLiteral("confirmSend") : QStringLiteral("airtimeConfirmBuy");
+    const QString error = send ? QStringLiteral("sendError") : QStringLiteral("airtimePayError");
+    const QString warning =
+        send ? QStringLiteral("We could not confirm whether this transfer was sent. Check the available balance before sending again.")
+             : QStringLiteral("We could not confirm whether this top-up went through. Check the available balance before buying again.");
     FakeBackend backend;
     backend.onData("GET", "/merchants/me", kMoneyShop);
     backend.onData("GET", "/merchants/lookup-peer/3159264", kPeer);
-    backend.on("POST", "/merchants/send", FakeBackend::Reply{200, "<html>proxy</html>", "text/html"});
+    backend.on("POST", path, FakeBackend::Reply{200, "<html>proxy</html>", "text/html"});
     SignedIn session(backend, userJson("COMPANY"));
     QVERIFY(session.ready());
     PageHost host;
-    QQuickItem *page = host.open(session.t.container, "SendMoneyScreen");
+    QQuickItem *page = host.open(session.t.container, send ? "SendMoneyScreen" : "BuyAirtimeScreen");
     QVERIFY(page);
-    auto *pin = page->findChild<SendMoneyScreenState *>()->pinDialog();
+    PinConfirmDialogState *pin = send ? page->findChild<SendMoneyScreenState *>()->pinDialog() : nullptr;
     const auto enter = [&] { host.press(Qt::Key(key), Qt::KeyboardModifiers(modifiers)); };
-    QVERIFY(host.type("payIdField", "3159264"));
-    host.press(Qt::Key_Return);
-    QTRY_COMPARE(textIn(host.waitFor("peerName")), QStringLiteral("Munuki Pharmacy"));
-    QVERIFY(host.type("amountField", "100"));
-    QVERIFY(host.click("sendButton"));
-    QVERIFY(host.waitFor("confirmSend"));
+    if (send) {
+      QVERIFY(host.type("payIdField", "3159264"));
+      host.press(Qt::Key_Return);
+      QTRY_COMPARE(textIn(host.waitFor("peerName")), QStringLiteral("Munuki Pharmacy"));
+      QVERIFY(host.type("amountField", "100"));
+    } else {
+      QTRY_COMPARE(textIn(host.waitFor("airtimeAvailable")), QStringLiteral("SSP 500 available"));
+      QVERIFY(host.type("phoneField", "929123456"));
+      QVERIFY(host.type("airtimeAmount", "50"));
+    }
+    QVERIFY(host.click(formButton));
+    QVERIFY(host.waitFor(action));
 
     enter();
-    QTRY_VERIFY(host.waitFor("pinField", nullptr, 50));
-    QTRY_VERIFY(!host.waitFor("confirmSend", nullptr, 50));
-    // the next Enter is the PIN dialog's, with no PIN typed
-    enter();
-    QTRY_COMPARE(pin->error(), QStringLiteral("Enter your 4-digit PIN"));
-    QCOMPARE(backend.count("POST", "/merchants/send"), 0);
-    QVERIFY(host.type("pinField", "1234"));
-    enter();
-    const QString warning =
-        QStringLiteral("We could not confirm whether this transfer was sent. Check the available balance before sending again.");
-    QTRY_COMPARE(textIn(host.waitFor("sendError")), warning);
-    QTRY_VERIFY(!host.waitFor("pinField", nullptr, 50));
-    QCOMPARE(backend.count("POST", "/merchants/send"), 1);
+    if (send) {
+      QTRY_VERIFY(host.waitFor("pinField", nullptr, 50));
+      QTRY_VERIFY(!host.waitFor(action, nullptr, 50));
+      // the next Enter is the PIN dialog's, with no PIN typed
+      enter();
+      QTRY_COMPARE(pin->error(), QStringLiteral("Enter your 4-digit PIN"));
+      QCOMPARE(backend.count("POST", path), 0);
+      QVERIFY(host.type("pinField", "1234"));
+      enter();
+      QTRY_VERIFY(!host.waitFor("pinField", nullptr, 50));
+    } else {
+      // a second Enter buys nothing more
+      enter();
+    }
+    QTRY_COMPARE(textIn(host.waitFor(error, nullptr, 50)), warning);
+    QTRY_VERIFY(!host.waitFor(action, nullptr, 50));
+    QCOMPARE(backend.count("POST", path), 1);
 
     // the question first; Enter does not answer it
-    QVERIFY(host.click("sendButton"));
+    QVERIFY(host.click(formButton));
     QVERIFY(host.waitFor("moneyRetry.action"));
     enter();
     QTest::qWait(100);
     QVERIFY(host.waitFor("moneyRetry.action", nullptr, 50));
-    QVERIFY(!host.waitFor("confirmSend", nullptr, 50));
+    QVERIFY(!host.waitFor(action, nullptr, 50));
     QVERIFY(host.click("moneyRetry.action"));
-    QVERIFY(host.waitFor("confirmSend"));
+    QVERIFY(host.waitFor(action));
     enter();
-    QTRY_VERIFY(host.waitFor("pinField", nullptr, 50));
-    QCOMPARE(pin->pin(), QString());
-    QCOMPARE(backend.count("POST", "/merchants/send"), 1);
+    if (send) {
+      QTRY_VERIFY(host.waitFor("pinField", nullptr, 50));
+      QCOMPARE(pin->pin(), QString());
+      QCOMPARE(backend.count("POST", path), 1);
+    } else {
+      QTRY_COMPARE(backend.count("POST", path), 2);
+    }
+    QTRY_VERIFY(!host.waitFor(action, nullptr, 50));
     QVERIFY(host.quiet());
   }
 
