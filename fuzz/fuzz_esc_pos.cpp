@@ -1,5 +1,7 @@
 // The receipt text encoding and the ESC/POS builder over any text: the first byte picks the
-// line kind and style, the rest (UTF-8) is the text. Only ReceiptEncodingError may escape.
+// line kind and style, the rest (UTF-8) is the text. Only ReceiptEncodingError may escape, and a
+// text line carries no control byte: outside the builder's own commands, every byte below 0x20
+// or from 0x7F to 0x9F is the builder's.
 #include "esc_pos_builder.h"
 
 #include <cstddef>
@@ -15,6 +17,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArray encoded = encodeLatin1Strict(converted);
     if (encoded.size() != converted.size()) std::abort();
   } catch (const ReceiptEncodingError &) {}
+  {
+    // one styled text line: its bytes are the style, FS . and then text alone
+    EscPosBuilder plain;
+    try {
+      plain.text(text, TextStyle{});
+      const QByteArray bytes = plain.bytes();
+      const qsizetype at = bytes.indexOf("\x1c.");
+      if (at < 0 || !bytes.endsWith('\n')) std::abort();
+      for (qsizetype i = at + 2; i < bytes.size() - 1; ++i) {
+        const auto c = uint8_t(bytes[i]);
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) std::abort();
+      }
+    } catch (const ReceiptEncodingError &) {}
+  }
   EscPosBuilder b;
   const TextStyle style{TextAlign(op % 3), bool(op & 4), 1 + (op >> 3) % 8};
   try {

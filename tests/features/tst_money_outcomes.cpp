@@ -422,7 +422,8 @@ private Q_SLOTS:
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("failure");
     for (const QString &action : kMoneyActions)
-      for (const char *failure : {"unreadable success", "time-out", "dropped after the request", "connection refused", "refusal"})
+      for (const char *failure : {"unreadable success", "time-out", "dropped after the request", "connection refused", "refusal",
+                                  "500 with a message", "502 html", "504", "redirect"})
         QTest::newRow(qPrintable(action + " / " + failure)) << action << QString::fromLatin1(failure);
   }
   void everyMoneyAction() {
@@ -438,6 +439,12 @@ private Q_SLOTS:
     if (failure == "time-out") backend.on(a->method(), a->path(), FakeBackend::late(kTimeoutMs * 3));
     if (failure == "dropped after the request") backend.on(a->method(), a->path(), FakeBackend::dropped());
     if (failure == "refusal") backend.onJson(a->method(), a->path(), 400, {{"success", false}, {"message", "Not allowed today"}});
+    // a gateway's error, or one raised after the commit, says nothing of whether the money moved
+    if (failure == "500 with a message") backend.onJson(a->method(), a->path(), 500, {{"success", false}, {"message", "Ledger error"}});
+    if (failure == "502 html") backend.on(a->method(), a->path(), FakeBackend::Reply{502, "<html>Bad Gateway</html>", "text/html"});
+    if (failure == "504") backend.on(a->method(), a->path(), FakeBackend::Reply{504, "", "text/plain"});
+    if (failure == "redirect")
+      backend.on(a->method(), a->path(), FakeBackend::Reply{302, "", "text/plain", 0, {{"Location", "http://127.0.0.1:9/api/done"}}});
     SignedIn session(backend, a->user(), quickTimeOut());
     QVERIFY(session.ready());
     QVERIFY(a->open(session.t.container));

@@ -86,7 +86,18 @@ FakeBackend::FakeBackend() : m_server(std::make_unique<httplib::Server>()) {
       return;
     }
     res.status = reply.status;
-    res.set_content(reply.body, reply.contentType.c_str());
+    if (reply.chunked) {
+      auto body = std::make_shared<std::string>(std::move(reply.body));
+      res.set_chunked_content_provider(reply.contentType, [body](size_t offset, httplib::DataSink &sink) {
+        if (offset >= body->size()) {
+          sink.done();
+          return true;
+        }
+        return sink.write(body->data() + offset, std::min<size_t>(64 * 1024, body->size() - offset));
+      });
+    } else {
+      res.set_content(reply.body, reply.contentType.c_str());
+    }
     for (const auto &[name, value] : reply.headers) res.set_header(name, value);
   };
   m_server->Get(".*", handler);

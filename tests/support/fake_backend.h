@@ -28,6 +28,7 @@ public:
     int delayMs = 0;
     std::multimap<std::string, std::string> headers;  // sent besides Content-Type
     bool drop = false;                                // close the connection once the request is read, answering nothing
+    bool chunked = false;                             // the body in chunks, its length untold
   };
   struct Request {
     std::string method;

@@ -1,6 +1,7 @@
 #include "api_client.h"
 
 #include "core_providers.h"
+#include "data_error.h"
 #include "j.h"
 #include "secure_storage_service.h"
 
@@ -26,18 +27,22 @@ const Provider<ApiClient> apiClientProvider{"apiClientProvider", [](ProviderCont
                                               return client;
                                             }};
 
-const Provider<PlainHttpClient> plainHttpClientProvider{"plainHttpClientProvider",
-                                                        [](ProviderContainer &) { return std::make_unique<PlainHttpClient>(); }};
+const Provider<PlainHttpClient> plainHttpClientProvider{
+    "plainHttpClientProvider", [](ProviderContainer &c) { return std::make_unique<PlainHttpClient>(c.read(appConfigProvider)); }};
 
 namespace {
+
+bool nestingWithin(const QByteArray &text, int limit);
 
 struct LaterDelete {
   void operator()(QObject *o) const { o->deleteLater(); }
 };
 
-Json decodeBody(QNetworkReply *reply, const QByteArray &data) {
+// The body as JSON, or its text as a JSON string; nothing when it nests deeper than `depth`.
+std::optional<Json> decodeBody(QNetworkReply *reply, const QByteArray &data, int depth) {
   const QString type = reply->header(QNetworkRequest::ContentTypeHeader).toString();
   if (type.contains(QLatin1String("json"), Qt::CaseInsensitive)) {
+    if (!nestingWithin(data, depth)) return std::nullopt;
     Json parsed = Json::parse(data.constData(), data.constData() + data.size(), nullptr, false);
     if (!parsed.is_discarded()) return parsed;
   }
@@ -72,28 +77,75 @@ HttpFailure::Kind kindOf(QNetworkReply::NetworkError e, bool timedOut) {
   }
 }
 
-// Aborts the reply after a stretch without progress and remembers that it did:
+// Gives a reply up after a stretch without progress, past its overall deadline (a server can
+// trickle a byte at a time), or once it holds more than any real answer; and remembers that it did:
 // Qt reports its own aborts as a cancel.
-class InactivityTimeout {
+class ReplyGuard {
 public:
-  InactivityTimeout(QNetworkReply *reply, std::chrono::milliseconds limit) {
-    m_timer.setSingleShot(true);
-    m_timer.setInterval(limit);
-    QObject::connect(&m_timer, &QTimer::timeout, reply, [this, reply] {
+  ReplyGuard(QNetworkReply *reply, std::chrono::milliseconds idle, std::chrono::milliseconds deadline, qint64 maxBytes) {
+    const auto giveUp = [this, reply] {
       m_fired = true;
       reply->abort();
+    };
+    m_idle.setSingleShot(true);
+    m_idle.setInterval(idle);
+    m_deadline.setSingleShot(true);
+    m_deadline.setInterval(deadline);
+    QObject::connect(&m_idle, &QTimer::timeout, reply, giveUp);
+    QObject::connect(&m_deadline, &QTimer::timeout, reply, giveUp);
+    QObject::connect(reply, &QNetworkReply::uploadProgress, &m_idle, [this] { m_idle.start(); });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, &m_idle, [this, giveUp, maxBytes](qint64 received, qint64 total) {
+      if (m_fired) return;
+      if (received > maxBytes || total > maxBytes) {
+        giveUp();
+        return;
+      }
+      m_idle.start();
     });
-    QObject::connect(reply, &QNetworkReply::uploadProgress, &m_timer, [this] { m_timer.start(); });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &m_timer, [this] { m_timer.start(); });
-    m_timer.start();
+    m_idle.start();
+    m_deadline.start();
   }
   bool fired() const { return m_fired; }
-  void stop() { m_timer.stop(); }
+  void stop() {
+    m_idle.stop();
+    m_deadline.stop();
+  }
 
 private:
-  QTimer m_timer;
+  QTimer m_idle;
+  QTimer m_deadline;
   bool m_fired = false;
 };
+
+// How deep arrays and objects sit inside one another, counted without recursion before the reply
+// is parsed: a value nested without bound would overflow the stack when it is copied or dumped.
+bool nestingWithin(const QByteArray &text, int limit) {
+  int depth = 0;
+  bool inString = false;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char c = text.at(i);
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
+}
+
+bool sameOrigin(const QUrl &a, const QUrl &b) {
+  return a.scheme() == b.scheme() && a.host() == b.host() &&
+         a.port(a.scheme() == QLatin1String("https") ? 443 : 80) == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
+bool isRedirect(std::optional<int> status) { return status && *status >= 300 && *status <= 399; }
 
 // The client authenticates by its bearer token alone: a cookie a server sets for one user must
 // never ride along with the next user's requests.
@@ -183,7 +235,8 @@ QByteArray verbOf(ApiClient::Method m) {
 ApiClient::ApiClient(SecureStorageService &storage, AppConfig config, QObject *parent)
     : QObject(parent), m_storage(storage), m_config(std::move(config)), m_timeout(m_config.timing.requestTimeout) {
   // TLS errors are never ignored: the default fails the request.
-  m_nam.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+  // The API has no reason to redirect: a 3xx is its answer, and the token never follows it elsewhere.
+  m_nam.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
   m_nam.setCookieJar(new NoCookieJar(&m_nam));
 }
 
@@ -214,7 +267,8 @@ QCoro::Task<Json> ApiClient::send(Method method, Path p, Query query, std::optio
   if (!query.isEmpty()) address += '?' + query.encoded();
   QNetworkRequest request(QUrl::fromEncoded(address, QUrl::StrictMode));
   request.setRawHeader("Accept", "application/json");
-  if (token) request.setRawHeader("Authorization", "Bearer " + token->toUtf8());
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+  if (token && sameOrigin(request.url(), QUrl(m_config.apiBase()))) request.setRawHeader("Authorization", "Bearer " + token->toUtf8());
 
   QNetworkReply *raw = nullptr;
   if (form) {
@@ -236,7 +290,7 @@ QCoro::Task<Json> ApiClient::send(Method method, Path p, Query query, std::optio
     device->setParent(raw);  // lives as long as the upload
   }
   std::unique_ptr<QNetworkReply, LaterDelete> reply(raw);
-  InactivityTimeout timeout(raw, m_timeout);
+  ReplyGuard timeout(raw, m_timeout, m_config.timing.requestDeadline, m_config.limits.apiBytes);
   // a connection that never opened carried nothing to the server; one that broke later may have
   auto sent = std::make_shared<bool>(false);
   QObject::connect(raw, &QNetworkReply::requestSent, raw, [sent] { *sent = true; });
@@ -244,21 +298,29 @@ QCoro::Task<Json> ApiClient::send(Method method, Path p, Query query, std::optio
   timeout.stop();
 
   const QByteArray data = raw->isOpen() ? raw->readAll() : QByteArray();
+  // a reply that came whole before the guard's abort took hold is given up all the same
+  const bool givenUp = timeout.fired() || data.size() > m_config.limits.apiBytes;
   const QVariant statusAttr = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   const std::optional<int> status = statusAttr.isValid() ? std::optional<int>(statusAttr.toInt()) : std::nullopt;
-  const Json decoded = decodeBody(raw, data);
+  std::optional<Json> decoded = givenUp ? std::optional<Json>(Json()) : decodeBody(raw, data, m_config.limits.depth);
 
   if (status) setOnline(true);
-  if (status && *status >= 200 && *status <= 299 && raw->error() == QNetworkReply::NoError) co_return decoded;
+  if (status && *status >= 200 && *status <= 299 && raw->error() == QNetworkReply::NoError && !givenUp) {
+    if (!decoded) throw DataError(QStringLiteral("the reply nests deeper than %1 levels").arg(m_config.limits.depth));
+    co_return std::move(*decoded);
+  }
 
   HttpFailure failure;
   failure.path = p.toString();
   // Qt tries a body again only after it went out once
   failure.requestSent = *sent || status.has_value() || raw->error() == QNetworkReply::ContentReSendError;
-  if (status && !(*status >= 200 && *status <= 299)) {
+  if (givenUp) {
+    failure.kind = HttpFailure::ReceiveTimeout;
+    if (!status) setOnline(false);  // nothing came back: as any time-out
+  } else if (status && !(*status >= 200 && *status <= 299)) {
     failure.kind = HttpFailure::BadResponse;
     failure.status = status;
-    failure.body = decoded;
+    if (decoded) failure.body = std::move(*decoded);
   } else {
     failure.kind = kindOf(raw->error(), timeout.fired());
     switch (failure.kind) {
@@ -300,6 +362,9 @@ ApiException ApiClient::toApiException(const HttpFailure &f) {
   ApiException out = messageOf(f);
   switch (f.kind) {
   case HttpFailure::BadResponse:
+    // A gateway's 502/504 or a 500 raised after the commit says nothing of whether the request was
+    // carried out; nor does a redirect, which may come after it was.
+    out.uncertain = f.status && (*f.status >= 500 || isRedirect(f.status));
     break;
   case HttpFailure::ConnectionTimeout:
   case HttpFailure::SendTimeout:
@@ -314,6 +379,8 @@ ApiException ApiClient::toApiException(const HttpFailure &f) {
 }
 
 ApiException ApiClient::messageOf(const HttpFailure &f) {
+  if (f.kind == HttpFailure::BadResponse && isRedirect(f.status))
+    return ApiException(QStringLiteral("The server sent an unexpected redirect. Please try again later."));
   if (f.body.is_object()) {
     auto m = f.body.find("message");
     if (m != f.body.end() && !m->is_null()) return ApiException(J::text(*m));
@@ -337,8 +404,10 @@ ApiException ApiClient::messageOf(const HttpFailure &f) {
   return ApiException(QStringLiteral("Something went wrong. Please try again."));
 }
 
-PlainHttpClient::PlainHttpClient(QObject *parent) : QObject(parent) {
-  m_nam.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+PlainHttpClient::PlainHttpClient(AppConfig config, QObject *parent) : QObject(parent), m_config(std::move(config)) {
+  // Files may move (a storage bucket's address), but only to an address the client would accept as
+  // its server: never from https down to plain http elsewhere.
+  m_nam.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
   m_nam.setCookieJar(new NoCookieJar(&m_nam));
 }
 
@@ -346,16 +415,25 @@ QCoro::Task<QByteArray> PlainHttpClient::fetchBytes(QUrl url, std::chrono::milli
   QNetworkRequest request(url);
   std::unique_ptr<QNetworkReply, LaterDelete> reply(m_nam.get(request));
   QNetworkReply *raw = reply.get();
-  InactivityTimeout timeout(raw, limit);
+  ReplyGuard timeout(raw, limit, m_config.timing.requestDeadline, m_config.limits.downloadBytes);
+  QObject::connect(raw, &QNetworkReply::redirected, raw, [raw](const QUrl &to) {
+    if (AppConfig::acceptableAddress(to))
+      Q_EMIT raw->redirectAllowed();
+    else
+      raw->abort();
+  });
   co_await qCoro(raw).waitForFinished();
   timeout.stop();
   const QByteArray data = raw->isOpen() ? raw->readAll() : QByteArray();
+  const bool givenUp = timeout.fired() || data.size() > m_config.limits.downloadBytes;
   const QVariant statusAttr = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  if (raw->error() == QNetworkReply::NoError && statusAttr.isValid() && statusAttr.toInt() >= 200 && statusAttr.toInt() <= 299)
+  if (!givenUp && raw->error() == QNetworkReply::NoError && statusAttr.isValid() && statusAttr.toInt() >= 200 && statusAttr.toInt() <= 299)
     co_return data;
   HttpFailure failure;
   failure.path = url.path();
-  if (statusAttr.isValid() && !(statusAttr.toInt() >= 200 && statusAttr.toInt() <= 299)) {
+  if (givenUp) {
+    failure.kind = HttpFailure::ReceiveTimeout;
+  } else if (statusAttr.isValid() && !(statusAttr.toInt() >= 200 && statusAttr.toInt() <= 299)) {
     failure.kind = HttpFailure::BadResponse;
     failure.status = statusAttr.toInt();
   } else {

@@ -70,6 +70,10 @@ public:
 
   const AppConfig &config() const { return m_config; }
   void setTimeout(std::chrono::milliseconds t) { m_timeout = t; }
+  void setLimits(ReplyLimits limits, std::chrono::milliseconds deadline) {
+    m_config.limits = limits;
+    m_config.timing.requestDeadline = deadline;
+  }
 
   // The reply's data, or an ApiException when the server said success false.
   template <class F> static auto unwrap(const Json &reply, F &&reader) -> std::invoke_result_t<F, const Json &> {
@@ -82,7 +86,8 @@ public:
     return reader(reply);
   }
   static ApiException refusal(const Json &reply);
-  // The user's message; uncertain for a time-out, or a failure after the request went out.
+  // The user's message; uncertain for a time-out, a failure after the request went out, a 5xx or a
+  // redirect.
   static ApiException toApiException(const HttpFailure &failure);
 
 Q_SIGNALS:
@@ -109,11 +114,13 @@ extern const Provider<ApiClient> apiClientProvider;
 class PlainHttpClient : public QObject {
   Q_OBJECT
 public:
-  explicit PlainHttpClient(QObject *parent = nullptr);
-  // Raises ApiException on any failure, a time-out included.
+  explicit PlainHttpClient(AppConfig config = {}, QObject *parent = nullptr);
+  // Raises ApiException on any failure, a time-out included (a stall of `timeout`, the request's
+  // deadline, or a file over the download cap).
   QCoro::Task<QByteArray> fetchBytes(QUrl url, std::chrono::milliseconds timeout);
 
 private:
+  AppConfig m_config;
   QNetworkAccessManager m_nam;
 };
 

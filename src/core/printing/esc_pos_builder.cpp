@@ -36,6 +36,17 @@ QString convertForPrinter(const QString &text) {
   return out;
 }
 
+QString withoutControls(const QString &text) {
+  QString out = text;
+  for (QChar &c : out) {
+    const char16_t u = c.unicode();
+    if (u >= 0x20 && u != 0x7F && !(u >= 0x80 && u <= 0x9F)) continue;
+    const bool space = u == '\t' || u == '\n' || u == '\v' || u == '\f' || u == '\r' || u == 0x85;
+    c = QLatin1Char(space ? ' ' : '?');
+  }
+  return out;
+}
+
 QByteArray encodeLatin1Strict(const QString &text) {
   QByteArray out;
   out.reserve(text.size());
@@ -59,7 +70,7 @@ void EscPosBuilder::applyStyle(TextStyle s) {
 
 void EscPosBuilder::putText(const QString &text) {
   m_out += cmd({FS, '.'});  // two-byte character mode off before every text
-  m_out += encodeLatin1Strict(convertForPrinter(text));
+  m_out += encodeLatin1Strict(withoutControls(convertForPrinter(text)));
 }
 
 void EscPosBuilder::text(const QString &text, TextStyle style, bool blankAfter) {

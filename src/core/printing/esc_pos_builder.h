@@ -23,6 +23,9 @@ struct ReceiptEncodingError : std::runtime_error {
 
 // The typographic characters a receipt printer's table lacks, replaced by plain ones.
 QString convertForPrinter(const QString &text);
+// The printer obeys control bytes (ESC p opens the cash drawer, GS V cuts): a text from outside
+// keeps none. Line breaks, tabs and NEL become a blank, every other C0 or C1 control and DEL "?".
+QString withoutControls(const QString &text);
 // Strict ISO-8859-1: any character above U+00FF raises ReceiptEncodingError.
 QByteArray encodeLatin1Strict(const QString &text);
 
@@ -43,7 +46,7 @@ public:
     bool bold = false;
   };
 
-  // One text line; `blankAfter` adds one more line feed.
+  // One text line, its controls taken out; `blankAfter` adds one more line feed.
   void text(const QString &text, TextStyle style, bool blankAfter = false);
   void blank();
   void rule();

@@ -30,7 +30,12 @@ QUrl AppConfig::uploadUrl(const QString &storedPath) const {
 
 bool AppConfig::acceptableServerBase(const QString &base) {
   const QUrl u(base, QUrl::StrictMode);
-  if (!u.isValid() || u.host().isEmpty() || u.hasQuery() || u.hasFragment() || base.endsWith(QLatin1Char('/'))) return false;
+  if (u.hasQuery() || u.hasFragment() || base.endsWith(QLatin1Char('/'))) return false;
+  return acceptableAddress(u);
+}
+
+bool AppConfig::acceptableAddress(const QUrl &u) {
+  if (!u.isValid() || u.host().isEmpty()) return false;
   if (u.scheme() == QLatin1String("https")) return true;
   if (u.scheme() != QLatin1String("http")) return false;
   if (u.host() == QLatin1String("localhost")) return true;

@@ -8,7 +8,8 @@
 // Fixed settings of the program. Tests shorten the intervals; the product never changes them.
 struct Timing {
   using ms = std::chrono::milliseconds;
-  ms requestTimeout{30000};
+  ms requestTimeout{30000};    // without a byte moving
+  ms requestDeadline{120000};  // the whole request, however steadily it trickles
   ms splashDelay{1400};
   ms arrivalPoll{30000};
   ms unreadPoll{20000};
@@ -26,10 +27,19 @@ struct Timing {
   ms biometricCheck{400};
 };
 
+// What one answer may hold: generous for real data, small enough that no server can fill the
+// client's memory or its stack.
+struct ReplyLimits {
+  qint64 apiBytes = 32LL * 1024 * 1024;
+  qint64 downloadBytes = 50LL * 1024 * 1024;
+  int depth = 128;  // arrays and objects inside one another
+};
+
 struct AppConfig {
   // Server base address without a trailing slash.
   QString serverBase;
   Timing timing;
+  ReplyLimits limits;
 
   QString apiBase() const { return serverBase + QStringLiteral("/api"); }
   // Addresses of uploaded files; the name is encoded as one segment. A name that cannot be one
@@ -43,4 +53,6 @@ struct AppConfig {
   static AppConfig fromEnvironment();
   // https anywhere; plain http only to this machine (tests and the demo).
   static bool acceptableServerBase(const QString &base);
+  // The same rule for an address the client is sent on to (a download's redirect).
+  static bool acceptableAddress(const QUrl &url);
 };

@@ -1,4 +1,5 @@
 #include "api_client.h"
+#include "data_error.h"
 #include "fake_backend.h"
 #include "test_container.h"
 
@@ -6,6 +7,7 @@
 #include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
+#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -16,6 +18,46 @@ QString messageOf(QCoro::Task<Json> &&task) {
     return e.message;
   }
   return QStringLiteral("<no failure>");
+}
+
+// Answers every connection with the start of a 200 reply and then one byte at a time, each a
+// little before the client's stall limit would end it.
+class TrickleServer {
+public:
+  explicit TrickleServer(int everyMs) {
+    m_server.listen(QHostAddress::LocalHost, 0);
+    QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this, everyMs] {
+      while (QTcpSocket *s = m_server.nextPendingConnection()) {
+        QObject::connect(s, &QIODevice::readyRead, s, [s, everyMs] {
+          s->readAll();
+          if (s->property("answering").toBool()) return;
+          s->setProperty("answering", true);
+          s->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100000\r\n\r\n[");
+          auto *tick = new QTimer(s);
+          QObject::connect(tick, &QTimer::timeout, s, [s] { s->write(" "); });
+          tick->start(everyMs);
+        });
+      }
+    });
+  }
+  QString serverBase() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+
+private:
+  QTcpServer m_server;
+};
+
+// (built out here: moc misreads some of these literals inside the test class)
+std::string nested(int depth) { return std::string(size_t(depth), '[') + std::string(size_t(depth), ']'); }
+std::string userWith(const std::string &x) { return R"({"success":true,"data":{"id":"u1","x":)" + x + "}}"; }
+std::string refusalOpening(int depth) { return R"({"message":"No","x":)" + std::string(size_t(depth), '['); }
+std::string bracketsInText(int n) { return '"' + std::string(size_t(n), '[') + "\\\"\""; }
+
+// Runs f in a thread whose stack is the size of a Windows main thread's.
+template <class F> bool onSmallStack(F f) {
+  std::unique_ptr<QThread> thread(QThread::create(std::move(f)));
+  thread->setStackSize(1024 * 1024);
+  thread->start();
+  return thread->wait(60000);
 }
 
 // A made-up certificate for 127.0.0.1, trusted by the tests alone.
@@ -205,6 +247,9 @@ private Q_SLOTS:
     QTest::addColumn<QString>("contentType");
     QTest::addColumn<QString>("body");
     QTest::addColumn<QString>("message");
+    QTest::newRow("302 with message") << 302 << "application/json"
+                                      << R"({"message":"Moved"})"
+                                      << "The server sent an unexpected redirect. Please try again later.";
     QTest::newRow("503 with message") << 503 << "application/json"
                                       << R"({"message":"Maintenance"})"
                                       << "Maintenance";
@@ -265,7 +310,11 @@ private Q_SLOTS:
     QTest::addColumn<int>("requests");
     QTest::addColumn<QString>("message");
     QTest::newRow("refused by the server") << "refusal" << false << 1 << "No funds";
-    QTest::newRow("server error") << "500" << false << 1 << "The server is temporarily unavailable. Please try again in a moment.";
+    QTest::newRow("server error") << "500" << true << 1 << "The server is temporarily unavailable. Please try again in a moment.";
+    QTest::newRow("server error with a message") << "500 json" << true << 1 << "Ledger busy";
+    QTest::newRow("gateway time-out") << "504" << true << 1 << "The server is temporarily unavailable. Please try again in a moment.";
+    QTest::newRow("redirect") << "303" << true << 1 << "The server sent an unexpected redirect. Please try again later.";
+    QTest::newRow("not found") << "404" << false << 1 << "Something went wrong. Please try again.";
     QTest::newRow("time-out") << "late" << true << 1 << "Connection timed out. Check your internet connection.";
     QTest::newRow("dropped after the request") << "drop" << true << 1 << "Could not reach the server. Check your internet connection.";
     QTest::newRow("dropped after a request without a body")
@@ -281,6 +330,10 @@ private Q_SLOTS:
     backend.onData("GET", "/warm", Json::object());
     if (how == "refusal") backend.onJson("POST", "/pay", 400, {{"success", false}, {"message", "No funds"}});
     if (how == "500") backend.on("POST", "/pay", FakeBackend::Reply{500, "<html>oops</html>", "text/html"});
+    if (how == "500 json") backend.onJson("POST", "/pay", 500, {{"success", false}, {"message", "Ledger busy"}});
+    if (how == "504") backend.on("POST", "/pay", FakeBackend::Reply{504, "", "text/plain"});
+    if (how == "303") backend.on("POST", "/pay", FakeBackend::Reply{303, "", "text/plain", 0, {{"Location", "/api/done"}}});
+    if (how == "404") backend.on("POST", "/pay", FakeBackend::Reply{404, "<html>no</html>", "text/html"});
     if (how == "late") backend.on("POST", "/pay", FakeBackend::late(1500));
     if (how.startsWith("drop")) backend.on("POST", "/pay", FakeBackend::dropped());
     TestContainer t(backend.serverBase());
@@ -428,6 +481,149 @@ private Q_SLOTS:
     run(t.storage().writeToken("new"));
     (void)messageOf(t.api().get(path("dashboard", "stats")));
     QCOMPARE(calls, 1);
+  }
+
+  // A redirect is the API's answer, never a road for the token: nothing reaches the other host, and
+  // a request that may have been carried out before it is uncertain.
+  void redirectsAreNotFollowed_data() {
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<int>("status");
+    QTest::newRow("GET 302") << "GET" << 302;
+    QTest::newRow("POST 302") << "POST" << 302;
+    QTest::newRow("POST 303") << "POST" << 303;
+    QTest::newRow("POST 307") << "POST" << 307;
+    QTest::newRow("PUT 308") << "PUT" << 308;
+  }
+  void redirectsAreNotFollowed() {
+    QFETCH(QString, method);
+    QFETCH(int, status);
+    FakeBackend api;
+    FakeBackend elsewhere;
+    elsewhere.otherwise([](const FakeBackend::Request &) { return FakeBackend::data({{"redeemed", true}}); });
+    const std::string verb = method.toStdString();
+    api.on(verb, "/redeem",
+           FakeBackend::Reply{status, "", "text/html", 0, {{"Location", elsewhere.serverBase().toStdString() + "/api/redeem"}}});
+    TestContainer t(api.serverBase());
+    run(t.storage().writeToken("abc"));
+    std::optional<ApiException> failure;
+    try {
+      if (method == "GET")
+        run(t.api().get(path("redeem")));
+      else if (method == "PUT")
+        run(t.api().put(path("redeem"), Json{{"code", "X"}}));
+      else
+        run(t.api().post(path("redeem"), Json{{"code", "X"}}));
+    } catch (const ApiException &e) {
+      failure = e;
+    }
+    QVERIFY(failure);
+    QCOMPARE(failure->message, QStringLiteral("The server sent an unexpected redirect. Please try again later."));
+    QVERIFY(failure->uncertain);
+    QCOMPARE(api.count(verb, "/redeem"), 1);
+    QCOMPARE(api.last().header("Authorization"), std::string("Bearer abc"));
+    QTest::qWait(100);
+    QCOMPARE(elsewhere.count(), 0);
+  }
+
+  // A reply nested without bound is unreadable, in a stack the size of a Windows main thread's:
+  // nothing reading, copying, dumping or destroying it may recurse with its depth.
+  void deepRepliesAreUnreadable_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<std::string>("body");
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("deep data") << 200 << userWith(nested(100000)) << "unreadable";
+    QTest::newRow("deep refusal") << 400 << refusalOpening(100000) << "Something went wrong. Please try again.";
+    QTest::newRow("just within the limit") << 200 << userWith(nested(126)) << "read";
+    QTest::newRow("brackets inside a text") << 200 << userWith(bracketsInText(100000)) << "read";
+  }
+  void deepRepliesAreUnreadable() {
+    QFETCH(int, status);
+    QFETCH(std::string, body);
+    QFETCH(QString, outcome);
+    FakeBackend backend;
+    backend.on("GET", "/auth/me", FakeBackend::Reply{status, body, "application/json"});
+    const QString base = backend.serverBase();
+    QString got;
+    QVERIFY(onSmallStack([&got, base] {
+      TestContainer t(base);
+      try {
+        const Json reply = run(t.api().get(path("auth", "me")));
+        const Json copy = reply;
+        got = copy.dump().size() > 0 ? QStringLiteral("read") : QString();
+      } catch (const DataError &) {
+        got = QStringLiteral("unreadable");
+      } catch (const ApiException &e) {
+        got = e.message;
+      }
+    }));
+    QCOMPARE(got, outcome);
+  }
+
+  // No server holds or fills the client: a reply over its cap, or one that trickles past the
+  // request's deadline, ends as a time-out does (uncertain, for a request that may move money).
+  void repliesAreBounded_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("over the cap, length given") << "big";
+    QTest::newRow("over the cap, chunked") << "big chunked";
+    QTest::newRow("trickling past the deadline") << "trickle";
+  }
+  void repliesAreBounded() {
+    QFETCH(QString, how);
+    FakeBackend backend;
+    TrickleServer trickle(100);
+    const std::string big = "[\"" + std::string(3 * 1024 * 1024, 'x') + "\"]";
+    backend.on("POST", "/pay", FakeBackend::Reply{200, big, "application/json"});
+    backend.on("POST", "/chunked", [big](const FakeBackend::Request &) {
+      FakeBackend::Reply r{200, big, "application/json"};
+      r.chunked = true;
+      return r;
+    });
+    TestContainer t(how == "trickle" ? trickle.serverBase() : backend.serverBase());
+    t.api().setTimeout(std::chrono::milliseconds(400));
+    t.api().setLimits(ReplyLimits{1024 * 1024, 1024 * 1024, 128}, std::chrono::milliseconds(1500));
+    std::optional<ApiException> failure;
+    try {
+      run(t.api().post(path(how == "big chunked" ? "chunked" : "pay"), Json{{"amount", 5}}));
+    } catch (const ApiException &e) {
+      failure = e;
+    }
+    QVERIFY(failure);
+    QCOMPARE(failure->message, QStringLiteral("Connection timed out. Check your internet connection."));
+    QVERIFY(failure->uncertain);
+  }
+
+  // Downloads carry no token, may move only to an address the client would take as its server, and
+  // are capped too.
+  void downloads_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QByteArray>("expected");  // the bytes, or "fail"
+    QTest::newRow("moved on this machine") << "moved" << QByteArray("IMG");
+    QTest::newRow("moved to plain http elsewhere") << "downgraded" << QByteArray("fail");
+    QTest::newRow("over the cap") << "big" << QByteArray("fail");
+  }
+  void downloads() {
+    QFETCH(QString, how);
+    QFETCH(QByteArray, expected);
+    FakeBackend backend;
+    FakeBackend storage;
+    storage.otherwise([](const FakeBackend::Request &) { return FakeBackend::Reply{200, "IMG", "image/png"}; });
+    const std::string to = how == "moved" ? storage.serverBase().toStdString() + "/uploads/logos/a.png" : "http://192.0.2.1/a.png";
+    backend.otherwise([to, how](const FakeBackend::Request &) {
+      if (how == "big") return FakeBackend::Reply{200, std::string(5000, 'x'), "image/png"};
+      return FakeBackend::Reply{302, "", "text/plain", 0, {{"Location", to}}};
+    });
+    AppConfig config;
+    config.limits.downloadBytes = 4000;
+    PlainHttpClient plain(config);
+    const QUrl url(backend.serverBase() + "/uploads/logos/a.png");
+    QByteArray got;
+    try {
+      got = run(plain.fetchBytes(url, std::chrono::milliseconds(2000)));
+    } catch (const ApiException &) {
+      got = "fail";
+    }
+    QCOMPARE(got, expected);
+    for (const auto &r : storage.requests()) QVERIFY(!r.hasHeader("Authorization"));
   }
 
   void plainClientSendsNoToken() {

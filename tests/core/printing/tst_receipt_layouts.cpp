@@ -95,6 +95,29 @@ QImage sampleLogo() {
   return logo;
 }
 
+// Every text field of the five receipts set to `t`.
+QList<QByteArray> everyReceiptWith(const QString &t) {
+  const std::string v = t.toStdString();
+  const Transaction tx = transfer({{"txId", v},
+                                   {"senderName", v},
+                                   {"senderPhone", v},
+                                   {"recipientName", v},
+                                   {"recipientPhone", v},
+                                   {"branchName", v},
+                                   {"destinationBranchName", v},
+                                   {"destinationBranchCity", v}});
+  const MerchantPayment pay = payment({{"referenceCode", v}, {"payerName", v}, {"payerPhone", v}, {"branchName", v}});
+  const MerchantPayment ticket = payment({{"referenceCode", v}, {"payerName", v}, {"branchName", v}, {"sellsTickets", true}});
+  const MerchantWithdrawal w = withdrawal(
+      {{"code", v}, {"merchantName", v}, {"organizationName", v}, {"redeemedByName", v}, {"branchName", v}, {"invoiceEmail", v}});
+  return {receiptBytes(transferReceiptLines(t, tx, std::nullopt, printedAt)),
+          receiptBytes(merchantReceiptLines(t, t, pay, std::nullopt, printedAt)),
+          receiptBytes(merchantReceiptLines(t, t, ticket, std::nullopt, printedAt)),
+          receiptBytes(withdrawalReceiptLines(w, std::nullopt, printedAt)), receiptBytes(payIdLines(t, t, std::nullopt))};
+}
+
+bool isControl(ushort c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
 }  // namespace
 
 class TestReceiptLayouts : public QObject {
@@ -342,6 +365,40 @@ private Q_SLOTS:
     if (!dir.isEmpty()) {
       QDir().mkpath(dir);
       QVERIFY(paper.save(dir + QLatin1Char('/') + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_') + QStringLiteral(".png")));
+    }
+  }
+
+  // A name, a reference or a branch from the server goes on paper as text only: the printer obeys
+  // ESC, GS, DLE and the other controls, so one in a field could open the cash drawer or cut.
+  void hostileTextsPrintAsText_data() {
+    QTest::addColumn<QString>("text");
+    const auto with = [](const char *bytes, int n) {
+      return QStringLiteral("Ana ") + QString::fromLatin1(bytes, n) + QStringLiteral(" Deng");
+    };
+    QTest::newRow("drawer kick") << with("\x1bp\x00\x19\xfa", 5);
+    QTest::newRow("real-time drawer pulse") << with("\x10\x14\x01\x00\x05", 5);
+    QTest::newRow("cut") << with("\x1dV\x00", 3);
+    QTest::newRow("initialise") << with("\x1b@", 2);
+    QTest::newRow("set-up command") << with("\x1d(E\x03\x00\x01IN", 8);
+    QTest::newRow("C1 controls and DEL") << with("\x7f\x85\x9b\x9f", 4);
+    QTest::newRow("line breaks and tabs") << with("\n\r\t\x0c", 4);
+  }
+  void hostileTextsPrintAsText() {
+    QFETCH(QString, text);
+    QString harmless = text;
+    for (QChar &c : harmless)
+      if (isControl(c.unicode())) c = QLatin1Char('x');
+    const QList<QByteArray> hostile = everyReceiptWith(text);
+    const QList<QByteArray> plain = everyReceiptWith(harmless);
+    for (int i = 0; i < hostile.size(); ++i) {
+      const DecodedReceipt d = decodeEscPos(hostile[i]);
+      QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+      for (const DecodedItem &item : d.items)
+        for (const DecodedSegment &seg : item.segments)
+          for (QChar c : seg.text) QVERIFY2(!isControl(c.unicode()), qPrintable(QString::number(c.unicode(), 16)));
+      // the same commands and lines as the receipt without the controls
+      QCOMPARE(d.items.size(), decodeEscPos(plain[i]).items.size());
+      QCOMPARE(hostile[i].size(), plain[i].size());
     }
   }
 
