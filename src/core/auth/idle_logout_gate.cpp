@@ -46,8 +46,22 @@ void IdleLogoutGateState::classBegin() {
   if (!m_container) m_container = containerOf(this);
 }
 
-// When first shown: the session is still unknown then, so no timer runs yet.
-void IdleLogoutGateState::componentComplete() { resetTimer(); }
+// The timer runs from the moment a session begins (a sign-in, a verification step, a restore, an
+// unlock), not from the first press: a client left alone right after would stay signed in for ever.
+void IdleLogoutGateState::componentComplete() {
+  AuthNotifier &auth = container().read(authProvider);
+  m_lastStatus = auth.state().status;
+  connect(&auth, &AuthNotifier::stateChanged, this, [this, &auth] {
+    const AuthStatus before = std::exchange(m_lastStatus, auth.state().status);
+    if (m_lastStatus == before) return;  // a reloaded user is no activity
+    if (m_lastStatus != AuthStatus::authenticated) {
+      m_idle.stop();
+    } else if (m_lifecycle != AppLifecycle::paused) {
+      resetTimer();
+    }
+  });
+  resetTimer();
+}
 
 void IdleLogoutGateState::setWindow(QWindow *window) {
   if (window == m_window) return;

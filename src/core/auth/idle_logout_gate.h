@@ -2,6 +2,7 @@
 
 #include "app_config.h"
 #include "app_user.h"
+#include "auth_state.h"
 
 #include <QObject>
 #include <QPointer>
@@ -41,6 +42,7 @@ public:
   void setWindow(QWindow *window);
   bool covered() const { return m_covered; }
   bool timerRunning() const { return m_idle.isActive(); }
+  int timerRemainingMs() const { return m_idle.remainingTime(); }
 
   // The desktop window's states: losing focus is inactive, minimised or hidden is paused,
   // visible and focused again is resumed. A window that never had focus is not covered.
@@ -74,4 +76,5 @@ private:
   AppLifecycle m_lifecycle = AppLifecycle::resumed;
   bool m_everActive = false;
   bool m_everShown = false;
+  AuthStatus m_lastStatus = AuthStatus::unknown;
 };

@@ -33,17 +33,17 @@ struct Gate {
   QWindow window;
   std::unique_ptr<IdleLogoutGateState> gate;
 
-  // A locked session is restored from a stored token with the biometric switch on.
-  explicit Gate(Timing timing = {}, bool locked = false) {
+  // A session is restored from a stored token, locked with the biometric switch on.
+  explicit Gate(Timing timing = {}, bool locked = false, bool stored = false) {
     timing.splashDelay = 1ms;
     timing.arrivalPoll = 1h;
     timing.unreadPoll = 1h;
     t = std::make_unique<TestContainer>(backend.serverBase(), timing);
     backend.onData("GET", "/transactions", {{"transactions", Json::array()}});
-    if (locked) {
+    if (locked || stored) {
       t->store->values.insert("kelda_token", "tok");
-      t->store->values.insert("kelda_biometric_enabled", "1");
-      backend.onData("GET", "/auth/me", userWithRole("MANAGER"));
+      if (locked) t->store->values.insert("kelda_biometric_enabled", "1");
+      backend.onData("GET", "/auth/me", userWithRole(locked ? "MANAGER" : "AGENT"));
     }
     gate = std::make_unique<IdleLogoutGateState>();
     gate->setContainer(&t->container);
@@ -103,11 +103,9 @@ private Q_SLOTS:
     timing.idleStrict = std::chrono::milliseconds(strictMs);
     Gate g(timing);
     g.signIn(role);
-    QVERIFY(!g.gate->timerRunning());  // after a sign-in the timer waits for the pointer
     QElapsedTimer since;
     since.start();
-    mouse(g.window, QEvent::MouseButtonPress, Qt::LeftButton);
-    QVERIFY(g.gate->timerRunning());
+    QVERIFY(g.gate->timerRunning());  // from the sign-in, not from the first press
     // hovering alone keeps nobody signed in
     while (g.status() == AuthStatus::authenticated && since.elapsed() < 5000) {
       mouse(g.window, QEvent::MouseMove, Qt::NoButton);
@@ -115,6 +113,34 @@ private Q_SLOTS:
     }
     QTRY_COMPARE(g.status(), AuthStatus::unauthenticated);
     QVERIFY(since.elapsed() >= 190);
+  }
+
+  // A client started on a stored session, or signed in through a verification step, and then
+  // left alone is signed out by the limit with no press at all.
+  void everySessionStartsTheTimer_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("restored at start") << "restore";
+    QTest::newRow("a device verification step") << "device";
+    QTest::newRow("a two-factor step") << "totp";
+  }
+  void everySessionStartsTheTimer() {
+    QFETCH(QString, how);
+    Timing timing;
+    timing.idleStaff = 300ms;
+    Gate g(timing, false, how == "restore");
+    if (how != "restore") {
+      g.backend.onData("POST", how == "device" ? "/auth/login/verify-device" : "/auth/login/verify-totp",
+                       {{"token", "tok"}, {"user", userWithRole("AGENT")}});
+      QTRY_COMPARE(g.status(), AuthStatus::unauthenticated);
+      if (how == "device")
+        run(g.auth().completeDeviceVerification("ann@x", "123456"));
+      else
+        run(g.auth().completeTotpVerification("ann@x", "123456"));
+    }
+    QTRY_COMPARE(g.status(), AuthStatus::authenticated);
+    QVERIFY(g.gate->timerRunning());
+    QTRY_COMPARE(g.status(), AuthStatus::unauthenticated);
+    QVERIFY(!g.gate->timerRunning());
   }
 
   // Which pointer events restart the timer.
@@ -156,9 +182,11 @@ private Q_SLOTS:
     QFETCH(bool, restarts);
     Gate g;
     g.signIn("MANAGER");
-    QVERIFY(!g.gate->timerRunning());
+    QVERIFY(g.gate->timerRunning());
+    QTest::qWait(100);
+    const int before = g.gate->timerRemainingMs();
     send(g.window);
-    QCOMPARE(g.gate->timerRunning(), restarts);
+    QCOMPARE(g.gate->timerRemainingMs() > before + 50, restarts);
   }
 
   // Back from the background after so many seconds, with the product's 180 s rule.
