@@ -15,33 +15,13 @@ Rectangle {
         unreadCount: App.unreadChatCount
     }
 
-    Rectangle {
+    TitleBar {
         id: bar
         anchors.left: parent.left
         anchors.right: parent.right
-        height: 56
-        color: Theme.topBar
-        RowLayout {
-            anchors.fill: parent
-            anchors.leftMargin: 4
-            anchors.rightMargin: 16
-            spacing: 4
-            ToolButton {
-                visible: App.router.canPop
-                Accessible.name: "Back"
-                contentItem: Icon { name: "arrow_back"; color: Theme.topBarText; size: 24 }
-                onClicked: App.router.pop()
-            }
-            Label {
-                Layout.fillWidth: true
-                Layout.leftMargin: App.router.canPop ? 0 : 12
-                text: "Account"
-                textFormat: Text.PlainText
-                color: Theme.topBarText
-                font.pixelSize: 20
-                font.weight: Font.Medium
-            }
-        }
+        title: "Account"
+        showBack: App.router.canPop
+        onBackClicked: App.router.pop()
     }
 
     WatermarkBackground {

@@ -1,0 +1,49 @@
+// The account page in a window: its title bar is drawn as every other page's, in both looks.
+#include "../features/branches/branches_test_support.h"
+#include "page_host.h"
+#include "theme_mode_notifier.h"
+
+#include <QQuickStyle>
+#include <QtTest>
+
+#include "qml_module.h"
+
+namespace {
+
+// The colour of the title bar near its right end, where no text or button stands.
+QColor titleBarColour(PageHost &host) {
+  QTest::qWait(400);  // the colours' change of look has run its course
+  const QImage shot = host.win()->grabWindow();
+  return shot.pixelColor(shot.width() - 8, 28);
+}
+
+}  // namespace
+
+class TestAccountViews : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
+
+  void titleBarAsOnEveryPage_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+  }
+  void titleBarAsOnEveryPage() {
+    QFETCH(bool, dark);
+    FakeBackend backend;
+    backend.onData("GET", "/messages/contacts", Json::array());
+    SignedIn session(backend, userJson("MANAGER"));
+    QVERIFY(session.ready());
+    run(session.t.container.read(themeModeProvider).setThemeMode(dark ? ThemeMode::dark : ThemeMode::light));
+    PageHost host;
+    QVERIFY(host.open(session.t.container, "ChatListScreen"));
+    const QColor elsewhere = titleBarColour(host);
+    QVERIFY(host.open(session.t.container, "AccountScreen"));
+    QCOMPARE(titleBarColour(host).name(), elsewhere.name());
+    QVERIFY(host.quiet());
+  }
+};
+
+QTEST_MAIN(TestAccountViews)
+#include "tst_account_views.moc"
