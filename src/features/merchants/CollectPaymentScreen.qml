@@ -136,6 +136,8 @@ ListPage {
                     spacing: 12
                     CurrencyField {
                         objectName: "currencyField"
+                        // fixed beside the amount (its drop-down alone would make it fill)
+                        Layout.fillWidth: false
                         Layout.preferredWidth: 110
                         currencies: screen.currencies
                         currency: screen.currency

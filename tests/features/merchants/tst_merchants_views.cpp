@@ -107,6 +107,23 @@ private Q_SLOTS:
     QVERIFY(host.quiet());
   }
 
+  // The currency drop-down keeps its fixed width beside the amount, which takes the rest.
+  void currencyKeepsItsWidth() {
+    FakeBackend backend;
+    backend.onData("GET", "/merchants", kViewMerchants);
+    SignedIn session(backend, userJson("AGENT", "br-wau"));
+    QVERIFY(session.ready());
+    PageHost host;
+    QQuickItem *page = host.open(session.t.container, "CollectPaymentScreen");
+    QVERIFY(page);
+    QQuickItem *currency = host.waitFor("currencyField");
+    QQuickItem *amount = host.waitFor("amountField");
+    QVERIFY(currency && amount);
+    QTRY_COMPARE(currency->width(), 110.0);
+    QVERIFY(amount->width() > 2 * currency->width());
+    QVERIFY(host.quiet());
+  }
+
   void payOutACodeThroughThePage() {
     FakeBackend backend;
     backend.onData("GET", "/merchants", kViewMerchants);
