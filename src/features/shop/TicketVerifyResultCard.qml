@@ -74,7 +74,8 @@ Rectangle {
             Layout.topMargin: 6
             visible: box.card.canMarkUsed === true
             text: "Confirm & Mark Used"
-            fill: Theme.green
+            // the darker green: white text reads on it (5:1), not on the lighter one
+            fill: Theme.bannerGreen
             textColor: "white"
             busy: box.busy
             onClicked: box.markUsed()

@@ -2,6 +2,7 @@
 // The shop's pages in a window, pressed through real mouse and key events: the dashboard's link
 // request, code box and reload in place; the Pay ID page's buttons; the scan page's upload.
 #include "../branches/branches_test_support.h"
+#include "contrast.h"
 #include "fake_image_picker.h"
 #include "fake_receipt_printer.h"
 #include "image_gallery.h"
@@ -112,6 +113,10 @@ private Q_SLOTS:
     QTRY_COMPARE(shownText(host.waitFor("ticketResultTitle")), QStringLiteral("Valid ticket"));
     bringIntoView(host.waitFor("markUsedButton"));
     host.shoot("shop-dashboard-ticket");
+    // its label reads on its green
+    const QList<contrast::Reading> label = contrast::readings(host.waitFor("markUsedButton"));
+    QCOMPARE(label.size(), 1);
+    QVERIFY2(label[0].ratio >= 4.5, qPrintable(QString::number(label[0].ratio)));
     QVERIFY(host.click("markUsedButton"));
     QTRY_COMPARE(shownText(host.waitFor("ticketResultTitle")), QStringLiteral("Your ticket has been redeemed"));
     QVERIFY(!host.waitFor("markUsedButton", nullptr, 50));
