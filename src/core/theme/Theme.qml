@@ -31,6 +31,8 @@ QtObject {
     property color tabUnselected: Qt.rgba(1, 1, 1, 0.7)
     property color text: dark ? "#F1F5F9" : "#0F172A"
     property color textSecondary: dark ? "#94A3B8" : "#64748B"
+    // secondary text that still reads (4.5:1) on the highest container and on field fills
+    property color textSubtle: dark ? "#CBD5E1" : "#475569"
     property color divider: dark ? "#334155" : "#E2E8F0"
     property color outlineVariant: dark ? "#475569" : "#CBD5E1"
     property color fieldFill: dark ? "#1E293B" : "#F1F5F9"
@@ -54,6 +56,7 @@ QtObject {
     Behavior on cardBorder { ColorAnimation { duration: theme.animationMs } }
     Behavior on text { ColorAnimation { duration: theme.animationMs } }
     Behavior on textSecondary { ColorAnimation { duration: theme.animationMs } }
+    Behavior on textSubtle { ColorAnimation { duration: theme.animationMs } }
     Behavior on divider { ColorAnimation { duration: theme.animationMs } }
     Behavior on outlineVariant { ColorAnimation { duration: theme.animationMs } }
     Behavior on fieldFill { ColorAnimation { duration: theme.animationMs } }

@@ -8,6 +8,8 @@ TextField {
     id: box
     leftPadding: 40
     selectByMouse: true
+    // the style's hint colour is too faint to read on the page
+    placeholderTextColor: Theme.textSecondary
 
     Icon {
         anchors.left: parent.left

@@ -5,14 +5,16 @@ import QtQuick.Layouts
 import Kelda
 
 // One message: own ones at the right in the primary colour, the others at the left. A long press
-// on an own text message opens the inline editor.
+// on an own text message opens the inline editor. Texts take the colours meant for their bubble,
+// so they read in both looks.
 Item {
     id: root
     property var bubble: ({})
     property var thread: null
     property real maxBubbleWidth: 400
     readonly property bool mine: bubble.mine === true
-    readonly property color ink: mine ? "white" : Theme.text
+    readonly property color ink: mine ? Theme.primaryText : Theme.text
+    readonly property color faintInk: mine ? Theme.alpha(Theme.primaryText, 0.85) : Theme.textSubtle
     readonly property string imageUrl: bubble.imageUrl || ""
     readonly property bool hasMedia: imageUrl !== "" || bubble.hasAudio === true
     objectName: "bubble-" + (bubble.id || "")
@@ -133,7 +135,7 @@ Item {
                         text: root.bubble.time || ""
                         textFormat: Text.PlainText
                         font.pixelSize: 10
-                        color: root.mine ? Qt.rgba(1, 1, 1, 0.7) : Theme.grey
+                        color: root.faintInk
                     }
                     Label {
                         visible: root.bubble.edited === true
@@ -141,7 +143,7 @@ Item {
                         textFormat: Text.PlainText
                         font.pixelSize: 10
                         font.italic: true
-                        color: root.mine ? Qt.rgba(1, 1, 1, 0.7) : Theme.grey
+                        color: root.faintInk
                     }
                 }
             }

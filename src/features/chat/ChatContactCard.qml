@@ -51,7 +51,7 @@ ItemDelegate {
                 elide: Text.ElideRight
                 font.pixelSize: 13
                 font.weight: root.card.unread === true ? Font.DemiBold : Font.Normal
-                color: root.card.unread === true ? Theme.text : Theme.grey
+                color: root.card.unread === true ? Theme.text : Theme.textSecondary
             }
         }
         ColumnLayout {
@@ -62,7 +62,7 @@ ItemDelegate {
                 text: root.card.date || ""
                 textFormat: Text.PlainText
                 font.pixelSize: 11
-                color: Theme.grey
+                color: Theme.textSecondary
             }
             Rectangle {
                 objectName: "unreadPill"
@@ -79,7 +79,7 @@ ItemDelegate {
                     textFormat: Text.PlainText
                     font.pixelSize: 11
                     font.bold: true
-                    color: "white"
+                    color: Theme.primaryText
                 }
             }
         }

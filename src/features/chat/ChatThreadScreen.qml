@@ -171,6 +171,7 @@ Page {
                         enabled: !screen.recording
                         Layout.maximumHeight: 4 * 20 + topPadding + bottomPadding
                         placeholderText: "Type a message…"
+                        placeholderTextColor: Theme.textSubtle
                         textFormat: TextEdit.PlainText
                         wrapMode: TextEdit.Wrap
                         // no binding: a draft the page replaced (a message went) is set here with the
@@ -236,7 +237,7 @@ Page {
                         contentItem: Item {
                             implicitWidth: 24
                             implicitHeight: 24
-                            Icon { anchors.centerIn: parent; visible: !screen.sending; name: "send"; color: "white"; size: 20 }
+                            Icon { anchors.centerIn: parent; visible: !screen.sending; name: "send"; color: Theme.primaryText; size: 20 }
                             BusyIndicator {
                                 objectName: "sendSpinner"
                                 anchors.centerIn: parent
@@ -244,7 +245,7 @@ Page {
                                 running: visible
                                 width: 22
                                 height: 22
-                                Material.accent: "white"
+                                Material.accent: Theme.primaryText
                             }
                         }
                         onClicked: screen.send()
@@ -284,7 +285,7 @@ Page {
                             Accessible.name: "Send"
                             ToolTip.visible: hovered
                             ToolTip.text: "Send"
-                            contentItem: Icon { name: "send"; color: "white"; size: 20 }
+                            contentItem: Icon { name: "send"; color: Theme.primaryText; size: 20 }
                             onClicked: screen.finishRecording(true)
                         }
                     }

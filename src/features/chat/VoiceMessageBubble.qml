@@ -9,7 +9,7 @@ ItemDelegate {
     property bool playing: false
     property string durationText: "0:00"
     property bool mine: false
-    readonly property color ink: mine ? "white" : Theme.text
+    readonly property color ink: mine ? Theme.primaryText : Theme.text
     signal tapped()
     objectName: "voiceButton"
     padding: 4
