@@ -16,6 +16,9 @@ ApplicationWindow {
     Material.accent: Theme.primary
     Material.background: Theme.pageBackground
     color: Theme.pageBackground
+    // texts as written: Material would put buttons, tabs and tool bars in capitals; every control
+    // and popup of the window takes the font from here
+    font.capitalization: Font.MixedCase
 
     // the page area: every page, public or signed-in, with its dialogs and sheets
     IdleLogoutGate {
