@@ -4,22 +4,73 @@ import QtQuick.Layouts
 import Kelda
 
 // The administrator's branch performance table: nine weighted columns, a row per branch and a
-// total row, at least 980 wide; a narrower page scrolls it sideways.
+// total row, at least 980 wide. A column is never narrower than its widest text, so every figure
+// shows whole; a page too narrow for them all scrolls the table sideways.
 ListCard {
     id: table
     property var columns: []
     property var branches: []
     property var total: ({})
-    readonly property real rowWidth: Math.max(980, width - 32)
+    readonly property real shareWidth: Math.max(980, width - 32)
     readonly property real weights: {
         let w = 0
         for (const c of columns) w += c.weight
         return w > 0 ? w : 1
     }
+    // room between a column's text and the next column's
+    readonly property real gap: 12
+    // the widest text of each column, in the type it is drawn in
+    readonly property var needs: {
+        const n = columns.map(c => c.heading.split(" ").reduce((w, word) => Math.max(w, headingType.advanceWidth(word)), 0))
+        const fit = (i, metrics, text) => { if (i < n.length) n[i] = Math.max(n[i], metrics.advanceWidth(String(text))) }
+        for (const b of branches) {
+            if (n.length > 0) n[0] = Math.max(n[0], 36 + semiBoldType.advanceWidth(b.name))
+            fit(1, bodyType, b.agents)
+            fit(2, bodyType, b.transactions)
+            fit(2, smallType, b.done)
+            fit(3, boldType, b.volume)
+            for (const f of b.netFloat) fit(4, bodyType, f.text)
+            fit(4, bodyType, "—")
+            fit(5, bodyType, b.fees)
+            fit(6, bodyType, b.commission)
+            for (const o of b.opening) fit(7, bodyType, o)
+            fit(7, smallItalicType, "Not set")
+        }
+        fit(0, boldType, "Total")
+        for (const [i, key] of [[1, "agents"], [2, "transactions"], [3, "volume"], [5, "fees"], [6, "commission"]])
+            fit(i, boldType, total[key] || "")
+        return n
+    }
+    // the weighted shares of the width, except that a column whose share is narrower than its text
+    // takes what the text needs and the others share what is left
+    readonly property var cellWidths: {
+        const least = needs.map(n => Math.ceil(n) + gap)
+        const fixed = columns.map(() => false)
+        for (let changed = true; changed;) {
+            changed = false
+            let space = shareWidth, weight = 0
+            columns.forEach((c, i) => { if (fixed[i]) space -= least[i]; else weight += c.weight })
+            columns.forEach((c, i) => {
+                if (!fixed[i] && space * c.weight / weight < least[i]) { fixed[i] = true; changed = true }
+            })
+            if (!changed) return columns.map((c, i) => fixed[i] ? least[i] : space * c.weight / weight)
+        }
+        return least
+    }
+    readonly property real rowWidth: cellWidths.reduce((sum, w) => sum + w, 0)
     readonly property color rule: Theme.dark ? "#334155" : "#E2E8F0"
     padding: 0
 
-    function cellWidth(i) { return columns.length > i ? rowWidth * columns[i].weight / weights : 0 }
+    // the table's type, as its labels draw it
+    Label { id: typeProbe; visible: false }
+    FontMetrics { id: bodyType; font: typeProbe.font }
+    FontMetrics { id: boldType; font: Qt.font({ family: typeProbe.font.family, pixelSize: typeProbe.font.pixelSize, bold: true }) }
+    FontMetrics { id: semiBoldType; font: Qt.font({ family: typeProbe.font.family, pixelSize: typeProbe.font.pixelSize, weight: Font.DemiBold }) }
+    FontMetrics { id: smallType; font: Qt.font({ family: typeProbe.font.family, pixelSize: 11 }) }
+    FontMetrics { id: smallItalicType; font: Qt.font({ family: typeProbe.font.family, pixelSize: 11, italic: true }) }
+    FontMetrics { id: headingType; font: Qt.font({ family: typeProbe.font.family, pixelSize: 11, weight: Font.DemiBold }) }
+
+    function cellWidth(i) { return cellWidths.length > i ? cellWidths[i] : 0 }
     function alignOf(i) {
         const a = columns.length > i ? columns[i].align : "left"
         return a === "right" ? Text.AlignRight : (a === "center" ? Text.AlignHCenter : Text.AlignLeft)

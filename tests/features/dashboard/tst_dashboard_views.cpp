@@ -1,5 +1,6 @@
 //! ctest-timeout: 180
 #include "../branches/branches_test_support.h"
+#include "branch_table.h"
 #include "demo_session.h"
 #include "formatters.h"
 #include "page_host.h"
@@ -50,6 +51,15 @@ Json manyTransfers(int n, int call) {
   return {{"overall", {{"total", n}, {"received", n}}}, {"chart", Json::array({{{"amount", call}}, {{"amount", 2}}})}, {"recentTx", tx}};
 }
 
+// The texts of `root` that an ellipsis cuts.
+QStringList cutTexts(QQuickItem *root) {
+  QStringList out;
+  if (!root->isVisible()) return out;
+  if (root->inherits("QQuickText") && root->property("truncated").toBool()) out << root->property("text").toString();
+  for (QQuickItem *child : root->childItems()) out += cutTexts(child);
+  return out;
+}
+
 }  // namespace
 
 class TestDashboardViews : public QObject {
@@ -86,6 +96,50 @@ private Q_SLOTS:
     QVERIFY(host.waitFor(marker, nullptr, 10000));
     QTest::qWait(300);
     host.shoot("dashboard-" + user + "-end");
+    QVERIFY(host.quiet());
+  }
+
+  // The branch table shows every figure whole, however wide the page: its columns take what their
+  // texts need, and the table scrolls sideways when they need more than the page has.
+  void branchTableFiguresWhole_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("1100") << 1100 << true;
+    QTest::newRow("1280") << 1280 << true;
+    QTest::newRow("1920") << 1920 << false;
+  }
+  void branchTableFiguresWhole() {
+    QFETCH(int, width);
+    QFETCH(bool, scrolls);
+    const Json big = {
+        {"id", "b1"},
+        {"name", "Juba Main Market Branch"},
+        {"agentCount", 1234},
+        {"txCount", 987654},
+        {"completed", 876543},
+        {"volume", 119357470250.75},
+        {"feesEarned", 2387149405.5},
+        {"merchantCommissionEarned", 1193574702.25},
+        {"netFloat", Json::array({{{"currency", "SSP"}, {"netFloat", -98765432109.5}}, {{"currency", "USD"}, {"netFloat", 1234567.25}}})},
+        {"openingBalances", Json::array({{{"currency", "SSP"}, {"openingBalance", 45678901234.5}}})}};
+    const Json small = {{"id", "b2"}, {"name", "Wau"}, {"isActive", false}, {"volume", 5}};
+    const QList<BranchPerformance> branches{BranchPerformance::fromJson(big), BranchPerformance::fromJson(small)};
+    QVariantList rows;
+    for (const BranchPerformance &b : branches) rows << BranchTable::rowOf(b);
+    TestContainer t(QStringLiteral("http://127.0.0.1:9"));
+    PageHost host;
+    QQuickItem *table = host.open(t.container, "BranchTable",
+                                  {{"columns", BranchTable::columns()}, {"branches", rows}, {"total", BranchTable::totalOf(branches)}});
+    QVERIFY(table);
+    host.win()->resize(width + 40, 800);
+    table->setWidth(width);
+    QTRY_COMPARE(countNamed(table, "branchRow"), 2);
+    QTest::qWait(50);
+    host.shoot(QStringLiteral("branch-table-%1").arg(width));
+    QCOMPARE(cutTexts(table), QStringList());
+    QQuickItem *scroll = host.waitFor("branchTableScroll");
+    QVERIFY(scroll);
+    QCOMPARE(scroll->property("contentWidth").toReal() > scroll->width() + 0.5, scrolls);
     QVERIFY(host.quiet());
   }
 
