@@ -90,6 +90,7 @@ private Q_SLOTS:
     QVERIFY(host.waitFor(waitFor));
     if (thread) QVERIFY(host.waitFor("typingStrip"));
     QTest::qWait(400);  // the colours' change of look has run its course
+    host.shoot(QStringLiteral("chat-%1-%2").arg(screen, dark ? "dark" : "light"));
     QStringList poor;
     for (const contrast::Reading &r : contrast::readings(host.win()->contentItem()))
       if (r.ratio < 4.5)
