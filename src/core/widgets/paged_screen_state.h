@@ -14,11 +14,16 @@ class PagedScreenState : public ScreenState {
   QML_ANONYMOUS
   Q_PROPERTY(int page READ page NOTIFY pagingChanged)
   Q_PROPERTY(int pages READ pages NOTIFY pagingChanged)
+  // The number of the query (page, filters, search) whose rows are shown: it changes when the rows
+  // of another page or filter arrive, so the list starts at their first row, and stays when the
+  // same page is loaded again, so the list keeps its place.
+  Q_PROPERTY(int shownQuery READ shownQuery NOTIFY shownQueryChanged)
 public:
   explicit PagedScreenState(QObject *parent = nullptr);
 
   int page() const { return m_page; }
   int pages() const { return m_pages; }
+  int shownQuery() const { return m_shownQuery; }
 
   // The current page again (opening, pull-to-refresh).
   Q_INVOKABLE void load();
@@ -27,6 +32,7 @@ public:
 
 Q_SIGNALS:
   void pagingChanged();
+  void shownQueryChanged();
 
 protected:
   // What one fetch brought: the page count and how to keep its rows.
@@ -45,4 +51,6 @@ private:
 
   int m_page = 1;
   int m_pages = 1;
+  int m_query = 0;
+  int m_shownQuery = 0;
 };

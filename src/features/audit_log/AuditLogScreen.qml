@@ -22,6 +22,7 @@ ListPage {
             height: search.height + 16
             SearchBox {
                 id: search
+                objectName: "auditSearch"
                 x: 16
                 y: 12
                 width: Math.min(parent.width - 32, 560)
@@ -42,6 +43,7 @@ ListPage {
     ]
     below: [
         PagerRow {
+            objectName: "auditPager"
             width: parent.width
             page: screen.page
             pages: screen.pages
@@ -52,6 +54,7 @@ ListPage {
 
     RefreshList {
         model: screen.rows
+        query: screen.shownQuery
         spacing: 0
         bottomMargin: 16
         onRefresh: screen.load()

@@ -22,6 +22,7 @@ ListPage {
             height: choice.height + 16
             SegmentedControl {
                 id: choice
+                objectName: "alertsChoice"
                 x: 16
                 y: 16
                 width: Math.min(implicitWidth, parent.width - 32)
@@ -33,6 +34,7 @@ ListPage {
     ]
     below: [
         PagerRow {
+            objectName: "alertsPager"
             width: parent.width
             page: screen.page
             pages: screen.pages
@@ -43,6 +45,7 @@ ListPage {
 
     RefreshList {
         model: screen.alerts
+        query: screen.shownQuery
         bottomMargin: 16
         onRefresh: screen.load()
         delegate: FraudAlertCard {

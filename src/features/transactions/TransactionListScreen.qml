@@ -147,6 +147,7 @@ ListPage {
     RefreshList {
         objectName: "transferRows"
         model: screen.transfers
+        query: screen.shownQuery
         spacing: 0
         onRefresh: screen.load()
         delegate: TransferRow {

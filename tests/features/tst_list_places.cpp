@@ -1,0 +1,139 @@
+// The paged lists in a window, read at their end: a new query (another page, a filter, a search)
+// shows its rows from the first, while loading the same page again keeps the reader's place.
+#include "branches/branches_test_support.h"
+#include "page_host.h"
+
+#include <QQmlProperty>
+#include <QQuickStyle>
+#include <QtTest>
+
+#include <functional>
+
+#include "qml_module.h"
+
+namespace {
+
+// Forty rows of one server page, each page's own, under the list's key.
+Json pageOf(const std::string &list, const FakeBackend::Request &r) {
+  const auto at = r.query.find("page");
+  const std::string page = at == r.query.end() ? "1" : at->second;
+  Json rows = Json::array();
+  for (int i = 0; i < 40; ++i) {
+    const std::string id = "p" + page + "-" + std::to_string(i);
+    if (list == "transactions")
+      rows.push_back({{"id", id},
+                      {"txId", "TX" + id},
+                      {"senderName", "Ayen"},
+                      {"recipientName", "Bol " + id},
+                      {"amount", 500},
+                      {"status", "RECEIVED"}});
+    else if (list == "logs")
+      rows.push_back(
+          {{"id", id}, {"userName", "Deng Majok"}, {"action", "STATUS_RECEIVED"}, {"details", id}, {"createdAt", "2026-03-02T08:00:00Z"}});
+    else
+      rows.push_back(
+          {{"id", id}, {"type", "UNUSUAL_AMOUNT"}, {"severity", "HIGH"}, {"summary", id}, {"createdAt", "2026-03-02T08:00:00Z"}});
+  }
+  return {{list, rows}, {"pages", 3}};
+}
+
+qreal top(QQuickItem *list) { return list->property("originY").toReal() - list->property("topMargin").toReal(); }
+
+}  // namespace
+
+class TestListPlaces : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
+
+  void newQueryStartsAtTheTop_data() {
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("list");
+    // what the reader does: the name of what they press, or of the field they type a search into
+    // and send with Enter
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("transfers, next page") << "MANAGER"
+                                          << "TransactionListScreen"
+                                          << "/transactions"
+                                          << "transactions"
+                                          << "transferPager.next" << QString();
+    QTest::newRow("transfers, search") << "MANAGER"
+                                       << "TransactionListScreen"
+                                       << "/transactions"
+                                       << "transactions" << QString() << "transferSearch";
+    QTest::newRow("transfers, other view") << "MANAGER"
+                                           << "TransactionListScreen"
+                                           << "/transactions"
+                                           << "transactions"
+                                           << "viewSwitch.1" << QString();
+    QTest::newRow("audit log, next page") << "MANAGER"
+                                          << "AuditLogScreen"
+                                          << "/audit-logs"
+                                          << "logs"
+                                          << "auditPager.next" << QString();
+    QTest::newRow("audit log, search") << "MANAGER"
+                                       << "AuditLogScreen"
+                                       << "/audit-logs"
+                                       << "logs" << QString() << "auditSearch";
+    QTest::newRow("fraud alerts, next page") << "SUPER_ADMIN"
+                                             << "FraudAlertsScreen"
+                                             << "/fraud-alerts"
+                                             << "alerts"
+                                             << "alertsPager.next" << QString();
+    QTest::newRow("fraud alerts, all") << "SUPER_ADMIN"
+                                       << "FraudAlertsScreen"
+                                       << "/fraud-alerts"
+                                       << "alerts"
+                                       << "alertsChoice.1" << QString();
+  }
+  void newQueryStartsAtTheTop() {
+    QFETCH(QString, role);
+    QFETCH(QString, screen);
+    QFETCH(QString, path);
+    QFETCH(QString, list);
+    QFETCH(QString, press);
+    QFETCH(QString, field);
+    FakeBackend backend;
+    const std::string key = list.toStdString();
+    backend.on("GET", path.toStdString(), [key](const FakeBackend::Request &r) { return FakeBackend::data(pageOf(key, r)); });
+    backend.onData("GET", "/branches", Json::array());
+    SignedIn s(backend, userJson(role.toLatin1().constData(), "b1"));
+    QVERIFY(s.ready());
+    PageHost host;
+    QQuickItem *page = host.open(s.t.container, screen,
+                                 screen == QLatin1String("TransactionListScreen") ? QVariantMap{{"view", "sending"}} : QVariantMap());
+    QVERIFY(page);
+    QQuickItem *rows = findByType(page, "RefreshList");
+    QVERIFY(rows);
+    QTRY_COMPARE(rows->property("count").toInt(), 40);
+    const auto loaded = [page] { return !QQmlProperty::read(page, "loading").toBool(); };
+
+    // the same page again (pulled, or on return from a row) keeps the place
+    QVERIFY(scrollToEnd(rows));
+    const qreal end = rows->property("contentY").toReal();
+    QVERIFY(end > top(rows) + 100);
+    QVERIFY(QMetaObject::invokeMethod(rows, "refresh"));
+    QTRY_VERIFY(loaded());
+    QTest::qWait(100);
+    QCOMPARE(rows->property("contentY").toReal(), end);
+
+    // a new query starts at its first row
+    const size_t asked = backend.requests().size();
+    if (!field.isEmpty()) {
+      QVERIFY(host.type(field, "deng"));
+      host.press(Qt::Key_Return);
+    } else {
+      QVERIFY(host.click(press));
+    }
+    QTRY_VERIFY(backend.requests().size() > asked);
+    QTRY_VERIFY(loaded());
+    QTRY_COMPARE(rows->property("contentY").toReal(), top(rows));
+    QVERIFY(host.quiet());
+  }
+};
+
+QTEST_MAIN(TestListPlaces)
+#include "tst_list_places.moc"
