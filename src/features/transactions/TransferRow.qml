@@ -29,13 +29,43 @@ ItemDelegate {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
-            Label {
+            // sender → recipient, each name cut in its own share: a name that fits stays whole and
+            // the other takes the rest, and two long ones take half each
+            Item {
+                id: names
+                objectName: "transferNames"
                 Layout.fillWidth: true
-                text: row.transfer.title || ""
-                textFormat: Text.PlainText
-                font.weight: Font.DemiBold
-                elide: Text.ElideRight
-                color: Theme.text
+                implicitHeight: sender.implicitHeight
+                readonly property real room: Math.max(0, width - arrow.implicitWidth)
+                readonly property real senderWidth: Math.min(sender.implicitWidth, Math.max(room / 2, room - recipient.implicitWidth))
+                Label {
+                    id: sender
+                    objectName: "transferSender"
+                    width: names.senderWidth
+                    text: row.transfer.sender || ""
+                    textFormat: Text.PlainText
+                    font.weight: Font.DemiBold
+                    elide: Text.ElideRight
+                    color: Theme.text
+                }
+                Label {
+                    id: arrow
+                    x: sender.width
+                    text: " → "
+                    font.weight: Font.DemiBold
+                    color: Theme.text
+                }
+                Label {
+                    id: recipient
+                    objectName: "transferRecipient"
+                    x: arrow.x + arrow.implicitWidth
+                    width: Math.min(implicitWidth, names.room - names.senderWidth)
+                    text: row.transfer.recipient || ""
+                    textFormat: Text.PlainText
+                    font.weight: Font.DemiBold
+                    elide: Text.ElideRight
+                    color: Theme.text
+                }
             }
             Label {
                 Layout.fillWidth: true

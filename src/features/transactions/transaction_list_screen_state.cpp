@@ -126,8 +126,13 @@ QVariantMap TransactionListScreenState::rowOf(const Transaction &t) {
   QString subtitle = t.txId + QStringLiteral(" · ") + formatDate(t.createdAt);
   if (t.createdByName) subtitle += QStringLiteral(" · ") + *t.createdByName;
   return {
-      {QStringLiteral("id"), t.id},           {QStringLiteral("title"), t.senderName + QStringLiteral(" → ") + t.recipientName},
-      {QStringLiteral("subtitle"), subtitle}, {QStringLiteral("amount"), formatMoney(t.currency, t.amount)},
+      {QStringLiteral("id"), t.id},
+      {QStringLiteral("title"), t.senderName + QStringLiteral(" → ") + t.recipientName},
+      // each name on its own, so the row can cut the one too long without hiding the other
+      {QStringLiteral("sender"), t.senderName},
+      {QStringLiteral("recipient"), t.recipientName},
+      {QStringLiteral("subtitle"), subtitle},
+      {QStringLiteral("amount"), formatMoney(t.currency, t.amount)},
       {QStringLiteral("status"), t.status},
   };
 }

@@ -1,4 +1,5 @@
 //! ctest-variant: juba TZ=Africa/Juba
+#include "../branches/branches_test_support.h"
 #include "clock.h"
 #include "create_transaction_screen_state.h"
 #include "demo_session.h"
@@ -311,6 +312,50 @@ private Q_SLOTS:
 
   // The list pressed through: the search on Enter, the status drop-down, the pager, the From
   // date, the view switch that starts afresh, a row that opens its transfer and the "+" button.
+  // A long name cuts only itself: the other name of the row stays whole, and two long names share
+  // the row half and half.
+  void namesCutInTheirOwnShare_data() {
+    QTest::addColumn<QString>("sender");
+    QTest::addColumn<QString>("recipient");
+    QTest::addColumn<bool>("senderWhole");
+    QTest::addColumn<bool>("recipientWhole");
+    const QString longName = QStringLiteral("Nyandeng Achol Garang Mabior Deng Majok Akech Bol Thon Lual Ayen Kuol ").repeated(3);
+    QTest::newRow("long sender") << longName << "Bol Garang" << false << true;
+    QTest::newRow("long recipient") << "Achol Deng" << longName << true << false;
+    QTest::newRow("both long") << longName << longName << false << false;
+    QTest::newRow("both short") << "Achol Deng"
+                                << "Bol Garang" << true << true;
+  }
+  void namesCutInTheirOwnShare() {
+    QFETCH(QString, sender);
+    QFETCH(QString, recipient);
+    QFETCH(bool, senderWhole);
+    QFETCH(bool, recipientWhole);
+    FakeBackend backend;
+    backend.onData("GET", "/transactions",
+                   {{"transactions", Json::array({{{"id", "t1"},
+                                                   {"txId", "TX1"},
+                                                   {"senderName", sender.toStdString()},
+                                                   {"recipientName", recipient.toStdString()},
+                                                   {"amount", 2720000},
+                                                   {"status", "PENDING"}}})},
+                    {"pages", 1}});
+    SignedIn s(backend, userJson("MANAGER", "b1"));
+    QVERIFY(s.ready());
+    PageHost host;
+    QVERIFY(host.open(s.t.container, "TransactionListScreen", {{"view", "sending"}}));
+    QQuickItem *from = host.waitFor("transferSender");
+    QQuickItem *to = host.waitFor("transferRecipient");
+    QQuickItem *names = host.waitFor("transferNames");
+    QVERIFY(from && to && names);
+    QTRY_VERIFY(names->width() > 0);
+    QCOMPARE(from->property("truncated").toBool(), !senderWhole);
+    QCOMPARE(to->property("truncated").toBool(), !recipientWhole);
+    QVERIFY(to->x() + to->width() <= names->width() + 0.5);
+    if (!senderWhole && !recipientWhole) QVERIFY(qAbs(from->width() - to->width()) <= 1);
+    QVERIFY(host.quiet());
+  }
+
   void transferList() {
     DemoSession demo;
     QVERIFY2(demo.start("u-manager"), qPrintable(demo.error));
