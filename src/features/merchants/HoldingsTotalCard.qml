@@ -25,7 +25,11 @@ Rectangle {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
+            // filling the column, which fills the row: the texts start after the icon on every
+            // card and the amount keeps to the end
             Label {
+                objectName: "totalCurrency"
+                Layout.fillWidth: true
                 text: card.total.currency || ""
                 textFormat: Text.PlainText
                 color: Theme.textSecondary
@@ -34,12 +38,15 @@ Rectangle {
                 font.letterSpacing: 1.5
             }
             Label {
+                objectName: "totalCaption"
+                Layout.fillWidth: true
                 text: "Total Held"
                 color: Theme.textSecondary
                 font.pixelSize: 12
             }
         }
         Label {
+            objectName: "totalAmount"
             text: card.total.totalText || ""
             textFormat: Text.PlainText
             font.pixelSize: 24

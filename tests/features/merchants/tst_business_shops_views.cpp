@@ -25,6 +25,11 @@ int countOfType(QQuickItem *root, const char *typePrefix) {
   for (QQuickItem *child : root->childItems()) n += countOfType(child, typePrefix);
   return n;
 }
+// Those items themselves.
+void itemsOfType(QQuickItem *root, const char *typePrefix, QList<QQuickItem *> &out) {
+  if (root->isVisible() && QString::fromLatin1(root->metaObject()->className()).startsWith(QLatin1String(typePrefix))) out << root;
+  for (QQuickItem *child : root->childItems()) itemsOfType(child, typePrefix, out);
+}
 
 // Six agencies of a shop, so the search box shows.
 Json sixAgencyShop() {
@@ -85,6 +90,21 @@ private Q_SLOTS:
     QTRY_COMPARE(countOfType(page, "HoldingsTotalCard_QMLTYPE"), 2);
     QTRY_VERIFY(countOfType(page, "HoldingCard_QMLTYPE") > 1);
     shot("holdings");
+    // the total cards line up: the currency and caption right after the icon, the amount at the end
+    QList<QQuickItem *> cards;
+    itemsOfType(page, "HoldingsTotalCard_QMLTYPE", cards);
+    QCOMPARE(cards.size(), 2);
+    for (const char *name : {"totalCurrency", "totalCaption", "totalAmount"}) {
+      QList<qreal> edges;  // from the card's start, the amount's from its end
+      for (QQuickItem *card : cards) {
+        QQuickItem *label = host.waitFor(name, card);
+        QVERIFY(label);
+        const QPointF start = label->mapToItem(card, QPointF()), end = label->mapToItem(card, QPointF(label->width(), 0));
+        edges << (qstrcmp(name, "totalAmount") == 0 ? card->width() - end.x() : start.x());
+      }
+      QCOMPARE(edges[0], edges[1]);
+      QVERIFY2(edges[0] <= 16 + 26 + 14 + 0.5, qPrintable(QStringLiteral("%1 at %2").arg(name).arg(edges[0])));
+    }
 
     QVERIFY(host.type("holdingsSearch", "9027"));
     QTRY_COMPARE(countOfType(page, "HoldingCard_QMLTYPE"), 1);
