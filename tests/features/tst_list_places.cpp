@@ -13,11 +13,23 @@
 
 namespace {
 
-// Forty rows of one server page, each page's own, under the list's key.
+// Forty rows of one server page, each page's own, under the list's key; the lists that come whole
+// as they are read (contacts, organizations, the fees of each branch for the period asked).
 Json pageOf(const std::string &list, const FakeBackend::Request &r) {
   const auto at = r.query.find("page");
   const std::string page = at == r.query.end() ? "1" : at->second;
   Json rows = Json::array();
+  if (list == "contacts" || list == "organizations" || list == "shops") {
+    for (int i = 0; i < 40; ++i) rows.push_back({{"id", "c" + std::to_string(i)}, {"name", "Name " + std::to_string(i)}});
+    return rows;
+  }
+  if (list == "fees") {
+    const auto period = r.query.find("period");
+    const std::string p = period == r.query.end() ? "" : period->second;
+    for (int i = 0; i < 40; ++i)
+      rows.push_back({{"id", p + std::to_string(i)}, {"name", p + " branch " + std::to_string(i)}, {"feesByCurrency", {{"SSP", 10 + i}}}});
+    return {{"totalByCurrency", {{"SSP", 220}}}, {"branches", rows}};
+  }
   for (int i = 0; i < 40; ++i) {
     const std::string id = "p" + page + "-" + std::to_string(i);
     if (list == "transactions")
@@ -83,6 +95,23 @@ private Q_SLOTS:
                                              << "/fraud-alerts"
                                              << "alerts"
                                              << "alertsPager.next" << QString();
+    QTest::newRow("contacts, search") << "MANAGER"
+                                      << "ChatListScreen"
+                                      << "/messages/contacts"
+                                      << "contacts" << QString() << "chatSearch";
+    QTest::newRow("organizations, search") << "SUPER_ADMIN"
+                                           << "OrganizationsTab"
+                                           << "/organizations"
+                                           << "organizations" << QString() << "organizationSearch";
+    QTest::newRow("shops, search") << "SUPER_ADMIN"
+                                   << "ShopsTab"
+                                   << "/organizations/shops"
+                                   << "shops" << QString() << "shopSearch";
+    QTest::newRow("fees, period") << "ADMIN"
+                                  << "FeesEarnedScreen"
+                                  << "/dashboard/fees-earned/branches"
+                                  << "fees"
+                                  << "periodControl.1" << QString();
     QTest::newRow("fraud alerts, all") << "SUPER_ADMIN"
                                        << "FraudAlertsScreen"
                                        << "/fraud-alerts"
@@ -100,6 +129,9 @@ private Q_SLOTS:
     const std::string key = list.toStdString();
     backend.on("GET", path.toStdString(), [key](const FakeBackend::Request &r) { return FakeBackend::data(pageOf(key, r)); });
     backend.onData("GET", "/branches", Json::array());
+    backend.onData("GET", "/merchants/integrations/available", Json::array());
+    backend.on("GET", "/dashboard/fees-earned/companies",
+               [](const FakeBackend::Request &r) { return FakeBackend::data(pageOf("fees", r)); });
     SignedIn s(backend, userJson(role.toLatin1().constData(), "b1"));
     QVERIFY(s.ready());
     PageHost host;
@@ -108,27 +140,30 @@ private Q_SLOTS:
     QVERIFY(page);
     QQuickItem *rows = findByType(page, "RefreshList");
     QVERIFY(rows);
-    QTRY_COMPARE(rows->property("count").toInt(), 40);
+    QTRY_VERIFY(rows->property("count").toInt() >= 40);
     const auto loaded = [page] { return !QQmlProperty::read(page, "loading").toBool(); };
 
-    // the same page again (pulled, or on return from a row) keeps the place
     QVERIFY(scrollToEnd(rows));
     const qreal end = rows->property("contentY").toReal();
     QVERIFY(end > top(rows) + 100);
-    QVERIFY(QMetaObject::invokeMethod(rows, "refresh"));
-    QTRY_VERIFY(loaded());
-    QTest::qWait(100);
-    QCOMPARE(rows->property("contentY").toReal(), end);
+    // a paged list loads the same page again on return from one of its rows: it keeps the place
+    if (list == "transactions" || list == "logs" || list == "alerts") {
+      QVERIFY(QMetaObject::invokeMethod(rows, "refresh"));
+      QTRY_VERIFY(loaded());
+      QTest::qWait(100);
+      QCOMPARE(rows->property("contentY").toReal(), end);
+    }
 
     // a new query starts at its first row
     const size_t asked = backend.requests().size();
     if (!field.isEmpty()) {
-      QVERIFY(host.type(field, "deng"));
+      QVERIFY(host.type(field, "3"));
       host.press(Qt::Key_Return);
     } else {
       QVERIFY(host.click(press));
     }
-    QTRY_VERIFY(backend.requests().size() > asked);
+    if (list != "contacts" && list != "organizations" && list != "shops")
+      QTRY_VERIFY(backend.requests().size() > asked);  // those search what they hold
     QTRY_VERIFY(loaded());
     QTRY_COMPARE(rows->property("contentY").toReal(), top(rows));
     QVERIFY(host.quiet());

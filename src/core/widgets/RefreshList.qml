@@ -3,12 +3,12 @@ import QtQuick.Controls
 import Kelda
 
 // The scrolling list of a list page; pulling it down runs the page's full load. Bind `query` to
-// what the rows answer (a paged state's shownQuery): when it changes the list starts again at its
-// first row, while a reload of the same rows keeps the reader's place.
+// what the rows answer (a paged state's shownQuery, a search text, a period): when it changes the
+// list starts again at its first row, while a reload of the same rows keeps the reader's place.
 ListView {
     id: list
     signal refresh()
-    property var query: undefined
+    property string query: ""
     onQueryChanged: {
         // laid out from the first row first, so the origin is known, then its margin above it
         positionViewAtBeginning()

@@ -36,6 +36,7 @@ ListPage {
     RefreshList {
         objectName: "chatContacts"
         model: screen.rows
+        query: screen.search
         spacing: 8
         onRefresh: screen.load()
         delegate: Loader {

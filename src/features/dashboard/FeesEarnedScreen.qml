@@ -88,6 +88,7 @@ ListPage {
     RefreshList {
         objectName: "feesList"
         model: screen.rows
+        query: [screen.view, screen.period, screen.dateText].join(" ")
         onRefresh: screen.load()
         header: Item {
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin

@@ -20,6 +20,7 @@ Item {
 
         SearchBox {
             id: search
+            objectName: "organizationSearch"
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
@@ -50,6 +51,7 @@ Item {
                 visible: orgs.note.length === 0
                 bottomMargin: 24
                 model: orgs.cards
+                query: orgs.search
                 onRefresh: orgs.load()
                 delegate: OrganizationCard {
                     required property var modelData

@@ -97,6 +97,7 @@ Item {
                 visible: shops.note.length === 0
                 bottomMargin: 24
                 model: shops.shops
+                query: shops.search
                 onRefresh: shops.load()
                 delegate: ShopCard {
                     required property var modelData

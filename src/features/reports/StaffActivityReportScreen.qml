@@ -86,6 +86,7 @@ ListPage {
     RefreshList {
         objectName: "staffReportList"
         model: staff.rows
+        query: staff.periodIndex + " " + staff.dateText
         onRefresh: staff.load()
         delegate: Loader {
             id: row
