@@ -2,12 +2,15 @@
 
 #include <qcoro/qcorosignal.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace {
@@ -18,6 +21,15 @@ QQuickWindow *windowOf(QObject *requester) {
   for (QWindow *w : QGuiApplication::topLevelWindows())
     if (auto *qw = qobject_cast<QQuickWindow *>(w); qw && qw->isVisible()) return qw;
   return nullptr;
+}
+
+// The popups Qt draws for its file dialogs where the system has none.
+QList<QPointer<QObject>> drawnDialogs(QQuickWindow *window) {
+  QList<QPointer<QObject>> found;
+  if (!window) return found;
+  for (QObject *o : window->children())
+    if (o->inherits("QQuickFileDialogImpl")) found.append(o);
+  return found;
 }
 
 // The dialog may be deleted under us (engine teardown); a guarded pointer knows.
@@ -40,7 +52,10 @@ QCoro::Task<std::optional<QString>> runFileDialog(QObject *requester, const char
   QObject *dialog = holder.dialog.data();
   if (!dialog) co_return std::nullopt;
   dialog->setParent(requester);  // a closed page takes its dialog with it
-  if (QQuickWindow *w = windowOf(requester)) dialog->setProperty("parentWindow", QVariant::fromValue(w));
+  const QPointer<QQuickWindow> window = windowOf(requester);
+  if (window) dialog->setProperty("parentWindow", QVariant::fromValue(window.data()));
+  // Qt's drawn dialog hangs its popup on the window, where it outlives the dialog: it goes with the answer
+  const QList<QPointer<QObject>> drawnBefore = drawnDialogs(window);
   for (auto it = props.cbegin(); it != props.cend(); ++it) dialog->setProperty(it.key().toUtf8().constData(), it.value());
 
   file_dialog_detail::DialogAnswer answer;
@@ -50,8 +65,49 @@ QCoro::Task<std::optional<QString>> runFileDialog(QObject *requester, const char
   QMetaObject::invokeMethod(dialog, "open");
 
   const bool accepted = co_await qCoro(&answer, &file_dialog_detail::DialogAnswer::answered);
+  // after the dialog itself, which still speaks to it as it goes
+  for (const QPointer<QObject> &drawn : drawnDialogs(window))
+    if (drawn && !drawnBefore.contains(drawn) && holder.dialog)
+      QObject::connect(holder.dialog, &QObject::destroyed, drawn, &QObject::deleteLater);
   if (!accepted || !holder.dialog) co_return std::nullopt;
-  const QUrl chosen = holder.dialog->property("selectedFile").toUrl();
-  if (!chosen.isLocalFile()) co_return std::nullopt;
-  co_return chosen.toLocalFile();
+  co_return chosenLocalFile(holder.dialog->property("selectedFile").toUrl());
+}
+
+std::optional<QString> chosenLocalFile(const QUrl &answer) {
+  if (answer.isLocalFile()) return answer.toLocalFile();
+  if (!answer.scheme().isEmpty() || !answer.host().isEmpty()) return std::nullopt;
+  // the drawn dialog joins its folder and the typed name into a bare address: a "#" in the name
+  // starts a fragment, a "%" is escaped; the whole address, unescaped, is what was typed
+  QString path = QUrl::fromPercentEncoding(answer.toString(QUrl::FullyEncoded).toUtf8());
+  // a Windows folder comes as "/C:/..."
+  static const QRegularExpression drive(QStringLiteral("^/[A-Za-z]:/"));
+  if (drive.match(path).hasMatch()) path.remove(0, 1);
+  if (!QDir::isAbsolutePath(path)) return std::nullopt;
+  return QDir::cleanPath(path);
+}
+
+QCoro::Task<bool> askToReplace(QObject *requester, QString path) {
+  QQmlEngine *engine = requester ? qmlEngine(requester) : nullptr;
+  QQuickWindow *window = windowOf(requester);
+  if (!engine || !window) co_return false;
+
+  const QFileInfo file(path);
+  QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Kelda/ConfirmDialog.qml")));
+  DialogHolder holder{component.createWithInitialProperties(
+      {{QStringLiteral("objectName"), QStringLiteral("replaceFile")},
+       {QStringLiteral("title"), QStringLiteral("Replace File?")},
+       {QStringLiteral("text"), QStringLiteral("\u201C%1\u201D already exists in %2. Do you want to replace it?")
+                                    .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()))},
+       {QStringLiteral("actionText"), QStringLiteral("Replace")},
+       {QStringLiteral("destructive"), true},
+       {QStringLiteral("parent"), QVariant::fromValue(window->contentItem())}})};
+  QObject *dialog = holder.dialog.data();
+  if (!dialog) co_return false;
+  dialog->setParent(requester);
+
+  file_dialog_detail::DialogAnswer answer;
+  QObject::connect(dialog, SIGNAL(answered(bool)), &answer, SLOT(answer(bool)));
+  QObject::connect(dialog, &QObject::destroyed, &answer, &file_dialog_detail::DialogAnswer::reject);
+  QMetaObject::invokeMethod(dialog, "open");
+  co_return co_await qCoro(&answer, &file_dialog_detail::DialogAnswer::answered);
 }

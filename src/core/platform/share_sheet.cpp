@@ -4,6 +4,8 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
+#include <QPointer>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
@@ -16,6 +18,10 @@ const char *const saveDialogSource = R"qml(import QtQuick
 import QtQuick.Dialogs
 FileDialog {
     fileMode: FileDialog.SaveFile
+    // Qt's drawn dialog labels its button "Open" in every mode
+    acceptLabel: "Save"
+    // the client asks before replacing a file, the same on every platform, and only once
+    options: FileDialog.DontConfirmOverwrite
 }
 )qml";
 
@@ -26,13 +32,32 @@ QString kindName(const QString &mimeType, const QString &suffix) {
   return suffix.toUpper() + QStringLiteral(" file");
 }
 
+// A typed name without an extension gets the file's own, as the filter shows.
+QString withSuffix(const QString &path, const QString &suffix) {
+  if (suffix.isEmpty() || !QFileInfo(path).suffix().isEmpty()) return path;
+  return path + QLatin1Char('.') + suffix;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+  QSaveFile out(path);
+  if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit()) return;
+  const QString why = QStringLiteral("cannot write %1 (%2)").arg(QDir::toNativeSeparators(path), out.errorString());
+  throw std::runtime_error(why.toStdString());
+}
+
 }  // namespace
 
-QVariantMap DesktopShareSheet::dialogProperties(const SharedFile &file, const QString &text) {
-  // pictures go with the pictures, documents with the documents
-  const bool picture = file.mimeType.startsWith(QLatin1String("image/"));
+QString DesktopShareSheet::saveFolder(const QString &mimeType) {
+  // pictures go with the pictures, documents with the documents, and both home where that folder is missing
+  const bool picture = mimeType.startsWith(QLatin1String("image/"));
   const QString folder = QStandardPaths::writableLocation(picture ? QStandardPaths::PicturesLocation : QStandardPaths::DocumentsLocation);
-  const QString suffix = file.name.section(QLatin1Char('.'), -1);
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) return QDir::homePath();
+  return folder;
+}
+
+QVariantMap DesktopShareSheet::dialogProperties(const SharedFile &file, const QString &text) {
+  const QString folder = saveFolder(file.mimeType);
+  const QString suffix = QFileInfo(file.name).suffix();
   return {
       {QStringLiteral("title"), text},
       {QStringLiteral("currentFolder"), QUrl::fromLocalFile(folder)},
@@ -41,13 +66,27 @@ QVariantMap DesktopShareSheet::dialogProperties(const SharedFile &file, const QS
 }
 
 QCoro::Task<> DesktopShareSheet::share(QObject *requester, SharedFile file, QString text) {
-  const QVariantMap props = dialogProperties(file, text);
-  const std::optional<QString> chosen = co_await runFileDialog(requester, saveDialogSource, props);
-  if (!chosen) co_return;
-  QSaveFile out(*chosen);
-  if (!out.open(QIODevice::WriteOnly) || out.write(file.bytes) != file.bytes.size() || !out.commit())
-    throw std::runtime_error("the file was not written");
-  QDesktopServices::openUrl(QUrl::fromLocalFile(*chosen));
+  QPointer<QObject> asking(requester);
+  QVariantMap props = dialogProperties(file, text);
+  const QString suffix = QFileInfo(file.name).suffix();
+  for (;;) {
+    const std::optional<QString> chosen = co_await runFileDialog(requester, saveDialogSource, props);
+    if (!chosen || !asking) co_return;
+    const QString path = withSuffix(*chosen, suffix);
+    if (QFileInfo::exists(path)) {
+      const bool replace = co_await askToReplace(requester, path);
+      if (!asking) co_return;
+      if (!replace) {
+        // back to the dialog where the name was chosen, for another one
+        props[QStringLiteral("currentFolder")] = QUrl::fromLocalFile(QFileInfo(path).absolutePath());
+        props[QStringLiteral("selectedFile")] = QUrl::fromLocalFile(path);
+        continue;
+      }
+    }
+    writeFile(path, file.bytes);
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    co_return;
+  }
 }
 
 const Provider<ShareSheet> shareSheetProvider{

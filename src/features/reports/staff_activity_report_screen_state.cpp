@@ -143,7 +143,7 @@ QCoro::Task<> StaffActivityReportScreenState::runExport() {
   const Held held = *m_held;
   m_exporting = true;
   Q_EMIT exportingChanged();
-  bool failed = false;
+  std::optional<QString> failure;
   try {
     auto building = staff_pdf::buildInBackground(held.report, held.period);
     QByteArray bytes = co_await building;
@@ -152,11 +152,14 @@ QCoro::Task<> StaffActivityReportScreenState::runExport() {
     SharedFile file{std::move(bytes), QStringLiteral("application/pdf"), fileName(held.report)};
     const QString text = shareText(held.report);
     co_await sheet.share(this, std::move(file), text);
+  } catch (const std::exception &e) {
+    failure = QString::fromUtf8(e.what());
   } catch (...) {
-    failed = true;
+    failure = QString();
   }
   if (!self) co_return;
-  if (failed) bar.show(QStringLiteral("Could not export PDF"));
+  // what failed, and why where it is known
+  if (failure) bar.show(failure->isEmpty() ? QStringLiteral("Could not export PDF") : QStringLiteral("Could not export PDF: ") + *failure);
   m_exporting = false;
   Q_EMIT exportingChanged();
 }

@@ -1,37 +1,80 @@
+#include "file_dialog.h"
 #include "share_sheet.h"
+#include "temporary_home.h"
 
 #include <QDir>
-#include <QStandardPaths>
 #include <QUrl>
 #include <QtTest>
 
-// The desktop's save dialog opens where such files are kept and names their kind readably.
+// The desktop's save dialog opens where such files are kept (home when that folder is missing),
+// names their kind readably, and its answer is read as the file the user chose.
 class TestShareSheet : public QObject {
   Q_OBJECT
 private Q_SLOTS:
   void saveDialog_data() {
     QTest::addColumn<QString>("mimeType");
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("folder");
+    QTest::addColumn<QString>("made");
+    QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("filter");
     QTest::newRow("a report") << "application/pdf"
-                              << "Staff-Report-Akol-2026-03-18.pdf" << int(QStandardPaths::DocumentsLocation) << "PDF document (*.pdf)";
+                              << "Staff-Report-Akol-2026-03-18.pdf"
+                              << "Documents"
+                              << "Documents"
+                              << "PDF document (*.pdf)";
+    QTest::newRow("a report, no documents folder") << "application/pdf"
+                                                   << "Staff-Report-Akol-2026-03-18.pdf"
+                                                   << "Pictures"
+                                                   << ""
+                                                   << "PDF document (*.pdf)";
     QTest::newRow("a QR card") << "image/png"
-                               << "zarvo-pay-id-1234567.png" << int(QStandardPaths::PicturesLocation) << "PNG image (*.png)";
+                               << "zarvo-pay-id-1234567.png"
+                               << "Pictures"
+                               << "Pictures"
+                               << "PNG image (*.png)";
+    QTest::newRow("a QR card, no pictures folder") << "image/png"
+                                                   << "zarvo-pay-id-1234567.png"
+                                                   << "Documents"
+                                                   << ""
+                                                   << "PNG image (*.png)";
     QTest::newRow("another kind") << "text/csv"
-                                  << "rows.csv" << int(QStandardPaths::DocumentsLocation) << "CSV file (*.csv)";
+                                  << "rows.csv"
+                                  << "Documents"
+                                  << "Documents"
+                                  << "CSV file (*.csv)";
   }
   void saveDialog() {
     QFETCH(QString, mimeType);
     QFETCH(QString, name);
-    QFETCH(int, folder);
+    QFETCH(QString, made);
+    QFETCH(QString, folder);
     QFETCH(QString, filter);
+    TemporaryHome home;
+    QVERIFY(home.make(made));
+    const QString dir = home.path(folder);
     const QVariantMap props = DesktopShareSheet::dialogProperties({QByteArray("x"), mimeType, name}, QStringLiteral("Staff report"));
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::StandardLocation(folder));
     QCOMPARE(props.value("title").toString(), QStringLiteral("Staff report"));
-    QCOMPARE(props.value("currentFolder").toUrl(), QUrl::fromLocalFile(dir));
+    QCOMPARE(props.value("currentFolder").toUrl(), QUrl::fromLocalFile(QDir::cleanPath(dir)));
     QCOMPARE(props.value("selectedFile").toUrl(), QUrl::fromLocalFile(QDir(dir).filePath(name)));
     QCOMPARE(props.value("nameFilters").toStringList(), QStringList{filter});
+  }
+
+  void chosenFile_data() {
+    QTest::addColumn<QUrl>("answer");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("a file address") << QUrl::fromLocalFile("/home/akol/Pictures/shop #2.png") << "/home/akol/Pictures/shop #2.png";
+    // what Qt's drawn dialog makes of a typed name
+    QTest::newRow("a typed name") << QUrl("/home/akol/Pictures/counter.png") << "/home/akol/Pictures/counter.png";
+    QTest::newRow("a typed name with # and %") << QUrl("/home/akol/Pictures/shop #2 50%.png") << "/home/akol/Pictures/shop #2 50%.png";
+    QTest::newRow("a typed name with a folder") << QUrl("/home/akol/Pictures/Shop/../counter.png") << "/home/akol/Pictures/counter.png";
+    QTest::newRow("nothing chosen") << QUrl() << "";
+    QTest::newRow("a relative name") << QUrl("counter.png") << "";
+    QTest::newRow("another machine's file") << QUrl("https://example.com/counter.png") << "";
+  }
+  void chosenFile() {
+    QFETCH(QUrl, answer);
+    QFETCH(QString, file);
+    QCOMPARE(chosenLocalFile(answer).value_or(QString()), file);
   }
 };
 

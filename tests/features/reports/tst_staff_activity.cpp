@@ -185,7 +185,7 @@ private Q_SLOTS:
     p.shares->refuse = true;
     p.page.state.exportPdf();
     QTRY_VERIFY_WITH_TIMEOUT(!p.page.state.exporting(), 10000);
-    QCOMPARE(p.snack(), "Could not export PDF");
+    QCOMPARE(p.snack(), "Could not export PDF: no room");
     QVERIFY(p.page.state.hasReport());
   }
 
