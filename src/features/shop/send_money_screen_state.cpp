@@ -10,6 +10,18 @@
 
 #include <cmath>
 
+namespace {
+
+// The Pay ID the field names, as looked up: without the blanks the client shows inside it ("315 9264").
+QString payIdOf(const QString &typed) {
+  QString id;
+  for (const QChar c : typed)
+    if (!c.isSpace()) id.append(c);
+  return id;
+}
+
+}  // namespace
+
 SendMoneyScreenState::SendMoneyScreenState(QObject *parent)
     : ScreenState(parent), m_pin(this),
       m_money(QStringLiteral("We could not confirm whether this transfer was sent. Check the available balance before sending again."),
@@ -22,7 +34,7 @@ void SendMoneyScreenState::setPayIdText(const QString &t) {
   if (t == m_payId) return;
   m_payId = t;
   // a card kept under another Pay ID would send the money to a shop the field no longer names
-  if (m_recipient && t.trimmed() != m_foundFor) clearRecipient();
+  if (m_recipient && payIdOf(t) != m_foundFor) clearRecipient();
   Q_EMIT formChanged();
 }
 
@@ -149,7 +161,7 @@ QCoro::Task<> SendMoneyScreenState::loadLinks() {
 // Searching.
 
 void SendMoneyScreenState::search() {
-  const QString q = m_payId.trimmed();
+  const QString q = payIdOf(m_payId);
   if (q.isEmpty()) return;
   m_searching = true;
   m_searchError.clear();
@@ -174,7 +186,7 @@ QCoro::Task<> SendMoneyScreenState::runSearch(QString payId) {
   // only the newest search fills the form, and only while the field still holds what it looked up:
   // an answer for a Pay ID edited away since would put another shop's card under the field
   if (ticket == m_searchTicket) {
-    const bool stillAsked = m_payId.trimmed() == payId;
+    const bool stillAsked = payIdOf(m_payId) == payId;
     if (stillAsked && got.value) {
       const QVariantList before = agencyChoices();
       m_recipient = std::move(*got.value);

@@ -86,6 +86,35 @@ private Q_SLOTS:
     QVERIFY(host.quiet());
   }
 
+  // The Pay ID as the client shows it, blanks and all, finds the shop; the card stays while the
+  // field names that shop.
+  void aPayIdAsShownFindsTheShop_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("as shown") << "315 9264";
+    QTest::newRow("blanks around") << "  3159264 ";
+    QTest::newRow("blanks anywhere") << "31 59 264";
+  }
+  void aPayIdAsShownFindsTheShop() {
+    QFETCH(QString, typed);
+    FakeBackend backend;
+    backend.onData("GET", "/merchants/me", kMoneyShop);
+    backend.onData("GET", "/merchants/lookup-peer/3159264", kPeer);
+    SignedIn session(backend, userJson("COMPANY"));
+    QVERIFY(session.ready());
+    PageHost host;
+    QVERIFY(host.open(session.t.container, "SendMoneyScreen"));
+    QVERIFY(host.type("payIdField", typed));
+    QVERIFY(host.click("searchButton"));
+    // the search has its answer: a shop's card or a message
+    QQuickItem *page = host.win()->contentItem();
+    QTRY_VERIFY(findUsable(page, "peerName") || findUsable(page, "searchError"));
+    QCOMPARE(textIn(findUsable(page, "searchError")), QStringLiteral("<none>"));
+    QCOMPARE(textIn(findUsable(page, "peerName")), QStringLiteral("Munuki Pharmacy"));
+    QCOMPARE(backend.count("GET", "/merchants/lookup-peer/3159264"), 1);
+    QVERIFY(host.waitFor("sendForm"));
+    QVERIFY(host.quiet());
+  }
+
   // A send whose answer cannot be read: the PIN dialog goes, the page says where to look, and the
   // next "Send" asks first; "Cancel" there sends nothing.
   void anUnknownSendIsAskedAgainBeforeItGoes() {
