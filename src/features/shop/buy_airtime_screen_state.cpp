@@ -85,13 +85,19 @@ QString BuyAirtimeScreenState::localDigits(const QString &raw) {
 
 // Loading.
 
-void BuyAirtimeScreenState::load() { start(runLoad(fetch())); }
+void BuyAirtimeScreenState::load() {
+  // a load (the page's first, or "Buy Another"'s) starts from the first agency
+  start(runNewestLoad(container().read(merchantsRepositoryProvider).getMyShop(),
+                      [this](MyShop shop) { keepShop(std::move(shop), std::nullopt); }));
+}
 
-QCoro::Task<> BuyAirtimeScreenState::fetch() {
-  QPointer<BuyAirtimeScreenState> self(this);
-  MyShop shop = co_await container().read(merchantsRepositoryProvider).getMyShop();
-  if (!self) co_return;
-  m_agencyId = keptAgency(shop.links, m_agencyId);
+QCoro::Task<> BuyAirtimeScreenState::reloadBalance() {
+  co_await runNewestQuietly(container().read(merchantsRepositoryProvider).getMyShop(),
+                            [this](MyShop shop) { keepShop(std::move(shop), m_agencyId); });
+}
+
+void BuyAirtimeScreenState::keepShop(MyShop shop, const std::optional<QString> &chosen) {
+  m_agencyId = keptAgency(shop.links, chosen);
   const QVariantList before = agencyChoices();
   m_shop = std::move(shop);
   if (agencyChoices() != before) Q_EMIT choicesChanged();
@@ -152,8 +158,8 @@ QCoro::Task<> BuyAirtimeScreenState::runPay(QString organizationId, QString phon
   }
   if (got.refusal) m_payError = *got.refusal;
   busy.reset();
-  // the form stays as typed; the balance shows whether the top-up went through
-  if (got.unknown) load();
+  // the form and the warning stay as they are; the balance shows whether the top-up went through
+  if (got.unknown) start(reloadBalance());
   got.rethrow();
 }
 

@@ -93,7 +93,10 @@ Q_SIGNALS:
   void askNumber();
 
 private:
-  QCoro::Task<> fetch();
+  // In the background, the agency chosen kept: a failure leaves the page as it is.
+  QCoro::Task<> reloadBalance();
+  // The shop loaded, with `chosen` as the agency while it is still one of the shop's, else the first.
+  void keepShop(MyShop shop, const std::optional<QString> &chosen);
   QCoro::Task<> runPick();
   void askSummary(const QString &phone, double amount);
   QCoro::Task<> runPay(QString organizationId, QString phone, double amount);

@@ -99,15 +99,24 @@ QCoro::Task<WithdrawalRequestScreenState::Loaded> WithdrawalRequestScreenState::
 }
 
 QCoro::Task<> WithdrawalRequestScreenState::reload() {
-  co_await runNewestLoad(fetch(), [this](Loaded got) {
-    const QVariantList before = businesses();
-    m_shop = std::move(got.shop);
-    if (businesses() != before) Q_EMIT choicesChanged();
-    m_requests = std::move(got.requests);
-    if (!m_businessId && !m_shop->links.isEmpty()) m_businessId = m_shop->links.first().organizationId;
-    Q_EMIT formChanged();
-    Q_EMIT requestsChanged();
-  });
+  co_await runNewestLoad(fetch(), [this](Loaded got) { keep(std::move(got)); });
+}
+
+QCoro::Task<> WithdrawalRequestScreenState::reloadQuietly() {
+  co_await runNewestQuietly(fetch(), [this](Loaded got) { keep(std::move(got)); });
+}
+
+void WithdrawalRequestScreenState::keep(Loaded got) {
+  const QVariantList before = businesses();
+  m_shop = std::move(got.shop);
+  if (businesses() != before) Q_EMIT choicesChanged();
+  m_requests = std::move(got.requests);
+  if (!m_businessId && !m_shop->links.isEmpty()) m_businessId = m_shop->links.first().organizationId;
+  // the code card of a request cancelled meanwhile would hand out a code that pays nothing
+  for (const auto &r : m_requests)
+    if (m_justMade && r.code == m_justMade->code && r.status == QLatin1String("CANCELLED")) m_justMade.reset();
+  Q_EMIT formChanged();
+  Q_EMIT requestsChanged();
 }
 
 // Requesting.
@@ -142,8 +151,10 @@ QCoro::Task<> WithdrawalRequestScreenState::submit(QString organizationId, QStri
   } else if (got.refusal) {
     snack(*got.refusal);
   }
-  // the requests below show whether it was made; the amount typed stays after an unknown outcome
-  if (got.done || got.unknown) load();
+  // the requests below show whether it was made; after an unknown outcome the amount typed and
+  // the warning stay, whatever the reload meets
+  if (got.done) load();
+  if (got.unknown) start(reloadQuietly());
   got.rethrow();
 }
 
@@ -185,9 +196,17 @@ QCoro::Task<> WithdrawalRequestScreenState::cancel(QString code) {
     Q_EMIT requestsChanged();
   });
   auto got = co_await m_cancelMoney.send(container().read(merchantsRepositoryProvider).cancelWithdrawalRequest(code));
-  if (self && got.done) snack(QStringLiteral("Withdrawal request cancelled"));
+  if (self && got.done) {
+    snack(QStringLiteral("Withdrawal request cancelled"));
+    // the request just made is gone with its card: the form is back
+    if (m_justMade && m_justMade->code == code) {
+      m_justMade.reset();
+      Q_EMIT formChanged();
+    }
+  }
   if (self && got.refusal) snack(*got.refusal);
-  // the list shows whether it was cancelled
-  if (self && (got.done || got.unknown)) co_await reload();
+  // the list shows whether it was cancelled; after an unknown outcome the warning stays
+  if (self && got.done) co_await reload();
+  if (self && got.unknown) co_await reloadQuietly();
   got.rethrow();
 }

@@ -89,6 +89,9 @@ private:
   };
   QCoro::Task<Loaded> fetch();
   QCoro::Task<> reload();
+  // In the background: a failure leaves the page as it is.
+  QCoro::Task<> reloadQuietly();
+  void keep(Loaded got);
   QCoro::Task<> submit(QString organizationId, QString currency, double amount);
   QCoro::Task<> cancel(QString code);
   QVariantList rows() const;

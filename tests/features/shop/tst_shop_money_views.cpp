@@ -1,6 +1,7 @@
 // The shop's money pages in a window, pressed through real mouse and key events: sending money,
 // requesting and cancelling a withdrawal, paying a bill, buying airtime.
 #include "../branches/branches_test_support.h"
+#include "log_capture.h"
 #include "page_host.h"
 #include "pin_confirm_dialog_state.h"
 #include "send_money_screen_state.h"
@@ -8,6 +9,7 @@
 
 #include <QQmlProperty>
 #include <QtTest>
+#include <atomic>
 
 #include "qml_module.h"
 
@@ -281,6 +283,133 @@ private Q_SLOTS:
     QVERIFY(host.click("requestAnotherButton"));
     QTRY_VERIFY(host.waitFor("requestButton", nullptr, 50));
     QCOMPARE(textIn(host.waitFor("withdrawAmount.input")), QString());
+    QVERIFY(host.quiet());
+  }
+
+  // After an unknown outcome the page reloads in the background: when that reload fails too, the
+  // form (or list) and the warning stay as they were.
+  void anUnknownOutcomeKeepsTheFormWhateverTheReloadMeets_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("buying airtime") << "airtime";
+    QTest::newRow("requesting a withdrawal") << "withdraw";
+    QTest::newRow("cancelling a withdrawal") << "cancel";
+  }
+  void anUnknownOutcomeKeepsTheFormWhateverTheReloadMeets() {
+    QFETCH(QString, action);
+    FakeBackend backend;
+    backend.onData("GET", "/merchants/me", kMoneyShop);
+    backend.onData("GET", "/merchants/withdrawal-requests",
+                   Json::array({{{"id", "wr-3"}, {"code", "KX7Q2M"}, {"amount", 250}, {"currency", "SSP"}, {"status", "PENDING"}}}));
+    // the connection breaks once the request is out
+    backend.on("POST", "/merchants/pay-bill", FakeBackend::dropped());
+    backend.on("POST", "/merchants/withdrawal-requests", FakeBackend::dropped());
+    backend.on("POST", "/merchants/withdrawal-requests/KX7Q2M/cancel", FakeBackend::dropped());
+    SignedIn session(backend, userJson("COMPANY"));
+    QVERIFY(session.ready());
+    PageHost host;
+    const bool airtime = action == "airtime";
+    QVERIFY(host.open(session.t.container, airtime ? "BuyAirtimeScreen" : "WithdrawalRequestScreen"));
+    QTRY_VERIFY(host.waitFor(airtime ? "airtimeAvailable" : "availableLine"));
+    QVERIFY(airtime || host.waitFor("chip_KX7Q2M"));
+    // from now on the shop's answer cannot be read
+    LogCapture log;
+    backend.onData("GET", "/merchants/me", "not a shop");
+    QString warning;
+    if (airtime) {
+      QVERIFY(host.type("phoneField", "929123456"));
+      QVERIFY(host.type("airtimeAmount", "50"));
+      QVERIFY(host.click("buyAirtimeButton"));
+      QVERIFY(host.click("airtimeConfirmBuy"));
+      warning = QStringLiteral("We could not confirm whether this top-up went through. Check the available balance before buying again.");
+    } else if (action == "withdraw") {
+      QVERIFY(host.type("withdrawAmount", "100"));
+      QVERIFY(host.click("requestButton"));
+      warning =
+          QStringLiteral("We could not confirm whether this withdrawal request was made. Check Recent Requests before requesting again.");
+    } else {
+      QVERIFY(host.click("cancel_KX7Q2M"));
+      warning = QStringLiteral("We could not confirm whether this request was cancelled. Check its status in Recent Requests before "
+                               "cancelling again.");
+    }
+    // the reload's answer is in once the unreadable answer is logged
+    QTRY_VERIFY_WITH_TIMEOUT(log.countStartingWith("Uncaught async error") > 0, 10000);
+    QTest::qWait(50);
+    QCOMPARE(backend.count("GET", "/merchants/me"), 2);
+    QCOMPARE(textIn(host.waitFor(airtime ? "airtimePayError" : "moneyWarning")), warning);
+    QVERIFY(host.waitFor(airtime ? "buyAirtimeButton" : "requestButton"));
+    QCOMPARE(textIn(host.waitFor(airtime ? "airtimeAmount.input" : "withdrawAmount.input")), action == "cancel" ? QString()
+                                                                                             : airtime          ? "50"
+                                                                                                                : "100");
+    QVERIFY(airtime || host.waitFor("chip_KX7Q2M"));
+    QVERIFY(host.quiet());
+  }
+
+  // "Buy Another" starts afresh from the first agency, with its balance loaded anew.
+  void buyAnotherStartsFromTheFirstAgency() {
+    FakeBackend backend;
+    backend.onData("GET", "/merchants/me", kMoneyShop);
+    backend.onData("POST", "/merchants/pay-bill",
+                   {{"id", "bp-3"}, {"amount", 20}, {"currency", "SSP"}, {"externalAccountRef", "929123456"}});
+    SignedIn session(backend, userJson("COMPANY"));
+    QVERIFY(session.ready());
+    PageHost host;
+    QVERIFY(host.open(session.t.container, "BuyAirtimeScreen"));
+    QTRY_COMPARE(textIn(host.waitFor("airtimeAvailable")), QStringLiteral("SSP 500 available"));
+    QVERIFY(host.click("airtimePayFrom"));
+    host.press(Qt::Key_Down);
+    host.press(Qt::Key_Return);
+    QTRY_COMPARE(textIn(host.waitFor("airtimeAvailable")), QStringLiteral("SSP 90 available"));
+    QVERIFY(host.type("phoneField", "929123456"));
+    QVERIFY(host.type("airtimeAmount", "20"));
+    QVERIFY(host.click("buyAirtimeButton"));
+    QTRY_COMPARE(textIn(host.waitFor("confirmViaLine")), QStringLiteral("Via: Juba Link"));
+    QVERIFY(host.click("airtimeConfirmBuy"));
+    QVERIFY(host.click("buyAnotherButton"));
+    QTRY_VERIFY(host.waitFor("buyAirtimeButton", nullptr, 50));
+    QCOMPARE(backend.count("GET", "/merchants/me"), 2);
+    QTRY_COMPARE(textIn(host.waitFor("airtimeAvailable")), QStringLiteral("SSP 500 available"));
+    QVERIFY(host.quiet());
+  }
+
+  // Cancelling the request just made takes its code card away: the form is back.
+  void cancellingTheRequestJustMadeTakesItsCard() {
+    FakeBackend backend;
+    backend.onData("GET", "/merchants/me", kMoneyShop);
+    std::atomic<int> stage{0};  // 0: none made, 1: made, 2: cancelled
+    backend.on("GET", "/merchants/withdrawal-requests", FakeBackend::Handler([&stage](const FakeBackend::Request &) {
+                 Json list = Json::array();
+                 if (stage > 0)
+                   list.push_back({{"id", "wr-9"},
+                                   {"code", "QM2L8E"},
+                                   {"amount", 100},
+                                   {"currency", "SSP"},
+                                   {"status", stage == 1 ? "PENDING" : "CANCELLED"}});
+                 return FakeBackend::data(list);
+               }));
+    backend.on("POST", "/merchants/withdrawal-requests", FakeBackend::Handler([&stage](const FakeBackend::Request &) {
+                 stage = 1;
+                 return FakeBackend::data(
+                     {{"id", "wr-9"}, {"code", "QM2L8E"}, {"amount", 100}, {"currency", "SSP"}, {"organizationName", "Nile Express"}});
+               }));
+    backend.on("POST", "/merchants/withdrawal-requests/QM2L8E/cancel", FakeBackend::Handler([&stage](const FakeBackend::Request &) {
+                 stage = 2;
+                 return FakeBackend::data(nullptr);
+               }));
+    SignedIn session(backend, userJson("COMPANY"));
+    QVERIFY(session.ready());
+    PageHost host;
+    QVERIFY(host.open(session.t.container, "WithdrawalRequestScreen"));
+    QTRY_COMPARE(textIn(host.waitFor("availableLine")), QStringLiteral("SSP 500 available"));
+    QVERIFY(host.type("withdrawAmount", "100"));
+    QVERIFY(host.click("requestButton"));
+    QTRY_COMPARE(textIn(host.waitFor("codeHint")), QStringLiteral("Give this code to Nile Express"));
+    QVERIFY(host.waitFor("chip_QM2L8E"));
+    QVERIFY(host.click("cancel_QM2L8E"));
+    QTRY_COMPARE(barText(session), QStringLiteral("Withdrawal request cancelled"));
+    QTRY_COMPARE(textIn(host.waitFor("chip_QM2L8E")), QStringLiteral("CANCELLED"));
+    QVERIFY(host.waitFor("requestButton"));
+    QVERIFY(!findUsable(host.win()->contentItem(), "codeCard"));
+    QVERIFY(!findUsable(host.win()->contentItem(), "copyCodeButton"));
     QVERIFY(host.quiet());
   }
 
