@@ -287,7 +287,8 @@ struct NewTransfer : ActionOn<CreateTransactionScreenState> {
 };
 
 // Mark as Sent, Verify & Release and Cancel on one transfer's page.
-struct TransferChange : ActionOn<TransactionDetailScreenState> {
+struct TransferChange : MoneyAction {
+  TransactionDetailScreenState state;
   enum Kind { send, verify, cancel } kind;
   explicit TransferChange(Kind k) : kind(k) {}
   Json user() const override { return userJson("AGENT", kind == verify ? "b-dest" : "b-origin"); }
@@ -307,7 +308,10 @@ struct TransferChange : ActionOn<TransactionDetailScreenState> {
     if (kind == cancel) state.cancelTransfer(QStringLiteral("Wrong amount"));
   }
   PinConfirmDialogState *pin() override { return kind == cancel ? nullptr : state.pinDialog(); }
-  bool warningShown() override { return money().uncertain(); }
+  MoneyRequestState &money() override {
+    return kind == send ? *state.sendMoney() : kind == verify ? *state.verifyMoney() : *state.cancelMoney();
+  }
+  bool warningShown() override { return money().uncertain() && state.shownMoney() == &money(); }
   bool busy() override { return state.busy() || state.loading(); }
 };
 

@@ -66,8 +66,17 @@ Page {
         pinState: screen.pinDialog
         onClosed: page.takeKeys()
     }
+    // one per action: only a retry of the action whose outcome is unknown is asked
     MoneyRetryDialog {
-        request: screen.money
+        request: screen.sendMoney
+        onClosed: page.takeKeys()
+    }
+    MoneyRetryDialog {
+        request: screen.verifyMoney
+        onClosed: page.takeKeys()
+    }
+    MoneyRetryDialog {
+        request: screen.cancelMoney
         onClosed: page.takeKeys()
     }
 
@@ -117,7 +126,7 @@ Page {
                     width: flick.width - 32
                     spacing: 12
 
-                    MoneyWarning { request: screen.money }
+                    MoneyWarning { request: screen.shownMoney }
 
                     ListCard {
                         Layout.fillWidth: true

@@ -51,14 +51,23 @@ QVariantMap section(const QString &title, const QVariantList &rows) {
 
 QString orDash(const std::optional<QString> &s) { return s.value_or(QStringLiteral("—")); }
 
+const QString kUnknownChange =
+    QStringLiteral("We could not confirm whether this change went through. Check the transfer's status below before trying again.");
+
 }  // namespace
 
 TransactionDetailScreenState::TransactionDetailScreenState(QObject *parent)
-    : ViewerScreenState(parent), m_pin(this),
-      m_money(QStringLiteral("We could not confirm whether this change went through. Check the transfer's status below before trying "
-                             "again."),
-              this) {
+    : ViewerScreenState(parent), m_pin(this), m_sendMoney(kUnknownChange, this), m_verifyMoney(kUnknownChange, this),
+      m_cancelMoney(kUnknownChange, this) {
   setLoading(true);
+  for (MoneyRequestState *m : {&m_sendMoney, &m_verifyMoney, &m_cancelMoney})
+    connect(m, &MoneyRequestState::uncertainChanged, this, &TransactionDetailScreenState::shownMoneyChanged);
+}
+
+MoneyRequestState *TransactionDetailScreenState::shownMoney() {
+  for (MoneyRequestState *m : {&m_sendMoney, &m_verifyMoney, &m_cancelMoney})
+    if (m->uncertain()) return m;
+  return &m_sendMoney;
 }
 
 void TransactionDetailScreenState::setTransactionId(const QString &id) {
@@ -145,23 +154,29 @@ void TransactionDetailScreenState::load() {
   start(reload());
 }
 
-QCoro::Task<> TransactionDetailScreenState::reload() {
+QCoro::Task<> TransactionDetailScreenState::reload(bool quietly) {
   QPointer<TransactionDetailScreenState> self(this);
   const QString id = m_id;
   // g++ 12: the awaited tasks and their arguments are named locals, never temporaries of the co_await
   auto fetch = container().read(transactionRepositoryProvider).getById(id);
-  auto load = runNewestLoad(std::move(fetch), [self](Transaction t) {
+  const auto keep = [self](Transaction t) {
     if (!self) return;
     self->m_transfer = std::move(t);
     Q_EMIT self->viewChanged();
-  });
-  co_await std::move(load);
+  };
+  if (quietly) {
+    auto load = runNewestQuietly(std::move(fetch), keep);
+    co_await std::move(load);
+  } else {
+    auto load = runNewestLoad(std::move(fetch), keep);
+    co_await std::move(load);
+  }
 }
 
 void TransactionDetailScreenState::ask(Change change) {
   if (m_busy) return;
   if (!(change == Change::send ? canSend() : canVerify())) return;
-  m_money.proceed([this, change] {
+  moneyOf(change).proceed([this, change] {
     if (m_busy) return;
     const ChangeTexts texts = textsOf(change);
     if (requiresPin(container())) {
@@ -198,23 +213,23 @@ QCoro::Task<> TransactionDetailScreenState::apply(Change change, std::optional<Q
   MoneyOutcome<Transaction> got;
   if (change == Change::send) {
     auto request = repo.updateStatus(id, kSent, std::nullopt, pin);
-    got = co_await m_money.send(std::move(request));
+    got = co_await m_sendMoney.send(std::move(request));
   } else {
     auto request = repo.verify(id, pin);
-    got = co_await m_money.send(std::move(request));
+    got = co_await m_verifyMoney.send(std::move(request));
   }
   if (!self) co_return;
   if (got.done)
     container().read(topBannerProvider).show(textsOf(change).banner, this, container().read(appConfigProvider).timing.bannerHold);
-  co_await afterChange(got.done || got.unknown);
+  co_await afterChange(got.done, got.unknown);
   got.raise();
 }
 
-QCoro::Task<> TransactionDetailScreenState::afterChange(bool reached) {
+QCoro::Task<> TransactionDetailScreenState::afterChange(bool done, bool unknown) {
   QPointer<TransactionDetailScreenState> self(this);
-  if (!reached) co_return;
+  if (!done && !unknown) co_return;
   // the transfer as the server now has it shows whether the change went through
-  auto reloading = reload();
+  auto reloading = reload(unknown);
   co_await std::move(reloading);
   if (self) Q_EMIT scrollToTopRequested();
 }
@@ -222,7 +237,7 @@ QCoro::Task<> TransactionDetailScreenState::afterChange(bool reached) {
 void TransactionDetailScreenState::cancelTransfer(const QVariant &reason) {
   if (reason.isNull() || !reason.isValid() || m_busy || !canCancel()) return;
   const QString text = reason.toString().trimmed();
-  m_money.proceed([this, text] {
+  m_cancelMoney.proceed([this, text] {
     if (!m_busy) start(cancelWith(text));
   });
 }
@@ -233,14 +248,14 @@ QCoro::Task<> TransactionDetailScreenState::cancelWith(QString reason) {
   const QString id = m_id;
   BusyScope busy(this, [this](bool b) { setBusy(b); });
   auto request = repo.updateStatus(id, kCancelled, reason, std::nullopt);
-  auto got = co_await m_money.send(std::move(request));
+  auto got = co_await m_cancelMoney.send(std::move(request));
   if (!self) {
     got.rethrow();
     co_return;
   }
   if (got.done) container().read(snackBarProvider).show(QStringLiteral("Transaction marked as CANCELLED"), std::chrono::seconds(4));
   if (got.refusal) showSnack(*got.refusal);
-  co_await afterChange(got.done || got.unknown);
+  co_await afterChange(got.done, got.unknown);
   got.rethrow();
 }
 

@@ -32,7 +32,12 @@ class TransactionDetailScreenState : public ViewerScreenState {
   Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
   Q_PROPERTY(bool printing READ printing NOTIFY printingChanged)
   Q_PROPERTY(PinConfirmDialogState *pinDialog READ pinDialog CONSTANT)
-  Q_PROPERTY(MoneyRequestState *money READ money CONSTANT)
+  // Each action keeps its own memory of an unknown outcome: only a retry of that action is asked.
+  Q_PROPERTY(MoneyRequestState *sendMoney READ sendMoney CONSTANT)
+  Q_PROPERTY(MoneyRequestState *verifyMoney READ verifyMoney CONSTANT)
+  Q_PROPERTY(MoneyRequestState *cancelMoney READ cancelMoney CONSTANT)
+  // The one whose warning the page shows: the first uncertain, in the buttons' order.
+  Q_PROPERTY(MoneyRequestState *shownMoney READ shownMoney NOTIFY shownMoneyChanged)
 public:
   // What the rules read of the signed-in user.
   struct Viewer {
@@ -55,7 +60,10 @@ public:
   bool busy() const { return m_busy; }
   bool printing() const { return m_printing; }
   PinConfirmDialogState *pinDialog() { return &m_pin; }
-  MoneyRequestState *money() { return &m_money; }
+  MoneyRequestState *sendMoney() { return &m_sendMoney; }
+  MoneyRequestState *verifyMoney() { return &m_verifyMoney; }
+  MoneyRequestState *cancelMoney() { return &m_cancelMoney; }
+  MoneyRequestState *shownMoney();
   const std::optional<Transaction> &transfer() const { return m_transfer; }
 
   // On opening and pull-to-refresh.
@@ -93,15 +101,18 @@ Q_SIGNALS:
   void confirmationAsked(const QString &change, const QString &title, const QString &message);
   // After a change: the page jumps to its top without animation.
   void scrollToTopRequested();
+  void shownMoneyChanged();
 
 private:
   bool allows(bool (*rule)(const Transaction &, const Viewer &));
   void ask(Change change);
-  QCoro::Task<> reload();
+  QCoro::Task<> reload(bool quietly = false);
   // The change itself; its refusal or unknown outcome passes on to the caller (the PIN dialog).
   QCoro::Task<> apply(Change change, std::optional<QString> pin);
-  // After a change that reached the server (done or unknown): the transfer reloads.
-  QCoro::Task<> afterChange(bool reached);
+  MoneyRequestState &moneyOf(Change change) { return change == Change::send ? m_sendMoney : m_verifyMoney; }
+  // After a change that reached the server: the transfer reloads, with the spinner once done, in
+  // the background after an unknown outcome (the transfer and the warning stay, whatever it meets).
+  QCoro::Task<> afterChange(bool done, bool unknown);
   QCoro::Task<> applyConfirmed(Change change);
   QCoro::Task<> cancelWith(QString reason);
   QCoro::Task<> print(QPointer<QObject> page);
@@ -114,5 +125,7 @@ private:
   bool m_busy = false;
   bool m_printing = false;
   PinConfirmDialogState m_pin;
-  MoneyRequestState m_money;
+  MoneyRequestState m_sendMoney;
+  MoneyRequestState m_verifyMoney;
+  MoneyRequestState m_cancelMoney;
 };
