@@ -30,4 +30,5 @@ ApplicationWindow {
 
     TopBanner {}
     SnackBar {}
+    FocusRing {}
 }

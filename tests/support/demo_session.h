@@ -15,6 +15,8 @@ struct DemoSession {
   int port = 0;
   std::unique_ptr<TestContainer> t;
   QString error;
+  // Set before start, the client reaches the backend through this address (a recording proxy).
+  QString through;
 
   // Starts the backend and waits for the restored session; false (why in `error`) when it fails.
   bool start(const QString &userId) {
@@ -37,7 +39,7 @@ private:
     Timing timing;
     timing.splashDelay = std::chrono::milliseconds(1);
     timing.arrivalPoll = std::chrono::hours(1);
-    t = std::make_unique<TestContainer>(QStringLiteral("http://127.0.0.1:%1").arg(port), timing);
+    t = std::make_unique<TestContainer>(through.isEmpty() ? QStringLiteral("http://127.0.0.1:%1").arg(port) : through, timing);
     t->store->values.insert(QStringLiteral("kelda_token"), QStringLiteral("demo-token-") + userId);
     auto &auth = t->container.read(authProvider);
     (void)QTest::qWaitFor([&] { return auth.state().status == AuthStatus::authenticated; }, 10000);

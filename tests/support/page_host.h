@@ -30,15 +30,12 @@ struct PageHost {
   // Builds qrc:/Kelda/<screen>.qml in the window and waits until it shows; null (with the reason
   // logged) when it does not build.
   QQuickItem *open(ProviderContainer &container, const QString &screen, const QVariantMap &props = {}) {
-    page.reset();
-    window.reset();
-    warnings.clear();
-    engine = std::make_unique<QQmlEngine>();
-    engine->addImportPath(QStringLiteral("qrc:/"));
-    attachContainer(engine.get(), &container);
-    QObject::connect(engine.get(), &QQmlEngine::warnings, engine.get(), [this](const QList<QQmlError> &w) { warnings << w; });
+    restart(container);
     QQmlComponent host(engine.get());
-    host.setData("import QtQuick\nimport QtQuick.Controls\nApplicationWindow { width: 1100; height: 800; visible: true }", QUrl());
+    // with the root window's focus ring and button keys
+    host.setData("import QtQuick\nimport QtQuick.Controls\nimport Kelda\nApplicationWindow { width: 1100; height: 800; visible: true; "
+                 "FocusRing {} }",
+                 QUrl());
     window.reset(host.create());
     if (!win()) {
       qWarning().noquote() << host.errorString();
@@ -58,6 +55,31 @@ struct PageHost {
     c.completeCreate();
     if (!QTest::qWaitForWindowExposed(win())) return nullptr;
     return item;
+  }
+
+  // The whole client window (KeldaApp.qml) over the container, as a user meets it: the shell
+  // around the router's pages, the banner and the snack bar; null when it does not build.
+  QQuickWindow *openApp(ProviderContainer &container) {
+    restart(container);
+    QQmlComponent c(engine.get(), QUrl(QStringLiteral("qrc:/Kelda/KeldaApp.qml")));
+    window.reset(c.create());
+    if (!win()) {
+      qWarning().noquote() << c.errorString();
+      return nullptr;
+    }
+    if (!QTest::qWaitForWindowExposed(win())) return nullptr;
+    return win();
+  }
+
+  // A new engine over the container, collecting its warnings; the window and page closed.
+  void restart(ProviderContainer &container) {
+    page.reset();
+    window.reset();
+    warnings.clear();
+    engine = std::make_unique<QQmlEngine>();
+    engine->addImportPath(QStringLiteral("qrc:/"));
+    attachContainer(engine.get(), &container);
+    QObject::connect(engine.get(), &QQmlEngine::warnings, engine.get(), [this](const QList<QQmlError> &w) { warnings << w; });
   }
 
   // With KELDA_VIEW_SHOTS=DIR set, saves the window as DIR/<name>.png (run under Xvfb with the xcb

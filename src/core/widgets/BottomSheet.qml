@@ -5,7 +5,8 @@ import Kelda
 
 // A modal sheet from the bottom of the window that grows with its content and scrolls when taller
 // than the window. finish(result) closes it with a result; any other close (outside click, Escape,
-// dragging it down) gives undefined. The opener reads it in onFinished.
+// dragging it down) gives undefined. The opener reads it in onFinished. The keyboard goes to its
+// first field when it opens; Return in a field presses `submitButton`, Escape closes it.
 Drawer {
     id: sheet
     property string title: ""
@@ -14,8 +15,13 @@ Drawer {
     property real sideMargin: 16
     default property alias content: column.data
     property var result: undefined
+    // the sheet's main button (a ButtonSpinner)
+    property Item submitButton: null
     signal finished(var result)
 
+    function submitFrom(event) {
+        if (sheet.submitButton) sheet.submitButton.pressFromForm(event)
+    }
     function finish(value) {
         result = value
         close()
@@ -33,6 +39,17 @@ Drawer {
     bottomPadding: 24
 
     onAboutToShow: result = undefined
+    // modal: the keys go to the sheet, never to the page under it
+    focus: true
+    onOpened: {
+        const first = flick.nextItemInFocusChain(true)
+        for (let p = first; p; p = p.parent) {
+            if (p === flick) {
+                first.forceActiveFocus(Qt.TabFocusReason)
+                return
+            }
+        }
+    }
     onClosed: finished(result)
 
     background: Rectangle {
@@ -58,6 +75,7 @@ Drawer {
     }
 
     Flickable {
+        id: flick
         anchors.fill: parent
         anchors.topMargin: handle.height + 8
         contentWidth: width
@@ -65,6 +83,8 @@ Drawer {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
+        Keys.onReturnPressed: event => sheet.submitFrom(event)
+        Keys.onEnterPressed: event => sheet.submitFrom(event)
 
         ColumnLayout {
             id: column

@@ -19,6 +19,16 @@ Button {
     property string busyText: ""
     readonly property bool spinnerBesideText: busy && busyText.length > 0
 
+    // Return or Enter in a field of the button's form: pressed as a click would, with all its
+    // checks; held down, once. Give it the key event of the form's Keys handler.
+    function pressFromForm(event) {
+        event.accepted = true
+        if (!event.isAutoRepeat) press()
+    }
+    function press() {
+        if (button.enabled && button.visible) button.clicked()
+    }
+
     enabled: allowed && !busy
     topPadding: 14
     bottomPadding: 14

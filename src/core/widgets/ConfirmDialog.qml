@@ -39,6 +39,8 @@ Dialog {
     modal: true
     Overlay.modal: Rectangle { color: Theme.scrim }
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    // modal: the keys go to the question (Tab to its buttons, Escape as "Cancel"), never behind it
+    focus: true
     onAboutToShow: {
         answeredOnce = false
         d.showing = true

@@ -4,7 +4,9 @@ import QtQuick.Layouts
 import Kelda
 
 // A text area of `lines` lines (two unless told) with its label above it; longer text scrolls
-// inside it. edited(text) reports what the user typed.
+// inside it. edited(text) reports what the user typed. Tab and Shift+Tab move on, as from any
+// field; Return starts a new line, as the field is for several. The wheel scrolls the page while
+// the text fits.
 ColumnLayout {
     id: field
     property string label: ""
@@ -24,13 +26,15 @@ ColumnLayout {
         id: metrics
         font: area.font
     }
-    ScrollView {
+    AreaScrollView {
         objectName: "areaScroll"
         Layout.fillWidth: true
         Layout.preferredHeight: area.topPadding + area.bottomPadding + Math.ceil(metrics.lineSpacing * field.lines)
         clip: true
-        TextArea {
+        FormTextArea {
             id: area
+            // the field itself, for tests: "<name>.input"
+            objectName: field.objectName.length > 0 ? field.objectName + ".input" : ""
             wrapMode: TextEdit.Wrap
             onTextChanged: if (activeFocus) field.edited(text)
         }

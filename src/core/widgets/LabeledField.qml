@@ -22,6 +22,9 @@ ColumnLayout {
     signal accepted()
     spacing: 4
 
+    // The keyboard to the field, as Tab would bring it.
+    function focusInput() { input.forceActiveFocus(Qt.TabFocusReason) }
+
     Label {
         text: field.label
         textFormat: Text.PlainText

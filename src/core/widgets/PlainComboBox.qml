@@ -3,9 +3,17 @@ import QtQuick.Controls
 import Kelda
 
 // A drop-down whose entries and shown choice are plain text, so names from the server never
-// render as markup. `model` is a list of texts.
+// render as markup. `model` is a list of texts. The arrow keys and the list change the choice;
+// typed letters do not (Qt would jump to the entry they begin), so text meant for a field never
+// picks another currency or account.
 ComboBox {
     id: box
+    Keys.onPressed: event => {
+        // a letter, digit or sign; Space (which opens the list), Tab and the other keys pass
+        const printable = event.text.length > 0 && event.text.charCodeAt(0) > 32 && event.text.charCodeAt(0) !== 127
+                          && !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier))
+        if (printable) event.accepted = true
+    }
 
     // the control's own padding already keeps the indicator's room (Material's rule); the label
     // only keeps its distance from the edge the text starts at

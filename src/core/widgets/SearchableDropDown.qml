@@ -8,7 +8,9 @@ import Kelda
 // picked(value) reports every change of the choice: the entry's value, or null when cleared
 // (by the clear button, or by editing the text of a chosen entry). Bind `value` to the caller's
 // choice. For a filter of its own, set filterEnabled false and give the already filtered entries;
-// searchTextChanged tells what is typed.
+// searchTextChanged tells what is typed. Keys: Down and Up walk the entries, Return chooses the
+// highlighted one (with the list closed it goes on to the form), Escape closes the list, and
+// Delete clears a choice; the clear button is for the mouse alone, so Tab passes it by.
 ColumnLayout {
     id: dropDown
     property string label: ""
@@ -42,6 +44,8 @@ ColumnLayout {
         field.text = ""
         popup.close()
     }
+    // The keyboard to the field, as Tab would bring it.
+    function focusInput() { field.forceActiveFocus(Qt.TabFocusReason) }
     function clear() {
         typed = false
         field.text = ""
@@ -74,15 +78,30 @@ ColumnLayout {
             if (dropDown.chosen) dropDown.picked(null)
         }
         onPressed: if (!popup.opened) popup.open()
+        // the list belongs to the field: it goes when the focus moves on
+        onActiveFocusChanged: if (!activeFocus) popup.close()
         Keys.onDownPressed: {
             if (!popup.opened) popup.open()
             popup.highlighted = Math.min(popup.highlighted + 1, dropDown.shownEntries.length - 1)
         }
         Keys.onUpPressed: popup.highlighted = Math.max(popup.highlighted - 1, 0)
-        onAccepted: {
+        Keys.onReturnPressed: event => field.chooseHighlighted(event)
+        Keys.onEnterPressed: event => field.chooseHighlighted(event)
+        Keys.onEscapePressed: event => {
+            // open, Escape closes the list; closed, it is the page's or the dialog's
+            event.accepted = popup.visible
+            popup.close()
+        }
+        Keys.onDeletePressed: event => {
+            event.accepted = dropDown.chosen
+            if (dropDown.chosen) dropDown.clear()
+        }
+        // Return with the list shown (opening counts) chooses and goes no further; closed, the form takes it
+        function chooseHighlighted(event) {
             const list = dropDown.shownEntries
-            if (popup.opened && popup.highlighted >= 0 && popup.highlighted < list.length)
-                dropDown.choose(list[popup.highlighted])
+            event.accepted = popup.visible && popup.highlighted >= 0 && popup.highlighted < list.length
+            if (event.accepted) dropDown.choose(list[popup.highlighted])
+            else popup.close()
         }
 
         ToolButton {
@@ -91,6 +110,7 @@ ColumnLayout {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             visible: dropDown.chosen
+            focusPolicy: Qt.NoFocus
             implicitWidth: 32
             implicitHeight: 32
             contentItem: Icon { name: "close"; size: 18; color: Theme.textSecondary }

@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Kelda
 
 // A labelled text field; with `secret` its text hides behind "•" while `hidden`, and with
-// `toggleable` an eye button at its end flips `hidden`.
+// `toggleable` an eye button at its end flips `hidden` (Alt+F8 in the field does the same; Tab
+// goes past the eye to the next field).
 ColumnLayout {
     id: field
     property string label: ""
@@ -60,6 +61,13 @@ ColumnLayout {
         rightPadding: field.secret && field.toggleable ? 44 : undefined
         onTextEdited: field.edited(text)
         onAccepted: field.accepted()
+        // the eye's own key (as on the system's password prompts), since Tab passes it by
+        Keys.onPressed: event => {
+            if (event.key === Qt.Key_F8 && event.modifiers === Qt.AltModifier && field.secret && field.toggleable) {
+                event.accepted = true
+                field.toggled()
+            }
+        }
 
         Icon {
             visible: field.leadingIcon.length > 0
@@ -75,6 +83,7 @@ ColumnLayout {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             Accessible.name: field.hidden ? "Show" : "Hide"
+            focusPolicy: Qt.NoFocus
             contentItem: Icon {
                 // open while the text is hidden, crossed out while it shows
                 name: field.hidden ? "visibility" : "visibility_off"

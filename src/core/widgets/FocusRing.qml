@@ -1,0 +1,88 @@
+import QtQuick
+import QtQuick.Controls
+import Kelda
+
+// The window's keyboard focus made visible: a ring in the theme's primary colour around the
+// control that took the focus from the keyboard (Tab, Shift+Tab, a shortcut), a few pixels
+// outside it so it reads on a filled button too; text fields show their own. A control may name
+// a smaller `focusFrame` (an inset background) to ring instead. One per window; it also lets
+// Return press the focused button, and gives the keyboard back to the control that held it
+// before a dialog, sheet or menu took it (Qt hands it to the window when they close).
+Item {
+    id: host
+    readonly property Item focused: Window.activeFocusItem
+    // the latest focus outside the window's popups
+    property Item lastFocused: null
+    property bool lastFromKeys: false
+    onFocusedChanged: {
+        const f = host.focused
+        // the window itself holds it: what had it before gets it back, once the closing is done
+        if (f === null || f.parent === null || f.parent.parent === null) Qt.callLater(host.giveBack)
+        else {
+            // what the keyboard reached (a click reaches only what shows)
+            if (f.visualFocus === true || f.focusReason === Qt.TabFocusReason || f.focusReason === Qt.BacktabFocusReason)
+                host.reveal(f)
+            if (!host.inPopup(f)) {
+                host.lastFocused = f
+                host.lastFromKeys = f.visualFocus === true
+            }
+        }
+    }
+    // Scrolls each list or page around `item` just enough to show it whole, as Tab moves on.
+    function reveal(item) {
+        const margin = 16
+        for (let p = item.parent; p; p = p.parent) {
+            // a Flickable: it has a content position and extent
+            if (p.contentY === undefined || p.contentHeight === undefined || p.originY === undefined) continue
+            if (item.height + 2 * margin > p.height) continue
+            const top = item.mapToItem(p, 0, 0).y
+            const bottom = top + item.height
+            let y = p.contentY
+            if (top < margin) y += top - margin
+            else if (bottom > p.height - margin) y += bottom - p.height + margin
+            else continue
+            const low = p.originY - p.topMargin
+            const high = Math.max(low, p.originY + p.contentHeight + p.bottomMargin - p.height)
+            p.contentY = Math.max(low, Math.min(high, y))
+        }
+    }
+    function inPopup(item) {
+        for (let p = item; p; p = p.parent)
+            if (p === Overlay.overlay) return true
+        return false
+    }
+    function giveBack() {
+        const f = host.focused
+        const lost = f === null || f.parent === null || f.parent.parent === null
+        const back = host.lastFocused
+        if (lost && back && back.visible && back.enabled && back.Window.window === host.Window.window)
+            back.forceActiveFocus(host.lastFromKeys ? Qt.TabFocusReason : Qt.OtherFocusReason)
+    }
+    // the focused control, while its focus came from the keyboard
+    readonly property Item target: {
+        const f = Window.activeFocusItem
+        return f && f.visualFocus === true ? f : null
+    }
+    readonly property Item frame: target && target.focusFrame instanceof Item ? target.focusFrame : target
+
+    ButtonKeys { window: host.Window.window }
+
+    Rectangle {
+        id: ring
+        objectName: "focusRing"
+        // a child of what it rings, so it moves, scrolls and hides with it
+        parent: host.frame
+        readonly property real outset: host.frame && host.frame !== host.target ? 0 : 3
+        visible: parent !== null
+        x: -outset
+        y: -outset
+        width: parent ? parent.width + 2 * outset : 0
+        height: parent ? parent.height + 2 * outset : 0
+        z: 1000
+        color: "transparent"
+        radius: parent && parent.radius !== undefined ? parent.radius + outset
+                : (parent && parent.background && parent.background.radius !== undefined ? parent.background.radius + outset : 4)
+        border.width: 2
+        border.color: Theme.primary
+    }
+}

@@ -1,0 +1,51 @@
+#include "button_keys.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+void ButtonKeys::setWindow(QQuickWindow *window) {
+  if (m_window == window) return;
+  m_window = window;
+  // the shortcut check goes to the focused item, not to the window: watch both
+  if (m_window)
+    QCoreApplication::instance()->installEventFilter(this);
+  else
+    QCoreApplication::instance()->removeEventFilter(this);
+  Q_EMIT windowChanged();
+}
+
+QQuickItem *ButtonKeys::buttonFor(const QKeyEvent &event, QQuickItem *focused) {
+  if (event.key() != Qt::Key_Return && event.key() != Qt::Key_Enter) return nullptr;
+  if (event.modifiers() & ~Qt::KeypadModifier) return nullptr;
+  if (!focused || !focused->isEnabled() || !focused->inherits("QQuickAbstractButton")) return nullptr;
+  return focused;
+}
+
+bool ButtonKeys::eventFilter(QObject *watched, QEvent *event) {
+  const auto type = event->type();
+  if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return false;
+  if (!m_window || (watched != m_window && watched != m_window->activeFocusItem())) return false;
+  const auto &key = static_cast<const QKeyEvent &>(*event);
+  if (type == QEvent::KeyRelease && watched == m_window && m_pressed && (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)) {
+    if (key.isAutoRepeat()) return true;
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QCoreApplication::sendEvent(std::exchange(m_pressed, nullptr).data(), &release);
+    return true;
+  }
+  QQuickItem *button = buttonFor(key, m_window->activeFocusItem());
+  if (!button) return false;
+  if (type == QEvent::ShortcutOverride) {
+    // the focused button takes the key before any Return shortcut of the window
+    event->accept();
+    return true;
+  }
+  if (type == QEvent::KeyPress && watched == m_window) {
+    // held down, it presses once; the repeats reach nothing behind it
+    if (key.isAutoRepeat()) return true;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    m_pressed = button;
+    QCoreApplication::sendEvent(button, &press);
+    return true;
+  }
+  return false;
+}
