@@ -6,6 +6,7 @@ import Kelda
 // Adds a staff account or edits one; closes with true once saved.
 BottomSheet {
     id: sheet
+    submitButton: saveButton
     readonly property alias state: form
     property bool passwordHidden: true
     title: form.title
@@ -54,6 +55,7 @@ BottomSheet {
         onChosen: v => form.branchId = v
     }
     ButtonSpinner {
+        id: saveButton
         objectName: "saveAgent"
         Layout.fillWidth: true
         text: "Save"

@@ -6,6 +6,7 @@ import Kelda
 // Adds a branch or renames one; closes with true once the server accepted.
 BottomSheet {
     id: sheet
+    submitButton: saveButton
     readonly property alias state: form
     title: form.title
 
@@ -16,12 +17,14 @@ BottomSheet {
 
     SheetError { text: form.error }
     LabeledField {
+        objectName: "branchNameField"
         Layout.fillWidth: true
         label: "Branch Name *"
         text: form.name
         onEdited: t => form.name = t
     }
     ButtonSpinner {
+        id: saveButton
         Layout.fillWidth: true
         text: "Save"
         busy: form.saving

@@ -6,6 +6,7 @@ import Kelda
 // A manager records an expense of their branch; closes with true once recorded.
 BottomSheet {
     id: sheet
+    submitButton: saveButton
     readonly property alias state: form
     title: "Record Expense"
 
@@ -42,6 +43,7 @@ BottomSheet {
         onEdited: t => form.description = t
     }
     ButtonSpinner {
+        id: saveButton
         Layout.fillWidth: true
         text: "Record Expense"
         busy: form.saving

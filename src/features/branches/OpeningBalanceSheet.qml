@@ -6,6 +6,7 @@ import Kelda
 // A branch's opening balance for one currency this month; closes with true once saved.
 BottomSheet {
     id: sheet
+    submitButton: saveButton
     readonly property alias state: form
     title: form.title
 
@@ -32,6 +33,7 @@ BottomSheet {
         onEdited: t => form.notesText = t
     }
     ButtonSpinner {
+        id: saveButton
         Layout.fillWidth: true
         text: "Save"
         busy: form.saving

@@ -6,6 +6,7 @@ import Kelda
 // A manager's request to send cash to another branch; closes with true once sent.
 BottomSheet {
     id: sheet
+    submitButton: saveButton
     readonly property alias state: form
     title: "New Supply Request"
 
@@ -49,6 +50,7 @@ BottomSheet {
         onEdited: t => form.notesText = t
     }
     ButtonSpinner {
+        id: saveButton
         Layout.fillWidth: true
         text: "Send Request"
         busy: form.saving

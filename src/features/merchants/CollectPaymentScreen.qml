@@ -51,6 +51,8 @@ ListPage {
                 Layout.fillWidth: true
                 visible: !screen.hasResult
                 spacing: 12
+                Keys.onReturnPressed: event => collectButton.pressFromForm(event)
+                Keys.onEnterPressed: event => collectButton.pressFromForm(event)
 
                 SheetError { objectName: "formError"; text: screen.formError }
 
@@ -187,6 +189,7 @@ ListPage {
                     onEdited: t => screen.notes = t
                 }
                 ButtonSpinner {
+                    id: collectButton
                     objectName: "collectButton"
                     Layout.fillWidth: true
                     text: "Collect Payment"

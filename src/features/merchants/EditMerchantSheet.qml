@@ -6,6 +6,7 @@ import Kelda
 // A linked shop's commission rate and active flag; closes with true once the server accepted.
 BottomSheet {
     id: sheet
+    submitButton: saveButton
     readonly property alias state: form
     title: form.title
 
@@ -37,6 +38,7 @@ BottomSheet {
         }
     }
     ButtonSpinner {
+        id: saveButton
         objectName: "editSave"
         Layout.fillWidth: true
         text: "Save"

@@ -7,6 +7,7 @@ import Kelda
 // with true once the server took the request.
 BottomSheet {
     id: sheet
+    submitButton: saveButton
     readonly property alias state: form
     title: "Link a Business"
 
@@ -124,6 +125,7 @@ BottomSheet {
         }
     }
     ButtonSpinner {
+        id: saveButton
         objectName: "linkSubmit"
         Layout.fillWidth: true
         text: "Link"

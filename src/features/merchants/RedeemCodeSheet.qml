@@ -11,6 +11,7 @@ BottomSheet {
     // the payout's outcome is unknown: the page behind reloads to show whether it went through
     signal outcomeUnknown()
     title: "Redeem Withdrawal Code"
+    submitButton: saveButton
 
     RedeemCodeSheetState {
         id: form
@@ -27,10 +28,10 @@ BottomSheet {
         objectName: "redeemSheetCode"
         text: form.code
         onEdited: t => form.code = t
-        onAccepted: form.save()
     }
     PayingOutFromBox {}
     ButtonSpinner {
+        id: saveButton
         objectName: "redeemSheetSave"
         Layout.fillWidth: true
         text: "Redeem"

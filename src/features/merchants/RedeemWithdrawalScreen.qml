@@ -169,12 +169,13 @@ ListPage {
                     placeholderText: screen.codeHint
                     text: screen.code
                     onEdited: t => screen.code = t
-                    onAccepted: screen.redeem()
+                    onAccepted: redeemButton.press()
                 }
 
                 PayingOutFromBox {}
 
                 ButtonSpinner {
+                    id: redeemButton
                     objectName: "redeemButton"
                     Layout.fillWidth: true
                     text: "Redeem"

@@ -6,6 +6,7 @@ import Kelda
 // Holds part of a shop's balance back from its withdrawals; closes with true once saved.
 BottomSheet {
     id: sheet
+    submitButton: saveButton
     readonly property alias state: form
     maxContentWidth: 560
     sideMargin: 20
@@ -50,6 +51,7 @@ BottomSheet {
         onEdited: t => form.reasonText = t
     }
     ButtonSpinner {
+        id: saveButton
         Layout.fillWidth: true
         text: "Save"
         busy: form.saving

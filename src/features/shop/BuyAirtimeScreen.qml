@@ -140,6 +140,8 @@ ListPage {
                 Layout.fillWidth: true
                 visible: !screen.loading && !screen.hasError && !screen.hasResult
                 spacing: 12
+                Keys.onReturnPressed: event => buyButton.pressFromForm(event)
+                Keys.onEnterPressed: event => buyButton.pressFromForm(event)
                 Label {
                     text: "Buy Airtime"
                     textFormat: Text.PlainText
@@ -215,6 +217,7 @@ ListPage {
                     color: Theme.error
                 }
                 ButtonSpinner {
+                    id: buyButton
                     objectName: "buyAirtimeButton"
                     Layout.fillWidth: true
                     text: "Buy Airtime"

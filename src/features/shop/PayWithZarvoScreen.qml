@@ -167,6 +167,8 @@ ListPage {
                 Layout.fillWidth: true
                 visible: screen.option === "bill" && screen.billPhase === "form" && !screen.hasResult
                 spacing: 8
+                Keys.onReturnPressed: event => payBillButton.pressFromForm(event)
+                Keys.onEnterPressed: event => payBillButton.pressFromForm(event)
                 Label {
                     text: "Bill"
                     textFormat: Text.PlainText
@@ -262,6 +264,7 @@ ListPage {
                 }
                 MoneyWarning { request: screen.money }
                 ButtonSpinner {
+                    id: payBillButton
                     objectName: "payBillButton"
                     Layout.fillWidth: true
                     text: "Pay Bill"

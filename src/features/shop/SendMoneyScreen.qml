@@ -253,6 +253,8 @@ ListPage {
                     Layout.fillWidth: true
                     visible: screen.hasRecipient && !screen.hasResult
                     spacing: 12
+                    Keys.onReturnPressed: event => sendButton.pressFromForm(event)
+                    Keys.onEnterPressed: event => sendButton.pressFromForm(event)
                     Label {
                         text: "Send Money"
                         textFormat: Text.PlainText
@@ -337,6 +339,7 @@ ListPage {
                         color: Theme.error
                     }
                     ButtonSpinner {
+                        id: sendButton
                         objectName: "sendButton"
                         Layout.fillWidth: true
                         iconName: "send"

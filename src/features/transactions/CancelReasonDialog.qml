@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Kelda
 
 // Asks why a transfer is cancelled. "Cancel Transfer" answers the typed reason (which may be
-// empty); "Back", Escape or a click outside answer null. answered fires once per opening.
+// empty), as does Return in its field; "Back", Escape or a click outside answer null. answered
+// fires once per opening.
 Dialog {
     id: dialog
     property bool answeredOnce: false
@@ -45,6 +46,7 @@ Dialog {
             id: reason
             objectName: "cancelReasonField"
             Layout.fillWidth: true
+            onAccepted: confirmButton.clicked()
         }
     }
 
@@ -57,6 +59,7 @@ Dialog {
             onClicked: dialog.answer(null)
         }
         ButtonSpinner {
+            id: confirmButton
             objectName: "cancelReasonConfirm"
             Layout.rightMargin: 16
             Layout.bottomMargin: 12

@@ -4,11 +4,25 @@ import QtQuick.Layouts
 import Kelda
 
 // "/transactions/new": sender, recipient, destination branch, amount and commission, with the
-// commission summary following every change. A refusal shows at the top of the form.
+// commission summary following every change. A refusal shows at the top of the form; when the
+// form stops, the error comes into view and the keyboard goes to the field at fault.
 Page {
     id: page
 
-    CreateTransactionScreenState { id: form; objectName: "createTransactionState" }
+    CreateTransactionScreenState {
+        id: form
+        objectName: "createTransactionState"
+        onStopped: field => Qt.callLater(page.showStop, field)
+    }
+    function showStop(field) {
+        const at = ({ senderName: senderNameField, recipientName: recipientNameField, destination: destinationPicker,
+                      amount: amountField })[field]
+        if (at) at.focusInput()
+        // the error at the top of the view (the field under it shows too where the view is tall
+        // enough): the reason is read first
+        const top = errorPanel.mapToItem(flick.contentItem, 0, 0).y - 16
+        flick.contentY = Math.max(0, Math.min(top, flick.contentHeight - flick.height))
+    }
     MoneyRetryDialog { request: form.money }
     Component.onCompleted: form.open()
 
@@ -35,8 +49,11 @@ Page {
                 x: (flick.width - width) / 2
                 width: Math.max(0, Math.min(flick.width - 48, 1100))
                 spacing: 12
+                Keys.onReturnPressed: event => createButton.pressFromForm(event)
+                Keys.onEnterPressed: event => createButton.pressFromForm(event)
 
                 ErrorPanel {
+                    id: errorPanel
                     objectName: "formError"
                     Layout.fillWidth: true
                     text: form.error
@@ -49,6 +66,7 @@ Page {
                     indeterminate: true
                 }
                 SearchableDropDown {
+                    id: destinationPicker
                     objectName: "destinationPicker"
                     Layout.fillWidth: true
                     visible: !form.branchesLoading
@@ -61,6 +79,7 @@ Page {
 
                 SectionHeader { text: "Sender" }
                 LabeledField {
+                    id: senderNameField
                     objectName: "senderNameField"
                     Layout.fillWidth: true
                     label: "Sender Full Name *"
@@ -78,6 +97,7 @@ Page {
 
                 SectionHeader { text: "Recipient" }
                 LabeledField {
+                    id: recipientNameField
                     objectName: "recipientNameField"
                     Layout.fillWidth: true
                     label: "Recipient Full Name *"
@@ -108,6 +128,7 @@ Page {
                         onChosen: code => form.currency = code
                     }
                     FormattedField {
+                        id: amountField
                         objectName: "amountField"
                         Layout.fillWidth: true
                         Layout.alignment: Qt.AlignBottom
@@ -171,6 +192,7 @@ Page {
                 }
 
                 ButtonSpinner {
+                    id: createButton
                     objectName: "createButton"
                     Layout.fillWidth: true
                     Layout.topMargin: 8

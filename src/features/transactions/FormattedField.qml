@@ -15,6 +15,9 @@ ColumnLayout {
     signal caretMoved(int caret)
     spacing: 4
 
+    // The keyboard to the field, as Tab would bring it.
+    function focusInput() { input.forceActiveFocus(Qt.TabFocusReason) }
+
     Label {
         text: field.label
         textFormat: Text.PlainText

@@ -152,10 +152,10 @@ QCoro::Task<> CreateTransactionScreenState::loadBranches() {
 
 void CreateTransactionScreenState::submit() {
   if (m_submitting) return;
-  if (m_senderName.trimmed().isEmpty()) return setError(QStringLiteral("Sender name is required"));
-  if (m_recipientName.trimmed().isEmpty()) return setError(QStringLiteral("Recipient name is required"));
-  if (!m_destination) return setError(QStringLiteral("Select a destination branch"));
-  if (!(typed() > 0)) return setError(QStringLiteral("Enter a valid amount"));
+  if (m_senderName.trimmed().isEmpty()) return stop(QStringLiteral("Sender name is required"), QStringLiteral("senderName"));
+  if (m_recipientName.trimmed().isEmpty()) return stop(QStringLiteral("Recipient name is required"), QStringLiteral("recipientName"));
+  if (!m_destination) return stop(QStringLiteral("Select a destination branch"), QStringLiteral("destination"));
+  if (!(typed() > 0)) return stop(QStringLiteral("Enter a valid amount"), QStringLiteral("amount"));
   setError({});
   m_money.proceed([this] {
     if (!m_submitting) start(send());
@@ -183,8 +183,13 @@ QCoro::Task<> CreateTransactionScreenState::send() {
   // on an unknown outcome the form keeps what was typed; the transfer list shows whether it was created
   // the form gives way: going back returns to the page that opened it
   if (got.value) container().read(routerProvider).pushReplacement(*got.value);
-  if (got.refusal) setError(*got.refusal);
+  if (got.refusal) stop(*got.refusal, {});
   got.rethrow();
+}
+
+void CreateTransactionScreenState::stop(const QString &message, const QString &field) {
+  setError(message);
+  Q_EMIT stopped(field);
 }
 
 void CreateTransactionScreenState::back() { container().read(routerProvider).popOr(QStringLiteral("/dashboard")); }

@@ -87,8 +87,13 @@ Q_SIGNALS:
   void amountsChanged();
   void branchesChanged();
   void submittingChanged();
+  // A check or the server stopped the form: the page brings the error into view and, for a
+  // check, the keyboard to its field ("senderName", "recipientName", "destination", "amount";
+  // empty for the server's refusal).
+  void stopped(const QString &field);
 
 private:
+  void stop(const QString &message, const QString &field);
   QCoro::Task<> loadBranches();
   QCoro::Task<> send();
   void setSubmitting(bool s);

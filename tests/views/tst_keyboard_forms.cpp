@@ -1,0 +1,284 @@
+//! ctest-timeout: 600
+// The forms a till uses all day, typed from the keyboard alone in a window against the demo
+// backend: Tab goes field to field, Return submits through the form's own checks and the PIN
+// dialog, and keys typed while the focus is on a switch, a drop-down or a button change nothing.
+// Every request the client makes passes through a recording proxy, so a row sees exactly which
+// writes its keys caused.
+#include "demo_session.h"
+#include "fake_backend.h"
+#include "page_host.h"
+
+#include <httplib.h>
+
+#include <QQmlProperty>
+#include <QQuickStyle>
+#include <QtTest>
+
+#include "qml_module.h"
+
+namespace {
+
+// The demo backend behind a proxy that keeps every request it passes on.
+struct RecordedDemo {
+  DemoSession session;
+  FakeBackend proxy;
+
+  bool start(const QString &userId) {
+    proxy.otherwise([this](const FakeBackend::Request &r) {
+      httplib::Client client("127.0.0.1", session.port);
+      httplib::Request out;
+      out.method = r.method;
+      out.path = r.target;
+      for (const auto &[name, value] : r.headers)
+        if (name == "Authorization" || name == "Content-Type") out.headers.emplace(name, value);
+      out.body = r.body;
+      const auto res = client.send(out);
+      if (!res) return FakeBackend::Reply{502, "{}"};
+      return FakeBackend::Reply{res->status, res->body, res->get_header_value("Content-Type")};
+    });
+    session.through = proxy.serverBase();
+    return session.start(userId);
+  }
+  // Every request that is not a read.
+  std::vector<FakeBackend::Request> writes() const {
+    std::vector<FakeBackend::Request> out;
+    for (const auto &r : proxy.requests())
+      if (r.method != "GET") out.push_back(r);
+    return out;
+  }
+};
+
+QString focusName(PageHost &host) {
+  QQuickItem *f = host.win()->activeFocusItem();
+  return f ? f->objectName() : QString();
+}
+
+// Runs one step of a row; false (with why in `why`) when it fails.
+//   click NAME · key NAME (Tab, Return, Space, Right, ...) · type TEXT (into the focus) ·
+//   focus NAME (the focus is there) · wait NAME (it shows) · tabTo NAME (Tab until the focus is there)
+bool step(PageHost &host, const QString &line, QString &why) {
+  const QString verb = line.section(QLatin1Char(' '), 0, 0);
+  const QString arg = line.section(QLatin1Char(' '), 1);
+  static const QHash<QString, Qt::Key> keys = {{"Tab", Qt::Key_Tab},      {"Backtab", Qt::Key_Backtab}, {"Return", Qt::Key_Return},
+                                               {"Enter", Qt::Key_Enter},  {"Space", Qt::Key_Space},     {"Right", Qt::Key_Right},
+                                               {"Left", Qt::Key_Left},    {"Down", Qt::Key_Down},       {"Up", Qt::Key_Up},
+                                               {"Escape", Qt::Key_Escape}};
+  if (verb == QLatin1String("click")) {
+    if (host.click(arg)) return true;
+    why = "could not click " + arg;
+    return false;
+  }
+  if (verb == QLatin1String("key")) {
+    if (!keys.contains(arg)) {
+      why = "no key " + arg;
+      return false;
+    }
+    host.press(arg == QLatin1String("Backtab") ? Qt::Key_Tab : keys.value(arg),
+               arg == QLatin1String("Backtab") ? Qt::ShiftModifier : Qt::NoModifier);
+    return true;
+  }
+  if (verb == QLatin1String("type")) {
+    for (const QChar c : arg) QTest::sendKeyEvent(QTest::Click, host.win(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    return true;
+  }
+  if (verb == QLatin1String("focus") || verb == QLatin1String("tabTo")) {
+    for (int i = 0; i < 20; ++i) {
+      if (QTest::qWaitFor([&] { return focusName(host) == arg; }, verb == QLatin1String("focus") ? 3000 : 50)) return true;
+      if (verb == QLatin1String("focus")) break;
+      host.press(Qt::Key_Tab);
+    }
+    why = QStringLiteral("the focus is on \"%1\", not on %2").arg(focusName(host), arg);
+    return false;
+  }
+  if (verb == QLatin1String("wait")) {
+    if (host.waitFor(arg, nullptr, 10000)) return true;
+    why = arg + " never showed";
+    return false;
+  }
+  why = "no step " + line;
+  return false;
+}
+
+QString describe(const std::vector<FakeBackend::Request> &requests) {
+  QStringList out;
+  for (const auto &r : requests) out << QString::fromStdString(r.method + " " + r.path + " " + r.body);
+  return out.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+class TestKeyboardForms : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
+
+  // Each row types its form from its first field on; the row's single write must carry the
+  // typed values (the body's keys given), and nothing else may have been written.
+  void aFormTypedWithTabAndReturn_data() {
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("write");  // "METHOD /path", or empty: nothing is written
+    QTest::addColumn<QString>("body");   // the keys the body must hold, as JSON
+
+    QTest::newRow("new transfer") << "u-manager"
+                                  << "CreateTransactionScreen"
+                                  << QStringList{"wait destinationPicker", "click destinationPicker.input", "type Wau", "key Return",
+                                                 // the picker's clear button is no Tab stop: the blank goes to the name
+                                                 "key Tab", "focus senderNameField.input", "type  Achol Deng", "key Tab",
+                                                 "focus senderPhoneField.input", "type 0912000111", "key Tab", "type Bol Garang", "key Tab",
+                                                 "type 0912000222", "key Tab", "focus currencyChoice",
+                                                 // letters and blanks on the drop-down choose nothing
+                                                 "type us ", "key Escape", "key Tab", "focus amountField.input", "type 1500.5", "key Tab",
+                                                 "focus commissionField.input", "key Tab", "focus commissionMode",
+                                                 // the switch is one stop, and blanks and letters leave it
+                                                 "type  ok ", "key Tab", "focus notesField.input", "type Rent", "key Tab",
+                                                 "focus createButton", "key Return", "wait backButton"}
+                                  << "POST /transactions"
+                                  << R"({"senderName":"Achol Deng","senderPhone":"0912000111","recipientName":"Bol Garang",
+                                         "recipientPhone":"0912000222","amount":1500.5,"fee":75.025,"currency":"SSP",
+                                         "destinationBranchId":"br-wau","notes":"Rent"})";
+    QTest::newRow("collect payment") << "u-agent"
+                                     << "CollectPaymentScreen"
+                                     << QStringList{"wait merchantPicker",
+                                                    "click merchantPicker.input",
+                                                    "type nile",
+                                                    "key Return",
+                                                    "key Tab",
+                                                    "focus payerNameField.input",
+                                                    "type Ayen Malual",
+                                                    "key Tab",
+                                                    "type 0912333444",
+                                                    "key Tab",
+                                                    "focus currencyChoice",
+                                                    "type u",
+                                                    "key Tab",
+                                                    "focus amountField.input",
+                                                    "type 150",
+                                                    "key Tab",
+                                                    "focus notesField.input",
+                                                    "type Bus ticket",
+                                                    "key Tab",
+                                                    "focus collectButton",
+                                                    "key Return",
+                                                    "focus pinField",
+                                                    "type 1234",
+                                                    "key Return",
+                                                    "wait anotherButton"}
+                                     << "POST /merchants/sh-04/payments"
+                                     << R"({"payerName":"Ayen Malual","payerPhone":"0912333444","amount":150,"currency":"SSP",
+                                            "notes":"Bus ticket","pin":"1234"})";
+    QTest::newRow("code payout") << "u-agent"
+                                 << "RedeemWithdrawalScreen"
+                                 << QStringList{"wait businessSearch", "click businessSearch", "type 482 1730",
+                                                "wait match_sh-01",    "click match_sh-01",    "tabTo codeField.input",
+                                                "type KX7Q2M",         "key Return",           "focus pinField",
+                                                "type 1234",           "key Return",           "wait redeemAnotherButton"}
+                                 << "POST /merchants/withdrawal-requests/KX7Q2M/redeem"
+                                 << R"({"pin":"1234"})";
+    QTest::newRow("send money") << "u-shop"
+                                << "SendMoneyScreen"
+                                << QStringList{"click payIdField", "type 3159264", "key Return", "wait sendForm", "tabTo amountField.input",
+                                               "type 100", "key Return",
+                                               // the summary: Return sends
+                                               "wait confirmSend", "key Return", "focus pinField", "type 1234", "key Return",
+                                               "wait sendAnotherButton"}
+                                << "POST /merchants/send"
+                                << R"({"amount":100,"currency":"SSP","pin":"1234"})";
+    QTest::newRow("airtime") << "u-shop"
+                             << "BuyAirtimeScreen" << QStringList{"wait phoneField",           "click phoneField", "type 929123456",
+                                                                  "tabTo airtimeAmount.input", "type 50",          "key Return",
+                                                                  "wait airtimeConfirmBuy",    "key Return",       "wait buyAnotherButton"}
+                             << "POST /merchants/pay-bill"
+                             << R"({"amount":50})";
+    QTest::newRow("cancel reason") << "u-manager"
+                                   << "TransactionDetailScreen?transactionId=tx-0170"
+                                   << QStringList{"click cancelButton", "focus cancelReasonField", "type Sender changed their mind",
+                                                  "key Return", "wait processingSection"}
+                                   << "PUT /transactions/tx-0170/status"
+                                   << R"({"status":"CANCELLED","cancelReason":"Sender changed their mind"})";
+    // Escape leaves the PIN dialog as its "Cancel" does, and the keyboard with the form's button
+    QTest::newRow("PIN dialog escaped") << "u-agent"
+                                        << "CollectPaymentScreen"
+                                        << QStringList{"wait merchantPicker", "click merchantPicker.input", "type nile", "key Return",
+                                                       "tabTo amountField.input", "type 150", "key Return", "focus pinField", "type 12",
+                                                       "key Escape", "focus amountField.input",
+                                                       // Escape on the page and Space on its button are no money keys
+                                                       "key Escape", "key Tab", "key Tab", "focus collectButton", "key Space",
+                                                       "focus pinField", "key Escape"}
+                                        << ""
+                                        << "{}";
+    QTest::newRow("branch name sheet") << "u-admin"
+                                       << "BranchesScreen"
+                                       << QStringList{"click addBranch", "focus branchNameField.input", "type Yei Road", "key Return"}
+                                       << "POST /branches"
+                                       << R"({"name":"Yei Road"})";
+  }
+  void aFormTypedWithTabAndReturn() {
+    QFETCH(QString, user);
+    QFETCH(QString, screen);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, write);
+    QFETCH(QString, body);
+    RecordedDemo demo;
+    QVERIFY2(demo.start(user), qPrintable(demo.session.error));
+    PageHost host;
+    QVariantMap props;
+    for (const QString &pair : screen.section(QLatin1Char('?'), 1).split(QLatin1Char('&'), Qt::SkipEmptyParts))
+      props.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+    QVERIFY(host.open(demo.session.container(), screen.section(QLatin1Char('?'), 0, 0), props));
+    for (const QString &s : steps) {
+      QString why;
+      QVERIFY2(step(host, s, why), qPrintable(s + ": " + why));
+    }
+    if (write.isEmpty()) {
+      QTest::qWait(500);
+      QVERIFY2(demo.writes().empty(), qPrintable(describe(demo.writes())));
+      QVERIFY(host.quiet());
+      return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!demo.writes().empty(), 10000);
+    QTest::qWait(300);  // a second request would be on its way by now
+    const auto writes = demo.writes();
+    QVERIFY2(writes.size() == 1, qPrintable(describe(writes)));
+    QCOMPARE(QString::fromStdString(writes[0].method + " " + writes[0].path), write);
+    const Json sent = writes[0].json();
+    const Json expected = Json::parse(body.toStdString());
+    for (const auto &[key, value] : expected.items())
+      QVERIFY2(sent.contains(key) && sent[key] == value, qPrintable(QString::fromStdString(key + ": " + sent.dump())));
+    QVERIFY(host.quiet());
+  }
+
+  // A check that stops New Transfer while the teller is at its button, far below the error, in a
+  // low window: the error comes into view and the keyboard goes to the field at fault.
+  void theStopIsSeenWhereTheTellerIs() {
+    RecordedDemo demo;
+    QVERIFY2(demo.start("u-manager"), qPrintable(demo.session.error));
+    PageHost host;
+    QQuickItem *page = host.open(demo.session.container(), "CreateTransactionScreen");
+    QVERIFY(page);
+    page->setHeight(520);  // a low window: the form scrolls
+    QString why;
+    for (const QString &s : QStringList{"wait destinationPicker", "click destinationPicker.input", "type Wau", "key Return", "key Tab",
+                                        "type Achol Deng", "key Tab", "key Tab", "type Bol Garang", "tabTo createButton"})
+      QVERIFY2(step(host, s, why), qPrintable(s + ": " + why));
+    QQuickItem *error = host.waitFor("formError", nullptr, 50);
+    QVERIFY(!error);
+    host.press(Qt::Key_Return);
+    QVERIFY(error = host.waitFor("formError"));
+    QCOMPARE(error->property("text").toString(), QStringLiteral("Enter a valid amount"));
+    QVERIFY(step(host, "focus amountField.input", why));
+    QQuickItem *flick = PageHost::flickableAround(error);
+    QVERIFY(flick);
+    const auto inView = [flick](QQuickItem *item) {
+      const QPointF top = item->mapToItem(flick, QPointF(0, 0));
+      return top.y() >= 0 && top.y() + item->height() <= flick->height();
+    };
+    QTRY_VERIFY(inView(error));
+    QVERIFY(demo.writes().empty());
+    QVERIFY(host.quiet());
+  }
+};
+
+QTEST_MAIN(TestKeyboardForms)
+#include "tst_keyboard_forms.moc"
