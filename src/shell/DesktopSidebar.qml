@@ -4,10 +4,18 @@ import QtQuick.Layouts
 import Kelda
 
 // The shell's side bar: the organization's or shop's identity, the role's menu, the version.
+// The menu is one Tab stop (the current page's entry); the arrow keys, Home and End walk it.
 Rectangle {
     id: bar
+    objectName: "sidebar"
     property ShellState shell
     color: Theme.card
+
+    // Puts the keyboard on the menu's Tab stop.
+    function takeFocus() {
+        const entry = menu.itemAtIndex(menu.tabIndex)
+        if (entry) entry.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     Rectangle {
         anchors.right: parent.right
@@ -86,18 +94,51 @@ Rectangle {
             clip: true
             spacing: 2
             boundsBehavior: Flickable.StopAtBounds
-            model: bar.shell ? bar.shell.menu : []
+            // by count: the rows are read by index, so a new badge or location changes the entries in
+            // place (the keyboard stays on its entry) instead of building them anew
+            readonly property var rows: bar.shell ? bar.shell.menu : []
+            model: rows.length
             ScrollBar.vertical: ScrollBar {}
+            keyNavigationEnabled: false
+            // the entry the arrow keys reached, else the current page's (else the first)
+            property int keyIndex: -1
+            readonly property int activeIndex: {
+                for (let i = 0; i < rows.length; ++i)
+                    if (rows[i].active) return i
+                return 0
+            }
+            readonly property int tabIndex: keyIndex >= 0 && keyIndex < count ? keyIndex : activeIndex
+            function moveKey(to) {
+                if (to < 0 || to >= count) return
+                positionViewAtIndex(to, ListView.Contain)
+                const entry = itemAtIndex(to)
+                // the focus first: the entry it leaves stops being a Tab stop after
+                if (entry) entry.forceActiveFocus(Qt.TabFocusReason)
+                keyIndex = to
+            }
 
             delegate: ItemDelegate {
                 id: entry
-                required property var modelData
+                readonly property var row: menu.rows[index] || ({})
+                required property int index
+                objectName: "menuEntry:" + row.route
                 width: ListView.view.width
                 height: 44
                 leftPadding: 20
                 rightPadding: 16
-                readonly property bool active: modelData.active
+                readonly property bool active: row.active === true
                 readonly property color tint: active ? Theme.brand : Theme.textSecondary
+                focusPolicy: index === menu.tabIndex ? Qt.TabFocus : Qt.NoFocus
+                // the ring goes round the drawn entry, inside the list's edges
+                readonly property Item focusFrame: background
+                Keys.onUpPressed: menu.moveKey(index - 1)
+                Keys.onDownPressed: menu.moveKey(index + 1)
+                Keys.onPressed: event => {
+                    if (event.key === Qt.Key_Home) menu.moveKey(0)
+                    else if (event.key === Qt.Key_End) menu.moveKey(menu.count - 1)
+                    else return
+                    event.accepted = true
+                }
 
                 background: Rectangle {
                     anchors.fill: parent
@@ -110,13 +151,13 @@ Rectangle {
                 contentItem: RowLayout {
                     spacing: 12
                     Icon {
-                        name: entry.modelData.icon
+                        name: entry.row.icon
                         size: 20
                         color: entry.active ? Theme.brand : Theme.textSecondary
                     }
                     Label {
                         Layout.fillWidth: true
-                        text: entry.modelData.label
+                        text: entry.row.label
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font.pixelSize: 14
@@ -124,7 +165,7 @@ Rectangle {
                         color: entry.active ? Theme.brand : Theme.text
                     }
                     Rectangle {
-                        visible: entry.modelData.badge > 0
+                        visible: entry.row.badge > 0
                         Layout.preferredHeight: 20
                         Layout.preferredWidth: Math.max(20, badgeText.implicitWidth + 12)
                         radius: 10
@@ -132,7 +173,7 @@ Rectangle {
                         Label {
                             id: badgeText
                             anchors.centerIn: parent
-                            text: entry.modelData.badge
+                            text: entry.row.badge
                             textFormat: Text.PlainText
                             font.pixelSize: 11
                             font.bold: true
@@ -140,7 +181,7 @@ Rectangle {
                         }
                     }
                 }
-                onClicked: bar.shell.go(modelData.route)
+                onClicked: bar.shell.go(row.route)
             }
         }
 

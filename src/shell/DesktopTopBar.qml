@@ -9,6 +9,8 @@ Rectangle {
     property ShellState shell
     color: Theme.card
 
+    function takeFocus() { userBlock.forceActiveFocus(Qt.TabFocusReason) }
+
     Rectangle {
         anchors.bottom: parent.bottom
         width: parent.width
@@ -46,6 +48,9 @@ Rectangle {
             Layout.bottomMargin: 4
             leftPadding: 8
             rightPadding: 4
+            // a Tab stop of the shell; Return, Space or Down opens the menu
+            focusPolicy: Qt.TabFocus
+            Keys.onDownPressed: userMenu.open()
             background: Rectangle {
                 radius: 8
                 color: userBlock.hovered ? Theme.alpha(Theme.text, 0.05) : "transparent"

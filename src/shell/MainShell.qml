@@ -3,9 +3,49 @@ import QtQuick.Layouts
 import Kelda
 
 // The desktop frame of every signed-in page: the side bar on the left, the top bar above the page.
+// F6 and Shift+F6 move the keyboard between the side bar, the top bar and the page; Ctrl+N opens
+// New Transfer for the roles that make transfers. A dialog or sheet that is open holds them back.
 Item {
     id: mainShell
     default property alias page: pageArea.data
+
+    // The region holding the keyboard: 0 the side bar, 1 the top bar, 2 the page (also when none does).
+    function regionOf(item) {
+        for (let p = item; p; p = p.parent) {
+            if (p === sidebar) return 0
+            if (p === topBar) return 1
+        }
+        return 2
+    }
+    function focusRegion(region) {
+        if (region === 0) sidebar.takeFocus()
+        else if (region === 1) topBar.takeFocus()
+        else {
+            // the page's first Tab stop
+            const first = pageArea.nextItemInFocusChain(true)
+            for (let p = first; p; p = p.parent) {
+                if (p === pageArea) {
+                    first.forceActiveFocus(Qt.TabFocusReason)
+                    return
+                }
+            }
+        }
+    }
+    function cycleFocus(by) {
+        focusRegion((regionOf(mainShell.Window.activeFocusItem) + by + 3) % 3)
+    }
+    Shortcut {
+        sequence: "F6"
+        onActivated: mainShell.cycleFocus(1)
+    }
+    Shortcut {
+        sequence: "Shift+F6"
+        onActivated: mainShell.cycleFocus(-1)
+    }
+    Shortcut {
+        sequence: "Ctrl+N"
+        onActivated: shellState.openNewTransfer()
+    }
 
     ShellState {
         id: shellState
@@ -18,6 +58,7 @@ Item {
         spacing: 0
 
         DesktopSidebar {
+            id: sidebar
             Layout.preferredWidth: 256
             Layout.fillHeight: true
             shell: shellState
@@ -29,6 +70,7 @@ Item {
             spacing: 0
 
             DesktopTopBar {
+                id: topBar
                 Layout.fillWidth: true
                 Layout.preferredHeight: 52
                 shell: shellState

@@ -7,6 +7,8 @@
 #include "uncaught_error.h"
 #include "view_rules.h"
 
+#include <algorithm>
+
 SignedInViewState::~SignedInViewState() {
   for (const auto &c : m_connections) disconnect(c);
 }
@@ -67,6 +69,15 @@ void SignedInViewState::push(const QString &route) {
 }
 
 void SignedInViewState::openSettings() { push(QStringLiteral("/settings")); }
+
+bool SignedInViewState::openNewTransfer() {
+  const QString route = QStringLiteral("/transactions/new");
+  if (!user() || !m_router || m_router->location() == route) return false;
+  const QList<NavItem> items = roleNavItems(user()->role);
+  if (std::none_of(items.begin(), items.end(), [&](const NavItem &i) { return i.route == route; })) return false;
+  push(route);
+  return true;
+}
 
 void SignedInViewState::signOut() {
   if (m_auth) uncaught::runGuarded(m_auth->logout());

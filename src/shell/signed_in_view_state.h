@@ -57,6 +57,9 @@ public:
   // Stacks the page on the current one, so the back action returns (the account page, the menu).
   Q_INVOKABLE void push(const QString &route);
   Q_INVOKABLE void openSettings();
+  // The New Transfer shortcut: opens it over the current page for a role whose menu has it,
+  // unless it is the page shown; true when it opened.
+  Q_INVOKABLE bool openNewTransfer();
   Q_INVOKABLE void signOut();
 
   void componentComplete() override;

@@ -1,0 +1,173 @@
+// The application shell from the keyboard, in the client's own window against the demo backend:
+// F6 between the side bar, the top bar and the page, the arrow keys in the menu, Ctrl+N for New
+// Transfer, shortcuts held back while a dialog is open, and a focus ring that reads in both looks.
+#include "demo_session.h"
+#include "page_host.h"
+#include "router.h"
+
+#include <QColor>
+#include <QQuickStyle>
+#include <QtTest>
+
+#include "qml_module.h"
+
+namespace {
+
+QString focusName(QQuickWindow *w) { return w->activeFocusItem() ? w->activeFocusItem()->objectName() : QString(); }
+
+double luminance(const QColor &c) {
+  const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+double contrast(const QColor &a, const QColor &b) {
+  const double x = luminance(a), y = luminance(b);
+  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// The session signed in, its window open on the dashboard.
+struct ShellSession {
+  DemoSession demo;
+  PageHost host;
+  QString error;
+  bool open(const QString &user, const QString &theme = QStringLiteral("light")) {
+    if (!demo.start(user)) {
+      error = demo.error;
+      return false;
+    }
+    demo.t->store->values.insert(QStringLiteral("kelda_theme_mode"), theme);
+    if (!host.openApp(demo.container()) || !QTest::qWaitForWindowActive(host.win()) || !host.waitFor("sidebarMenu", nullptr, 10000)) {
+      error = QStringLiteral("no shell");
+      return false;
+    }
+    return true;
+  }
+  QQuickWindow *win() { return host.win(); }
+  Router &router() { return demo.container().read(routerProvider); }
+};
+
+}  // namespace
+
+class TestKeyboardShell : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
+
+  // F6 reaches the menu at the current page's entry, with a ring that reads on the side bar and
+  // on the page in both looks; the arrows walk the menu and Return opens an entry.
+  void sideBarAndTopBar_data() {
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("light") << "light";
+    QTest::newRow("dark") << "dark";
+  }
+  void sideBarAndTopBar() {
+    QFETCH(QString, theme);
+    ShellSession s;
+    QVERIFY2(s.open("u-manager", theme), qPrintable(s.error));
+    QQuickWindow *w = s.win();
+    QTRY_VERIFY_WITH_TIMEOUT(s.host.waitFor("refreshButton"), 10000);
+
+    s.host.press(Qt::Key_F6);
+    QTRY_COMPARE(focusName(w), QStringLiteral("menuEntry:/dashboard"));
+    auto *ring = w->findChild<QQuickItem *>("focusRing");
+    QVERIFY(ring);
+    QTRY_VERIFY(ring->isVisible());
+    QCOMPARE(ring->parentItem()->parentItem(), w->activeFocusItem());  // round the entry's drawn frame
+    const QColor ringColour = ring->property("border").value<QObject *>()->property("color").value<QColor>();
+    const QColor sideBar = s.host.waitFor("sidebar")->property("color").value<QColor>();
+    const QColor page = w->color();
+    QVERIFY2(contrast(ringColour, sideBar) >= 3, qPrintable(ringColour.name() + " on " + sideBar.name()));
+    QVERIFY2(contrast(ringColour, page) >= 3, qPrintable(ringColour.name() + " on " + page.name()));
+
+    // Down to "New Transfer" (the fourth entry), Up and Down again, then Return opens it
+    for (int i = 0; i < 3; ++i) s.host.press(Qt::Key_Down);
+    s.host.press(Qt::Key_Up);
+    s.host.press(Qt::Key_Down);
+    QTRY_COMPARE(focusName(w), QStringLiteral("menuEntry:/transactions/new"));
+    s.host.press(Qt::Key_Return);
+    QTRY_COMPARE(s.router().location(), QStringLiteral("/transactions/new"));
+    QTRY_VERIFY(s.host.waitFor("destinationPicker", nullptr, 10000));
+
+    // the top bar's user block, whose menu opens from the keyboard and gives the focus back
+    s.host.press(Qt::Key_F6);
+    QTRY_COMPARE(focusName(w), QStringLiteral("userBlock"));
+    s.host.press(Qt::Key_Return);
+    QTRY_VERIFY(PageHost::popupShown(w));
+    QCOMPARE(PageHost::popupShown(w)->objectName(), QStringLiteral("userMenu"));
+    s.host.press(Qt::Key_Escape);
+    QTRY_COMPARE(focusName(w), QStringLiteral("userBlock"));
+    QTRY_VERIFY(!PageHost::popupShown(w));
+
+    // then the page: its first stop, and Tab goes through the form from there
+    s.host.press(Qt::Key_F6);
+    QTRY_COMPARE(focusName(w), QStringLiteral("backButton"));
+    s.host.press(Qt::Key_Tab);
+    QTRY_COMPARE(focusName(w), QStringLiteral("destinationPicker.input"));
+    // Shift+F6 goes back the other way
+    s.host.press(Qt::Key_F6, Qt::ShiftModifier);
+    QTRY_COMPARE(focusName(w), QStringLiteral("userBlock"));
+    s.host.press(Qt::Key_F6, Qt::ShiftModifier);
+    QTRY_COMPARE(focusName(w), QStringLiteral("menuEntry:/transactions/new"));
+    QVERIFY(s.host.quiet());
+  }
+
+  // On the dashboard the page's first stops follow what is drawn: the hero's "New Transfer" first.
+  void dashboardOrder() {
+    ShellSession s;
+    QVERIFY2(s.open("u-manager"), qPrintable(s.error));
+    QTRY_VERIFY_WITH_TIMEOUT(s.host.waitFor("refreshButton"), 10000);
+    QTest::qWait(300);  // every row of the dashboard
+    s.host.press(Qt::Key_F6);
+    s.host.press(Qt::Key_F6);
+    s.host.press(Qt::Key_F6);
+    QTRY_COMPARE(focusName(s.win()), QStringLiteral("refreshButton"));
+    s.host.press(Qt::Key_Tab);
+    s.host.press(Qt::Key_Space);
+    QTRY_COMPARE(s.router().location(), QStringLiteral("/transactions/new"));
+  }
+
+  // Ctrl+N opens New Transfer for the roles that make transfers, and never behind a dialog.
+  void newTransferShortcut_data() {
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("manager") << "u-manager" << true;
+    QTest::newRow("agent") << "u-agent" << true;
+    QTest::newRow("administrator") << "u-admin" << false;
+    QTest::newRow("shop") << "u-shop" << false;
+  }
+  void newTransferShortcut() {
+    QFETCH(QString, user);
+    QFETCH(bool, opens);
+    ShellSession s;
+    QVERIFY2(s.open(user), qPrintable(s.error));
+    QTest::qWait(300);
+    const QString start = s.router().location();
+    s.host.press(Qt::Key_N, Qt::ControlModifier);
+    if (!opens) {
+      QTest::qWait(300);
+      QCOMPARE(s.router().location(), start);
+      return;
+    }
+    QTRY_COMPARE(s.router().location(), QStringLiteral("/transactions/new"));
+    // once there, again does nothing
+    s.host.press(Qt::Key_N, Qt::ControlModifier);
+    QTest::qWait(200);
+    QCOMPARE(s.router().stack().size(), 2);
+
+    if (user != QLatin1String("u-manager")) return;
+    // behind a dialog it waits: the transfer page's reason dialog
+    s.router().go("/transactions/tx-0170");
+    QVERIFY(s.host.click("cancelButton"));
+    QTRY_COMPARE(focusName(s.win()), QStringLiteral("cancelReasonField"));
+    s.host.press(Qt::Key_N, Qt::ControlModifier);
+    s.host.press(Qt::Key_F6);
+    QTest::qWait(300);
+    QCOMPARE(s.router().location(), QStringLiteral("/transactions/tx-0170"));
+    QCOMPARE(focusName(s.win()), QStringLiteral("cancelReasonField"));
+    s.host.press(Qt::Key_Escape);
+    QTRY_VERIFY(!PageHost::popupShown(s.win()));
+    QVERIFY(s.host.quiet());
+  }
+};
+
+QTEST_MAIN(TestKeyboardShell)
+#include "tst_keyboard_shell.moc"
