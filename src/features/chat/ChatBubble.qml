@@ -102,18 +102,39 @@ Item {
                         color: root.ink
                         focus: visible
                         onVisibleChanged: if (visible) forceActiveFocus()
+                        // A message that arrives changes the list, which takes the keyboard for itself
+                        // (or builds its bubbles anew): the editor takes it back from the list, the
+                        // window or the editor it replaces, with its caret where it stood.
+                        readonly property ListView list: root.ListView.view
+                        // (later: the bubble's message and place come once it is made)
+                        Component.onCompleted: Qt.callLater(takeKeysBack)
+                        onActiveFocusChanged: if (!activeFocus) Qt.callLater(takeKeysBack)
+                        function takeKeysBack() {
+                            const f = editor.Window.activeFocusItem
+                            const dropped = !f || f === editor.list || !f.parent || !f.parent.parent
+                                            || (f !== editor && f.objectName === editor.objectName)
+                            if (!editor.visible || !dropped) return
+                            editor.forceActiveFocus()
+                            if (editor.list && editor.list.editCaret >= 0 && editor.list.editCaret <= editor.length)
+                                editor.cursorPosition = editor.list.editCaret
+                        }
+                        onCursorPositionChanged: if (activeFocus && list) list.editCaret = cursorPosition
                         onTextEdited: root.thread.editText = text
                         onAccepted: root.thread.saveEdit()
+                        // the editor's own buttons are for the mouse: Return saves, Escape cancels
+                        Keys.onEscapePressed: root.thread.cancelEdit()
                     }
                     ToolButton {
                         objectName: "saveEdit"
                         Accessible.name: "Save"
+                        focusPolicy: Qt.NoFocus
                         contentItem: Icon { name: "check"; color: root.ink; size: 20 }
                         onClicked: root.thread.saveEdit()
                     }
                     ToolButton {
                         objectName: "cancelEdit"
                         Accessible.name: "Cancel"
+                        focusPolicy: Qt.NoFocus
                         contentItem: Icon { name: "close"; color: root.ink; size: 20 }
                         onClicked: root.thread.cancelEdit()
                     }

@@ -16,7 +16,11 @@ Page {
         userId: page.userId
         onScrollToBottom: Qt.callLater(list.slideToEnd)
     }
-    Component.onCompleted: screen.open()
+    // the composer has the keyboard from the start, so the first words typed are kept
+    Component.onCompleted: {
+        screen.open()
+        Qt.callLater(field.forceActiveFocus)
+    }
 
     background: Rectangle { color: Theme.pageBackground }
 
@@ -92,6 +96,8 @@ Page {
                     id: list
                     objectName: "threadMessages"
                     anchors.fill: parent
+                    // where the inline editor's caret stands, for the editor a rebuild makes anew
+                    property int editCaret: -1
                     clip: true
                     spacing: 8
                     topMargin: 16
@@ -164,7 +170,7 @@ Page {
                         contentItem: Icon { name: "image"; color: enabled ? Theme.primary : Theme.grey; size: 24 }
                         onClicked: screen.pickAndSendImage()
                     }
-                    TextArea {
+                    FormTextArea {
                         id: field
                         objectName: "composerField"
                         Layout.fillWidth: true

@@ -79,11 +79,11 @@ ListPage {
                     font.pixelSize: 13
                 }
                 // grows with its text up to three lines, then scrolls
-                ScrollView {
+                AreaScrollView {
                     Layout.fillWidth: true
                     Layout.preferredHeight: Math.min(notes.implicitHeight,
                                                      3 * notes.font.pixelSize * 1.4 + notes.topPadding + notes.bottomPadding)
-                    TextArea {
+                    FormTextArea {
                         id: notes
                         objectName: "notesField"
                         text: screen.notes

@@ -130,6 +130,48 @@ private Q_SLOTS:
     QVERIFY(t.host.quiet());
   }
 
+  // The composer has the keyboard as the thread opens: the first words typed go into it.
+  void theComposerTakesTheFirstKeys() {
+    OpenThread t(Json::array({chatMessageJson("h1", "u2", "u1", "Are you open?")}));
+    QVERIFY(t.open());
+    QQuickItem *field = t.host.waitFor("composerField");
+    QVERIFY(field);
+    QTRY_VERIFY(field->hasActiveFocus());
+    for (const QChar c : QStringLiteral("Yes, until six"))
+      QTest::sendKeyEvent(QTest::Click, t.host.win(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QCOMPARE(QQmlProperty::read(field, "text").toString(), QStringLiteral("Yes, until six"));
+    QVERIFY(t.host.quiet());
+  }
+
+  // The inline editor keeps the keyboard, its text and its caret while a reload brings a new
+  // message and builds the bubbles anew; Return then saves all that was typed.
+  void editingGoesOnThroughAnArrival() {
+    const Json mine = chatMessageJson("e1", "u1", "u2", "Float arrives");
+    OpenThread t(Json::array({mine}));
+    t.backend.onData("PUT", "/messages/edit/e1", chatMessageJson("e1", "u1", "u2", "Float arrives at noon today"));
+    QVERIFY(t.open());
+    QQuickItem *bubble = t.host.waitFor("bubbleCard", t.host.waitFor("bubble-e1"));
+    QVERIFY(bubble);
+    const QPoint at = bubble->mapToScene(QPointF(bubble->width() / 2, bubble->height() / 2)).toPoint();
+    QTest::mousePress(t.host.win(), Qt::LeftButton, Qt::NoModifier, at);
+    QQuickItem *editor = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((editor = t.host.waitFor("editField", nullptr, 50)) && editor->hasActiveFocus(), 3000);
+    QTest::mouseRelease(t.host.win(), Qt::LeftButton, Qt::NoModifier, at);
+    const auto typeKeys = [&](const QString &text) {
+      for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, t.host.win(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    };
+    typeKeys(" at noon");
+    t.backend.onData("GET", "/messages/u2", Json::array({mine, chatMessageJson("n1", "u2", "u1", "Thanks")}));
+    QTRY_VERIFY(t.host.waitFor("bubble-n1", nullptr, 200));
+    QTRY_VERIFY((editor = t.host.waitFor("editField", nullptr, 50)) && editor->hasActiveFocus());
+    typeKeys(" today");
+    QCOMPARE(QQmlProperty::read(editor, "text").toString(), QStringLiteral("Float arrives at noon today"));
+    t.host.press(Qt::Key_Return);
+    QTRY_COMPARE(QString::fromStdString(t.backend.last("/messages/edit/e1").body),
+                 QStringLiteral(R"({"body":"Float arrives at noon today"})"));
+    QVERIFY(t.host.quiet());
+  }
+
   // An image covers its bubble's width in its own shape, at most 220 high; one that cannot be
   // fetched shows the broken-image icon with 24 around it.
   void imageHeights() {

@@ -149,6 +149,29 @@ private Q_SLOTS:
   }
 
   // A customer without transfers or payments, and a page whose customer cannot be found.
+  // The wheel over the Notes field scrolls the page while the notes fit in it.
+  void wheelOverTheNotesScrollsThePage() {
+    DemoSession demo;
+    QVERIFY2(demo.start("u-super"), qPrintable(demo.error));
+    PageHost host;
+    QQuickItem *page = host.open(demo.container(), "CustomerDetailScreen", {{"customerId", "cu-001"}});
+    QVERIFY(page);
+    QVERIFY(loaded(page));
+    QQuickItem *list = host.waitFor("detailList");
+    QQuickItem *notes = host.waitFor("notesField");
+    QVERIFY(list && notes);
+    PageHost::scrollTo(notes);
+    QTest::qWait(50);
+    const qreal before = list->property("contentY").toReal();
+    const QPointF at = notes->mapToScene(QPointF(notes->width() / 2, notes->height() / 2));
+    for (int i = 0; i < 3; ++i) {
+      QWheelEvent wheel(at, host.win()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+      QGuiApplication::sendEvent(host.win(), &wheel);
+    }
+    QTRY_VERIFY2(list->property("contentY").toReal() > before + 20, qPrintable(QString::number(list->property("contentY").toReal())));
+    QVERIFY(host.quiet());
+  }
+
   void emptyHistoryAndFailure() {
     FakeBackend backend;
     backend.onData("GET", "/customers/cu-5", {{"customer", {{"id", "cu-5"}, {"name", "Martha <b>Ayen</b>"}}}});
