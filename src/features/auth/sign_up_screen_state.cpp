@@ -1,16 +1,13 @@
 #include "sign_up_screen_state.h"
 
 #include "auth_repository.h"
+#include "clipboard.h"
 #include "door_style.h"
 #include "form_busy.h"
 #include "formatters.h"
 #include "image_picker.h"
 #include "password_rules.h"
 #include "router.h"
-#include "snack_bar_service.h"
-
-#include <QClipboard>
-#include <QGuiApplication>
 
 SignUpScreenState::SignUpScreenState(QObject *parent) : ScreenState(parent) {
   connect(&m_cooldown, &Countdown::secondsChanged, this, &SignUpScreenState::cooldownChanged);
@@ -218,10 +215,7 @@ void SignUpScreenState::back() {
   setStep(m_step == Step::code ? Step::email : Step::code);
 }
 
-void SignUpScreenState::copyPayId() {
-  if (QClipboard *clipboard = QGuiApplication::clipboard()) clipboard->setText(payId());
-  container().read(snackBarProvider).show(QStringLiteral("Copied to clipboard"));
-}
+void SignUpScreenState::copyPayId() { copyToClipboard(container(), payId()); }
 
 void SignUpScreenState::goToLogin() { container().read(routerProvider).go(QStringLiteral("/login")); }
 

@@ -1,11 +1,9 @@
 #include "two_factor_screen_state.h"
 
 #include "auth_repository.h"
+#include "clipboard.h"
 #include "form_busy.h"
 #include "snack_bar_service.h"
-
-#include <QClipboard>
-#include <QGuiApplication>
 
 TwoFactorScreenState::TwoFactorScreenState(QObject *parent) : ScreenState(parent) { setLoading(true); }
 
@@ -124,8 +122,7 @@ QCoro::Task<> TwoFactorScreenState::enableTask(QString code) {
 }
 
 void TwoFactorScreenState::copyBackupCodes() {
-  if (QClipboard *clipboard = QGuiApplication::clipboard()) clipboard->setText(m_backupCodes.join(QLatin1Char('\n')));
-  container().read(snackBarProvider).show(QStringLiteral("Backup codes copied to clipboard"));
+  copyToClipboard(container(), m_backupCodes.join(QLatin1Char('\n')), QStringLiteral("Backup codes copied to clipboard"));
 }
 
 void TwoFactorScreenState::finishEnable() {

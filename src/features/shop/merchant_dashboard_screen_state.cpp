@@ -1,6 +1,7 @@
 #include "merchant_dashboard_screen_state.h"
 
 #include "amounts.h"
+#include "clipboard.h"
 #include "core_providers.h"
 #include "formatters.h"
 #include "hero_balance_card_state.h"
@@ -8,8 +9,6 @@
 #include "router.h"
 #include "snack_bar_service.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QPointer>
 
 #include <algorithm>
@@ -160,8 +159,7 @@ void MerchantDashboardScreenState::verify() {
 
 void MerchantDashboardScreenState::copyPayId() {
   if (!m_shop || m_shop->payId.isEmpty()) return;
-  if (QClipboard *clipboard = QGuiApplication::clipboard()) clipboard->setText(m_shop->payId);
-  container().read(snackBarProvider).show(QStringLiteral("Copied to clipboard"));
+  copyToClipboard(container(), m_shop->payId);
 }
 
 void MerchantDashboardScreenState::openPayIdQr() {

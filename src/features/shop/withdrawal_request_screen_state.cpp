@@ -1,14 +1,13 @@
 #include "withdrawal_request_screen_state.h"
 
 #include "amounts.h"
+#include "clipboard.h"
 #include "formatters.h"
 #include "merchants_repository.h"
 #include "provider_container.h"
 #include "shop_balance.h"
 #include "snack_bar_service.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QPointer>
 
 WithdrawalRequestScreenState::WithdrawalRequestScreenState(QObject *parent)
@@ -166,8 +165,7 @@ void WithdrawalRequestScreenState::requestAnother() {
 
 void WithdrawalRequestScreenState::copyWithdrawCode() {
   if (!m_justMade) return;
-  if (QClipboard *clipboard = QGuiApplication::clipboard()) clipboard->setText(m_justMade->code);
-  snack(QStringLiteral("Copied to clipboard"));
+  copyToClipboard(container(), m_justMade->code);
 }
 
 // Cancelling.

@@ -1,4 +1,5 @@
 #include "../opened_page.h"
+#include "fake_clipboard.h"
 #include "merchant_dashboard_screen_state.h"
 #include "snack_bar_service.h"
 
@@ -116,8 +117,20 @@ private Q_SLOTS:
     QTRY_VERIFY(!d.state.loading());
     QCOMPARE(lines(d.state.balanceLines()), QStringList{"SSP 0"});
     QCOMPARE(d.state.payIdText(), QString());
+    FakeClipboard &clipboard = FakeClipboard::installIn(d.container());
     d.state.copyPayId();  // nothing to copy, nothing said
     QCOMPARE(d.snack(), QString());
+    QCOMPARE(clipboard.copies, 0);
+  }
+
+  void copiesThePayIdAsSent() {
+    FakeBackend backend;
+    Dashboard d(backend);
+    QVERIFY(d.opened());
+    FakeClipboard &clipboard = FakeClipboard::installIn(d.container());
+    d.state.copyPayId();
+    QCOMPARE(clipboard.text, QStringLiteral("4821730"));  // not as shown, "482 1730"
+    QCOMPARE(d.snack(), QStringLiteral("Copied to clipboard"));
   }
 
   // An ID-photo name that cannot be a file of the folder gives the grey box, and the page loads.

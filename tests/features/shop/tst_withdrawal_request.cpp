@@ -1,4 +1,5 @@
 #include "../opened_page.h"
+#include "fake_clipboard.h"
 #include "withdrawal_request_screen_state.h"
 
 #include <QtTest>
@@ -101,7 +102,9 @@ private Q_SLOTS:
     QCOMPARE(p.state.amountText(), QString());
     QCOMPARE(p.state.codeCard().value("hint").toString(), QStringLiteral("Give this code to the business"));
     QCOMPARE(p.state.codeCard().value("amountText").toString(), QStringLiteral("SSP 100"));
+    FakeClipboard &clipboard = FakeClipboard::installIn(p.container());
     p.state.copyWithdrawCode();
+    QCOMPARE(clipboard.text, QStringLiteral("QM2L8E"));
     QCOMPARE(p.takeSnack(), QStringLiteral("Copied to clipboard"));
 
     // the user's choice survives reloads; the form comes back with it

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "clipboard.h"
+#include "provider_container.h"
+
+#include <QString>
+
+#include <memory>
+
+// Keeps what was copied instead of putting it on the desktop's clipboard.
+class FakeClipboard : public Clipboard {
+public:
+  QString text;
+  int copies = 0;
+
+  void setText(const QString &t) override {
+    text = t;
+    ++copies;
+  }
+
+  // Puts a fake in the container (before its first read of the clipboard) and returns it.
+  static FakeClipboard &installIn(ProviderContainer &c) {
+    auto fake = std::make_unique<FakeClipboard>();
+    FakeClipboard &out = *fake;
+    c.override(clipboardProvider, std::unique_ptr<Clipboard>(std::move(fake)));
+    return out;
+  }
+};
