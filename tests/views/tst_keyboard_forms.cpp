@@ -191,6 +191,25 @@ private Q_SLOTS:
                                                                   "wait airtimeConfirmBuy",    "key Return",       "wait buyAnotherButton"}
                              << "POST /merchants/pay-bill"
                              << R"({"amount":50})";
+    // the look-up button is a Tab stop of its own: Return on it looks the account up
+    QTest::newRow("bills") << "u-shop"
+                           << "PayWithZarvoScreen" << QStringList{"click option_bill",
+                                                                  "wait billAvailable",
+                                                                  "click accountField",
+                                                                  "type 04512345678",
+                                                                  "key Tab",
+                                                                  "focus lookupButton",
+                                                                  "key Return",
+                                                                  "wait lookedUpName",
+                                                                  "tabTo billCurrency",
+                                                                  "type u",
+                                                                  "key Tab",
+                                                                  "focus billAmount.input",
+                                                                  "type 500",
+                                                                  "key Return",
+                                                                  "wait payAnotherButton"}
+                           << "POST /merchants/pay-bill"
+                           << R"({"amount":500,"currency":"SSP"})";
     QTest::newRow("cancel reason") << "u-manager"
                                    << "TransactionDetailScreen?transactionId=tx-0170"
                                    << QStringList{"click cancelButton", "focus cancelReasonField", "type Sender changed their mind",
@@ -249,32 +268,62 @@ private Q_SLOTS:
     QVERIFY(host.quiet());
   }
 
-  // A check that stops New Transfer while the teller is at its button, far below the error, in a
-  // low window: the error comes into view and the keyboard goes to the field at fault.
+  // A check that stops a form while the teller is at its button, far below the error, in a low
+  // window: the error comes into view and the keyboard goes to the field at fault.
+  void theStopIsSeenWhereTheTellerIs_data() {
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("new transfer") << "u-manager"
+                                  << "CreateTransactionScreen"
+                                  << QStringList{"wait destinationPicker",
+                                                 "click destinationPicker.input",
+                                                 "type Wau",
+                                                 "key Return",
+                                                 "key Tab",
+                                                 "type Achol Deng",
+                                                 "key Tab",
+                                                 "key Tab",
+                                                 "type Bol Garang",
+                                                 "tabTo createButton"}
+                                  << "Enter a valid amount"
+                                  << "amountField.input";
+    QTest::newRow("collect payment") << "u-agent"
+                                     << "CollectPaymentScreen"
+                                     << QStringList{"wait merchantPicker", "click merchantPicker.input", "type nile", "key Return",
+                                                    "tabTo collectButton"}
+                                     << "A valid amount greater than 0 is required"
+                                     << "amountField.input";
+  }
   void theStopIsSeenWhereTheTellerIs() {
+    QFETCH(QString, user);
+    QFETCH(QString, screen);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, error);
+    QFETCH(QString, field);
     RecordedDemo demo;
-    QVERIFY2(demo.start("u-manager"), qPrintable(demo.session.error));
+    QVERIFY2(demo.start(user), qPrintable(demo.session.error));
     PageHost host;
-    QQuickItem *page = host.open(demo.session.container(), "CreateTransactionScreen");
+    QQuickItem *page = host.open(demo.session.container(), screen);
     QVERIFY(page);
-    page->setHeight(520);  // a low window: the form scrolls
+    page->setHeight(420);  // a low window: the form scrolls
     QString why;
-    for (const QString &s : QStringList{"wait destinationPicker", "click destinationPicker.input", "type Wau", "key Return", "key Tab",
-                                        "type Achol Deng", "key Tab", "key Tab", "type Bol Garang", "tabTo createButton"})
-      QVERIFY2(step(host, s, why), qPrintable(s + ": " + why));
-    QQuickItem *error = host.waitFor("formError", nullptr, 50);
-    QVERIFY(!error);
+    for (const QString &s : steps) QVERIFY2(step(host, s, why), qPrintable(s + ": " + why));
+    QVERIFY(!findUsable(host.win()->contentItem(), "formError"));
     host.press(Qt::Key_Return);
-    QVERIFY(error = host.waitFor("formError"));
-    QCOMPARE(error->property("text").toString(), QStringLiteral("Enter a valid amount"));
-    QVERIFY(step(host, "focus amountField.input", why));
-    QQuickItem *flick = PageHost::flickableAround(error);
+    QQuickItem *shownError = host.waitFor("formError");
+    QVERIFY(shownError);
+    QCOMPARE(shownError->property("text").toString(), error);
+    QVERIFY2(step(host, "focus " + field, why), qPrintable(why));
+    QQuickItem *flick = PageHost::flickableAround(shownError);
     QVERIFY(flick);
     const auto inView = [flick](QQuickItem *item) {
       const QPointF top = item->mapToItem(flick, QPointF(0, 0));
       return top.y() >= 0 && top.y() + item->height() <= flick->height();
     };
-    QTRY_VERIFY(inView(error));
+    QTRY_VERIFY(inView(shownError));
     QVERIFY(demo.writes().empty());
     QVERIFY(host.quiet());
   }

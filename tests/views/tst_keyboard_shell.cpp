@@ -35,10 +35,14 @@ struct ShellSession {
       return false;
     }
     demo.t->store->values.insert(QStringLiteral("kelda_theme_mode"), theme);
-    if (!host.openApp(demo.container()) || !QTest::qWaitForWindowActive(host.win()) || !host.waitFor("sidebarMenu", nullptr, 10000)) {
+    if (!host.openApp(demo.container()) || !host.waitFor("sidebarMenu", nullptr, 10000)) {
       error = QStringLiteral("no shell");
       return false;
     }
+    // active before the first key: an activation that came later would take the keyboard's ring
+    // (a display without a window manager never activates it)
+    host.win()->requestActivate();
+    (void)QTest::qWaitForWindowActive(host.win(), 3000);
     return true;
   }
   QQuickWindow *win() { return host.win(); }
@@ -77,6 +81,7 @@ private Q_SLOTS:
     const QColor page = w->color();
     QVERIFY2(contrast(ringColour, sideBar) >= 3, qPrintable(ringColour.name() + " on " + sideBar.name()));
     QVERIFY2(contrast(ringColour, page) >= 3, qPrintable(ringColour.name() + " on " + page.name()));
+    s.host.shoot("focus-menu-" + theme);
 
     // Down to "New Transfer" (the fourth entry), Up and Down again, then Return opens it
     for (int i = 0; i < 3; ++i) s.host.press(Qt::Key_Down);
@@ -101,6 +106,27 @@ private Q_SLOTS:
     s.host.press(Qt::Key_F6);
     QTRY_COMPARE(focusName(w), QStringLiteral("backButton"));
     s.host.press(Qt::Key_Tab);
+    QTRY_COMPARE(focusName(w), QStringLiteral("destinationPicker.input"));
+    for (int i = 0; i < 8; ++i) s.host.press(Qt::Key_Tab);
+    QTRY_COMPARE(focusName(w), QStringLiteral("commissionMode"));
+    QTest::qWait(300);
+    s.host.shoot("focus-switch-" + theme);
+    s.host.press(Qt::Key_Tab);
+    s.host.press(Qt::Key_Tab);
+    QTRY_COMPARE(focusName(w), QStringLiteral("createButton"));
+    QTest::qWait(300);
+    s.host.shoot("focus-button-" + theme);
+    s.host.press(Qt::Key_Tab, Qt::ShiftModifier);
+    s.host.press(Qt::Key_Tab, Qt::ShiftModifier);
+    s.host.press(Qt::Key_Tab, Qt::ShiftModifier);
+    QTRY_COMPARE(focusName(w), QStringLiteral("commissionField.input"));
+    s.host.press(Qt::Key_Tab, Qt::ShiftModifier);
+    s.host.press(Qt::Key_Tab, Qt::ShiftModifier);
+    s.host.press(Qt::Key_Tab, Qt::ShiftModifier);
+    s.host.press(Qt::Key_Tab, Qt::ShiftModifier);
+    s.host.press(Qt::Key_Tab, Qt::ShiftModifier);
+    s.host.press(Qt::Key_Tab, Qt::ShiftModifier);
+    s.host.press(Qt::Key_Tab, Qt::ShiftModifier);
     QTRY_COMPARE(focusName(w), QStringLiteral("destinationPicker.input"));
     // Shift+F6 goes back the other way
     s.host.press(Qt::Key_F6, Qt::ShiftModifier);

@@ -32,6 +32,8 @@ Dialog {
     modal: true
     Overlay.modal: Rectangle { color: Theme.scrim }
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    // modal: the keys go to the calendar (Tab through it, Escape as "Cancel"), never behind it
+    focus: true
     onAboutToShow: {
         chosen = initialDate
         showMonth(ViewRules.startMonth(initialDate, firstDate, lastDate))

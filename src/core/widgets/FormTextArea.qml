@@ -10,6 +10,7 @@ TextArea {
         const next = area.nextItemInFocusChain(forward)
         if (next && next !== area) next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
     }
-    Keys.onTabPressed: moveFocus(true)
+    // Shift+Tab comes as Backtab from a keyboard, as Tab with Shift from some senders
+    Keys.onTabPressed: event => moveFocus(!(event.modifiers & Qt.ShiftModifier))
     Keys.onBacktabPressed: moveFocus(false)
 }

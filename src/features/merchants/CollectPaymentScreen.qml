@@ -12,7 +12,17 @@ ListPage {
     error: screen.error
     hasError: screen.hasError
 
-    CollectPaymentScreenState { id: screen }
+    CollectPaymentScreenState {
+        id: screen
+        onStopped: field => Qt.callLater(page.showStop, field)
+    }
+    // The error at the top of the view, the keyboard in the field at fault.
+    function showStop(field) {
+        const at = ({ merchant: picker, amount: amountField, account: accountField })[field]
+        if (at) at.focusInput()
+        const top = formError.mapToItem(flick.contentItem, 0, 0).y - 16
+        flick.contentY = Math.max(0, Math.min(top, flick.contentHeight - flick.height))
+    }
     Component.onCompleted: screen.load()
 
     PinConfirmDialog { pinState: screen.pinDialog }
@@ -54,7 +64,7 @@ ListPage {
                 Keys.onReturnPressed: event => collectButton.pressFromForm(event)
                 Keys.onEnterPressed: event => collectButton.pressFromForm(event)
 
-                SheetError { objectName: "formError"; text: screen.formError }
+                SheetError { id: formError; objectName: "formError"; text: screen.formError }
 
                 SearchableDropDown {
                     id: picker
@@ -76,6 +86,7 @@ ListPage {
                         Layout.fillWidth: true
                         spacing: 8
                         LabeledField {
+                            id: accountField
                             objectName: "accountField"
                             Layout.fillWidth: true
                             label: screen.accountLabel
@@ -146,6 +157,7 @@ ListPage {
                         onChosen: code => screen.currency = code
                     }
                     LabeledField {
+                        id: amountField
                         objectName: "amountField"
                         Layout.fillWidth: true
                         Layout.alignment: Qt.AlignBottom

@@ -20,7 +20,7 @@ CollectPaymentScreenState::CollectPaymentScreenState(QObject *parent)
     : ScreenState(parent), m_pin(this),
       m_money(QStringLiteral("We could not confirm whether this payment was recorded. Check the shop's payments on its page before "
                              "collecting again."),
-              this, [this](const QString &line) { setFormError(line); }) {
+              this, [this](const QString &line) { stop(line, {}); }) {
   setLoading(true);
 }
 
@@ -175,10 +175,11 @@ QCoro::Task<> CollectPaymentScreenState::runLookup(QString merchantId, QString r
 void CollectPaymentScreenState::collect() {
   if (m_submitting || m_result) return;
   const Merchant *m = selectedMerchant();
-  if (!m) return setFormError(QStringLiteral("Select a merchant"));
+  if (!m) return stop(QStringLiteral("Select a merchant"), QStringLiteral("merchant"));
   const auto amount = parsedAmount();
-  if (!amount) return setFormError(QStringLiteral("A valid amount greater than 0 is required"));
-  if (m->accountFieldLabel && m_accountRef.trimmed().isEmpty()) return setFormError(QStringLiteral("Enter the ") + *m->accountFieldLabel);
+  if (!amount) return stop(QStringLiteral("A valid amount greater than 0 is required"), QStringLiteral("amount"));
+  if (m->accountFieldLabel && m_accountRef.trimmed().isEmpty())
+    return stop(QStringLiteral("Enter the ") + *m->accountFieldLabel, QStringLiteral("account"));
   setFormError({});
   const QString name = m->name.isEmpty() ? QStringLiteral("this merchant") : m->name;
   const QString message = QStringLiteral("Collect ") + m_currency + QLatin1Char(' ') + formatWhole(*amount) + QStringLiteral(" for ") +
@@ -197,8 +198,13 @@ void CollectPaymentScreenState::collect() {
 QCoro::Task<> CollectPaymentScreenState::collectWithoutPin() {
   QPointer<CollectPaymentScreenState> self(this);
   auto got = co_await settle(doCollect(std::nullopt));
-  if (self && got.refusal) setFormError(*got.refusal);
+  if (self && got.refusal) stop(*got.refusal, {});
   got.rethrow();
+}
+
+void CollectPaymentScreenState::stop(const QString &message, const QString &field) {
+  setFormError(message);
+  Q_EMIT stopped(field);
 }
 
 QCoro::Task<> CollectPaymentScreenState::doCollect(std::optional<QString> pin) {

@@ -127,8 +127,12 @@ Q_SIGNALS:
   void merchantsChanged();
   void formChanged();
   void resultChanged();
+  // The form stopped with an error: the page brings it into view and, for a check, the keyboard
+  // to its field ("merchant", "amount", "account"; empty for the server's answer).
+  void stopped(const QString &field);
 
 private:
+  void stop(const QString &message, const QString &field);
   const Merchant *selectedMerchant() const;
   const Merchant *previewMerchant() const;
   std::optional<double> parsedAmount() const;

@@ -31,7 +31,7 @@ Dialog {
             wrapMode: Text.Wrap
             color: Theme.textSecondary
         }
-        TextArea {
+        FormTextArea {
             id: reason
             objectName: "rejectReason"
             Layout.fillWidth: true
