@@ -227,6 +227,22 @@ private Q_SLOTS:
                                                        "focus pinField", "key Escape"}
                                         << ""
                                         << "{}";
+    // on the summary, Return presses the button the keyboard is on: "Cancel" sends nothing
+    QTest::newRow("summary cancelled") << "u-shop"
+                                       << "SendMoneyScreen" << QStringList{"click payIdField",
+                                                                           "type 3159264",
+                                                                           "key Return",
+                                                                           "wait sendForm",
+                                                                           "tabTo amountField.input",
+                                                                           "type 100",
+                                                                           "key Return",
+                                                                           "wait confirmSend",
+                                                                           "key Tab",
+                                                                           "focus confirmCancel",
+                                                                           "key Return",
+                                                                           "focus amountField.input"}
+                                       << ""
+                                       << "{}";
     QTest::newRow("branch name sheet") << "u-admin"
                                        << "BranchesScreen"
                                        << QStringList{"click addBranch", "focus branchNameField.input", "type Yei Road", "key Return"}
