@@ -4,6 +4,8 @@
 #include "service_plugins.h"
 #include "signal_latch.h"
 
+#include <QIODevice>
+
 SystemPrinterTransport::SystemPrinterTransport(std::chrono::milliseconds connectLimit, QObject *parent)
     : PrinterTransport(parent), m_connectLimit(connectLimit) {}
 
