@@ -8,7 +8,6 @@
 #include "provider_container.h"
 #include "receipt_line.h"
 #include "receipt_printer.h"
-#include "transaction.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -24,6 +23,7 @@
 class Clock;
 class PlainHttpClient;
 class SecureStorageService;
+struct Transaction;
 
 // Prints the four paper receipts on the saved printer or on one the user picks (which is then
 // saved). Every operation completes with a PrintResult and never raises. `page` is the calling

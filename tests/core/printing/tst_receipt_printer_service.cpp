@@ -4,6 +4,7 @@
 #include "printer_selection_sheet_state.h"
 #include "receipt_printer_service.h"
 #include "test_container.h"
+#include "transaction.h"
 
 #include <QBuffer>
 #include <QPainter>

@@ -4,6 +4,7 @@
 #include "formatters.h"
 #include "receipt_printer_service.h"
 #include "test_container.h"
+#include "transaction.h"
 
 #include <httplib.h>
 
