@@ -2,9 +2,29 @@
 # headers, so the files of a folder are compiled a few at a time as one translation unit. The
 # generated batch files include their members by paths relative to the build folder, so that a
 # compiler cache serves another clone of the checkout. KELDA_COMPILE_TOGETHER=OFF compiles each file
-# alone.
+# alone (the test files too), so that an edited header rebuilds only the files that include it.
 option(KELDA_COMPILE_TOGETHER "Compile the source files of a folder together, a few to a translation unit" ON)
 set(KELDA_COMPILE_TOGETHER_SIZE 8 CACHE STRING "Source files to a translation unit")
+
+# A file compiled alone spends much of its time reading the same library headers: precompiled once
+# per target, they are read back in a moment. They come first in every file of the target, which
+# hides an include a file left out; turn them off to see one.
+option(KELDA_PRECOMPILE_HEADERS "Precompile the Qt, QCoro and json headers nearly every file includes" OFF)
+if(KELDA_PRECOMPILE_HEADERS)
+  # the compiler cache finds the precompiled header through it when it falls back to the preprocessor
+  add_compile_options($<$<CXX_COMPILER_ID:GNU>:-fpch-preprocess>)
+endif()
+# none of the project's own headers, so an edit of one rebuilds only what includes it
+set(KELDA_PRECOMPILED_HEADERS
+  <QDateTime> <QList> <QObject> <QPointer> <QQmlEngine> <QString> <QTimer> <QUrl> <QVariant> <QVariantMap>
+  <qcoro/qcorotask.h> <nlohmann/json.hpp> <functional> <memory> <optional>)
+
+# kelda_precompile_headers(TARGET [HEADER...]): the headers above and HEADER, precompiled for TARGET.
+function(kelda_precompile_headers target)
+  if(KELDA_PRECOMPILE_HEADERS)
+    target_precompile_headers(${target} PRIVATE ${KELDA_PRECOMPILED_HEADERS} ${ARGN})
+  endif()
+endfunction()
 
 # kelda_compile_together(TARGET FILE...): the .cpp files among FILE, a target's sources, are built in
 # batches of the files of one folder.
