@@ -1,10 +1,13 @@
 #include "screen_state.h"
 
 #include "api_exception.h"
+#include "core_providers.h"
 #include "data_error.h"
 #include "provider_container.h"
 #include "qml_container.h"
 #include "uncaught_error.h"
+
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -39,6 +42,15 @@ QCoro::Task<> ScreenState::runLoad(QCoro::Task<> fetch) {
     setLoading(false);
   }
   if (escaped) std::rethrow_exception(escaped);
+}
+
+void ScreenState::startSilentReload(std::function<QCoro::Task<>()> reload) {
+  m_silentReload = std::move(reload);
+  if (!m_silentTimer) {
+    m_silentTimer = new QTimer(this);
+    connect(m_silentTimer, &QTimer::timeout, this, [this] { start(m_silentReload()); });
+  }
+  m_silentTimer->start(container().read(appConfigProvider).timing.silentReload);
 }
 
 std::optional<QString> ScreenState::unreadableFailure(const std::exception_ptr &escaped) {

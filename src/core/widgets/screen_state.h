@@ -10,10 +10,12 @@
 #include <QQmlParserStatus>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
 class ProviderContainer;
+class QTimer;
 
 // The base of every screen's state: loading, error, and the container it reads services from
 // (the engine's in the app, a test's own in tests).
@@ -84,6 +86,9 @@ protected:
     if (self && !got.done) noteQuietFailure(ticket, unreadableFailure(got.escaped));
     got.rethrow();
   }
+  // From now on, `reload` (a background load: runNewestQuietly) starts every silentReload of the
+  // container's Timing, until the page goes. Called again, it replaces `reload` and starts over.
+  void startSilentReload(std::function<QCoro::Task<>()> reload);
   // For a load that keeps its answer itself (one made of several requests): a ticket taken when it
   // starts, and whether its answer may be kept once in (as runNewestQuietly's).
   quint64 takeLoadTicket() { return ++m_loadTicket; }
@@ -107,4 +112,6 @@ private:
   quint64 m_loadTicket = 0;   // the last load started
   quint64 m_fullTicket = 0;   // the last load started with the spinner
   quint64 m_shownTicket = 0;  // the load whose answer is shown
+  QTimer *m_silentTimer = nullptr;
+  std::function<QCoro::Task<>()> m_silentReload;
 };

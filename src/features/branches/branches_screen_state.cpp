@@ -3,7 +3,6 @@
 #include "api_exception.h"
 #include "branch_form_sheet_state.h"
 #include "branches_repository.h"
-#include "core_providers.h"
 #include "formatters.h"
 #include "opening_balance_sheet_state.h"
 #include "snack_bar_service.h"
@@ -14,7 +13,6 @@
 
 BranchesScreenState::BranchesScreenState(QObject *parent) : ViewerScreenState(parent) {
   setLoading(true);
-  connect(&m_reload, &QTimer::timeout, this, [this] { start(silentReload()); });
   m_cards.follow(this, &BranchesScreenState::viewChanged, [this] { return branches(); });
 }
 
@@ -88,7 +86,7 @@ QVariantList BranchesScreenState::branches() {
 void BranchesScreenState::open() {
   followSession();
   load();
-  m_reload.start(container().read(appConfigProvider).timing.silentReload);
+  startSilentReload([this] { return silentReload(); });
 }
 
 void BranchesScreenState::load() {

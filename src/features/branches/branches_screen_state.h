@@ -7,7 +7,6 @@
 #include <qcoro/qcorotask.h>
 
 #include <QList>
-#include <QTimer>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -59,5 +58,4 @@ private:
 
   QList<Branch> m_list;
   KeyedListModel m_cards{this};
-  QTimer m_reload;
 };

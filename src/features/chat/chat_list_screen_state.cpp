@@ -1,7 +1,6 @@
 #include "chat_list_screen_state.h"
 
 #include "chat_repository.h"
-#include "core_providers.h"
 #include "formatters.h"
 #include "path.h"
 #include "router.h"
@@ -10,7 +9,6 @@
 
 ChatListScreenState::ChatListScreenState(QObject *parent) : ScreenState(parent) {
   setLoading(true);
-  connect(&m_reload, &QTimer::timeout, this, [this] { start(silentReload()); });
   m_rows.follow(this, &ChatListScreenState::viewChanged, [this] { return rows(); });
 }
 
@@ -79,7 +77,7 @@ QString ChatListScreenState::note() const {
 
 void ChatListScreenState::open() {
   load();
-  m_reload.start(container().read(appConfigProvider).timing.silentReload);
+  startSilentReload([this] { return silentReload(); });
 }
 
 void ChatListScreenState::load() {

@@ -9,7 +9,6 @@
 
 #include <QList>
 #include <QString>
-#include <QTimer>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -66,5 +65,4 @@ private:
   QList<ChatContact> m_contacts;
   ListSearch m_search;
   KeyedListModel m_rows{this, KeyedListModel::kindKey};
-  QTimer m_reload;
 };

@@ -1,9 +1,7 @@
 #include "role_dashboard_state.h"
 
 #include "api_exception.h"
-#include "app_config.h"
 #include "branch_table.h"
-#include "core_providers.h"
 #include "dashboard_repository.h"
 #include "dashboard_rows.h"
 #include "formatters.h"
@@ -46,7 +44,6 @@ QVariantMap card(const char *icon, const char *label, const QString &value, cons
 
 RoleDashboardState::RoleDashboardState(QObject *parent) : ViewerScreenState(parent) {
   setLoading(true);
-  connect(&m_reload, &QTimer::timeout, this, [this] { start(silentReload()); });
   m_rows.follow(this, &RoleDashboardState::viewChanged, [this] { return rows(); });
 }
 
@@ -188,7 +185,7 @@ void RoleDashboardState::open() {
   followSession();
   load();
   start(loadHoldings());
-  m_reload.start(container().read(appConfigProvider).timing.silentReload);
+  startSilentReload([this] { return silentReload(); });
 }
 
 void RoleDashboardState::load() {

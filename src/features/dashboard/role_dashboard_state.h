@@ -11,7 +11,6 @@
 
 #include <QList>
 #include <QStringList>
-#include <QTimer>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -71,5 +70,4 @@ private:
   std::optional<DashboardStats> m_stats;
   QList<Merchant> m_holdings;
   KeyedListModel m_rows{this, KeyedListModel::kindKey};
-  QTimer m_reload;
 };

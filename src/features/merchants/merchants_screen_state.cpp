@@ -2,8 +2,6 @@
 
 #include "amounts.h"
 #include "api_exception.h"
-#include "app_config.h"
-#include "core_providers.h"
 #include "formatters.h"
 #include "merchant_balance_rows.h"
 #include "merchants_repository.h"
@@ -19,7 +17,6 @@
 
 MerchantsScreenState::MerchantsScreenState(QObject *parent) : ViewerScreenState(parent) {
   setLoading(true);
-  connect(&m_reload, &QTimer::timeout, this, [this] { start(runNewestQuietly(fetch(), [this](Lists lists) { keep(std::move(lists)); })); });
   m_cards.follow(this, &MerchantsScreenState::viewChanged, [this] { return cards(); });
   m_requestRows.follow(this, &MerchantsScreenState::viewChanged, [this] { return requests(); });
 }
@@ -91,7 +88,7 @@ bool MerchantsScreenState::prepareEdit(EditMerchantSheetState *sheet, const QStr
 void MerchantsScreenState::open() {
   followSession();
   load();
-  m_reload.start(container().read(appConfigProvider).timing.silentReload);
+  startSilentReload([this] { return runNewestQuietly(fetch(), [this](Lists lists) { keep(std::move(lists)); }); });
 }
 
 void MerchantsScreenState::load() {

@@ -10,7 +10,6 @@
 
 #include <QList>
 #include <QString>
-#include <QTimer>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -72,7 +71,6 @@ private:
   QList<Merchant> m_merchants;
   QList<SentLinkRequest> m_requests;
   std::optional<QString> m_cancelling;
-  QTimer m_reload;
   KeyedListModel m_requestRows{this};
   KeyedListModel m_cards{this};
 };

@@ -16,10 +16,6 @@
 
 MerchantDashboardScreenState::MerchantDashboardScreenState(QObject *parent) : ViewerScreenState(parent), m_check(this) {
   setLoading(true);
-  connect(&m_reload, &QTimer::timeout, this, [this] {
-    // a refusal changes nothing; the error of a failed full load stays
-    start(runNewestQuietly(fetch(), [this](Loaded l) { keep(std::move(l)); }));
-  });
   m_requestRows.follow(this, &MerchantDashboardScreenState::shopChanged, [this] { return linkRequestRows(); });
 }
 
@@ -99,7 +95,10 @@ void MerchantDashboardScreenState::setCode(const QString &c) {
 void MerchantDashboardScreenState::open() {
   followSession();
   load();
-  m_reload.start(container().read(appConfigProvider).timing.silentReload);
+  startSilentReload([this] {
+    // a refusal changes nothing; the error of a failed full load stays
+    return runNewestQuietly(fetch(), [this](Loaded l) { keep(std::move(l)); });
+  });
 }
 
 QCoro::Task<MerchantDashboardScreenState::Loaded> MerchantDashboardScreenState::fetch() {

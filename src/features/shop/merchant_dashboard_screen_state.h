@@ -12,7 +12,6 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -93,5 +92,4 @@ private:
   QString m_code;
   TicketCheckState m_check;
   KeyedListModel m_requestRows{this};
-  QTimer m_reload;
 };
