@@ -172,6 +172,8 @@ struct SendMoney : ActionOn<SendMoneyScreenState> {
   PinConfirmDialogState *pin() override { return state.pinDialog(); }
   bool busy() override { return state.sending(); }
   QString text() override { return state.sendError(); }
+  // every key of a send's result may be missing: a success status is a send done
+  bool readsReply() const override { return false; }
 };
 
 struct PayBill : ActionOn<PayWithZarvoScreenState> {

@@ -191,11 +191,8 @@ QCoro::Task<SendMoneyResult> MerchantsRepository::sendMoney(QString payId, QStri
   putMoney(body, amount, currency);
   body["pin"] = toStd(pin);
   const Json reply = co_await m_api.post(path("merchants", "send"), std::move(body));
-  // every key of the result may be missing, so a body that is no result at all would read as one:
-  // a send the server carried out has a reference
-  SendMoneyResult sent = ApiClient::unwrap(reply, SendMoneyResult::fromJson);
-  if (sent.referenceCode.isEmpty()) throw DataError(QStringLiteral("send: no referenceCode"));
-  co_return sent;
+  // every key of the result may be missing: a success without a reference is a send done
+  co_return ApiClient::unwrap(reply, SendMoneyResult::fromJson);
 }
 
 QCoro::Task<WithdrawalRequest> MerchantsRepository::requestWithdrawal(QString organizationId, double amount, QString currency) {

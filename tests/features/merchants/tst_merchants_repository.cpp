@@ -17,7 +17,6 @@ template <class T> QCoro::Task<> awaitAndDrop(QCoro::Task<T> task) { co_await ta
 
 const QByteArray kList = R"({"success":true,"data":[]})";
 const QByteArray kRecord = R"({"success":true,"data":{"id":"x1"}})";
-// a send's answer is read only with its reference
 const QByteArray kSentRecord = R"({"success":true,"data":{"referenceCode":"SM-1"}})";
 const QByteArray kName = R"({"success":true,"data":{"name":"Deng Garang"}})";
 const QByteArray kNothing = R"({"success":true,"data":null})";
@@ -299,6 +298,33 @@ private Q_SLOTS:
     QCOMPARE(run(repo.linkBusiness(link)), QStringLiteral("Request sent to Juba Buses"));
     backend.onJson("POST", "/merchants/link", 200, {{"success", false}, {"message", "Pay ID not found"}});
     QCOMPARE(failureOf([&] { run(repo.linkBusiness(link)); }), QStringLiteral("api:Pay ID not found"));
+  }
+
+  // A send the server says succeeded is done, whichever keys its result lacks; only an answer that
+  // is no result at all cannot be read.
+  void sendReplies_data() {
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("reference");  // "data" when the answer cannot be read
+    QTest::newRow("with its reference") << kSentRecord << "SM-1";
+    QTest::newRow("without a reference") << QByteArray(R"({"success":true,"data":{"amount":75.25,"currency":"USD"}})") << "";
+    QTest::newRow("an empty result") << QByteArray(R"({"success":true,"data":{}})") << "";
+    QTest::newRow("no result at all") << QByteArray(R"({"success":true,"message":"Sent"})") << "";
+    QTest::newRow("a result that is no object") << QByteArray(R"({"success":true,"data":"sent"})") << "data";
+  }
+  void sendReplies() {
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, reference);
+    FakeBackend backend;
+    TestContainer t(backend.serverBase());
+    auto &repo = t.container.read(merchantsRepositoryProvider);
+    backend.on("POST", "/merchants/send", FakeBackend::Reply{200, reply.toStdString(), "application/json"});
+    QString got;
+    try {
+      got = run(repo.sendMoney("1234567", "o1", 75.25, "USD", "4321")).referenceCode;
+    } catch (const DataError &) {
+      got = QStringLiteral("data");
+    }
+    QCOMPARE(got, reference);
   }
 
   void listsKeepInactiveMerchantsAndRefuseMalformedReplies() {

@@ -88,6 +88,30 @@ private Q_SLOTS:
     QVERIFY(host.quiet());
   }
 
+  // The server says the send succeeded but gives no reference: the money went, the receipt shows.
+  void aSendWithoutAReferenceIsSent() {
+    FakeBackend backend;
+    backend.onData("GET", "/merchants/me", kMoneyShop);
+    backend.onData("GET", "/merchants/lookup-peer/3159264", kPeer);
+    backend.onData("POST", "/merchants/send", {{"amount", 100}, {"fee", 2}, {"currency", "SSP"}, {"recipientName", "Munuki Pharmacy"}});
+    SignedIn session(backend, userJson("COMPANY"));
+    QVERIFY(session.ready());
+    PageHost host;
+    QVERIFY(host.open(session.t.container, "SendMoneyScreen"));
+    QVERIFY(host.type("payIdField", "3159264"));
+    host.press(Qt::Key_Return);
+    QTRY_COMPARE(textIn(host.waitFor("peerName")), QStringLiteral("Munuki Pharmacy"));
+    QVERIFY(host.type("amountField", "100"));
+    QVERIFY(host.click("sendButton"));
+    QVERIFY(host.click("confirmSend"));
+    QVERIFY(host.type("pinField", "1234"));
+    host.press(Qt::Key_Return);
+    QTRY_COMPARE(textIn(host.waitFor("sentLine")), QStringLiteral("Sent SSP 100 to Munuki Pharmacy"));
+    QCOMPARE(textIn(host.waitFor("sentRef")), QStringLiteral("Ref: "));
+    QVERIFY(!findUsable(host.win()->contentItem(), "sendError"));
+    QVERIFY(host.quiet());
+  }
+
   // The Pay ID as the client shows it, blanks and all, finds the shop; the card stays while the
   // field names that shop.
   void aPayIdAsShownFindsTheShop_data() {
