@@ -184,7 +184,7 @@ SecurityFormPage {
         }
     }
 
-    // the roles that print receipts: the saved printer, a new choice, or forgetting it
+    // every role prints: the saved printer, a new choice, or forgetting it
     ReceiptPrinterEntryState { id: printer; objectName: "printerState" }
     property alias printer: printer
     SettingsSectionTitle { visible: printer.shown; text: "Printing" }

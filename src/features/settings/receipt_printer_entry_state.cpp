@@ -8,18 +8,15 @@
 
 ReceiptPrinterEntryState::ReceiptPrinterEntryState(QObject *parent) : ViewerScreenState(parent) {}
 
-bool ReceiptPrinterEntryState::printsFor(AppRole role) {
-  return role == AppRole::admin || role == AppRole::manager || role == AppRole::agent;
-}
-
 QString ReceiptPrinterEntryState::subtitleFor(const std::optional<QString> &printerName) {
   if (!printerName) return QStringLiteral("None — you will be asked to choose at the next print");
   return printerName->isEmpty() ? QStringLiteral("Unnamed printer") : *printerName;
 }
 
 bool ReceiptPrinterEntryState::shown() {
-  const auto u = viewer();
-  return u && printsFor(u->role);
+  // every role prints: the staff their transfer and payment receipts, a shop its Pay ID slip, and
+  // the platform administrator that slip from the shop dashboard it is shown too
+  return viewer().has_value();
 }
 
 QCoro::Task<> ReceiptPrinterEntryState::attach() {

@@ -7,8 +7,9 @@
 
 #include <QString>
 
-// The settings page's "Receipt printer" entry for the roles that print receipts: it shows the
-// saved printer and lets the user choose another (through the printer choice sheet) or forget it.
+// The settings page's "Receipt printer" entry, for every signed-in user (each role prints): it
+// shows the saved printer and lets the user choose another (through the printer choice sheet) or
+// forget it.
 class ReceiptPrinterEntryState : public ViewerScreenState {
   Q_OBJECT
   QML_ELEMENT
@@ -19,7 +20,6 @@ class ReceiptPrinterEntryState : public ViewerScreenState {
 public:
   explicit ReceiptPrinterEntryState(QObject *parent = nullptr);
 
-  static bool printsFor(AppRole role);
   // The saved printer's name, or what stands for none.
   static QString subtitleFor(const std::optional<QString> &printerName);
 

@@ -40,7 +40,7 @@ private Q_SLOTS:
     QTest::addColumn<QString>("logo");
     QTest::newRow("superAdmin") << "SUPER_ADMIN"
                                 << "Super Admin"
-                                << "account password" << false << "org-old.png";
+                                << "account password printer" << false << "org-old.png";
     QTest::newRow("admin") << "ADMIN"
                            << "Admin"
                            << "account password printer" << true << "org-old.png";
@@ -55,7 +55,7 @@ private Q_SLOTS:
                            << "account pin printer" << false << "org-old.png";
     QTest::newRow("company") << "COMPANY"
                              << "Personal / Business"
-                             << "account password pin" << true << "shop-old.png";
+                             << "account password pin printer" << true << "shop-old.png";
   }
   void entriesByRole() {
     QFETCH(QString, role);

@@ -73,6 +73,24 @@ private Q_SLOTS:
     QVERIFY(host.quiet());
   }
 
+  // Every role prints (a shop its Pay ID slip), so every role can change the printer it picked.
+  void receiptPrinterEntryForEveryRole_data() {
+    QTest::addColumn<QString>("role");
+    for (const char *role : {"SUPER_ADMIN", "ADMIN", "MANAGER", "AGENT", "COMPANY"}) QTest::newRow(role) << role;
+  }
+  void receiptPrinterEntryForEveryRole() {
+    QFETCH(QString, role);
+    AuthScreens a;
+    a.signIn(testUser(role.toLatin1().constData()));
+    PageHost host;
+    QQuickItem *page = host.open(a.container(), "SettingsScreen");
+    QVERIFY(page);
+    QQuickItem *entry = host.waitFor("receiptPrinterEntry");
+    QVERIFY(entry);
+    QCOMPARE(entry->property("title").toString(), QStringLiteral("Receipt printer"));
+    QVERIFY(host.quiet());
+  }
+
   // The avatar opens the picker only where the logo can be changed.
   void avatarTap_data() {
     QTest::addColumn<QString>("role");
