@@ -24,11 +24,26 @@ QString formatRate(double rate) {
   return s;
 }
 
-QString formatWhole(double amount) {
-  if (!std::isfinite(amount)) return QStringLiteral("0");
-  double r = std::round(amount);  // halves away from zero, on both sides
-  if (r == 0) r = 0;              // no "-0"
+namespace {
+
+QString wholeText(double r) {
+  if (r == 0) r = 0;  // no "-0"
   char buf[400];
   const auto res = std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed);
   return QString::fromLatin1(buf, int(res.ptr - buf));
+}
+
+}  // namespace
+
+QString formatWhole(double amount) {
+  if (!std::isfinite(amount)) return QStringLiteral("0");
+  return wholeText(std::round(amount));  // halves away from zero, on both sides
+}
+
+QString formatWholeHalvesUp(double amount) {
+  if (!std::isfinite(amount)) return QStringLiteral("0");
+  // floor(amount + 0.5) would round 0.49999999999999994 up: the fraction is compared instead
+  double r = std::floor(amount);
+  if (amount - r >= 0.5) r += 1;
+  return wholeText(r);
 }

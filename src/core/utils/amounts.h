@@ -12,5 +12,10 @@ std::optional<double> parseDecimal(const QString &text);
 // (5 gives "5.0", 2.5 gives "2.5").
 QString formatRate(double rate);
 
-// An amount rounded to a whole number, halves upward, no grouping (1500.5 gives "1501").
+// An amount rounded to a whole number, halves away from zero, no grouping (1500.5 gives "1501",
+// -1500.5 gives "-1501").
 QString formatWhole(double amount);
+
+// The same with halves upward, towards plus infinity (1500.5 gives "1501", -1500.5 gives "-1500"):
+// the rule of withdrawal holds.
+QString formatWholeHalvesUp(double amount);

@@ -15,7 +15,7 @@ void HoldFundsSheetState::setUpFor(const PlatformShop &shop) {
   }
   const ShopWithdrawalHold &first = shop.withdrawalHolds.first();
   setCurrency(first.currency);
-  setAmountText(formatWhole(first.amount));
+  setAmountText(formatWholeHalvesUp(first.amount));
   setReasonText(first.reason.value_or(QString()));
 }
 

@@ -38,7 +38,7 @@ QList<PlatformShop> ShopsTabState::filtered(const QList<PlatformShop> &shops, co
 }
 
 QString ShopsTabState::holdLine(const ShopWithdrawalHold &hold) {
-  QString line = hold.currency + QLatin1Char(' ') + formatWhole(hold.amount) + QStringLiteral(" on hold");
+  QString line = hold.currency + QLatin1Char(' ') + formatWholeHalvesUp(hold.amount) + QStringLiteral(" on hold");
   if (hold.reason && !hold.reason->isEmpty()) line += QStringLiteral(" — ") + *hold.reason;
   return line;
 }

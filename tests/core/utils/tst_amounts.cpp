@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <cmath>
+
 Q_DECLARE_METATYPE(std::optional<double>)
 
 class TestAmounts : public QObject {
@@ -78,6 +80,24 @@ private Q_SLOTS:
     QFETCH(double, amount);
     QFETCH(QString, expected);
     QCOMPARE(formatWhole(amount), expected);
+  }
+
+  void wholeHalvesUp_data() {
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("half goes up") << 1500.5 << "1501";
+    QTest::newRow("below half") << 1500.49 << "1500";
+    QTest::newRow("just below half") << 0.49999999999999994 << "0";
+    QTest::newRow("no grouping") << 1234567.0 << "1234567";
+    QTest::newRow("negative half goes up too") << -1500.5 << "-1500";
+    QTest::newRow("negative above half goes down") << -1500.51 << "-1501";
+    QTest::newRow("minus a half is zero") << -0.5 << "0";
+    QTest::newRow("not a number") << std::nan("") << "0";
+  }
+  void wholeHalvesUp() {
+    QFETCH(double, amount);
+    QFETCH(QString, expected);
+    QCOMPARE(formatWholeHalvesUp(amount), expected);
   }
 };
 

@@ -290,6 +290,24 @@ private Q_SLOTS:
                             "will be removed — they'll need to register again to come back."));
   }
 
+  // A hold's amount, on its line and in the sheet, is rounded to a whole number with halves upward.
+  void holdsRoundHalvesUp_data() {
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a half") << 1500.5 << "1501";
+    QTest::newRow("below a half") << 1500.49 << "1500";
+    QTest::newRow("a half below zero") << -1500.5 << "-1500";
+    QTest::newRow("minus a half") << -0.5 << "0";
+  }
+  void holdsRoundHalvesUp() {
+    QFETCH(double, amount);
+    QFETCH(QString, shown);
+    QCOMPARE(ShopsTabState::holdLine(ShopWithdrawalHold{"SSP", amount, QString()}), "SSP " + shown + " on hold");
+    HoldFundsSheetState sheet;
+    sheet.setUpFor(shopOf({{"id", "s9"}, {"withdrawal_holds", Json::array({{{"currency", "SSP"}, {"amount", amount}}})}}));
+    QCOMPARE(sheet.amountText(), shown);
+  }
+
   // The sheet starts from the first hold, whatever its currency; a new currency keeps the fields.
   void holdSheetPrefill() {
     FakeBackend backend;
