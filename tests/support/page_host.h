@@ -228,6 +228,16 @@ inline QQuickItem *findUsable(QQuickItem *root, const QString &name) {
   return nullptr;
 }
 
+// The first visible item below `root` (itself included) of class `cls` (a QML type's C++ base)
+// whose text is `text`.
+inline QQuickItem *findWithText(QQuickItem *root, const QString &text, const char *cls = "QQuickText") {
+  if (!root->isVisible()) return nullptr;
+  if (root->inherits(cls) && root->property("text").toString() == text) return root;
+  for (QQuickItem *child : root->childItems())
+    if (QQuickItem *found = findWithText(child, text, cls)) return found;
+  return nullptr;
+}
+
 // The first item below `root` (itself included) whose QML type name begins with `typePrefix`
 // ("ShopCard_QMLTYPE").
 inline QQuickItem *findByType(QQuickItem *root, const char *typePrefix) {

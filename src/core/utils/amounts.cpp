@@ -4,6 +4,57 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// A decimal number as written: its significant digits and the power of ten of the last one
+// ("120.50" is 1205 × 10^-1). Zero has no digits and no sign.
+struct Written {
+  bool negative = false;
+  std::string digits;
+  long long exponent = 0;
+  bool operator==(const Written &) const = default;
+};
+
+// Reads [sign] digits [. digits] [e [sign] digits]; nothing for anything else.
+std::optional<Written> writtenOf(std::string_view s) {
+  Written w;
+  size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) w.negative = s[i++] == '-';
+  long long fraction = 0;
+  bool point = false;
+  for (; i < s.size(); ++i) {
+    if (s[i] >= '0' && s[i] <= '9') {
+      w.digits += s[i];
+      if (point) ++fraction;
+    } else if (s[i] == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  long long exponent = 0;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    bool down = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) down = s[i++] == '-';
+    // past a million the number is no finite double anyway
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
+      if (exponent < 1'000'000) exponent = exponent * 10 + (s[i] - '0');
+    if (down) exponent = -exponent;
+  }
+  if (i != s.size()) return std::nullopt;
+  const size_t first = w.digits.find_first_not_of('0');
+  if (first == std::string::npos) return Written{};
+  const size_t last = w.digits.find_last_not_of('0');
+  w.exponent = exponent - fraction + (long long)(w.digits.size() - 1 - last);
+  w.digits = w.digits.substr(first, last + 1 - first);
+  return w;
+}
+
+}  // namespace
 
 std::optional<double> parseDecimal(const QString &text) {
   // the same grammar the lenient readers use for numbers sent as text
@@ -11,6 +62,13 @@ std::optional<double> parseDecimal(const QString &text) {
   if (!n) return std::nullopt;
   const double d = n->toDouble();
   if (!std::isfinite(d)) return std::nullopt;
+  // the number the double holds, in its shortest form, must be the one typed: more digits than it
+  // keeps would be shown, sent and stored as another amount
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, d);
+  const auto held = writtenOf(std::string_view(buf, size_t(res.ptr - buf)));
+  const auto typed = writtenOf(text.trimmed().toStdString());
+  if (!held || !typed || !(*held == *typed)) return std::nullopt;
   return d;
 }
 

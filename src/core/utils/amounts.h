@@ -5,7 +5,9 @@
 #include <optional>
 
 // A typed amount or rate: trimmed, then a plain decimal number ("12.5", "-5", "1e3").
-// Thousands separators, hex, "nan", "inf" and empty text give nothing; so does overflow.
+// Thousands separators, hex, "nan", "inf" and empty text give nothing; so does overflow, and so
+// does a number the double cannot hold as written (more digits than it keeps: 20 of them, or
+// 9007199254740993), which would otherwise be shown and sent as another.
 std::optional<double> parseDecimal(const QString &text);
 
 // A commission rate as the screens write it: the shortest form with at least one decimal

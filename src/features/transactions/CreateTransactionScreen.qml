@@ -16,7 +16,7 @@ Page {
     }
     function showStop(field) {
         const at = ({ senderName: senderNameField, recipientName: recipientNameField, destination: destinationPicker,
-                      amount: amountField })[field]
+                      amount: amountField, commission: commissionField })[field]
         if (at) at.focusInput()
         // the error at the top of the view (the field under it shows too where the view is tall
         // enough): the reason is read first
@@ -139,6 +139,7 @@ Page {
                     }
                 }
                 FormattedField {
+                    id: commissionField
                     objectName: "commissionField"
                     Layout.fillWidth: true
                     label: "Commission %"
@@ -176,7 +177,7 @@ Page {
                                 text: modelData.text
                                 textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
-                                color: modelData.grey ? Theme.textSecondary : Theme.text
+                                color: modelData.error ? Theme.error : (modelData.grey ? Theme.textSecondary : Theme.text)
                                 font.weight: modelData.grey ? Font.Normal : Font.Medium
                             }
                         }

@@ -13,6 +13,7 @@
 #include "transaction_repository.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 
 namespace {
 
@@ -70,9 +71,19 @@ double CreateTransactionScreenState::submitAmount() const {
   return m_included ? t - (t * rate() / 100) : t;
 }
 
+std::optional<QString> CreateTransactionScreenState::commissionRefusal() const {
+  const QString text = m_commission.trimmed();
+  // a lone point is no commission at all; digits are one, and must read as written
+  if (text.contains(QRegularExpression(QStringLiteral("[0-9]"))) && !parseDecimal(text)) return QStringLiteral("Enter a valid commission");
+  // the recipient would receive nothing, or less than nothing
+  if (m_included && rate() >= 100) return QStringLiteral("An included commission must be below 100%");
+  return std::nullopt;
+}
+
 QVariantList CreateTransactionScreenState::summaryLines() const {
   const double t = typed();
   if (!(t > 0)) return {};
+  if (const auto refusal = commissionRefusal()) return {QVariantMap{{QStringLiteral("text"), *refusal}, {QStringLiteral("error"), true}}};
   const double f = fee();
   const auto money = [this](double v) { return formatMoney(m_currency, v); };
   if (!m_included)
@@ -156,6 +167,7 @@ void CreateTransactionScreenState::submit() {
   if (m_recipientName.trimmed().isEmpty()) return stop(QStringLiteral("Recipient name is required"), QStringLiteral("recipientName"));
   if (!m_destination) return stop(QStringLiteral("Select a destination branch"), QStringLiteral("destination"));
   if (!(typed() > 0)) return stop(QStringLiteral("Enter a valid amount"), QStringLiteral("amount"));
+  if (const auto refusal = commissionRefusal()) return stop(*refusal, QStringLiteral("commission"));
   setError({});
   m_money.proceed([this] {
     if (!m_submitting) start(send());

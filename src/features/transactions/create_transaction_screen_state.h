@@ -65,6 +65,9 @@ public:
   double rate() const;
   double fee() const;
   double submitAmount() const;
+  // Why the commission typed cannot go with the transfer (a number the client cannot hold as
+  // written, or 100 % or more taken out of the amount); none when it can.
+  std::optional<QString> commissionRefusal() const;
 
   // The amount field after an edit: what it shows now and where the caret is ({text, caret}).
   Q_INVOKABLE QVariantMap editAmount(const QString &text, int caret);

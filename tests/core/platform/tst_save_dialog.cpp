@@ -17,15 +17,6 @@ QByteArray contents(const QString &path) {
 
 int dirCount(const QString &folder) { return QDir(folder).entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot).size(); }
 
-// The first visible item of class `cls` (a QML type's C++ base) reading `text` under `root`.
-QQuickItem *withText(QQuickItem *root, const char *cls, const QString &text) {
-  if (!root->isVisible()) return nullptr;
-  if (root->inherits(cls) && root->property("text").toString() == text) return root;
-  for (QQuickItem *child : root->childItems())
-    if (QQuickItem *found = withText(child, cls, text)) return found;
-  return nullptr;
-}
-
 }  // namespace
 
 // "Share" of the Pay ID page through the desktop's save dialog, as Qt draws it where the system has
@@ -78,7 +69,7 @@ class TestSaveDialog : public QObject {
   }
   static QQuickItem *dialogPart(PageHost &host, const char *cls, const QString &text) {
     QQuickItem *dialog = drawnItem(host);
-    return dialog ? withText(dialog, cls, text) : nullptr;
+    return dialog ? findWithText(dialog, text, cls) : nullptr;
   }
   static bool clickPart(PageHost &host, const char *cls, const QString &text, bool twice = false) {
     QQuickItem *item = nullptr;

@@ -21,7 +21,21 @@ private Q_SLOTS:
     QTest::newRow("leading point") << ".5" << std::optional(0.5);
     QTest::newRow("trailing point") << "5." << std::optional(5.0);
     QTest::newRow("zero") << "0" << std::optional(0.0);
-    QTest::newRow("long integer") << "123456789012345678901234" << std::optional(123456789012345678901234.0);
+    // what a double holds as written, and what it does not
+    QTest::newRow("fifteen digits with cents") << "1234567890123.45" << std::optional(1234567890123.45);
+    QTest::newRow("the largest whole number held") << "9007199254740992" << std::optional(9007199254740992.0);
+    QTest::newRow("one more is not held") << "9007199254740993" << none;
+    QTest::newRow("twenty digits") << "12345678901234567890" << none;
+    QTest::newRow("long integer") << "123456789012345678901234" << none;
+    QTest::newRow("seventeen digits that read back") << "123456789012345.67" << std::optional(123456789012345.67);
+    QTest::newRow("cents past what is held") << "12345678901234567.89" << none;
+    QTest::newRow("trailing zeros") << "150.500" << std::optional(150.5);
+    QTest::newRow("leading zeros") << "007.5" << std::optional(7.5);
+    QTest::newRow("a tenth") << "0.1" << std::optional(0.1);
+    QTest::newRow("a large exponent") << "1e23" << std::optional(1e23);
+    QTest::newRow("a large exponent with more digits than held") << "1.2345678901234567891e23" << none;
+    QTest::newRow("too small to hold") << "1e-400" << none;
+    QTest::newRow("minus zero") << "-0" << std::optional(-0.0);
     QTest::newRow("thousands separator") << "1,000" << none;
     QTest::newRow("decimal comma") << "2,5" << none;
     QTest::newRow("inner blank") << "1 000" << none;

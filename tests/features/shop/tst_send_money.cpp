@@ -55,7 +55,8 @@ private Q_SLOTS:
 
   void badAmountsOpenNoDialog_data() {
     QTest::addColumn<QString>("amount");
-    for (const char *t : {"", "0", "-5", "abc", "NaN", "Infinity"}) QTest::newRow(t) << QString::fromLatin1(t);
+    // the last: more digits than the client holds as written
+    for (const char *t : {"", "0", "-5", "abc", "NaN", "Infinity", "12345678901234567890"}) QTest::newRow(t) << QString::fromLatin1(t);
   }
   void badAmountsOpenNoDialog() {
     QFETCH(QString, amount);

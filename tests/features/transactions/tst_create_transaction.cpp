@@ -194,12 +194,58 @@ private Q_SLOTS:
         << "1,234.5"
         << "2" << false << "SSP" << QStringList{"Total charged from sender: SSP 1,259.19 (amount SSP 1,234.5 + commission SSP 24.69)"}
         << R"({"senderName":"Achol Deng","recipientName":"Bol Garang","amount":1234.5,"fee":24.69,"currency":"SSP","destinationBranchId":"b-wau"})";
-    // the server decides what a rate above 100 means
-    QTest::newRow("rate above 100 included")
+    // on top the server decides what a rate above 100 means; included, it is refused (below)
+    QTest::newRow("rate above 100 on top")
         << "100"
-        << "150" << true << "SSP"
-        << QStringList{"Sender pays (total): SSP 100", "Recipient receives (after commission): SSP -50", "Commission: SSP 150"}
-        << R"({"senderName":"Achol Deng","recipientName":"Bol Garang","amount":-50.0,"fee":150.0,"currency":"SSP","destinationBranchId":"b-wau"})";
+        << "150" << false << "SSP" << QStringList{"Total charged from sender: SSP 250 (amount SSP 100 + commission SSP 150)"}
+        << R"({"senderName":"Achol Deng","recipientName":"Bol Garang","amount":100.0,"fee":150.0,"currency":"SSP","destinationBranchId":"b-wau"})";
+    QTest::newRow("just below 100 included")
+        << "100"
+        << "99.5" << true << "SSP"
+        << QStringList{"Sender pays (total): SSP 100", "Recipient receives (after commission): SSP 0.5", "Commission: SSP 99.5"}
+        << R"({"senderName":"Achol Deng","recipientName":"Bol Garang","amount":0.5,"fee":99.5,"currency":"SSP","destinationBranchId":"b-wau"})";
+  }
+
+  // An amount or a commission the client cannot hold as written, and an included commission of
+  // 100 % or more, are refused in the summary's place and on "Create Transfer"; nothing is sent.
+  void amountsAndCommissionsRefused_data() {
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<bool>("included");
+    QTest::addColumn<QString>("summary");  // empty: none shown
+    QTest::addColumn<QString>("error");
+    const QString included = QStringLiteral("An included commission must be below 100%");
+    QTest::newRow("twenty digits") << "12,345,678,901,234,567,890"
+                                   << "5" << false << ""
+                                   << "Enter a valid amount";
+    QTest::newRow("one past the whole numbers held") << "9,007,199,254,740,993"
+                                                     << "5" << true << ""
+                                                     << "Enter a valid amount";
+    QTest::newRow("a commission longer than held") << "1,000"
+                                                   << "5.00000000000000000001" << false << "Enter a valid commission"
+                                                   << "Enter a valid commission";
+    QTest::newRow("included at 100") << "1,000"
+                                     << "100" << true << included << included;
+    QTest::newRow("included above 100") << "100"
+                                        << "150" << true << included << included;
+  }
+  void amountsAndCommissionsRefused() {
+    QFETCH(QString, amount);
+    QFETCH(QString, rate);
+    QFETCH(bool, included);
+    QFETCH(QString, summary);
+    QFETCH(QString, error);
+    FakeBackend backend;
+    OpenedCreate s(backend, userJson("MANAGER", "b-own"));
+    QVERIFY(s.open());
+    s.fill();
+    s.state.editAmount(amount, int(amount.size()));
+    s.state.editCommission(rate, int(rate.size()));
+    s.state.setCommissionIncluded(included);
+    QCOMPARE(textsOf(s.state.summaryLines()), summary.isEmpty() ? QStringList() : QStringList{summary});
+    s.state.submit();
+    QCOMPARE(s.state.error(), error);
+    QVERIFY(creations(backend).empty());
   }
   void commissionModes() {
     QFETCH(QString, amount);

@@ -94,6 +94,44 @@ bool settled(QObject *state) {
 class TestTransferViews : public QObject {
   Q_OBJECT
 private Q_SLOTS:
+  // An amount beyond what the client holds as written shows no summary and is refused on
+  // "Create Transfer"; so is an included commission of 100 % or more, named in the summary's place.
+  void refusedAmountAndCommission() {
+    DemoSession demo;
+    QVERIFY2(demo.start("u-manager"), qPrintable(demo.error));
+    PageHost host;
+    QQuickItem *page = host.open(demo.container(), "CreateTransactionScreen");
+    QVERIFY(page);
+    QVERIFY(host.waitFor("destinationPicker", nullptr, 10000));
+    QVERIFY(typeInto(host, "senderNameField.input", "Achol Deng"));
+    QVERIFY(typeInto(host, "recipientNameField.input", "Bol Garang"));
+    QVERIFY(typeInto(host, "destinationPicker.input", "Wau"));
+    host.press(Qt::Key_Return);
+    QVERIFY(typeInto(host, "amountField.input", "12345678901234567890"));
+    QCOMPARE(textOf(host, "amountField.input"), QStringLiteral("12,345,678,901,234,567,890"));
+    QVERIFY(!shown(host, "feeSummary"));
+    QVERIFY(clickOn(host, "createButton"));
+    QTRY_COMPARE(textOf(host, "formError"), QStringLiteral("Enter a valid amount"));
+
+    QVERIFY(clickOn(host, "amountField.input"));
+    host.press(Qt::Key_A, Qt::ControlModifier);
+    typeText(host, "500");
+    QVERIFY(clickOn(host, "commissionField.input"));
+    host.press(Qt::Key_A, Qt::ControlModifier);
+    typeText(host, "200");
+    QVERIFY(clickOn(host, "commissionMode.1"));
+    QQuickItem *summary = host.waitFor("feeSummary");
+    QVERIFY(summary);
+    QTRY_VERIFY(findWithText(summary, "An included commission must be below 100%"));
+    QVERIFY(!findWithText(summary, "Recipient receives (after commission): SSP -500"));
+    host.shoot("transfer-commission-refused");
+    QVERIFY(clickOn(host, "createButton"));
+    QTRY_COMPARE(textOf(host, "formError"), QStringLiteral("An included commission must be below 100%"));
+    QTest::qWait(100);
+    QVERIFY(!demo.container().read(routerProvider).location().startsWith("/transactions/tx"));
+    QVERIFY(host.quiet());
+  }
+
   // The form typed into: the first failing check, the amount field's grouping and caret, the
   // commission field's rule, the mode switch and the summary, then the transfer's own page.
   void newTransferForm() {
