@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 
 // Stands in for a view that failed to build; the rest of the window keeps working.

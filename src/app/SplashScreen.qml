@@ -96,7 +96,7 @@ Item {
                             height: 128
                             source: Assets.logo
                             fillMode: Image.PreserveAspectFit
-                            sourceSize: Qt.size(256, 256)
+                            sourceSize: Qt.size(256, 256) // qmllint disable type
                             smooth: true
                         }
                     }

@@ -1,5 +1,6 @@
 import QtQuick
-import QtQuick.Controls
+// for the Overlay attached type, which Qt 6.4's qmllint does not count as a use
+import QtQuick.Controls // qmllint disable unused-imports
 import Kelda
 
 // Wraps the page area. Pointer and key activity keeps the session alive (the rules watch the window's
@@ -21,7 +22,7 @@ Item {
 
     Rectangle {
         objectName: "idleCover"
-        parent: gate.Overlay.overlay ? gate.Overlay.overlay : gate
+        parent: gate.Overlay.overlay ? gate.Overlay.overlay : gate // qmllint disable type
         anchors.fill: parent
         z: 1000000
         color: "black"

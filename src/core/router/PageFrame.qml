@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Kelda
 
 // One page of a PageStack: opaque, fading and sliding with the ease-out curve. A page whose file
@@ -21,7 +20,7 @@ Rectangle {
     // the page on top, while this one is covered
     property Item coverer: null
     // hidden once the page on top is fully in place; kept alive for when it comes back
-    visible: !(covered && coverer !== null && coverer.shown >= 1)
+    visible: !(covered && coverer !== null && coverer.shown >= 1) // qmllint disable type
     enabled: !covered && !leaving
     transform: Translate { y: (1 - frame.shown) * 0.02 * frame.height }
 

@@ -24,7 +24,7 @@ Item {
     signal retry()
 
     readonly property string phase: ViewRules.asyncPhase(loading, hasError, hasValue)
-    readonly property Item contentItem: contentLoader.item
+    readonly property Item contentItem: contentLoader.item // qmllint disable type
 
     BusyIndicator {
         anchors.centerIn: parent

@@ -20,7 +20,7 @@ Drawer {
     signal finished(var result)
 
     function submitFrom(event) {
-        if (sheet.submitButton) sheet.submitButton.pressFromForm(event)
+        if (sheet.submitButton) sheet.submitButton.pressFromForm(event) // qmllint disable type
     }
     function finish(value) {
         result = value

@@ -115,12 +115,12 @@ Dialog {
         TextButton {
             objectName: picker.objectName.length > 0 ? picker.objectName + ".cancel" : ""
             text: "Cancel"
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
         }
         TextButton {
             objectName: picker.objectName.length > 0 ? picker.objectName + ".ok" : ""
             text: "OK"
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
         }
     }
     onAccepted: picked(new Date(chosen.getFullYear(), chosen.getMonth(), chosen.getDate()))

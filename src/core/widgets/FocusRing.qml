@@ -63,7 +63,7 @@ Item {
         const f = Window.activeFocusItem
         return f && f.visualFocus === true ? f : null
     }
-    readonly property Item frame: target && target.focusFrame instanceof Item ? target.focusFrame : target
+    readonly property Item frame: target && target.focusFrame instanceof Item ? target.focusFrame : target // qmllint disable type
 
     ButtonKeys { window: host.Window.window }
 
@@ -80,7 +80,7 @@ Item {
         height: parent ? parent.height + 2 * outset : 0
         z: 1000
         color: "transparent"
-        radius: parent && parent.radius !== undefined ? parent.radius + outset
+        radius: parent && parent.radius !== undefined ? parent.radius + outset // qmllint disable type
                 : (parent && parent.background && parent.background.radius !== undefined ? parent.background.radius + outset : 4)
         border.width: 2
         border.color: Theme.primary

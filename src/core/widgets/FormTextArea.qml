@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Kelda
 
 // A text area that Tab and Shift+Tab leave, as every field of a form; Return still starts a new
 // line.

@@ -139,6 +139,7 @@ Item {
             Repeater {
                 model: rule.shownLines
                 RowLayout {
+                    id: entry
                     required property var modelData
                     spacing: 10
                     Rectangle {
@@ -150,7 +151,7 @@ Item {
                             id: code
                             objectName: "heroLineCurrency"
                             anchors.centerIn: parent
-                            text: modelData.currency
+                            text: entry.modelData.currency
                             textFormat: Text.PlainText
                             font.pixelSize: 11
                             font.bold: true
@@ -160,7 +161,7 @@ Item {
                     Label {
                         objectName: "heroLineAmount"
                         Layout.fillWidth: true
-                        text: modelData.amount
+                        text: entry.modelData.amount
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font.pixelSize: 26

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Kelda
 
 // The frame of a list page: a title bar, then the page's AsyncView: a centred spinner while

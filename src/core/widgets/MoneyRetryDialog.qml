@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Kelda
 
 // Asks once more before a request whose last outcome is unknown goes again: shown while the

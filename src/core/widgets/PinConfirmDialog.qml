@@ -24,7 +24,7 @@ Dialog {
     onClosed: if (pinState && pinState.isOpen) pinState.cancel()
 
     Shortcut {
-        sequence: StandardKey.Cancel
+        sequence: StandardKey.Cancel // qmllint disable unqualified
         enabled: dialog.visible
         onActivated: if (dialog.pinState) dialog.pinState.cancel()
     }

@@ -27,12 +27,13 @@ ComboBox {
         color: box.enabled ? Theme.text : Theme.grey
     }
     delegate: ItemDelegate {
+        id: option
         required property var modelData
         required property int index
         width: ListView.view ? ListView.view.width : box.width
         highlighted: box.highlightedIndex === index
         contentItem: Label {
-            text: String(modelData)
+            text: String(option.modelData)
             textFormat: Text.PlainText
             elide: Text.ElideRight
             color: Theme.text

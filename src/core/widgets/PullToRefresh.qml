@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Kelda
 
 // Pull-to-refresh for a list: place it over the top of the list and point `target` at the
 // list. Dragging the list down past the threshold and letting go fires refresh; while

@@ -141,12 +141,13 @@ ColumnLayout {
             currentIndex: popup.highlighted
             ScrollBar.vertical: ScrollBar {}
             delegate: ItemDelegate {
+                id: option
                 required property var modelData
                 required property int index
                 width: ListView.view.width
                 highlighted: index === popup.highlighted
                 contentItem: Label {
-                    text: modelData.label
+                    text: option.modelData.label
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: Theme.text
