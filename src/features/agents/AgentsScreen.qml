@@ -55,6 +55,7 @@ ListPage {
         model: screen.rows
         onRefresh: screen.load()
         delegate: Loader {
+            id: entry
             required property var modelData
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
             sourceComponent: modelData.kind === "header" ? headerRow : cardRow
@@ -64,7 +65,7 @@ ListPage {
                     spacing: 8
                     Icon { name: "store"; size: 16; color: Theme.primary }
                     Label {
-                        text: modelData.text
+                        text: entry.modelData.text
                         textFormat: Text.PlainText
                         font.pixelSize: 12
                         font.weight: Font.DemiBold
@@ -76,16 +77,16 @@ ListPage {
             Component {
                 id: cardRow
                 AgentCard {
-                    agent: modelData.card
-                    onUnlock: screen.unlock(modelData.card.id)
-                    onReport: screen.openActivityReport(modelData.card.id, modelData.card.name)
+                    agent: entry.modelData.card
+                    onUnlock: screen.unlock(entry.modelData.card.id)
+                    onReport: screen.openActivityReport(entry.modelData.card.id, entry.modelData.card.name)
                     onResetPin: {
-                        pinDialog.agentId = modelData.card.id
-                        pinDialog.text = screen.resetPinText(modelData.card.name)
+                        pinDialog.agentId = entry.modelData.card.id
+                        pinDialog.text = screen.resetPinText(entry.modelData.card.name)
                         pinDialog.open()
                     }
-                    onEdit: page.openForm(modelData.card.id)
-                    onToggle: screen.toggleActive(modelData.card.id)
+                    onEdit: page.openForm(entry.modelData.card.id)
+                    onToggle: screen.toggleActive(entry.modelData.card.id)
                 }
             }
         }

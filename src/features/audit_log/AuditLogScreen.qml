@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Kelda
 
 // "/audit-log": who did what, searched on the server, one page at a time.

@@ -47,6 +47,7 @@ Rectangle {
             }
 
             RoundButton {
+                id: unlockButton
                 Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: 16
                 implicitWidth: 96
@@ -56,7 +57,7 @@ Rectangle {
                 Accessible.name: "Unlock"
                 background: Rectangle {
                     radius: width / 2
-                    color: Qt.rgba(1, 1, 1, parent.down ? 0.26 : (parent.hovered ? 0.2 : 0.14))
+                    color: Qt.rgba(1, 1, 1, unlockButton.down ? 0.26 : (unlockButton.hovered ? 0.2 : 0.14))
                     border.width: 1
                     border.color: Qt.rgba(1, 1, 1, 0.35)
                 }

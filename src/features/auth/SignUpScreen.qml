@@ -136,8 +136,8 @@ SecurityFormPage {
 
     Connections {
         target: form
-        function onFocusBox(box) { boxes.itemAt(box).box.forceActiveFocus() }
-        function onStepChanged() { if (form.step === "code") boxes.itemAt(0).box.forceActiveFocus() }
+        function onFocusBox(box) { boxes.itemAt(box).box.forceActiveFocus() } // qmllint disable type
+        function onStepChanged() { if (form.step === "code") boxes.itemAt(0).box.forceActiveFocus() } // qmllint disable type
     }
 
     // details step

@@ -16,6 +16,7 @@ RowLayout {
     Repeater {
         model: 3
         RowLayout {
+            id: entry
             required property int index
             Layout.fillWidth: index < 2
             spacing: 0
@@ -26,31 +27,31 @@ RowLayout {
                     width: 30
                     height: 30
                     radius: 15
-                    color: index <= steps.position ? steps.accent : Theme.grey
+                    color: entry.index <= steps.position ? steps.accent : Theme.grey
                     Label {
                         anchors.centerIn: parent
-                        text: String(index + 1)
+                        text: String(entry.index + 1)
                         color: "white"
                         font.bold: true
                     }
                 }
                 Label {
                     Layout.alignment: Qt.AlignHCenter
-                    text: steps.labels[index]
+                    text: steps.labels[entry.index]
                     textFormat: Text.PlainText
                     font.pixelSize: 12
-                    color: index <= steps.position ? steps.accent : Theme.grey
+                    color: entry.index <= steps.position ? steps.accent : Theme.grey
                 }
             }
             Rectangle {
-                visible: index < 2
+                visible: entry.index < 2
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignTop
                 Layout.topMargin: 14
                 Layout.leftMargin: 6
                 Layout.rightMargin: 6
                 height: 2
-                color: index < steps.position ? steps.accent : Theme.grey
+                color: entry.index < steps.position ? steps.accent : Theme.grey
             }
         }
     }

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Kelda
 
 // "/branches": every branch with its balances; the administrator manages them from here.

@@ -22,17 +22,18 @@ ListCard {
         Repeater {
             model: card.summary.columns || []
             delegate: Column {
+                id: entry
                 required property var modelData
                 width: (columns.width - 2 * columns.spacing) / 3
                 spacing: 2
                 Label {
-                    text: modelData.caption
+                    text: entry.modelData.caption
                     textFormat: Text.PlainText
                     font.pixelSize: 11
                     color: Theme.textSecondary
                 }
                 Repeater {
-                    model: modelData.lines
+                    model: entry.modelData.lines
                     delegate: Label {
                         required property string modelData
                         text: modelData
@@ -43,8 +44,8 @@ ListCard {
                     }
                 }
                 Label {
-                    visible: modelData.lines.length === 0
-                    text: modelData.placeholder
+                    visible: entry.modelData.lines.length === 0
+                    text: entry.modelData.placeholder
                     textFormat: Text.PlainText
                     font.pixelSize: 13
                     color: Theme.textSecondary

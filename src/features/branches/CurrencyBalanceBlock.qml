@@ -50,6 +50,7 @@ ColumnLayout {
     }
 
     Rectangle {
+        id: closingBox
         readonly property color tone: block.balance.closingNegative ? Theme.red : Theme.indigo
         Layout.fillWidth: true
         implicitHeight: closingColumn.implicitHeight + 20
@@ -76,7 +77,7 @@ ColumnLayout {
                     textFormat: Text.PlainText
                     font.bold: true
                     font.pixelSize: 16
-                    color: parent.parent.parent.tone
+                    color: closingBox.tone
                 }
             }
             Label {

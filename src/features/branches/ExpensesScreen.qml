@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Kelda
 
 // "/expenses": a manager's branch expenses, or every branch's for the administrator with the
@@ -48,23 +47,24 @@ ListPage {
         model: screen.rows
         onRefresh: screen.load()
         delegate: Loader {
+            id: entry
             required property var modelData
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
             sourceComponent: ({ title: titleRow, summary: summaryRow, gap: gapRow, empty: emptyRow, expense: expenseRow })[modelData.kind]
-            Component { id: titleRow; SectionHeader { text: modelData.text } }
-            Component { id: summaryRow; BreakdownCard { summary: modelData.item } }
+            Component { id: titleRow; SectionHeader { text: entry.modelData.text } }
+            Component { id: summaryRow; BreakdownCard { summary: entry.modelData.item } }
             Component { id: gapRow; Item { implicitHeight: 8 } }
             Component {
                 id: emptyRow
                 Label {
-                    text: modelData.text
+                    text: entry.modelData.text
                     textFormat: Text.PlainText
                     color: Theme.textSecondary
                     horizontalAlignment: Text.AlignHCenter
                     topPadding: 24
                 }
             }
-            Component { id: expenseRow; ExpenseCard { expense: modelData.item } }
+            Component { id: expenseRow; ExpenseCard { expense: entry.modelData.item } }
         }
     }
 }

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Kelda
 
 // "/supply": cash supplies between branches, by section, with a manager's decisions.
@@ -50,22 +49,23 @@ ListPage {
         model: screen.rows
         onRefresh: screen.load()
         delegate: Loader {
+            id: entry
             required property var modelData
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
             sourceComponent: modelData.kind === "card" ? cardRow : (modelData.kind === "title" ? titleRow : emptyRow)
             Component {
                 id: cardRow
                 SupplyCard {
-                    supply: modelData.card
+                    supply: entry.modelData.card
                     deciding: screen.deciding
-                    onDecide: d => screen.act(modelData.card.id, d)
+                    onDecide: d => screen.act(entry.modelData.card.id, d)
                 }
             }
-            Component { id: titleRow; SectionHeader { text: modelData.text } }
+            Component { id: titleRow; SectionHeader { text: entry.modelData.text } }
             Component {
                 id: emptyRow
                 Label {
-                    text: modelData.text
+                    text: entry.modelData.text
                     textFormat: Text.PlainText
                     color: Theme.textSecondary
                     horizontalAlignment: Text.AlignHCenter

@@ -105,7 +105,7 @@ Item {
                         // A message that arrives changes the list, which takes the keyboard for itself
                         // (or builds its bubbles anew): the editor takes it back from the list, the
                         // window or the editor it replaces, with its caret where it stood.
-                        readonly property ListView list: root.ListView.view
+                        readonly property ListView list: root.ListView.view // qmllint disable type
                         // (later: the bubble's message and place come once it is made)
                         Component.onCompleted: Qt.callLater(takeKeysBack)
                         onActiveFocusChanged: if (!activeFocus) Qt.callLater(takeKeysBack)
@@ -115,7 +115,7 @@ Item {
                                             || (f !== editor && f.objectName === editor.objectName)
                             if (!editor.visible || !dropped) return
                             editor.forceActiveFocus()
-                            if (editor.list && editor.list.editCaret >= 0 && editor.list.editCaret <= editor.length)
+                            if (editor.list && editor.list.editCaret >= 0 && editor.list.editCaret <= editor.length) // qmllint disable type
                                 editor.cursorPosition = editor.list.editCaret
                         }
                         onCursorPositionChanged: if (activeFocus && list) list.editCaret = cursorPosition

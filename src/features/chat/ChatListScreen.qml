@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Kelda
 
 // "/chat": the contacts grouped by role with their last message and unread count; reloaded
@@ -40,6 +39,7 @@ ListPage {
         spacing: 8
         onRefresh: screen.load()
         delegate: Loader {
+            id: entry
             required property var modelData
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
             sourceComponent: modelData.kind === "title" ? groupTitle : contactCard
@@ -47,7 +47,7 @@ ListPage {
                 id: groupTitle
                 Label {
                     topPadding: 8
-                    text: modelData.text
+                    text: entry.modelData.text
                     textFormat: Text.PlainText
                     font.pixelSize: 12
                     font.bold: true
@@ -58,8 +58,8 @@ ListPage {
             Component {
                 id: contactCard
                 ChatContactCard {
-                    card: modelData.card
-                    onClicked: screen.openContact(modelData.card.id)
+                    card: entry.modelData.card
+                    onClicked: screen.openContact(entry.modelData.card.id)
                 }
             }
         }
