@@ -31,6 +31,7 @@ ListCard {
         Repeater {
             model: card.tiles
             Rectangle {
+                id: entry
                 required property var modelData
                 readonly property color tone: modelData.negative ? Theme.red : Theme.indigo
                 width: 260
@@ -45,7 +46,7 @@ ListCard {
                     anchors.margins: 16
                     spacing: 2
                     Label {
-                        text: modelData.currency
+                        text: entry.modelData.currency
                         textFormat: Text.PlainText
                         font.bold: true
                         color: "white"
@@ -60,12 +61,12 @@ ListCard {
                     Label {
                         objectName: "holdingsTotal"
                         Layout.fillWidth: true
-                        text: modelData.total
+                        text: entry.modelData.total
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font.pixelSize: 22
                         font.bold: true
-                        color: modelData.negative ? "#FECACA" : "white"
+                        color: entry.modelData.negative ? "#FECACA" : "white"
                     }
                 }
             }

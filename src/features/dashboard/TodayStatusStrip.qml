@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
 
 // The hero card's footer: a rounded bar of one segment per state above 0, as wide as its
 // count, and under it a legend of the same states.
@@ -58,6 +57,7 @@ ColumnLayout {
         Repeater {
             model: strip.states
             Row {
+                id: entry
                 required property var modelData
                 spacing: 6
                 Rectangle {
@@ -65,11 +65,11 @@ ColumnLayout {
                     width: 8
                     height: 8
                     radius: 4
-                    color: modelData.color
+                    color: entry.modelData.color
                 }
                 Label {
                     objectName: "legendText"
-                    text: modelData.legend
+                    text: entry.modelData.legend
                     textFormat: Text.PlainText
                     font.pixelSize: 12
                     color: "white"

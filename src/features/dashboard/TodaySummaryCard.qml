@@ -18,19 +18,20 @@ ListCard {
     Repeater {
         model: card.states
         RowLayout {
+            id: entry
             required property var modelData
             Layout.fillWidth: true
             Layout.topMargin: 6
             spacing: 8
-            Rectangle { width: 10; height: 10; radius: 5; color: modelData.color }
+            Rectangle { width: 10; height: 10; radius: 5; color: entry.modelData.color }
             Label {
                 Layout.fillWidth: true
-                text: modelData.label
+                text: entry.modelData.label
                 textFormat: Text.PlainText
                 color: Theme.textSecondary
             }
             Label {
-                text: modelData.figure
+                text: entry.modelData.figure
                 textFormat: Text.PlainText
                 font.bold: true
                 color: Theme.text

@@ -1,6 +1,4 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Layouts
 import Kelda
 
 // "/fraud-alerts": the unreviewed alerts or all of them, one server page at a time.

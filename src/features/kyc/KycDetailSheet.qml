@@ -37,19 +37,20 @@ BottomSheet {
     Repeater {
         model: sheet.detail.rows || []
         delegate: RowLayout {
+            id: entry
             required property var modelData
             Layout.fillWidth: true
             spacing: 0
             Label {
                 Layout.preferredWidth: 110
                 Layout.alignment: Qt.AlignTop
-                text: modelData.label
+                text: entry.modelData.label
                 textFormat: Text.PlainText
                 color: Theme.textSecondary
             }
             Label {
                 Layout.fillWidth: true
-                text: modelData.value
+                text: entry.modelData.value
                 textFormat: Text.PlainText
                 color: Theme.text
                 wrapMode: Text.Wrap

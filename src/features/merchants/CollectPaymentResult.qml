@@ -87,17 +87,18 @@ Rectangle {
                 Repeater {
                     model: card.result.details || []
                     RowLayout {
+                        id: entry
                         required property var modelData
                         Layout.fillWidth: true
                         Label {
-                            text: modelData.key
+                            text: entry.modelData.key
                             textFormat: Text.PlainText
                             font.pixelSize: 12
                             color: Theme.textSecondary
                         }
                         Item { Layout.fillWidth: true }
                         Label {
-                            text: modelData.value
+                            text: entry.modelData.value
                             textFormat: Text.PlainText
                             color: Theme.text
                         }

@@ -109,27 +109,28 @@ ListPage {
             Repeater {
                 model: screen.balances
                 delegate: ListCard {
+                    id: entry
                     required property var modelData
                     Layout.fillWidth: true
                     RowLayout {
                         Layout.fillWidth: true
                         Label {
                             Layout.fillWidth: true
-                            text: modelData.label
+                            text: entry.modelData.label
                             textFormat: Text.PlainText
                             color: Theme.textSecondary
                         }
                         Label {
-                            text: modelData.amountText
+                            text: entry.modelData.amountText
                             textFormat: Text.PlainText
                             font.bold: true
                             font.pixelSize: 16
-                            color: modelData.negative ? Theme.red : Theme.indigo
+                            color: entry.modelData.negative ? Theme.red : Theme.indigo
                         }
                     }
                     Label {
                         Layout.fillWidth: true
-                        text: modelData.flowText
+                        text: entry.modelData.flowText
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font.pixelSize: 12

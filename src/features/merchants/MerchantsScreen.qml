@@ -72,6 +72,7 @@ ListPage {
             Repeater {
                 model: screen.requests
                 delegate: ListCard {
+                    id: entry
                     required property var modelData
                     Layout.fillWidth: true
                     padding: 10
@@ -84,7 +85,7 @@ ListPage {
                             spacing: 2
                             Label {
                                 Layout.fillWidth: true
-                                text: modelData.name
+                                text: entry.modelData.name
                                 textFormat: Text.PlainText
                                 font.bold: true
                                 color: Theme.text
@@ -92,7 +93,7 @@ ListPage {
                             }
                             Label {
                                 Layout.fillWidth: true
-                                text: modelData.subtitle
+                                text: entry.modelData.subtitle
                                 textFormat: Text.PlainText
                                 font.family: "monospace"
                                 font.pixelSize: 12
@@ -101,12 +102,12 @@ ListPage {
                             }
                         }
                         TextButton {
-                            objectName: "cancelRequest-" + modelData.id
+                            objectName: "cancelRequest-" + entry.modelData.id
                             tint: Theme.red
                             icon.name: "close"
-                            text: modelData.cancelling ? "Cancelling…" : "Cancel"
-                            enabled: !modelData.cancelling
-                            onClicked: screen.cancelRequest(modelData.id)
+                            text: entry.modelData.cancelling ? "Cancelling…" : "Cancel"
+                            enabled: !entry.modelData.cancelling
+                            onClicked: screen.cancelRequest(entry.modelData.id)
                         }
                     }
                 }

@@ -75,6 +75,7 @@ ListPage {
                     model: screen.matches
                     ScrollBar.vertical: ScrollBar {}
                     delegate: ItemDelegate {
+                        id: entry
                         required property var modelData
                         objectName: "match_" + modelData.id
                         width: ListView.view.width
@@ -83,12 +84,12 @@ ListPage {
                         contentItem: ColumnLayout {
                             spacing: 2
                             Label {
-                                text: modelData.name
+                                text: entry.modelData.name
                                 textFormat: Text.PlainText
                                 color: Theme.text
                             }
                             Label {
-                                text: modelData.payIdText
+                                text: entry.modelData.payIdText
                                 textFormat: Text.PlainText
                                 font.family: "monospace"
                                 font.pixelSize: 12
@@ -131,6 +132,7 @@ ListPage {
                         spacing: 8
                         model: screen.pendingRows
                         delegate: Rectangle {
+                            id: pendingRow
                             required property var modelData
                             width: ListView.view.width
                             implicitHeight: 48
@@ -146,12 +148,12 @@ ListPage {
                                 Icon { name: "schedule"; size: 18; color: Theme.textSecondary }
                                 Label {
                                     Layout.fillWidth: true
-                                    text: modelData.dateText
+                                    text: pendingRow.modelData.dateText
                                     textFormat: Text.PlainText
                                     color: Theme.text
                                 }
                                 Label {
-                                    text: modelData.amountText
+                                    text: pendingRow.modelData.amountText
                                     textFormat: Text.PlainText
                                     font.bold: true
                                     color: Theme.text
@@ -237,18 +239,19 @@ ListPage {
                         Repeater {
                             model: screen.result.rows || []
                             RowLayout {
+                                id: resultRow
                                 required property var modelData
                                 Layout.fillWidth: true
                                 spacing: 8
                                 Label {
                                     Layout.preferredWidth: 100
-                                    text: modelData.label
+                                    text: resultRow.modelData.label
                                     textFormat: Text.PlainText
                                     color: Theme.textSecondary
                                 }
                                 Label {
                                     Layout.fillWidth: true
-                                    text: modelData.value
+                                    text: resultRow.modelData.value
                                     textFormat: Text.PlainText
                                     wrapMode: Text.Wrap
                                     color: Theme.text

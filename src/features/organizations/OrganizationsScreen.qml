@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Kelda
 
 // "/organizations": the platform administrator's organizations, shops and two-factor recovery,

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Kelda
 
 // The "Money Transfer" tab: every organization, pending registrations first.

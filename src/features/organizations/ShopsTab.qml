@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Kelda
 
 // The "Business" tab: every shop of the service with the platform administrator's controls.

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Kelda
 
 // "/platform-reports": the platform's report of a day, week or month; a transfer opens its page.

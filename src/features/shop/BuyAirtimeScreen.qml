@@ -67,6 +67,7 @@ ListPage {
         Repeater {
             model: screen.numberChoices
             delegate: ItemDelegate {
+                id: entry
                 required property var modelData
                 required property int index
                 objectName: "number_" + index
@@ -78,13 +79,13 @@ ListPage {
                         Layout.fillWidth: true
                         spacing: 0
                         Label {
-                            text: modelData.number
+                            text: entry.modelData.number
                             textFormat: Text.PlainText
                             color: Theme.text
                         }
                         Label {
                             visible: text.length > 0
-                            text: modelData.label
+                            text: entry.modelData.label
                             textFormat: Text.PlainText
                             font.pixelSize: 12
                             color: Theme.textSecondary

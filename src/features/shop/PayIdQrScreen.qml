@@ -133,7 +133,7 @@ Page {
                     iconName: "print"
                     text: screen.printing ? "Printing…" : "Print for Display"
                     busy: screen.printing
-                    onClicked: screen.print(page)
+                    onClicked: screen.print(page) // qmllint disable type
                 }
             }
         }

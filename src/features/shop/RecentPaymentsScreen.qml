@@ -29,6 +29,7 @@ ListPage {
             color: Theme.grey
         }
         delegate: Rectangle {
+            id: entry
             required property var modelData
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
             implicitHeight: row.implicitHeight + 24
@@ -55,7 +56,7 @@ ListPage {
                     spacing: 2
                     Label {
                         Layout.fillWidth: true
-                        text: modelData.payerName
+                        text: entry.modelData.payerName
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font.weight: Font.DemiBold
@@ -64,7 +65,7 @@ ListPage {
                     Label {
                         objectName: "paymentMeta"
                         Layout.fillWidth: true
-                        text: modelData.metaLine
+                        text: entry.modelData.metaLine
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         maximumLineCount: 1
@@ -74,7 +75,7 @@ ListPage {
                 }
                 Label {
                     objectName: "paymentAmount"
-                    text: modelData.amountText
+                    text: entry.modelData.amountText
                     textFormat: Text.PlainText
                     font.bold: true
                     color: Theme.green

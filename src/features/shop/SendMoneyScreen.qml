@@ -153,6 +153,7 @@ ListPage {
                     clip: true
                     model: screen.recents
                     delegate: Item {
+                        id: entry
                         required property var modelData
                         required property int index
                         objectName: "recent_" + index
@@ -162,14 +163,14 @@ ListPage {
                             id: avatar
                             anchors.horizontalCenter: parent.horizontalCenter
                             radius: 26
-                            name: modelData.name || ""
+                            name: entry.modelData.name || ""
                         }
                         Label {
                             anchors.top: avatar.bottom
                             anchors.topMargin: 4
                             width: parent.width
                             horizontalAlignment: Text.AlignHCenter
-                            text: modelData.name || ""
+                            text: entry.modelData.name || ""
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             maximumLineCount: 1

@@ -184,6 +184,7 @@ ListPage {
             }
         }
         delegate: Rectangle {
+            id: entry
             required property var modelData
             objectName: "request_" + modelData.code
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
@@ -203,30 +204,30 @@ ListPage {
                     Layout.fillWidth: true
                     spacing: 2
                     Label {
-                        text: modelData.code
+                        text: entry.modelData.code
                         textFormat: Text.PlainText
                         font.family: "monospace"
                         color: Theme.text
                     }
                     Label {
                         Layout.fillWidth: true
-                        text: modelData.metaLine
+                        text: entry.modelData.metaLine
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font.pixelSize: 12
                         color: Theme.grey
                     }
                     TextButton {
-                        objectName: "cancel_" + modelData.code
-                        visible: modelData.cancellable && !modelData.cancelling
+                        objectName: "cancel_" + entry.modelData.code
+                        visible: entry.modelData.cancellable && !entry.modelData.cancelling
                         leftPadding: 0
                         text: "Cancel"
                         tint: Theme.red
                         font.pixelSize: 12
-                        onClicked: screen.cancelRequest(modelData.code)
+                        onClicked: screen.cancelRequest(entry.modelData.code)
                     }
                     BusyIndicator {
-                        visible: modelData.cancelling
+                        visible: entry.modelData.cancelling
                         running: visible
                         implicitWidth: 20
                         implicitHeight: 20
@@ -236,16 +237,16 @@ ListPage {
                     spacing: 4
                     Label {
                         Layout.alignment: Qt.AlignRight
-                        text: modelData.amountText
+                        text: entry.modelData.amountText
                         textFormat: Text.PlainText
                         font.bold: true
                         color: Theme.text
                     }
                     StatusPill {
-                        objectName: "chip_" + modelData.code
+                        objectName: "chip_" + entry.modelData.code
                         Layout.alignment: Qt.AlignRight
-                        text: modelData.status
-                        tone: modelData.tone === "green" ? Theme.green : (modelData.tone === "red" ? Theme.red : Theme.amber)
+                        text: entry.modelData.status
+                        tone: entry.modelData.tone === "green" ? Theme.green : (entry.modelData.tone === "red" ? Theme.red : Theme.amber)
                     }
                 }
             }

@@ -21,20 +21,21 @@ ColumnLayout {
     Repeater {
         model: block.rows
         Column {
+            id: entry
             required property var modelData
             Layout.fillWidth: true
             spacing: 1
             Label {
                 width: parent.width
                 visible: text.length > 0
-                text: modelData.label
+                text: entry.modelData.label
                 textFormat: Text.PlainText
                 font.pixelSize: 11
                 color: Theme.textSecondary
             }
             Label {
                 width: parent.width
-                text: modelData.value
+                text: entry.modelData.value
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Theme.text

@@ -21,7 +21,7 @@ Page {
             confirmDialog.text = message
             confirmDialog.open()
         }
-        onScrollToTopRequested: if (body.contentItem) body.contentItem.flick.contentY = body.contentItem.flick.originY
+        onScrollToTopRequested: if (body.contentItem) body.contentItem.flick.contentY = body.contentItem.flick.originY // qmllint disable type
     }
     Component.onCompleted: screen.load()
 
