@@ -210,6 +210,16 @@ private Q_SLOTS:
                                                                   "wait payAnotherButton"}
                            << "POST /merchants/pay-bill"
                            << R"({"amount":500,"currency":"SSP"})";
+    // the choice of a bill is a Tab stop too: no click on the way
+    QTest::newRow("bills from the first key") << "u-shop"
+                                              << "PayWithZarvoScreen"
+                                              << QStringList{"tabTo option_bill",        "key Return",       "wait billAvailable",
+                                                             "tabTo accountField.input", "type 04512345678", "key Tab",
+                                                             "focus lookupButton",       "key Return",       "wait lookedUpName",
+                                                             "tabTo billAmount.input",   "type 500",         "key Return",
+                                                             "wait payAnotherButton"}
+                                              << "POST /merchants/pay-bill"
+                                              << R"({"amount":500,"currency":"SSP"})";
     QTest::newRow("cancel reason") << "u-manager"
                                    << "TransactionDetailScreen?transactionId=tx-0170"
                                    << QStringList{"click cancelButton", "focus cancelReasonField", "type Sender changed their mind",

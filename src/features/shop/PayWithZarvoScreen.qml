@@ -14,7 +14,8 @@ ListPage {
     PayWithZarvoScreenState { id: screen }
     MoneyRetryDialog { request: screen.money }
 
-    component OptionCard: Rectangle {
+    // a button, so Tab reaches it and Space or Return chooses it as a click does
+    component OptionCard: AbstractButton {
         id: card
         property string key: ""
         property string title: ""
@@ -24,41 +25,46 @@ ListPage {
         signal tapped()
         objectName: "option_" + key
         implicitHeight: cardColumn.implicitHeight + 32
-        radius: 12
-        color: Theme.card
-        border.width: 1
-        border.color: Theme.alpha(Theme.primary, chosen ? 0.5 : 0.15)
-        ColumnLayout {
-            id: cardColumn
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.top: parent.top
-            anchors.margins: 16
-            spacing: 8
-            Rectangle {
-                implicitWidth: 44
-                implicitHeight: 44
-                radius: 10
-                color: Theme.alpha(Theme.primary, 0.12)
-                Icon { anchors.centerIn: parent; name: card.iconName; size: 24; color: Theme.primary }
-            }
-            Label {
-                Layout.fillWidth: true
-                text: card.title
-                textFormat: Text.PlainText
-                font.bold: true
-                color: Theme.text
-            }
-            Label {
-                Layout.fillWidth: true
-                text: card.description
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                font.pixelSize: 12
-                color: Theme.grey
+        padding: 0
+        onClicked: card.tapped()
+        background: Rectangle {
+            radius: 12
+            color: Theme.card
+            border.width: 1
+            border.color: Theme.alpha(Theme.primary, card.chosen ? 0.5 : 0.15)
+        }
+        contentItem: Item {
+            ColumnLayout {
+                id: cardColumn
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.margins: 16
+                spacing: 8
+                Rectangle {
+                    implicitWidth: 44
+                    implicitHeight: 44
+                    radius: 10
+                    color: Theme.alpha(Theme.primary, 0.12)
+                    Icon { anchors.centerIn: parent; name: card.iconName; size: 24; color: Theme.primary }
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: card.title
+                    textFormat: Text.PlainText
+                    font.bold: true
+                    color: Theme.text
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: card.description
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 12
+                    color: Theme.grey
+                }
             }
         }
-        TapHandler { onTapped: card.tapped() }
     }
 
     Flickable {
