@@ -176,6 +176,24 @@ private Q_SLOTS:
                                                 "type 1234",           "key Return",           "wait redeemAnotherButton"}
                                  << "POST /merchants/withdrawal-requests/KX7Q2M/redeem"
                                  << R"({"pin":"1234"})";
+    // the business is picked from the keyboard, and the keyboard goes on to its code
+    QTest::newRow("code payout, the business from the keyboard") << "u-agent"
+                                                                 << "RedeemWithdrawalScreen" << QStringList{"wait businessSearch",
+                                                                                                            "click businessSearch",
+                                                                                                            "type 482 1730",
+                                                                                                            "wait match_sh-01",
+                                                                                                            "key Tab",
+                                                                                                            "focus match_sh-01",
+                                                                                                            "key Return",
+                                                                                                            "focus codeField.input",
+                                                                                                            "type KX7Q2M",
+                                                                                                            "key Return",
+                                                                                                            "focus pinField",
+                                                                                                            "type 1234",
+                                                                                                            "key Return",
+                                                                                                            "wait redeemAnotherButton"}
+                                                                 << "POST /merchants/withdrawal-requests/KX7Q2M/redeem"
+                                                                 << R"({"pin":"1234"})";
     QTest::newRow("send money") << "u-shop"
                                 << "SendMoneyScreen"
                                 << QStringList{"click payIdField", "type 3159264", "key Return", "wait sendForm", "tabTo amountField.input",

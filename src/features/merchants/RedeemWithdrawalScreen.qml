@@ -79,6 +79,8 @@ ListPage {
                         required property var modelData
                         objectName: "match_" + modelData.id
                         width: ListView.view.width
+                        // Tab reaches each match after the search; Return or Space picks it
+                        focusPolicy: Qt.TabFocus
                         topPadding: 6
                         bottomPadding: 6
                         contentItem: ColumnLayout {
@@ -96,7 +98,12 @@ ListPage {
                                 color: Theme.textSecondary
                             }
                         }
-                        onClicked: screen.selectMerchant(modelData.id)
+                        onClicked: {
+                            // picked from the keyboard: it goes on to the code (the match leaves the view)
+                            const fromKeys = activeFocus
+                            screen.selectMerchant(modelData.id)
+                            if (fromKeys) codeField.focusInput()
+                        }
                     }
                 }
 
@@ -166,6 +173,7 @@ ListPage {
                 Rectangle { Layout.fillWidth: true; height: 1; color: Theme.divider }
 
                 WithdrawalCodeField {
+                    id: codeField
                     objectName: "codeField"
                     enabled: screen.merchantSelected
                     placeholderText: screen.codeHint

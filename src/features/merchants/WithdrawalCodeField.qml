@@ -14,6 +14,9 @@ ColumnLayout {
     Layout.fillWidth: true
     spacing: 4
 
+    // The keyboard to the field, as Tab would bring it.
+    function focusInput() { input.forceActiveFocus(Qt.TabFocusReason) }
+
     Label {
         text: "Withdrawal Code *"
         textFormat: Text.PlainText
