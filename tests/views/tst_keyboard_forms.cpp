@@ -312,6 +312,26 @@ private Q_SLOTS:
     QVERIFY(host.quiet());
   }
 
+  // Tab into a picker, Down opens its list on the first entry, Return takes that one: the
+  // keyboard reaches every entry from the top, the first included.
+  void theFirstDownShowsTheFirstEntry() {
+    RecordedDemo demo;
+    QVERIFY2(demo.start(QStringLiteral("u-manager")), qPrintable(demo.session.error));
+    PageHost host;
+    QVERIFY(host.open(demo.session.container(), QStringLiteral("CreateTransactionScreen")));
+    QString why;
+    QVERIFY2(step(host, "wait destinationPicker", why), qPrintable(why));
+    QQuickItem *picker = host.waitFor(QStringLiteral("destinationPicker"));
+    QTRY_VERIFY(picker->property("shownEntries").toList().size() > 1);
+    const QVariantMap first = picker->property("shownEntries").toList().first().toMap();
+    QVERIFY2(step(host, "tabTo destinationPicker.input", why), qPrintable(why));
+    host.press(Qt::Key_Down);
+    host.press(Qt::Key_Return);
+    QTRY_COMPARE(picker->property("value").toString(), first.value(QStringLiteral("value")).toString());
+    QVERIFY(demo.writes().empty());
+    QVERIFY(host.quiet());
+  }
+
   // A check that stops a form while the teller is at its button, far below the error, in a low
   // window: the error comes into view and the keyboard goes to the field at fault.
   void theStopIsSeenWhereTheTellerIs_data() {

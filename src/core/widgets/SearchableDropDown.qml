@@ -8,9 +8,10 @@ import Kelda
 // picked(value) reports every change of the choice: the entry's value, or null when cleared
 // (by the clear button, or by editing the text of a chosen entry). Bind `value` to the caller's
 // choice. For a filter of its own, set filterEnabled false and give the already filtered entries;
-// searchTextChanged tells what is typed. Keys: Down and Up walk the entries, Return chooses the
-// highlighted one (with the list closed it goes on to the form), Escape closes the list, and
-// Delete clears a choice; the clear button is for the mouse alone, so Tab passes it by.
+// searchTextChanged tells what is typed. Keys: Down opens the list on its first entry, then Down
+// and Up walk the entries, Return chooses the highlighted one (with the list closed it goes on to
+// the form), Escape closes the list, and Delete clears a choice; the clear button is for the mouse
+// alone, so Tab passes it by.
 ColumnLayout {
     id: dropDown
     property string label: ""
@@ -81,8 +82,13 @@ ColumnLayout {
         // the list belongs to the field: it goes when the focus moves on
         onActiveFocusChanged: if (!activeFocus) popup.close()
         Keys.onDownPressed: {
-            if (!popup.opened) popup.open()
-            popup.highlighted = Math.min(popup.highlighted + 1, dropDown.shownEntries.length - 1)
+            // a closed list opens on its first entry; an open (or opening) one steps down
+            if (!popup.visible) {
+                popup.highlighted = 0
+                popup.open()
+            } else {
+                popup.highlighted = Math.min(popup.highlighted + 1, dropDown.shownEntries.length - 1)
+            }
         }
         Keys.onUpPressed: popup.highlighted = Math.max(popup.highlighted - 1, 0)
         Keys.onReturnPressed: event => field.chooseHighlighted(event)
