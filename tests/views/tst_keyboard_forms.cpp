@@ -7,6 +7,7 @@
 #include "demo_session.h"
 #include "fake_backend.h"
 #include "page_host.h"
+#include "router.h"
 
 #include <httplib.h>
 
@@ -97,6 +98,14 @@ bool step(PageHost &host, const QString &line, QString &why) {
   }
   why = "no step " + line;
   return false;
+}
+
+// Opens "Screen?name=value&..." with those properties.
+QQuickItem *openScreen(PageHost &host, ProviderContainer &container, const QString &screen) {
+  QVariantMap props;
+  for (const QString &pair : screen.section(QLatin1Char('?'), 1).split(QLatin1Char('&'), Qt::SkipEmptyParts))
+    props.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+  return host.open(container, screen.section(QLatin1Char('?'), 0, 0), props);
 }
 
 QString describe(const std::vector<FakeBackend::Request> &requests) {
@@ -286,10 +295,7 @@ private Q_SLOTS:
     RecordedDemo demo;
     QVERIFY2(demo.start(user), qPrintable(demo.session.error));
     PageHost host;
-    QVariantMap props;
-    for (const QString &pair : screen.section(QLatin1Char('?'), 1).split(QLatin1Char('&'), Qt::SkipEmptyParts))
-      props.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
-    QVERIFY(host.open(demo.session.container(), screen.section(QLatin1Char('?'), 0, 0), props));
+    QVERIFY(openScreen(host, demo.session.container(), screen));
     for (const QString &s : steps) {
       QString why;
       QVERIFY2(step(host, s, why), qPrintable(s + ": " + why));
@@ -330,6 +336,53 @@ private Q_SLOTS:
     QTRY_COMPARE(picker->property("value").toString(), first.value(QStringLiteral("value")).toString());
     QVERIFY(demo.writes().empty());
     QVERIFY(host.quiet());
+  }
+
+  // A list's rows open from the keyboard: Tab reaches the first row (after the page's filters),
+  // Return opens it as a click does.
+  void aRowOpensFromTheKeyboard_data() {
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("rowPrefix");  // the rows' names begin so
+    QTest::addColumn<QString>("opened");     // where Return on the row leads
+    QTest::addColumn<QString>("list");
+    QTest::newRow("receiving transfers") << "u-agent"
+                                         << "TransactionListScreen?view=receiving"
+                                         << "transfer-"
+                                         << "/transactions/"
+                                         << "transferRows";
+    QTest::newRow("chat contacts") << "u-shop"
+                                   << "ChatListScreen"
+                                   << "contact-"
+                                   << "/chat/"
+                                   << "chatContacts";
+  }
+  void aRowOpensFromTheKeyboard() {
+    QFETCH(QString, user);
+    QFETCH(QString, screen);
+    QFETCH(QString, rowPrefix);
+    QFETCH(QString, opened);
+    QFETCH(QString, list);
+    RecordedDemo demo;
+    QVERIFY2(demo.start(user), qPrintable(demo.session.error));
+    PageHost host;
+    QVERIFY(openScreen(host, demo.session.container(), screen));
+    QQuickItem *rows = host.waitFor(list, nullptr, 10000);
+    QVERIFY(rows);
+    QTRY_VERIFY_WITH_TIMEOUT(rows->property("count").toInt() > 0, 10000);
+    Router &router = demo.session.container().read(routerProvider);
+    const QString start = router.location();
+    bool reached = false;
+    for (int i = 0; i < 30 && !reached; ++i) {
+      host.press(Qt::Key_Tab);
+      reached = QTest::qWaitFor([&] { return focusName(host).startsWith(rowPrefix); }, 50);
+    }
+    QVERIFY2(reached, qPrintable("the focus stops on \"" + focusName(host) + "\", never on a row"));
+    const QString row = focusName(host).mid(rowPrefix.size());
+    host.press(Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(router.location() != start, 5000);
+    QVERIFY2(router.location().startsWith(opened) && router.location().contains(row), qPrintable(router.location() + " for " + row));
+    QVERIFY(demo.writes().empty());
   }
 
   // A check that stops a form while the teller is at its button, far below the error, in a low

@@ -8,6 +8,8 @@ ItemDelegate {
     id: root
     property var card: ({})
     objectName: "contact-" + (card.id || "")
+    // Tab reaches every contact; Return or Space opens the thread as a click does
+    focusPolicy: Qt.TabFocus
     leftPadding: 12
     rightPadding: 16
     topPadding: 12

@@ -9,6 +9,9 @@ ItemDelegate {
     id: row
     property var transfer: ({})
     property bool divider: false
+    objectName: "transfer-" + (transfer.id || "")
+    // Tab reaches every row; Return or Space opens it as a click does
+    focusPolicy: Qt.TabFocus
 
     topPadding: 12
     bottomPadding: 12
