@@ -12,11 +12,6 @@ ListCard {
     property var branches: []
     property var total: ({})
     readonly property real shareWidth: Math.max(980, width - 32)
-    readonly property real weights: {
-        let w = 0
-        for (const c of columns) w += c.weight
-        return w > 0 ? w : 1
-    }
     // room between a column's text and the next column's
     readonly property real gap: 12
     // the widest text of each column, in the type it is drawn in
