@@ -28,18 +28,8 @@ ListPage {
         onClicked: page.openForm("")
     }
 
-    function openForm(id) {
-        const sheet = formSheet.createObject(page)
-        if (!screen.prepareForm(sheet.state, id)) {
-            sheet.destroy()
-            return
-        }
-        sheet.finished.connect(result => {
-            if (result === true || sheet.state.changedOnServer) screen.load()
-            sheet.destroy()
-        })
-        sheet.open()
-    }
+    SheetOpener { id: sheets; host: page; onReload: screen.load() }
+    function openForm(id) { sheets.open(formSheet, s => screen.prepareForm(s, id)) }
     Component { id: formSheet; AgentFormSheet {} }
 
     ConfirmDialog {

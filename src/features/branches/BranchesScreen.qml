@@ -26,20 +26,9 @@ ListPage {
         onClicked: page.openForm("")
     }
 
-    function openSheet(component, prepare) {
-        const sheet = component.createObject(page)
-        if (!prepare(sheet.state)) {
-            sheet.destroy()
-            return
-        }
-        sheet.finished.connect(result => {
-            if (result === true) screen.load()
-            sheet.destroy()
-        })
-        sheet.open()
-    }
-    function openForm(id) { openSheet(formSheet, s => screen.prepareForm(s, id)) }
-    function openOpening(id, currency) { openSheet(openingSheet, s => screen.prepareOpeningBalance(s, id, currency)) }
+    SheetOpener { id: sheets; host: page; onReload: screen.load() }
+    function openForm(id) { sheets.open(formSheet, s => screen.prepareForm(s, id)) }
+    function openOpening(id, currency) { sheets.open(openingSheet, s => screen.prepareOpeningBalance(s, id, currency)) }
 
     Component { id: formSheet; BranchFormSheet {} }
     Component { id: openingSheet; OpeningBalanceSheet {} }

@@ -32,15 +32,8 @@ ListPage {
         onClicked: page.openForm()
     }
 
-    function openForm() {
-        const sheet = formSheet.createObject(page)
-        sheet.outcomeUnknown.connect(() => screen.load())
-        sheet.finished.connect(result => {
-            if (result === true) screen.load()
-            sheet.destroy()
-        })
-        sheet.open()
-    }
+    SheetOpener { id: sheets; host: page; onReload: screen.load() }
+    function openForm() { sheets.open(formSheet) }
     Component { id: formSheet; ExpenseFormSheet {} }
 
     RefreshList {

@@ -32,16 +32,8 @@ ListPage {
         onClicked: page.openRequest()
     }
 
-    function openRequest() {
-        const sheet = requestSheet.createObject(page)
-        sheet.outcomeUnknown.connect(() => screen.load())
-        screen.prepareRequest(sheet.state)
-        sheet.finished.connect(result => {
-            if (result === true) screen.load()
-            sheet.destroy()
-        })
-        sheet.open()
-    }
+    SheetOpener { id: sheets; host: page; onReload: screen.load() }
+    function openRequest() { sheets.open(requestSheet, s => screen.prepareRequest(s)) }
     Component { id: requestSheet; SupplyRequestSheet {} }
 
     RefreshList {

@@ -18,10 +18,9 @@ ListPage {
     function openDetail(id) {
         const detail = screen.detailFor(id)
         if (detail.merchantName === undefined) return
-        const sheet = detailSheet.createObject(page, { detail: detail })
-        sheet.finished.connect(() => sheet.destroy())
-        sheet.open()
+        sheets.open(detailSheet, null, { detail: detail })
     }
+    SheetOpener { id: sheets; host: page }
     Component { id: detailSheet; KycDetailSheet {} }
 
     function askToggle(id) {

@@ -38,16 +38,9 @@ ListPage {
                 anchors.verticalCenter: parent.verticalCenter
             }
         }
-        onClicked: {
-            const sheet = redeemSheet.createObject(page)
-            sheet.outcomeUnknown.connect(() => screen.load())
-            sheet.finished.connect(result => {
-                if (result === true) screen.load()
-                sheet.destroy()
-            })
-            sheet.open()
-        }
+        onClicked: sheets.open(redeemSheet)
     }
+    SheetOpener { id: sheets; host: page; onReload: screen.load() }
 
     Component { id: redeemSheet; RedeemCodeSheet {} }
 

@@ -25,22 +25,11 @@ ListPage {
         Material.background: Theme.brand
         contentItem: Icon { name: "add_link"; color: "white"; size: 24 }
         Accessible.name: "Link a Business"
-        onClicked: page.openSheet(linkSheet, s => true)
+        onClicked: sheets.open(linkSheet)
     }
 
-    function openSheet(component, prepare) {
-        const sheet = component.createObject(page)
-        if (!prepare(sheet.state)) {
-            sheet.destroy()
-            return
-        }
-        sheet.finished.connect(result => {
-            if (result === true) screen.load()
-            sheet.destroy()
-        })
-        sheet.open()
-    }
-    function openEdit(id) { openSheet(editSheet, s => screen.prepareEdit(s, id)) }
+    SheetOpener { id: sheets; host: page; onReload: screen.load() }
+    function openEdit(id) { sheets.open(editSheet, s => screen.prepareEdit(s, id)) }
 
     Component { id: linkSheet; LinkBusinessSheet {} }
     Component { id: editSheet; EditMerchantSheet {} }

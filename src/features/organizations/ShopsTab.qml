@@ -11,18 +11,8 @@ Item {
     ShopsTabState { id: shops }
     Component.onCompleted: shops.load()
 
-    function openHoldSheet(id) {
-        const sheet = holdSheet.createObject(tab)
-        if (!shops.prepareHoldSheet(sheet.state, id)) {
-            sheet.destroy()
-            return
-        }
-        sheet.finished.connect(result => {
-            if (result === true) shops.load()
-            sheet.destroy()
-        })
-        sheet.open()
-    }
+    SheetOpener { id: sheets; host: tab; onReload: shops.load() }
+    function openHoldSheet(id) { sheets.open(holdSheet, s => shops.prepareHoldSheet(s, id)) }
     function askToSuspend(id, name) {
         suspendDialog.shopId = id
         suspendDialog.text = shops.suspendText(name)
