@@ -29,6 +29,7 @@ ItemDelegate {
             elide: Text.ElideRight
         }
         Rectangle {
+            objectName: "unreadBadge"
             visible: row.badge > 0
             Layout.preferredHeight: 22
             Layout.preferredWidth: Math.max(22, count.implicitWidth + 12)
@@ -36,10 +37,12 @@ ItemDelegate {
             color: Theme.primary
             Label {
                 id: count
+                objectName: "unreadBadgeCount"
                 anchors.centerIn: parent
                 text: row.badge
                 textFormat: Text.PlainText
-                color: "white"
+                // white on the dark look's pale primary would read at 1.7:1
+                color: Theme.primaryText
                 font.pixelSize: 12
                 font.bold: true
             }

@@ -1,5 +1,7 @@
-// The account page in a window: its title bar is drawn as every other page's, in both looks.
+// The account page in a window: its title bar is drawn as every other page's, and the Chat row's
+// unread count reads, in both looks.
 #include "../features/branches/branches_test_support.h"
+#include "contrast.h"
 #include "page_host.h"
 #include "theme_mode_notifier.h"
 
@@ -42,6 +44,26 @@ private Q_SLOTS:
     QVERIFY(host.open(session.t.container, "AccountScreen"));
     QCOMPARE(titleBarColour(host).name(), elsewhere.name());
     QVERIFY(host.quiet());
+  }
+
+  void unreadCountReads_data() { titleBarAsOnEveryPage_data(); }
+  void unreadCountReads() {
+    QFETCH(bool, dark);
+    FakeBackend backend;
+    backend.onData("GET", "/messages/contacts", Json::array());
+    backend.onData("GET", "/messages/unread-count", {{"count", 3}});
+    SignedIn session(backend, userJson("MANAGER"));
+    QVERIFY(session.ready());
+    run(session.t.container.read(themeModeProvider).setThemeMode(dark ? ThemeMode::dark : ThemeMode::light));
+    PageHost host;
+    QVERIFY(host.open(session.t.container, "AccountScreen"));
+    QQuickItem *badge = host.waitFor("unreadBadge");
+    QVERIFY(badge);
+    QTRY_VERIFY(badge->isVisible());
+    QQuickItem *count = host.waitFor("unreadBadgeCount", badge);
+    QTest::qWait(400);  // the colours' change of look has run its course
+    const double r = contrast::ratio(count->property("color").value<QColor>(), badge->property("color").value<QColor>());
+    QVERIFY2(r >= 4.5, qPrintable(QString::number(r)));
   }
 };
 
