@@ -134,7 +134,7 @@ struct PayoutSheet : ActionOn<RedeemCodeSheetState> {
   bool open(ProviderContainer &c) override {
     state.setContainer(&c);
     state.setCode("WD7K2Q");
-    unknown = std::make_unique<QSignalSpy>(&state, &RedeemCodeSheetState::outcomeUnknown);
+    unknown = std::make_unique<QSignalSpy>(&state, &RedeemCodeSheetState::unknownOutcome);
     return true;
   }
   void press() override { state.save(); }
@@ -195,7 +195,7 @@ struct PayBill : ActionOn<PayWithZarvoScreenState> {
     return true;
   }
   void press() override { state.pay(); }
-  bool warningShown() override { return money().uncertain(); }
+  bool warningShown() override { return money().unknownOutcome(); }
   bool busy() override { return state.paying(); }
 };
 
@@ -236,7 +236,7 @@ struct Withdrawal : ActionOn<WithdrawalRequestScreenState> {
     return true;
   }
   void press() override { state.requestWithdrawal(); }
-  bool warningShown() override { return money().uncertain(); }
+  bool warningShown() override { return money().unknownOutcome(); }
   bool busy() override { return state.submitting() || state.loading(); }
 };
 
@@ -260,7 +260,7 @@ struct WithdrawalCancel : MoneyAction {
   void press() override { state.cancelRequest("KX7Q2M"); }
   MoneyRequestState &money() override { return *state.cancelMoney(); }
   bool readsReply() const override { return false; }
-  bool warningShown() override { return money().uncertain(); }
+  bool warningShown() override { return money().unknownOutcome(); }
   bool busy() override { return !state.cancellingCodes().isEmpty() || state.loading(); }
 };
 
@@ -313,7 +313,7 @@ struct TransferChange : MoneyAction {
   MoneyRequestState &money() override {
     return kind == send ? *state.sendMoney() : kind == verify ? *state.verifyMoney() : *state.cancelMoney();
   }
-  bool warningShown() override { return money().uncertain() && state.shownMoney() == &money(); }
+  bool warningShown() override { return money().unknownOutcome() && state.shownMoney() == &money(); }
   bool busy() override { return state.busy() || state.loading(); }
 };
 
@@ -329,7 +329,7 @@ template <class Sheet> struct BranchCashSheet : ActionOn<Sheet> {
     this->state.setContainer(&c);
     this->state.setProperty("amountText", "100");
     saved = std::make_unique<QSignalSpy>(&this->state, &Sheet::saved);
-    unknown = std::make_unique<QSignalSpy>(&this->state, &Sheet::outcomeUnknown);
+    unknown = std::make_unique<QSignalSpy>(&this->state, &Sheet::unknownOutcome);
     return true;
   }
   void press() override { this->state.save(); }
@@ -466,7 +466,7 @@ private Q_SLOTS:
     QCOMPARE(backend.count(a->method(), a->path()), failure == "connection refused" ? 0 : 1);
 
     if (done) {
-      QVERIFY(!a->money().uncertain());
+      QVERIFY(!a->money().unknownOutcome());
       QTRY_VERIFY(a->reloaded(backend));
       return;
     }
@@ -483,7 +483,7 @@ private Q_SLOTS:
       } else {
         QTRY_COMPARE(snacks.text(), message);
       }
-      QVERIFY(!a->money().uncertain());
+      QVERIFY(!a->money().unknownOutcome());
       return;
     }
 
@@ -491,7 +491,7 @@ private Q_SLOTS:
       QVERIFY(!pin->isOpen());
       QCOMPARE(pin->pin(), QString());
     }
-    QVERIFY(a->money().uncertain());
+    QVERIFY(a->money().unknownOutcome());
     QVERIFY(a->money().warning().startsWith("We could not confirm whether this "));
     QVERIFY(a->warningShown());
     QTRY_VERIFY(a->reloaded(backend));
@@ -574,7 +574,7 @@ private Q_SLOTS:
     a.press();
     QTRY_VERIFY_WITH_TIMEOUT(!a.busy(), 10000);
     QCOMPARE(backend.count("POST", "/transactions"), 1);
-    QVERIFY(a.money().uncertain());
+    QVERIFY(a.money().unknownOutcome());
     QCOMPARE(a.text(), a.money().warning());
     a.press();
     QVERIFY(a.money().asking());

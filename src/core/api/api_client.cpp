@@ -364,15 +364,15 @@ ApiException ApiClient::toApiException(const HttpFailure &f) {
   case HttpFailure::BadResponse:
     // A gateway's 502/504 or a 500 raised after the commit says nothing of whether the request was
     // carried out; nor does a redirect, which may come after it was.
-    out.uncertain = f.status && (*f.status >= 500 || isRedirect(f.status));
+    out.unknownOutcome = f.status && (*f.status >= 500 || isRedirect(f.status));
     break;
   case HttpFailure::ConnectionTimeout:
   case HttpFailure::SendTimeout:
   case HttpFailure::ReceiveTimeout:
-    out.uncertain = true;
+    out.unknownOutcome = true;
     break;
   default:
-    out.uncertain = f.requestSent;
+    out.unknownOutcome = f.requestSent;
     break;
   }
   return out;

@@ -86,7 +86,7 @@ public:
     return reader(reply);
   }
   static ApiException refusal(const Json &reply);
-  // The user's message; uncertain for a time-out, a failure after the request went out, a 5xx or a
+  // The user's message; an unknown outcome for a time-out, a failure after the request went out, a 5xx or a
   // redirect.
   static ApiException toApiException(const HttpFailure &failure);
 

@@ -11,9 +11,9 @@ struct ApiException : std::exception {
   const char *what() const noexcept override { return m_what.c_str(); }
 
   QString message;
-  // The request may have been carried out all the same: it went out and then the connection broke
-  // or timed out. A refusal, or a connection that never opened, is certain.
-  bool uncertain = false;
+  // Whether the request was carried out is unknown: it went out and then the connection broke or
+  // timed out. A refusal, or a connection that never opened, is known not to have been.
+  bool unknownOutcome = false;
 
 private:
   std::string m_what;

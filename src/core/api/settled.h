@@ -13,7 +13,7 @@
 
 // Raised through a PIN dialog's action when a request's outcome is unknown: the dialog closes and
 // drops its PIN instead of offering the same request again.
-struct OutcomeUnknown : std::exception {
+struct UnknownOutcome : std::exception {
   const char *what() const noexcept override { return "the outcome of the request is unknown"; }
 };
 
@@ -23,7 +23,9 @@ struct OutcomeUnknown : std::exception {
 struct Settled {
   bool done = false;
   std::optional<QString> refusal;
-  bool uncertain = false;  // the refusal is a time-out or a broken connection after the request went out
+  // The refusal is a time-out or a broken connection after the request went out: whether it was
+  // carried out is unknown. settleMoney tells it so; plain settle shows the refusal.
+  bool unknown = false;
   std::exception_ptr escaped;
 
   void rethrow() const {
@@ -44,8 +46,8 @@ template <class T> QCoro::Task<SettledValue<T>> settle(QCoro::Task<T> request) {
     out.done = true;
   } catch (const ApiException &e) {
     out.refusal = e.message;
-    out.uncertain = e.uncertain;
-  } catch (const OutcomeUnknown &) {
+    out.unknown = e.unknownOutcome;
+  } catch (const UnknownOutcome &) {
     // neither done nor refused, and already told: nothing to show or raise
   } catch (...) {
     out.escaped = std::current_exception();
@@ -58,12 +60,10 @@ template <class T> QCoro::Task<SettledValue<T>> settle(QCoro::Task<T> request) {
 // success status but could not be read, timed out, or the connection broke after the request went
 // out: the server may well have carried it out.
 template <class T> struct MoneyOutcome : SettledValue<T> {
-  bool unknown = false;
-
-  // For a PIN dialog's action: a refusal as its ApiException, an unknown outcome as OutcomeUnknown.
+  // For a PIN dialog's action: a refusal as its ApiException, an unknown outcome as UnknownOutcome.
   void raise() const {
     this->rethrow();
-    if (unknown) throw OutcomeUnknown();
+    if (this->unknown) throw UnknownOutcome();
     if (this->refusal) throw ApiException(*this->refusal);
   }
 };
@@ -71,10 +71,7 @@ template <class T> struct MoneyOutcome : SettledValue<T> {
 template <class T> QCoro::Task<MoneyOutcome<T>> settleMoney(QCoro::Task<T> request) {
   MoneyOutcome<T> out;
   static_cast<SettledValue<T> &>(out) = co_await settle(std::move(request));
-  if (out.uncertain) {
-    out.unknown = true;
-    out.refusal.reset();
-  }
+  if (out.unknown) out.refusal.reset();
   if (out.escaped) {
     // a reply that could not be read is told as unknown; whatever else broke is passed on too
     out.unknown = true;

@@ -9,7 +9,7 @@ Label {
 
     objectName: "moneyWarning"
     Layout.fillWidth: true
-    visible: request ? request.uncertain : false
+    visible: request ? request.unknownOutcome : false
     text: request ? request.warning : ""
     textFormat: Text.PlainText
     color: Theme.error

@@ -1,7 +1,7 @@
 import QtQuick
 
 // Opens a page's bottom sheets over `host` and says when what the page shows may have changed:
-// the sheet closed with true, its request's outcome is unknown (a sheet with `outcomeUnknown`), or
+// the sheet closed with true, its request's outcome is unknown (a sheet with `unknownOutcome`), or
 // its state changed something on the server before it was closed (`changedOnServer`). The page
 // reloads on `reload`; each sheet is destroyed once it has closed.
 QtObject {
@@ -12,7 +12,7 @@ QtObject {
     // `prepare(state)` fills the sheet's state first; when it answers false the sheet is not shown.
     function open(component, prepare, properties) {
         const sheet = component.createObject(opener.host, properties || {})
-        if (sheet.outcomeUnknown) sheet.outcomeUnknown.connect(() => opener.reload())
+        if (sheet.unknownOutcome) sheet.unknownOutcome.connect(() => opener.reload())
         if (prepare && prepare(sheet.state) === false) {
             sheet.destroy()
             return

@@ -1,7 +1,7 @@
 #include "money_request_state.h"
 
 void MoneyRequestState::proceed(std::function<void()> go) {
-  if (!m_uncertain) {
+  if (!m_unknownOutcome) {
     go();
     return;
   }
@@ -20,10 +20,10 @@ void MoneyRequestState::answer(bool yes) {
   if (yes && go) go();
 }
 
-void MoneyRequestState::setUncertain(bool u) {
-  if (u == m_uncertain) return;
-  m_uncertain = u;
-  Q_EMIT uncertainChanged();
+void MoneyRequestState::setUnknownOutcome(bool u) {
+  if (u == m_unknownOutcome) return;
+  m_unknownOutcome = u;
+  Q_EMIT unknownOutcomeChanged();
 }
 
 void MoneyRequestState::setAsking(bool a) {

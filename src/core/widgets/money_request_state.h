@@ -25,7 +25,7 @@ class MoneyRequestState : public QObject {
   QML_ELEMENT
   QML_UNCREATABLE("owned by a screen state")
   Q_PROPERTY(QString warning READ warning CONSTANT)
-  Q_PROPERTY(bool uncertain READ uncertain NOTIFY uncertainChanged)
+  Q_PROPERTY(bool unknownOutcome READ unknownOutcome NOTIFY unknownOutcomeChanged)
   Q_PROPERTY(bool asking READ asking NOTIFY askingChanged)
 public:
   using Line = std::function<void(const QString &)>;
@@ -34,7 +34,7 @@ public:
 
   QString warning() const { return m_warning; }
   // The latest outcome was unknown, and no request has gone through since.
-  bool uncertain() const { return m_uncertain; }
+  bool unknownOutcome() const { return m_unknownOutcome; }
   bool asking() const { return m_asking; }
 
   // Runs `go` now, or, after an unknown outcome, once the user answered yes to the warning.
@@ -47,17 +47,17 @@ public:
     QPointer<MoneyRequestState> self(this);
     showLine({});
     auto out = co_await settleMoney(std::move(request));
-    if (self && (out.done || out.unknown)) self->setUncertain(out.unknown);
+    if (self && (out.done || out.unknown)) self->setUnknownOutcome(out.unknown);
     if (self && out.unknown) self->showLine(self->m_warning);
     co_return out;
   }
 
 Q_SIGNALS:
-  void uncertainChanged();
+  void unknownOutcomeChanged();
   void askingChanged();
 
 private:
-  void setUncertain(bool u);
+  void setUnknownOutcome(bool u);
   void setAsking(bool a);
   void showLine(const QString &text) {
     if (m_line) m_line(text);
@@ -65,7 +65,7 @@ private:
 
   QString m_warning;
   Line m_line;
-  bool m_uncertain = false;
+  bool m_unknownOutcome = false;
   bool m_asking = false;
   std::function<void()> m_held;
 };

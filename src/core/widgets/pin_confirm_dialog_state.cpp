@@ -73,7 +73,7 @@ QCoro::Task<> PinConfirmDialogState::confirm(ConfirmAction action, QString pin, 
       setPinText(QString());
       setBusy(false);
     }
-  } catch (const OutcomeUnknown &) {
+  } catch (const UnknownOutcome &) {
     // the screen says where to look; the same request is not left one press away
     if (current()) {
       setBusy(false);

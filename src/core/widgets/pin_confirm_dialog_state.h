@@ -11,7 +11,7 @@
 // The transaction-PIN dialog. It does not check the PIN: it hands the 4 typed digits to the
 // caller's confirm action, closes when that action completes, and stays open with the message
 // of an ApiException (field emptied) so the user can try again. Any other failure, an unknown
-// outcome (OutcomeUnknown) among them, closes it. The PIN is dropped whenever it closes.
+// outcome (UnknownOutcome) among them, closes it. The PIN is dropped whenever it closes.
 //
 // How a screen uses it: the screen's state owns one (a child, exposed as a CONSTANT property) and
 // opens it from an invokable with the action bound to one of its own coroutine members:

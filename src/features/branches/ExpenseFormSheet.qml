@@ -10,12 +10,12 @@ BottomSheet {
     title: "Record Expense"
 
     // the outcome is unknown: the page behind reloads to show whether it went through
-    signal outcomeUnknown()
+    signal unknownOutcome()
 
     ExpenseFormSheetState {
         id: form
         onSaved: sheet.finish(true)
-        onOutcomeUnknown: sheet.outcomeUnknown()
+        onUnknownOutcome: sheet.unknownOutcome()
     }
     MoneyRetryDialog { request: form.money }
 

@@ -38,6 +38,6 @@ QCoro::Task<> ExpenseFormSheetState::record(QString branchId, double amount, QSt
   auto got = co_await m_money.send(std::move(request));
   if (!self) co_return;
   // the sheet keeps what was typed; the list behind reloads
-  if (got.unknown) Q_EMIT outcomeUnknown();
+  if (got.unknown) Q_EMIT unknownOutcome();
   got.raise();
 }

@@ -55,6 +55,6 @@ QCoro::Task<> SupplyRequestSheetState::request(QString destination, double amoun
   auto got = co_await m_money.send(std::move(requesting));
   if (!self) co_return;
   // the sheet keeps what was typed; the list behind reloads
-  if (got.unknown) Q_EMIT outcomeUnknown();
+  if (got.unknown) Q_EMIT unknownOutcome();
   got.raise();
 }

@@ -8,14 +8,14 @@ BottomSheet {
     id: sheet
     readonly property alias state: form
     // the payout's outcome is unknown: the page behind reloads to show whether it went through
-    signal outcomeUnknown()
+    signal unknownOutcome()
     title: "Redeem Withdrawal Code"
     submitButton: saveButton
 
     RedeemCodeSheetState {
         id: form
         onSaved: sheet.finish(true)
-        onOutcomeUnknown: sheet.outcomeUnknown()
+        onUnknownOutcome: sheet.unknownOutcome()
     }
 
     PinConfirmDialog { pinState: form.pinDialog }

@@ -142,7 +142,7 @@ QCoro::Task<> RedeemCodeSheetState::redeem(QString code, std::optional<QString> 
   }
   if (got.unknown) {
     // the code stays in the field; the shop's page behind reloads its withdrawals
-    Q_EMIT outcomeUnknown();
+    Q_EMIT unknownOutcome();
   }
   got.raise();
 }

@@ -90,7 +90,7 @@ public:
 Q_SIGNALS:
   void codeChanged();
   // The payout may or may not have gone through: the page behind shows whether.
-  void outcomeUnknown();
+  void unknownOutcome();
 
 private:
   // Throws the refusal, so the PIN dialog can show it.

@@ -61,12 +61,12 @@ TransactionDetailScreenState::TransactionDetailScreenState(QObject *parent)
       m_cancelMoney(kUnknownChange, this) {
   setLoading(true);
   for (MoneyRequestState *m : {&m_sendMoney, &m_verifyMoney, &m_cancelMoney})
-    connect(m, &MoneyRequestState::uncertainChanged, this, &TransactionDetailScreenState::shownMoneyChanged);
+    connect(m, &MoneyRequestState::unknownOutcomeChanged, this, &TransactionDetailScreenState::shownMoneyChanged);
 }
 
 MoneyRequestState *TransactionDetailScreenState::shownMoney() {
   for (MoneyRequestState *m : {&m_sendMoney, &m_verifyMoney, &m_cancelMoney})
-    if (m->uncertain()) return m;
+    if (m->unknownOutcome()) return m;
   return &m_sendMoney;
 }
 

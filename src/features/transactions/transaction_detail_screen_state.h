@@ -36,7 +36,7 @@ class TransactionDetailScreenState : public ViewerScreenState {
   Q_PROPERTY(MoneyRequestState *sendMoney READ sendMoney CONSTANT)
   Q_PROPERTY(MoneyRequestState *verifyMoney READ verifyMoney CONSTANT)
   Q_PROPERTY(MoneyRequestState *cancelMoney READ cancelMoney CONSTANT)
-  // The one whose warning the page shows: the first uncertain, in the buttons' order.
+  // The one whose warning the page shows: the first with an unknown outcome, in the buttons' order.
   Q_PROPERTY(MoneyRequestState *shownMoney READ shownMoney NOTIFY shownMoneyChanged)
 public:
   // What the rules read of the signed-in user.

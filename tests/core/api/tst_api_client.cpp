@@ -304,9 +304,9 @@ private Q_SLOTS:
   // Whether a failed request may have been carried out all the same: only once it went out and
   // then timed out or lost its connection; never after a refusal or a connection that never opened.
   // Exactly one request, too: the transport sends nothing twice.
-  void uncertainOnlyAfterTheRequestWentOut_data() {
+  void unknownOutcomeOnlyAfterTheRequestWentOut_data() {
     QTest::addColumn<QString>("how");
-    QTest::addColumn<bool>("uncertain");
+    QTest::addColumn<bool>("unknownOutcome");
     QTest::addColumn<int>("requests");
     QTest::addColumn<QString>("message");
     QTest::newRow("refused by the server") << "refusal" << false << 1 << "No funds";
@@ -321,9 +321,9 @@ private Q_SLOTS:
         << "drop, no body" << true << 1 << "Could not reach the server. Check your internet connection.";
     QTest::newRow("connection refused") << "refused" << false << 0 << "Could not reach the server. Check your internet connection.";
   }
-  void uncertainOnlyAfterTheRequestWentOut() {
+  void unknownOutcomeOnlyAfterTheRequestWentOut() {
     QFETCH(QString, how);
-    QFETCH(bool, uncertain);
+    QFETCH(bool, unknownOutcome);
     QFETCH(int, requests);
     QFETCH(QString, message);
     FakeBackend backend;
@@ -351,18 +351,18 @@ private Q_SLOTS:
     }
     QVERIFY(failure);
     QCOMPARE(failure->message, message);
-    QCOMPARE(failure->uncertain, uncertain);
+    QCOMPARE(failure->unknownOutcome, unknownOutcome);
     QCOMPARE(backend.count("POST", "/pay"), requests);
   }
 
   // The same over HTTP/2, as a server on https is likely to speak it (the fake backend speaks
   // HTTP/1.1 only): a connection that breaks after the request went out may have carried it out.
-  void uncertainAfterAnHttp2ConnectionBroke_data() {
+  void unknownOutcomeAfterAnHttp2ConnectionBroke_data() {
     QTest::addColumn<bool>("withBody");
     QTest::newRow("with a body") << true;
     QTest::newRow("without a body") << false;
   }
-  void uncertainAfterAnHttp2ConnectionBroke() {
+  void unknownOutcomeAfterAnHttp2ConnectionBroke() {
     QFETCH(bool, withBody);
     if (!QSslSocket::supportsSsl()) QSKIP("no TLS on this machine");
     Http2DroppingServer server;
@@ -379,7 +379,7 @@ private Q_SLOTS:
     QCOMPARE(server.protocol(), QByteArrayLiteral("h2"));
     QVERIFY(failure);
     QCOMPARE(failure->message, QStringLiteral("Could not reach the server. Check your internet connection."));
-    QVERIFY(failure->uncertain);
+    QVERIFY(failure->unknownOutcome);
   }
 
   // The connection label follows the latest request: any reply means online, a failure to reach
@@ -484,7 +484,7 @@ private Q_SLOTS:
   }
 
   // A redirect is the API's answer, never a road for the token: nothing reaches the other host, and
-  // a request that may have been carried out before it is uncertain.
+  // a request that may have been carried out before it has an unknown outcome.
   void redirectsAreNotFollowed_data() {
     QTest::addColumn<QString>("method");
     QTest::addColumn<int>("status");
@@ -518,7 +518,7 @@ private Q_SLOTS:
     }
     QVERIFY(failure);
     QCOMPARE(failure->message, QStringLiteral("The server sent an unexpected redirect. Please try again later."));
-    QVERIFY(failure->uncertain);
+    QVERIFY(failure->unknownOutcome);
     QCOMPARE(api.count(verb, "/redeem"), 1);
     QCOMPARE(api.last().header("Authorization"), std::string("Bearer abc"));
     QTest::qWait(100);
@@ -560,7 +560,7 @@ private Q_SLOTS:
   }
 
   // No server holds or fills the client: a reply over its cap, or one that trickles past the
-  // request's deadline, ends as a time-out does (uncertain, for a request that may move money).
+  // request's deadline, ends as a time-out does (an unknown outcome, for a request that may move money).
   void repliesAreBounded_data() {
     QTest::addColumn<QString>("how");
     QTest::newRow("over the cap, length given") << "big";
@@ -589,7 +589,7 @@ private Q_SLOTS:
     }
     QVERIFY(failure);
     QCOMPARE(failure->message, QStringLiteral("Connection timed out. Check your internet connection."));
-    QVERIFY(failure->uncertain);
+    QVERIFY(failure->unknownOutcome);
   }
 
   // Downloads carry no token, may move only to an address the client would take as its server, and

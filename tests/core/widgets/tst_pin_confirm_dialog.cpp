@@ -23,7 +23,7 @@ QCoro::Task<> answer(Server *server, QString pin) {
   server->pins << pin;
   co_await QCoro::sleepFor(server->delay);
   if (server->crash) throw std::runtime_error("null reply");
-  if (server->unknown) throw OutcomeUnknown();
+  if (server->unknown) throw UnknownOutcome();
   if (!server->refuseWith.isEmpty()) throw ApiException(server->refuseWith);
 }
 

@@ -273,7 +273,7 @@ private Q_SLOTS:
     QTRY_VERIFY(!s.state.busy());
     QCOMPARE(dialog->pin(), QString());
     QCOMPARE(changes(backend).size(), size_t(1));
-    QVERIFY(!s.state.sendMoney()->uncertain());
+    QVERIFY(!s.state.sendMoney()->unknownOutcome());
   }
 
   // A refused PIN stays in the dialog with the server's message; a refused plain change is a snack
