@@ -251,6 +251,51 @@ private Q_SLOTS:
     QVERIFY(host.quiet());
   }
 
+  // A sheet's request whose outcome is unknown has the page behind reload, to show whether it went
+  // through; the sheet stays open with what was typed.
+  void anUnknownOutcomeInASheetReloadsThePage_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("list");  // what the page loads and the sheet posts to
+    QTest::newRow("expense") << "ExpensesScreen"
+                             << "recordExpense"
+                             << "/branches/b1/expenses";
+    QTest::newRow("supply") << "SupplyScreen"
+                            << "newSupply"
+                            << "/branches/supplies";
+  }
+  void anUnknownOutcomeInASheetReloadsThePage() {
+    QFETCH(QString, page);
+    QFETCH(QString, button);
+    QFETCH(QString, list);
+    FakeBackend backend;
+    backend.onData("GET", "/branches", branches);
+    backend.onData("GET", "/branches/supplies", supplies);
+    backend.onData("GET", "/branches/b1/expenses", expenses);
+    backend.on("POST", list.toStdString(), FakeBackend::dropped());
+    SignedIn s(backend, userJson("MANAGER", "b1"));
+    QVERIFY(s.ready());
+    PageHost host;
+    QQuickItem *item = host.open(s.t.container, page);
+    QVERIFY(item);
+    QTRY_VERIFY(!QQmlProperty::read(item, "loading").toBool());
+    const int loads = countOf(backend, "GET", list.toStdString());
+    QVERIFY(host.click(button));
+    QObject *sheet = nullptr;
+    QTRY_VERIFY((sheet = PageHost::popupShown(item)));
+    QTRY_VERIFY(sheet->property("opened").toBool());
+    QObject *form = sheet->property("state").value<QObject *>();
+    QVERIFY(form);
+    form->setProperty("destinationId", QStringLiteral("b2"));  // the supply sheet's; the expense sheet has none
+    form->setProperty("amountText", QStringLiteral("120"));
+    QVERIFY(QMetaObject::invokeMethod(form, "save"));
+    QTRY_COMPARE(countOf(backend, "GET", list.toStdString()), loads + 1);
+    QCOMPARE(countOf(backend, "POST", list.toStdString()), 1);
+    QVERIFY(sheet->property("opened").toBool());
+    QCOMPARE(form->property("amountText").toString(), QStringLiteral("120"));
+    QVERIFY(host.quiet());
+  }
+
   // Scrolled to the last of 60 branches, the page stays there through silent reloads while the
   // figure that changed updates on the same card.
   void reloadKeepsThePlace() {
