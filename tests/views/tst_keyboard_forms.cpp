@@ -100,6 +100,12 @@ bool step(PageHost &host, const QString &line, QString &why) {
   return false;
 }
 
+// Whether `item` shows whole in the scrolling view `flick`.
+bool wholeIn(QQuickItem *flick, QQuickItem *item) {
+  const QPointF top = item->mapToItem(flick, QPointF(0, 0));
+  return top.y() >= 0 && top.y() + item->height() <= flick->height();
+}
+
 // Opens "Screen?name=value&..." with those properties.
 QQuickItem *openScreen(PageHost &host, ProviderContainer &container, const QString &screen) {
   QVariantMap props;
@@ -436,13 +442,34 @@ private Q_SLOTS:
     QVERIFY2(step(host, "focus " + field, why), qPrintable(why));
     QQuickItem *flick = PageHost::flickableAround(shownError);
     QVERIFY(flick);
-    const auto inView = [flick](QQuickItem *item) {
-      const QPointF top = item->mapToItem(flick, QPointF(0, 0));
-      return top.y() >= 0 && top.y() + item->height() <= flick->height();
-    };
-    QTRY_VERIFY(inView(shownError));
+    QTRY_VERIFY(wholeIn(flick, shownError));
     QVERIFY(demo.writes().empty());
     QVERIFY(host.quiet());
+  }
+
+  // The same for the warning of an unknown outcome (a gateway's 504 on the create): the teller
+  // at the button sees it, not only a form that seems to have done nothing.
+  void theUnknownOutcomeIsSeenWhereTheTellerIs() {
+    RecordedDemo demo;
+    demo.proxy.on("POST", "/transactions", FakeBackend::Reply{504, "<html>Gateway Time-out</html>", "text/html"});
+    QVERIFY2(demo.start(QStringLiteral("u-manager")), qPrintable(demo.session.error));
+    PageHost host;
+    QQuickItem *page = host.open(demo.session.container(), QStringLiteral("CreateTransactionScreen"));
+    QVERIFY(page);
+    page->setHeight(420);
+    QString why;
+    for (const QString &s :
+         QStringList{"wait destinationPicker", "click destinationPicker.input", "type Wau", "key Return", "key Tab", "type Achol Deng",
+                     "key Tab", "key Tab", "type Bol Garang", "tabTo amountField.input", "type 1500", "tabTo createButton", "key Return"})
+      QVERIFY2(step(host, s, why), qPrintable(s + ": " + why));
+    QTRY_VERIFY_WITH_TIMEOUT(!demo.writes().empty(), 10000);
+    QQuickItem *shownError = host.waitFor("formError", nullptr, 10000);
+    QVERIFY(shownError);
+    QTRY_VERIFY(shownError->property("text").toString().startsWith(QStringLiteral("We could not confirm")));
+    QQuickItem *flick = PageHost::flickableAround(shownError);
+    QVERIFY(flick);
+    QTRY_VERIFY(wholeIn(flick, shownError));
+    QCOMPARE(demo.writes().size(), size_t(1));
   }
 };
 

@@ -39,7 +39,8 @@ QCoro::Task<QString> routeOf(QCoro::Task<Transaction> creating) {
 CreateTransactionScreenState::CreateTransactionScreenState(QObject *parent)
     : ScreenState(parent),
       m_money(QStringLiteral("We could not confirm whether this transfer was created. Check the transfer list before creating it again."),
-              this, [this](const QString &line) { setError(line); }) {}
+              // the warning comes into view as a refusal does; its clearing as a send starts moves nothing
+              this, [this](const QString &line) { line.isEmpty() ? setError({}) : stop(line, {}); }) {}
 
 QStringList CreateTransactionScreenState::currencies() { return SheetState::currencies(); }
 
