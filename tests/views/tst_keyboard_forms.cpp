@@ -447,6 +447,33 @@ private Q_SLOTS:
     QVERIFY(host.quiet());
   }
 
+  // A payment on its way moves nothing: the teller stays at the button behind the PIN dialog
+  // until an answer says something.
+  void aSendInFlightKeepsThePlace() {
+    RecordedDemo demo;
+    FakeBackend::Reply slow{504, "<html>Gateway Time-out</html>", "text/html"};
+    slow.delayMs = 3000;
+    demo.proxy.on("POST", "/merchants/sh-04/payments", slow);
+    QVERIFY2(demo.start(QStringLiteral("u-agent")), qPrintable(demo.session.error));
+    PageHost host;
+    QQuickItem *page = host.open(demo.session.container(), QStringLiteral("CollectPaymentScreen"));
+    QVERIFY(page);
+    page->setHeight(420);
+    QString why;
+    for (const QString &s : QStringList{"wait merchantPicker", "click merchantPicker.input", "type nile", "key Return",
+                                        "tabTo amountField.input", "type 150", "tabTo collectButton"})
+      QVERIFY2(step(host, s, why), qPrintable(s + ": " + why));
+    QQuickItem *flick = PageHost::flickableAround(host.waitFor("collectButton"));
+    QVERIFY(flick);
+    QTRY_VERIFY(flick->property("contentY").toReal() > 0);
+    const qreal place = flick->property("contentY").toReal();
+    for (const QString &s : QStringList{"key Return", "focus pinField", "type 1234", "key Return"})
+      QVERIFY2(step(host, s, why), qPrintable(s + ": " + why));
+    QTRY_VERIFY_WITH_TIMEOUT(!demo.writes().empty(), 2500);
+    QTest::qWait(300);  // the answer is seconds away still
+    QCOMPARE(flick->property("contentY").toReal(), place);
+  }
+
   // The same for the warning of an unknown outcome (a gateway's 504 on the create): the teller
   // at the button sees it, not only a form that seems to have done nothing.
   void theUnknownOutcomeIsSeenWhereTheTellerIs() {

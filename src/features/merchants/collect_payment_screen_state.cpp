@@ -20,7 +20,8 @@ CollectPaymentScreenState::CollectPaymentScreenState(QObject *parent)
     : ScreenState(parent), m_pin(this),
       m_money(QStringLiteral("We could not confirm whether this payment was recorded. Check the shop's payments on its page before "
                              "collecting again."),
-              this, [this](const QString &line) { stop(line, {}); }) {
+              // the warning comes into view; its clearing as a payment starts moves nothing
+              this, [this](const QString &line) { line.isEmpty() ? setFormError({}) : stop(line, {}); }) {
   setLoading(true);
 }
 
