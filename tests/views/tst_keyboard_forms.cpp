@@ -362,6 +362,12 @@ private Q_SLOTS:
                                    << "contact-"
                                    << "/chat/"
                                    << "chatContacts";
+    // an entry of a card: the card itself shows it
+    QTest::newRow("settings entries") << "u-shop"
+                                      << "SettingsScreen"
+                                      << "changePasswordEntry"
+                                      << "/change-password"
+                                      << "changePasswordEntry";
   }
   void aRowOpensFromTheKeyboard() {
     QFETCH(QString, user);
@@ -375,7 +381,7 @@ private Q_SLOTS:
     QVERIFY(openScreen(host, demo.session.container(), screen));
     QQuickItem *rows = host.waitFor(list, nullptr, 10000);
     QVERIFY(rows);
-    QTRY_VERIFY_WITH_TIMEOUT(rows->property("count").toInt() > 0, 10000);
+    if (rows->property("count").isValid()) QTRY_VERIFY_WITH_TIMEOUT(rows->property("count").toInt() > 0, 10000);
     Router &router = demo.session.container().read(routerProvider);
     const QString start = router.location();
     bool reached = false;

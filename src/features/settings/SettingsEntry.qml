@@ -12,6 +12,10 @@ ItemDelegate {
     property bool chevron: true
 
     Layout.fillWidth: true
+    // Tab reaches every entry; Return or Space opens it as a click does
+    focusPolicy: Qt.TabFocus
+    // the ring inside the entry: the card around it clips what lies outside
+    readonly property Item focusFrame: background
     leftPadding: 16
     rightPadding: 12
     topPadding: 12

@@ -164,6 +164,7 @@ SecurityFormPage {
     SettingsCard {
         visible: settings.showAccount
         SettingsEntry {
+            objectName: "changePasswordEntry"
             visible: settings.showChangePassword
             iconName: "lock"
             title: "Change Password"
