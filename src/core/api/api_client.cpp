@@ -50,8 +50,8 @@ std::optional<Json> decodeBody(QNetworkReply *reply, const QByteArray &data, int
   return Json(QString::fromUtf8(data).toStdString());
 }
 
-HttpFailure::Kind kindOf(QNetworkReply::NetworkError e, bool timedOut) {
-  if (timedOut) return HttpFailure::ReceiveTimeout;
+// A reply the guard gave up is told before this: a cancel here is somebody else's abort.
+HttpFailure::Kind kindOf(QNetworkReply::NetworkError e) {
   switch (e) {
   case QNetworkReply::TimeoutError:
     return HttpFailure::ConnectionTimeout;
@@ -322,7 +322,7 @@ QCoro::Task<Json> ApiClient::send(Method method, Path p, Query query, std::optio
     failure.status = status;
     if (decoded) failure.body = std::move(*decoded);
   } else {
-    failure.kind = kindOf(raw->error(), timeout.fired());
+    failure.kind = kindOf(raw->error());
     switch (failure.kind) {
     case HttpFailure::ConnectionError:
     case HttpFailure::ConnectionTimeout:
@@ -437,7 +437,7 @@ QCoro::Task<QByteArray> PlainHttpClient::fetchBytes(QUrl url, std::chrono::milli
     failure.kind = HttpFailure::BadResponse;
     failure.status = statusAttr.toInt();
   } else {
-    failure.kind = kindOf(raw->error(), timeout.fired());
+    failure.kind = kindOf(raw->error());
   }
   throw ApiClient::toApiException(failure);
 }
