@@ -407,7 +407,8 @@ const QStringList kMoneyActions = {"collect payment",
                                    "verify and release",
                                    "cancel transfer",
                                    "branch expense",
-                                   "branch supply"};
+                                   "branch supply",
+                                   "supply confirm"};
 
 // Takes the action from the press to the request: the summary, then the PIN where one is asked.
 void takeThrough(MoneyAction &a) {

@@ -49,7 +49,7 @@ private:
 // (built out here: moc misreads some of these literals inside the test class)
 std::string nested(int depth) { return std::string(size_t(depth), '[') + std::string(size_t(depth), ']'); }
 std::string userWith(const std::string &x) { return R"({"success":true,"data":{"id":"u1","x":)" + x + "}}"; }
-std::string refusalOpening(int depth) { return R"({"message":"No","x":)" + std::string(size_t(depth), '['); }
+std::string refusalWith(const std::string &x) { return R"({"message":"No","x":)" + x + "}"; }
 std::string bracketsInText(int n) { return '"' + std::string(size_t(n), '[') + "\\\"\""; }
 
 // Runs f in a thread whose stack is the size of a Windows main thread's.
@@ -532,7 +532,7 @@ private Q_SLOTS:
     QTest::addColumn<std::string>("body");
     QTest::addColumn<QString>("outcome");
     QTest::newRow("deep data") << 200 << userWith(nested(100000)) << "unreadable";
-    QTest::newRow("deep refusal") << 400 << refusalOpening(100000) << "Something went wrong. Please try again.";
+    QTest::newRow("deep refusal") << 400 << refusalWith(nested(100000)) << "Something went wrong. Please try again.";
     QTest::newRow("just within the limit") << 200 << userWith(nested(126)) << "read";
     QTest::newRow("brackets inside a text") << 200 << userWith(bracketsInText(100000)) << "read";
   }
