@@ -14,7 +14,7 @@ namespace {
 
 // The colour of the title bar near its right end, where no text or button stands.
 QColor titleBarColour(PageHost &host) {
-  QTest::qWait(400);  // the colours' change of look has run its course
+  if (!host.calm()) return {};  // the colours' change of look has run its course
   const QImage shot = host.win()->grabWindow();
   return shot.pixelColor(shot.width() - 8, 28);
 }
@@ -61,7 +61,7 @@ private Q_SLOTS:
     QVERIFY(badge);
     QTRY_VERIFY(badge->isVisible());
     QQuickItem *count = host.waitFor("unreadBadgeCount", badge);
-    QTest::qWait(400);  // the colours' change of look has run its course
+    QVERIFY(host.calm());  // the colours' change of look has run its course
     const double r = contrast::ratio(count->property("color").value<QColor>(), badge->property("color").value<QColor>());
     QVERIFY2(r >= 4.5, qPrintable(QString::number(r)));
   }

@@ -2,7 +2,9 @@
 
 #include "provider_container.h"
 #include "qml_container.h"
+#include "screen_state.h"
 
+#include <QColor>
 #include <QDebug>
 #include <QDir>
 #include <QQmlComponent>
@@ -10,12 +12,14 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include <algorithm>
 #include <memory>
 
 inline QQuickItem *findUsable(QQuickItem *root, const QString &name);
 inline QQuickItem *textInputIn(QQuickItem *item);
+inline bool listSettled(QQuickItem *list, int timeoutMs = 10000);
 
 // One page of the Kelda module in a 1100 × 800 window, its engine reading the given container;
 // collects the engine's warnings.
@@ -101,18 +105,11 @@ struct PageHost {
     if (!item) return false;
     const auto centre = [item] { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint(); };
     const QRect inside(QPoint(0, 0), win()->size());
-    if (!QTest::qWaitFor([&] { return inside.contains(centre()); }, 1000)) {
+    if (!still(item)) return false;
+    if (!inside.contains(centre())) {
       scrollTo(item);
-      (void)QTest::qWaitFor([&] { return inside.contains(centre()); }, 1000);
+      if (!still(item)) return false;
     }
-    // a press on a list that is still moving (flicked, or springing back after its content shrank)
-    // only stops it, as it does under a finger, so wait for the lists around the item to come to rest
-    const auto resting = [item] {
-      for (QQuickItem *f = flickableAround(item); f; f = flickableAround(f))
-        if (f->property("moving").toBool()) return false;
-      return true;
-    };
-    if (!QTest::qWaitFor(resting, 3000)) qWarning().noquote() << item->objectName() << "sits in a list that keeps moving";
     const QPoint at = centre();
     if (!inside.contains(at)) {
       qWarning().noquote() << item->objectName() << "lies outside the window at" << at;
@@ -120,6 +117,78 @@ struct PageHost {
     }
     QTest::mouseClick(win(), Qt::LeftButton, Qt::NoModifier, at);
     return true;
+  }
+
+  // Waits until `item` is where a person would see it and stays there: no layout pending in the
+  // window, the lists around it at rest (a press on a moving list only stops it), no popup that is
+  // opening or closing over it (its dim cover takes clicks while it fades), and its place in the
+  // window the same over several turns of the event loop. A click computed before that lands on
+  // whatever the page is still moving out of the way. False (with the reason logged) when it never
+  // comes to rest.
+  bool still(QQuickItem *item, int timeoutMs = 10000) const {
+    QRectF last;
+    int same = 0;
+    const bool ok = QTest::qWaitFor(
+        [&] {
+          const QRectF now = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+          const bool quiet = !QQuickTest::qIsPolishScheduled(win()) && listsResting(item) && !coveredByTransition(item);
+          same = quiet && now == last ? same + 1 : 0;
+          last = now;
+          return same >= 3;
+        },
+        timeoutMs);
+    if (!ok) qWarning().noquote() << item->objectName() << "never came to rest at" << last;
+    return ok;
+  }
+  // Waits until nothing in the window moves: no layout pending and every visible item's place,
+  // size, opacity and scale the same over several turns of the event loop (a sheet sliding in, a
+  // colour change of look, a chart growing into place). For what a test measures or grabs
+  // without clicking; false (logged) when the window never comes to rest.
+  bool calm(int timeoutMs = 10000) const {
+    QList<qreal> last;
+    int same = 0;
+    const bool ok = QTest::qWaitFor(
+        [&] {
+          QList<qreal> now;
+          QQuickItem *top = win()->contentItem();
+          while (top->parentItem()) top = top->parentItem();
+          snapshot(top, now);
+          same = !QQuickTest::qIsPolishScheduled(win()) && now == last ? same + 1 : 0;
+          last = now;
+          return same >= 3;
+        },
+        timeoutMs);
+    if (!ok) qWarning().noquote() << "the window never came to rest";
+    return ok;
+  }
+  static void snapshot(QQuickItem *item, QList<qreal> &into) {
+    // a text cursor blinks for as long as its field has the keyboard
+    if (!item->isVisible() || QLatin1String(item->metaObject()->className()).startsWith(QLatin1String("CursorDelegate"))) return;
+    const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    into << r.x() << r.y() << r.width() << r.height() << item->opacity() << item->scale();
+    // a colour that changes its look (the theme's switch) is an animation too
+    if (const QVariant c = item->property("color"); c.isValid()) into << qreal(c.value<QColor>().rgba());
+    for (QQuickItem *child : item->childItems()) snapshot(child, into);
+  }
+  static bool listsResting(QQuickItem *item) {
+    for (QQuickItem *f = flickableAround(item); f; f = flickableAround(f))
+      if (f->property("moving").toBool()) return false;
+    return true;
+  }
+  // Whether a popup or dim cover that is fading or scaling in or out lies over the item's centre.
+  bool coveredByTransition(QQuickItem *item) const {
+    QQuickItem *top = win()->contentItem();
+    while (top->parentItem()) top = top->parentItem();
+    const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    for (QQuickItem *layer : top->childItems()) {
+      if (!layer->inherits("QQuickOverlay")) continue;
+      for (QQuickItem *cover : layer->childItems()) {
+        if (!cover->isVisible() || cover == item || cover->isAncestorOf(item)) continue;
+        const bool moving = cover->opacity() < 1 || cover->scale() != 1;
+        if (moving && cover->mapRectToScene(QRectF(0, 0, cover->width(), cover->height())).contains(at)) return true;
+      }
+    }
+    return false;
   }
   // Clicks the field to focus it, then types `text` key by key. A named wrapper (a labelled field)
   // is typed into through the first text input inside it.
@@ -146,6 +215,28 @@ struct PageHost {
     for (QObject *o : root->findChildren<QObject *>())
       if (o->inherits("QQuickPopup") && o->property("visible").toBool()) return o;
     return nullptr;
+  }
+
+  // The popup over `root` that has finished coming in (its keys and clicks reach it), if any.
+  static QObject *popupOpen(QObject *root) {
+    for (QObject *o : root->findChildren<QObject *>())
+      if (o->inherits("QQuickPopup") && o->property("opened").toBool()) return o;
+    return nullptr;
+  }
+
+  // Waits until no screen state in the window is loading and then nothing moves: the answers a
+  // page asked for at opening have arrived and been laid out. False (logged) when they never do.
+  bool loaded(int timeoutMs = 10000) const {
+    const auto busy = [this] {
+      QList<ScreenState *> states = win()->findChildren<ScreenState *>();
+      if (page) states += page->findChildren<ScreenState *>();
+      return std::any_of(states.begin(), states.end(), [](ScreenState *s) { return s->loading(); });
+    };
+    if (!QTest::qWaitFor([&] { return !busy(); }, timeoutMs)) {
+      qWarning().noquote() << "a screen state is still loading";
+      return false;
+    }
+    return calm(timeoutMs);
   }
 
   // Scrolls each list or flickable around `item` so that its centre shows.
@@ -176,7 +267,7 @@ struct PageHost {
     if (QQuickItem *found = findUsable(list, name)) return found;
     list->setProperty("contentY", list->property("originY").toReal() - list->property("topMargin").toReal());
     for (int i = 0; i < 50; ++i) {
-      QTest::qWait(20);
+      (void)listSettled(list);
       if (QQuickItem *found = findUsable(list, name)) return found;
       if (list->property("atYEnd").toBool()) break;
       list->setProperty("contentY", list->property("contentY").toReal() + list->height() * 0.8);
@@ -186,6 +277,14 @@ struct PageHost {
     return found;
   }
 
+  // The item named `name`, visible and enabled, as it is now; null when there is none. This is the
+  // one to use inside QTRY_*: it retries itself, and a lookup that waited would multiply its budget.
+  QQuickItem *find(const QString &name, QQuickItem *within = nullptr) const {
+    QQuickItem *root = within ? within : (win() ? win()->contentItem() : nullptr);
+    return root ? findUsable(root, name) : nullptr;
+  }
+
+  // As find(), waiting up to `timeoutMs` for the item to show; never inside QTRY_* (see find()).
   QQuickItem *waitFor(const QString &name, QQuickItem *within = nullptr, int timeoutMs = 3000) const {
     QQuickItem *root = within ? within : (win() ? win()->contentItem() : nullptr);
     QQuickItem *found = nullptr;
@@ -247,6 +346,24 @@ inline QQuickItem *findByType(QQuickItem *root, const char *typePrefix) {
   return nullptr;
 }
 
+// Waits until a list that was just scrolled has made the rows that came into view and measured
+// them: no layout pending in its window and its content's extent and place the same over several
+// turns of the event loop.
+inline bool listSettled(QQuickItem *list, int timeoutMs) {
+  QList<qreal> last;
+  int same = 0;
+  return QTest::qWaitFor(
+      [&] {
+        QList<qreal> now;
+        for (const char *p : {"contentX", "contentY", "contentWidth", "contentHeight", "originX", "originY"})
+          now << list->property(p).toReal();
+        same = !QQuickTest::qIsPolishScheduled(list->window()) && now == last ? same + 1 : 0;
+        last = now;
+        return same >= 3;
+      },
+      timeoutMs);
+}
+
 // Scrolls a list view to its very end, bottom margin included, as a reader dragging it down
 // would; false when it cannot get there. The heights of delegates not built yet are estimates:
 // it goes again until the end holds.
@@ -259,7 +376,7 @@ inline bool scrollToEnd(QQuickItem *list) {
   };
   for (int i = 0; i < 20 && !list->property("atYEnd").toBool(); ++i) {
     list->setProperty("contentY", end());
-    QTest::qWait(20);
+    (void)listSettled(list);
   }
   return list->property("atYEnd").toBool();
 }

@@ -68,7 +68,7 @@ private Q_SLOTS:
     ShellSession s;
     QVERIFY2(s.open("u-manager", theme), qPrintable(s.error));
     QQuickWindow *w = s.win();
-    QTRY_VERIFY_WITH_TIMEOUT(s.host.waitFor("refreshButton"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(s.host.find("refreshButton"), 10000);
 
     s.host.press(Qt::Key_F6);
     QTRY_COMPARE(focusName(w), QStringLiteral("menuEntry:/dashboard"));
@@ -90,7 +90,7 @@ private Q_SLOTS:
     QTRY_COMPARE(focusName(w), QStringLiteral("menuEntry:/transactions/new"));
     s.host.press(Qt::Key_Return);
     QTRY_COMPARE(s.router().location(), QStringLiteral("/transactions/new"));
-    QTRY_VERIFY(s.host.waitFor("destinationPicker", nullptr, 10000));
+    QTRY_VERIFY_WITH_TIMEOUT(s.host.find("destinationPicker"), 10000);
 
     // the top bar's user block, whose menu opens from the keyboard and gives the focus back
     s.host.press(Qt::Key_F6);
@@ -140,8 +140,8 @@ private Q_SLOTS:
   void dashboardOrder() {
     ShellSession s;
     QVERIFY2(s.open("u-manager"), qPrintable(s.error));
-    QTRY_VERIFY_WITH_TIMEOUT(s.host.waitFor("refreshButton"), 10000);
-    QTest::qWait(300);  // every row of the dashboard
+    QTRY_VERIFY_WITH_TIMEOUT(s.host.find("refreshButton"), 10000);
+    QVERIFY(s.host.loaded());  // every row of the dashboard
     s.host.press(Qt::Key_F6);
     s.host.press(Qt::Key_F6);
     s.host.press(Qt::Key_F6);
@@ -165,7 +165,7 @@ private Q_SLOTS:
     QFETCH(bool, opens);
     ShellSession s;
     QVERIFY2(s.open(user), qPrintable(s.error));
-    QTest::qWait(300);
+    QVERIFY(s.host.loaded());
     const QString start = s.router().location();
     s.host.press(Qt::Key_N, Qt::ControlModifier);
     if (!opens) {

@@ -156,7 +156,7 @@ private Q_SLOTS:
         if (step == "keep") QVERIFY(settledOn(host, folder));
       }
     }
-    QTRY_VERIFY(host.waitFor("shareQrButton", nullptr, 50));
+    QTRY_VERIFY(host.find("shareQrButton"));
     QTRY_VERIFY(!drawnDialog(host));
     if (written.isEmpty()) {
       QCOMPARE(t.container.read(snackBarProvider).text(), QStringLiteral("Could not share QR code"));

@@ -97,7 +97,7 @@ private Q_SLOTS:
     }
     if (!press.isEmpty()) QVERIFY(host.click(press));
     QTRY_VERIFY_WITH_TIMEOUT(dropDownsOf(host).size() >= boxes, 10000);
-    QTest::qWait(50);  // laid out
+    QVERIFY(host.calm());  // laid out
     for (QQuickItem *box : dropDownsOf(host)) {
       auto *shown = qvariant_cast<QQuickItem *>(box->property("contentItem"));
       QVERIFY(shown);

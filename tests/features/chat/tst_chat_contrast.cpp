@@ -89,7 +89,7 @@ private Q_SLOTS:
     QVERIFY(host.open(session.t.container, screen, thread ? QVariantMap{{"userId", "u2"}} : QVariantMap()));
     QVERIFY(host.waitFor(waitFor));
     if (thread) QVERIFY(host.waitFor("typingStrip"));
-    QTest::qWait(400);  // the colours' change of look has run its course
+    QVERIFY(host.calm());  // the colours' change of look has run its course
     host.shoot(QStringLiteral("chat-%1-%2").arg(screen, dark ? "dark" : "light"));
     QStringList poor;
     for (const contrast::Reading &r : contrast::readings(host.win()->contentItem()))

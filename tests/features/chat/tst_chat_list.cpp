@@ -157,7 +157,7 @@ private Q_SLOTS:
     const auto before = requestsUnder(backend, "/messages/contacts").size();
     router.pop();
     QTRY_COMPARE(requestsUnder(backend, "/messages/contacts").size(), before + 1);
-    QTRY_VERIFY(!host.waitFor("unreadPill", nullptr, 10));
+    QTRY_VERIFY(!host.find("unreadPill"));
     QVERIFY(!state->property("loading").toBool());
     QVERIFY(host.quiet());
   }

@@ -62,7 +62,7 @@ private Q_SLOTS:
     QQuickItem *list = t.list();
     QVERIFY(list);
     QTRY_VERIFY(list->property("atYEnd").toBool());  // opened at the newest message
-    QTRY_VERIFY(t.host.waitFor("typingStrip"));
+    QTRY_VERIFY(t.host.find("typingStrip"));
     // the reader scrolls up to an older message
     const qreal top = list->property("originY").toReal() - list->property("topMargin").toReal();
     list->setProperty("contentY", top + 300);
@@ -78,7 +78,7 @@ private Q_SLOTS:
     QVERIFY(!list->property("atYEnd").toBool());
     // a reload that brings a message takes the reader to it
     t.backend.onData("GET", "/messages/u2", chatThreadJson(41));
-    QTRY_VERIFY(t.host.waitFor("bubble-m040", nullptr, 200));
+    QTRY_VERIFY(t.host.find("bubble-m040"));
     QTRY_VERIFY(list->property("atYEnd").toBool());
     QVERIFY(t.host.quiet());
   }
@@ -105,9 +105,9 @@ private Q_SLOTS:
     // the server keeps it: the reloads bring it too
     QTRY_VERIFY(!t.backend.last("/messages").method.empty());
     t.backend.onData("GET", "/messages/u2", Json::array({thread[0], chatMessageJson("s1", "u1", "u2", "On my way")}));
-    QTRY_VERIFY(t.host.waitFor("bubble-s1", nullptr, 200));
+    QTRY_VERIFY(t.host.find("bubble-s1"));
     QCOMPARE(QString::fromStdString(t.backend.last("/messages").body), QStringLiteral(R"({"recipientId":"u2","body":"On my way"})"));
-    QTRY_COMPARE(QQmlProperty::read(t.host.waitFor("composerField"), "text").toString(), QString());
+    QTRY_COMPARE(QQmlProperty::read(t.host.find("composerField"), "text").toString(), QString());
     QVERIFY(t.host.quiet());
   }
 
@@ -155,15 +155,15 @@ private Q_SLOTS:
     const QPoint at = bubble->mapToScene(QPointF(bubble->width() / 2, bubble->height() / 2)).toPoint();
     QTest::mousePress(t.host.win(), Qt::LeftButton, Qt::NoModifier, at);
     QQuickItem *editor = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((editor = t.host.waitFor("editField", nullptr, 50)) && editor->hasActiveFocus(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT((editor = t.host.find("editField")) && editor->hasActiveFocus(), 3000);
     QTest::mouseRelease(t.host.win(), Qt::LeftButton, Qt::NoModifier, at);
     const auto typeKeys = [&](const QString &text) {
       for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, t.host.win(), Qt::Key_unknown, QString(c), Qt::NoModifier);
     };
     typeKeys(" at noon");
     t.backend.onData("GET", "/messages/u2", Json::array({mine, chatMessageJson("n1", "u2", "u1", "Thanks")}));
-    QTRY_VERIFY(t.host.waitFor("bubble-n1", nullptr, 200));
-    QTRY_VERIFY((editor = t.host.waitFor("editField", nullptr, 50)) && editor->hasActiveFocus());
+    QTRY_VERIFY(t.host.find("bubble-n1"));
+    QTRY_VERIFY((editor = t.host.find("editField")) && editor->hasActiveFocus());
     typeKeys(" today");
     QCOMPARE(QQmlProperty::read(editor, "text").toString(), QStringLiteral("Float arrives at noon today"));
     t.host.press(Qt::Key_Return);
@@ -218,13 +218,13 @@ private Q_SLOTS:
     QTest::mousePress(t.host.win(), Qt::LeftButton, Qt::NoModifier, at);
     QQuickItem *bar = t.host.waitFor("recordingBar", nullptr, 3000);
     QVERIFY(bar);
-    QTRY_VERIFY(QQmlProperty::read(t.host.waitFor("recordingText"), "text").toString().startsWith(QStringLiteral("Recording… 0:0")));
+    QTRY_VERIFY(QQmlProperty::read(t.host.find("recordingText"), "text").toString().startsWith(QStringLiteral("Recording… 0:0")));
     QTRY_VERIFY_WITH_TIMEOUT(
-        QQmlProperty::read(t.host.waitFor("recordingText"), "text").toString() != QStringLiteral("Recording… 0:00 / 0:45"), 3000);
+        QQmlProperty::read(t.host.find("recordingText"), "text").toString() != QStringLiteral("Recording… 0:00 / 0:45"), 3000);
     QTest::mouseRelease(t.host.win(), Qt::LeftButton, Qt::NoModifier, at);
     QTRY_VERIFY(!t.backend.last("/messages/audio").method.empty());
     t.backend.onData("GET", "/messages/u2", Json::array({voice}));
-    QTRY_VERIFY(t.host.waitFor("bubble-v1", nullptr, 200));
+    QTRY_VERIFY(t.host.find("bubble-v1"));
     QCOMPARE(QQmlProperty::read(t.host.waitFor("voiceDuration"), "text").toString(), QStringLiteral("0:01"));
     QVERIFY(!t.host.waitFor("recordingBar", nullptr, 50));
     QVERIFY(!QFile::exists(t.media->mic.lastPath));

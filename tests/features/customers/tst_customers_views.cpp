@@ -72,7 +72,7 @@ private Q_SLOTS:
     shot(host, "search");
 
     // a new answer neither scrolls the field away nor takes its focus
-    QTRY_VERIFY(host.waitFor("customerSearch")->hasActiveFocus());
+    QTRY_VERIFY(QQmlProperty::read(host.find("customerSearch"), "activeFocus").toBool());
     QVERIFY(host.type("customerSearch", "zzz-nobody"));
     host.press(Qt::Key_Return);
     QTRY_COMPARE(state->cardsModel()->count(), 0);
@@ -130,7 +130,7 @@ private Q_SLOTS:
     QVERIFY(host.click("photoButton"));
     QTRY_VERIFY(state->photoUrl().toString() != before);
     QTRY_VERIFY(!state->uploading());
-    QTRY_COMPARE(host.waitFor("idPhoto")->property("phase").toString(), QStringLiteral("ready"));
+    QTRY_COMPARE(QQmlProperty::read(host.find("idPhoto"), "phase").toString(), QStringLiteral("ready"));
     shot(host, "uploaded");
 
     // the payment row opens nothing; a transfer row opens its transfer

@@ -165,9 +165,9 @@ private Q_SLOTS:
     const QString before = status->property("text").toString();
     const QString after = before == "Active" ? "Inactive" : "Active";
     QVERIFY(host.click("companyToggle"));
-    QTRY_COMPARE_WITH_TIMEOUT(host.waitFor("companyStatus")->property("text").toString(), after, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(QQmlProperty::read(host.find("companyStatus"), "text").toString(), after, 10000);
     QVERIFY(host.click("companyToggle"));
-    QTRY_COMPARE_WITH_TIMEOUT(host.waitFor("companyStatus")->property("text").toString(), before, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(QQmlProperty::read(host.find("companyStatus"), "text").toString(), before, 10000);
     QVERIFY(host.quiet());
   }
 

@@ -141,7 +141,7 @@ private Q_SLOTS:
     const auto cards = state->cards();
     QVERIFY(!cards.isEmpty());
     for (const auto &c : cards) QVERIFY(c.toMap().value("title").toString().contains("Nimule"));
-    QTRY_VERIFY(host.waitFor("kycSearch")->hasActiveFocus());  // the answer left the field its keyboard
+    QTRY_VERIFY(QQmlProperty::read(host.find("kycSearch"), "activeFocus").toBool());  // the answer left the field its keyboard
     shot("search");
 
     const QString id = cards[0].toMap().value("id").toString();

@@ -125,7 +125,7 @@ private Q_SLOTS:
     QVERIFY(host.waitFor("editSave"));
     shot("edit-sheet");
     host.press(Qt::Key_Escape);
-    QTRY_VERIFY(!host.waitFor("editSave", nullptr, 200));
+    QTRY_VERIFY(!host.find("editSave"));
     QVERIFY(host.click("linkBusinessButton"));
     QTest::qWait(500);  // the sheet slides in
     QVERIFY(host.type("linkPayId", "1234567"));
@@ -200,7 +200,7 @@ private Q_SLOTS:
     shot("merchant-redeem-pin");
     host.press(Qt::Key_Return);
     // the sheet closes and the page reloads with the payout among the withdrawals
-    QTRY_VERIFY_WITH_TIMEOUT(!host.waitFor("redeemSheetSave", nullptr, 200), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!host.find("redeemSheetSave"), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(countOfType(page, "DetailRowCard_QMLTYPE"), before + 1, 10000);
     QVERIFY(host.quiet());
   }

@@ -85,7 +85,8 @@ private Q_SLOTS:
 
     QVERIFY(host.click("collectButton"));
     QTRY_VERIFY(state->pinDialog()->isOpen());
-    QTest::qWait(50);
+    // the dialog's field takes the keyboard once it has come in
+    QTRY_VERIFY(QQmlProperty::read(host.find("pinField"), "activeFocus").toBool());
     keys(w, "1234");
     QTest::keyClick(w, Qt::Key_Return);
     QTRY_VERIFY(state->hasResult());
@@ -165,7 +166,8 @@ private Q_SLOTS:
 
     QVERIFY(host.click("redeemButton"));
     QTRY_VERIFY(state->pinDialog()->isOpen());
-    QTest::qWait(50);
+    // the dialog's field takes the keyboard once it has come in
+    QTRY_VERIFY(QQmlProperty::read(host.find("pinField"), "activeFocus").toBool());
     keys(w, "1234");
     QTest::keyClick(w, Qt::Key_Return);
     QTRY_VERIFY(state->hasResult());

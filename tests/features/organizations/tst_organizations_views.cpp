@@ -75,7 +75,7 @@ private Q_SLOTS:
 
     // both dialogs of a card open without complaint, each naming the organization pressed
     QVERIFY(host.click("rejectOrg:o3"));
-    QTRY_VERIFY(host.waitFor("rejectReason"));
+    QTRY_VERIFY(host.find("rejectReason"));
     QTest::qWait(300);
     host.shoot("organizations-reject");
     QVERIFY(host.click("rejectCancel"));

@@ -144,7 +144,7 @@ private Q_SLOTS:
     QVERIFY(host.open(demo.container(), "StaffActivityReportScreen", {{"userId", "st-01"}, {"name", "Mary Kiden"}}));
     QVERIFY(host.waitFor("staffRange", nullptr, 10000));
     QVERIFY(host.click("staffPeriod.1"));
-    QTRY_VERIFY(!host.waitFor("staffDate", nullptr, 50));
+    QTRY_VERIFY(!host.find("staffDate"));
     QVERIFY(host.waitFor("staffMore", nullptr, 10000));
     QCOMPARE(textOf(host, "staffRange").count(" — "), 1);
     QTest::qWait(200);

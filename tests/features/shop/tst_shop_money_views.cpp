@@ -61,7 +61,7 @@ private Q_SLOTS:
     // Return in the Pay ID field searches
     QVERIFY(host.type("payIdField", "3159264"));
     host.press(Qt::Key_Return);
-    QTRY_COMPARE(textIn(host.waitFor("peerName")), QStringLiteral("Munuki Pharmacy"));
+    QTRY_COMPARE(textIn(host.find("peerName")), QStringLiteral("Munuki Pharmacy"));
     QCOMPARE(textIn(host.waitFor("balanceLine")), QStringLiteral("Available balance: SSP 500 · USD 40"));
     // the found card's check sits at its end, the confirm badge right after the line's text
     QQuickItem *card = host.waitFor("peerCard");
@@ -70,7 +70,7 @@ private Q_SLOTS:
     QTRY_VERIFY(card->width() - check->mapToItem(card, QPointF(check->width(), 0)).x() <= 13);
     QVERIFY(host.type("amountField", "100"));
     QVERIFY(host.click("sendButton"));
-    QTRY_COMPARE(textIn(host.waitFor("confirmTotalLine")), QStringLiteral("Total Amount: SSP 102"));
+    QTRY_COMPARE(textIn(host.find("confirmTotalLine")), QStringLiteral("Total Amount: SSP 102"));
     QQuickItem *line = host.waitFor("confirmSendLine");
     QQuickItem *badge = host.waitFor("confirmBadge");
     QVERIFY(line && badge);
@@ -80,10 +80,10 @@ private Q_SLOTS:
     QVERIFY(host.click("confirmSend"));
     QVERIFY(host.type("pinField", "1234"));
     host.press(Qt::Key_Return);
-    QTRY_COMPARE(textIn(host.waitFor("sentLine")), QStringLiteral("Sent SSP 100 to Munuki Pharmacy"));
+    QTRY_COMPARE(textIn(host.find("sentLine")), QStringLiteral("Sent SSP 100 to Munuki Pharmacy"));
     QCOMPARE(backend.last("/merchants/send").json().value("pin", std::string()), std::string("1234"));
     QVERIFY(host.click("sendAnotherButton"));
-    QTRY_VERIFY(host.waitFor("sendButton", nullptr, 50));
+    QTRY_VERIFY(host.find("sendButton"));
     QCOMPARE(textIn(host.waitFor("amountField.input")), QString());
     QVERIFY(host.quiet());
   }
@@ -100,13 +100,13 @@ private Q_SLOTS:
     QVERIFY(host.open(session.t.container, "SendMoneyScreen"));
     QVERIFY(host.type("payIdField", "3159264"));
     host.press(Qt::Key_Return);
-    QTRY_COMPARE(textIn(host.waitFor("peerName")), QStringLiteral("Munuki Pharmacy"));
+    QTRY_COMPARE(textIn(host.find("peerName")), QStringLiteral("Munuki Pharmacy"));
     QVERIFY(host.type("amountField", "100"));
     QVERIFY(host.click("sendButton"));
     QVERIFY(host.click("confirmSend"));
     QVERIFY(host.type("pinField", "1234"));
     host.press(Qt::Key_Return);
-    QTRY_COMPARE(textIn(host.waitFor("sentLine")), QStringLiteral("Sent SSP 100 to Munuki Pharmacy"));
+    QTRY_COMPARE(textIn(host.find("sentLine")), QStringLiteral("Sent SSP 100 to Munuki Pharmacy"));
     QCOMPARE(textIn(host.waitFor("sentRef")), QStringLiteral("Ref: "));
     QVERIFY(!findUsable(host.win()->contentItem(), "sendError"));
     QVERIFY(host.quiet());
@@ -154,7 +154,7 @@ private Q_SLOTS:
     QVERIFY(host.open(session.t.container, "SendMoneyScreen"));
     QVERIFY(host.type("payIdField", "3159264"));
     host.press(Qt::Key_Return);
-    QTRY_COMPARE(textIn(host.waitFor("peerName")), QStringLiteral("Munuki Pharmacy"));
+    QTRY_COMPARE(textIn(host.find("peerName")), QStringLiteral("Munuki Pharmacy"));
     QVERIFY(host.type("amountField", "100"));
     QVERIFY(host.click("sendButton"));
     QVERIFY(host.click("confirmSend"));
@@ -162,17 +162,17 @@ private Q_SLOTS:
     host.press(Qt::Key_Return);
     const QString warning =
         QStringLiteral("We could not confirm whether this transfer was sent. Check the available balance before sending again.");
-    QTRY_COMPARE(textIn(host.waitFor("sendError")), warning);
-    QTRY_VERIFY(!host.waitFor("pinField", nullptr, 50));
+    QTRY_COMPARE(textIn(host.find("sendError")), warning);
+    QTRY_VERIFY(!host.find("pinField"));
     QCOMPARE(textIn(host.waitFor("amountField.input")), QStringLiteral("100"));
 
     QVERIFY(host.click("sendButton"));
     QVERIFY(host.click("moneyRetry.cancel"));
-    QTRY_VERIFY(!host.waitFor("moneyRetry.cancel", nullptr, 50));
+    QTRY_VERIFY(!host.find("moneyRetry.cancel"));
     QVERIFY(!host.waitFor("confirmSend", nullptr, 50));
     QCOMPARE(backend.count("POST", "/merchants/send"), 1);
     // the page still says where to look
-    QTRY_COMPARE(textIn(host.waitFor("sendError")), warning);
+    QTRY_COMPARE(textIn(host.find("sendError")), warning);
     // yes leads on to the summary and the PIN, as the first time
     QVERIFY(host.click("sendButton"));
     QVERIFY(host.click("moneyRetry.action"));
@@ -220,10 +220,10 @@ private Q_SLOTS:
     if (send) {
       QVERIFY(host.type("payIdField", "3159264"));
       host.press(Qt::Key_Return);
-      QTRY_COMPARE(textIn(host.waitFor("peerName")), QStringLiteral("Munuki Pharmacy"));
+      QTRY_COMPARE(textIn(host.find("peerName")), QStringLiteral("Munuki Pharmacy"));
       QVERIFY(host.type("amountField", "100"));
     } else {
-      QTRY_COMPARE(textIn(host.waitFor("airtimeAvailable")), QStringLiteral("SSP 500 available"));
+      QTRY_COMPARE(textIn(host.find("airtimeAvailable")), QStringLiteral("SSP 500 available"));
       QVERIFY(host.type("phoneField", "929123456"));
       QVERIFY(host.type("airtimeAmount", "50"));
     }
@@ -232,21 +232,21 @@ private Q_SLOTS:
 
     enter();
     if (send) {
-      QTRY_VERIFY(host.waitFor("pinField", nullptr, 50));
-      QTRY_VERIFY(!host.waitFor(action, nullptr, 50));
+      QTRY_VERIFY(host.find("pinField"));
+      QTRY_VERIFY(!host.find(action));
       // the next Enter is the PIN dialog's, with no PIN typed
       enter();
       QTRY_COMPARE(pin->error(), QStringLiteral("Enter your 4-digit PIN"));
       QCOMPARE(backend.count("POST", path), 0);
       QVERIFY(host.type("pinField", "1234"));
       enter();
-      QTRY_VERIFY(!host.waitFor("pinField", nullptr, 50));
+      QTRY_VERIFY(!host.find("pinField"));
     } else {
       // a second Enter buys nothing more
       enter();
     }
-    QTRY_COMPARE(textIn(host.waitFor(error, nullptr, 50)), warning);
-    QTRY_VERIFY(!host.waitFor(action, nullptr, 50));
+    QTRY_COMPARE(textIn(host.find(error)), warning);
+    QTRY_VERIFY(!host.find(action));
     QCOMPARE(backend.count("POST", path), 1);
 
     // the question first; Enter does not answer it
@@ -260,13 +260,13 @@ private Q_SLOTS:
     QVERIFY(host.waitFor(action));
     enter();
     if (send) {
-      QTRY_VERIFY(host.waitFor("pinField", nullptr, 50));
+      QTRY_VERIFY(host.find("pinField"));
       QCOMPARE(pin->pin(), QString());
       QCOMPARE(backend.count("POST", path), 1);
     } else {
       QTRY_COMPARE(backend.count("POST", path), 2);
     }
-    QTRY_VERIFY(!host.waitFor(action, nullptr, 50));
+    QTRY_VERIFY(!host.find(action));
     QVERIFY(host.quiet());
   }
 
@@ -282,7 +282,7 @@ private Q_SLOTS:
     QVERIFY(session.ready());
     PageHost host;
     QVERIFY(host.open(session.t.container, "WithdrawalRequestScreen"));
-    QTRY_COMPARE(textIn(host.waitFor("availableLine")), QStringLiteral("SSP 500 available"));
+    QTRY_COMPARE(textIn(host.find("availableLine")), QStringLiteral("SSP 500 available"));
     QVERIFY(host.waitFor("chip_KX7Q2M"));
     host.shoot("withdraw-form");
 
@@ -292,7 +292,7 @@ private Q_SLOTS:
     session.t.container.read(snackBarProvider).dismiss();
     QVERIFY(host.retype("withdrawAmount", "500"));
     QVERIFY(host.click("requestButton"));
-    QTRY_COMPARE(textIn(host.waitFor("withdrawCode")), QStringLiteral("QM2L8E"));
+    QTRY_COMPARE(textIn(host.find("withdrawCode")), QStringLiteral("QM2L8E"));
     QCOMPARE(backend.last("/merchants/withdrawal-requests").method, std::string("GET"));
     QCOMPARE(textIn(host.waitFor("codeHint")), QStringLiteral("Give this code to Nile Express"));
     host.shoot("withdraw-code");
@@ -305,7 +305,7 @@ private Q_SLOTS:
     QVERIFY(!requestsUnder(backend, "/merchants/withdrawal-requests/KX7Q2M/cancel").empty());
 
     QVERIFY(host.click("requestAnotherButton"));
-    QTRY_VERIFY(host.waitFor("requestButton", nullptr, 50));
+    QTRY_VERIFY(host.find("requestButton"));
     QCOMPARE(textIn(host.waitFor("withdrawAmount.input")), QString());
     QVERIFY(host.quiet());
   }
@@ -333,7 +333,7 @@ private Q_SLOTS:
     PageHost host;
     const bool airtime = action == "airtime";
     QVERIFY(host.open(session.t.container, airtime ? "BuyAirtimeScreen" : "WithdrawalRequestScreen"));
-    QTRY_VERIFY(host.waitFor(airtime ? "airtimeAvailable" : "availableLine"));
+    QTRY_VERIFY(host.find(airtime ? "airtimeAvailable" : "availableLine"));
     QVERIFY(airtime || host.waitFor("chip_KX7Q2M"));
     // from now on the shop's answer cannot be read
     LogCapture log;
@@ -378,20 +378,20 @@ private Q_SLOTS:
     QVERIFY(session.ready());
     PageHost host;
     QVERIFY(host.open(session.t.container, "BuyAirtimeScreen"));
-    QTRY_COMPARE(textIn(host.waitFor("airtimeAvailable")), QStringLiteral("SSP 500 available"));
+    QTRY_COMPARE(textIn(host.find("airtimeAvailable")), QStringLiteral("SSP 500 available"));
     QVERIFY(host.click("airtimePayFrom"));
     host.press(Qt::Key_Down);
     host.press(Qt::Key_Return);
-    QTRY_COMPARE(textIn(host.waitFor("airtimeAvailable")), QStringLiteral("SSP 90 available"));
+    QTRY_COMPARE(textIn(host.find("airtimeAvailable")), QStringLiteral("SSP 90 available"));
     QVERIFY(host.type("phoneField", "929123456"));
     QVERIFY(host.type("airtimeAmount", "20"));
     QVERIFY(host.click("buyAirtimeButton"));
-    QTRY_COMPARE(textIn(host.waitFor("confirmViaLine")), QStringLiteral("Via: Juba Link"));
+    QTRY_COMPARE(textIn(host.find("confirmViaLine")), QStringLiteral("Via: Juba Link"));
     QVERIFY(host.click("airtimeConfirmBuy"));
     QVERIFY(host.click("buyAnotherButton"));
-    QTRY_VERIFY(host.waitFor("buyAirtimeButton", nullptr, 50));
+    QTRY_VERIFY(host.find("buyAirtimeButton"));
     QCOMPARE(backend.count("GET", "/merchants/me"), 2);
-    QTRY_COMPARE(textIn(host.waitFor("airtimeAvailable")), QStringLiteral("SSP 500 available"));
+    QTRY_COMPARE(textIn(host.find("airtimeAvailable")), QStringLiteral("SSP 500 available"));
     QVERIFY(host.quiet());
   }
 
@@ -423,14 +423,14 @@ private Q_SLOTS:
     QVERIFY(session.ready());
     PageHost host;
     QVERIFY(host.open(session.t.container, "WithdrawalRequestScreen"));
-    QTRY_COMPARE(textIn(host.waitFor("availableLine")), QStringLiteral("SSP 500 available"));
+    QTRY_COMPARE(textIn(host.find("availableLine")), QStringLiteral("SSP 500 available"));
     QVERIFY(host.type("withdrawAmount", "100"));
     QVERIFY(host.click("requestButton"));
-    QTRY_COMPARE(textIn(host.waitFor("codeHint")), QStringLiteral("Give this code to Nile Express"));
+    QTRY_COMPARE(textIn(host.find("codeHint")), QStringLiteral("Give this code to Nile Express"));
     QVERIFY(host.waitFor("chip_QM2L8E"));
     QVERIFY(host.click("cancel_QM2L8E"));
     QTRY_COMPARE(barText(session), QStringLiteral("Withdrawal request cancelled"));
-    QTRY_COMPARE(textIn(host.waitFor("chip_QM2L8E")), QStringLiteral("CANCELLED"));
+    QTRY_COMPARE(textIn(host.find("chip_QM2L8E")), QStringLiteral("CANCELLED"));
     QVERIFY(host.waitFor("requestButton"));
     QVERIFY(!findUsable(host.win()->contentItem(), "codeCard"));
     QVERIFY(!findUsable(host.win()->contentItem(), "copyCodeButton"));
@@ -459,20 +459,20 @@ private Q_SLOTS:
     QVERIFY(host.waitFor("goodsNotice"));
     QVERIFY(requestsUnder(backend, "/merchants").empty());
     QVERIFY(host.click("option_bill"));
-    QTRY_COMPARE(textIn(host.waitFor("billAvailable")), QStringLiteral("SSP 500 available"));
+    QTRY_COMPARE(textIn(host.find("billAvailable")), QStringLiteral("SSP 500 available"));
     QVERIFY(!host.waitFor("goodsNotice", nullptr, 50));
 
     QVERIFY(host.type("accountField", "04512345678"));
     QVERIFY(host.click("lookupButton"));
-    QTRY_COMPARE(textIn(host.waitFor("lookedUpName")), QStringLiteral("Deng Garang"));
+    QTRY_COMPARE(textIn(host.find("lookedUpName")), QStringLiteral("Deng Garang"));
     QVERIFY(host.type("billAmount", "500"));
     host.shoot("bill-form");
     QVERIFY(host.click("payBillButton"));
-    QTRY_COMPARE(textIn(host.waitFor("receiptToken")), QStringLiteral("Token: 4512 0931"));
+    QTRY_COMPARE(textIn(host.find("receiptToken")), QStringLiteral("Token: 4512 0931"));
     QCOMPARE(textIn(host.waitFor("receiptAccount")), QStringLiteral("Meter Number: 04512345678"));
     host.shoot("bill-receipt");
     QVERIFY(host.click("payAnotherButton"));
-    QTRY_VERIFY(host.waitFor("payBillButton", nullptr, 50));
+    QTRY_VERIFY(host.find("payBillButton"));
     QCOMPARE(requestsUnder(backend, "/merchants/me").size(), size_t(2));
     QVERIFY(host.quiet());
   }
@@ -491,7 +491,7 @@ private Q_SLOTS:
     QVERIFY(session.ready());
     PageHost host;
     QVERIFY(host.open(session.t.container, "BuyAirtimeScreen"));
-    QTRY_COMPARE(textIn(host.waitFor("airtimeAvailable")), QStringLiteral("SSP 500 available"));
+    QTRY_COMPARE(textIn(host.find("airtimeAvailable")), QStringLiteral("SSP 500 available"));
     QVERIFY(host.waitFor("airtimePayFrom"));  // two links: a choice
 
     // the field takes digits only, at most nine
@@ -502,14 +502,14 @@ private Q_SLOTS:
     QVERIFY(host.type("airtimeAmount", "50"));
     host.shoot("airtime-form");
     QVERIFY(host.click("buyAirtimeButton"));
-    QTRY_COMPARE(textIn(host.waitFor("confirmTopUpLine")), QStringLiteral("Top up +211 929 123 456 with SSP 50?"));
+    QTRY_COMPARE(textIn(host.find("confirmTopUpLine")), QStringLiteral("Top up +211 929 123 456 with SSP 50?"));
     QCOMPARE(textIn(host.waitFor("confirmViaLine")), QStringLiteral("Via: Nile Express"));
     QVERIFY(host.click("airtimeConfirmBuy"));
-    QTRY_VERIFY(host.waitFor("testModeLine", nullptr, 50));
+    QTRY_VERIFY(host.find("testModeLine"));
     QCOMPARE(textIn(host.waitFor("airtimeReceiptPhone")), QStringLiteral("Phone: 929123456"));
     host.shoot("airtime-receipt");
     QVERIFY(host.click("buyAnotherButton"));
-    QTRY_VERIFY(host.waitFor("buyAirtimeButton", nullptr, 50));
+    QTRY_VERIFY(host.find("buyAirtimeButton"));
     QCOMPARE(textIn(host.waitFor("phoneField.input")), QString());
     QVERIFY(host.quiet());
   }

@@ -97,20 +97,20 @@ private Q_SLOTS:
     QVERIFY(session.ready());
     PageHost host;
     QVERIFY(host.open(session.t.container, "MerchantDashboardScreen"));
-    QTRY_COMPARE(shownText(host.waitFor("payIdText")), QStringLiteral("298 4637"));
+    QTRY_COMPARE(shownText(host.find("payIdText")), QStringLiteral("298 4637"));
     QCOMPARE(shownText(host.waitFor("linkRequestSubtitle")), QStringLiteral("wants to link to your Pay ID · Commission: 2.5%"));
     QVERIFY(host.waitFor("linkContact"));
     host.shoot("shop-dashboard");
 
     bringIntoView(host.waitFor("approve_lr-03"));
     QVERIFY(host.click("approve_lr-03"));
-    QTRY_VERIFY(!host.waitFor("linkRequests", nullptr, 50));
+    QTRY_VERIFY(!host.find("linkRequests"));
     QCOMPARE(backend.last("/merchants/link-requests/lr-03/approve").method, std::string("POST"));
 
     bringIntoView(host.waitFor("codeField"));
     QVERIFY(host.type("codeField", " TK-29846-0112"));
     host.press(Qt::Key_Return);
-    QTRY_COMPARE(shownText(host.waitFor("ticketResultTitle")), QStringLiteral("Valid ticket"));
+    QTRY_COMPARE(shownText(host.find("ticketResultTitle")), QStringLiteral("Valid ticket"));
     bringIntoView(host.waitFor("markUsedButton"));
     host.shoot("shop-dashboard-ticket");
     // its label reads on its green
@@ -118,7 +118,7 @@ private Q_SLOTS:
     QCOMPARE(label.size(), 1);
     QVERIFY2(label[0].ratio >= 4.5, qPrintable(QString::number(label[0].ratio)));
     QVERIFY(host.click("markUsedButton"));
-    QTRY_COMPARE(shownText(host.waitFor("ticketResultTitle")), QStringLiteral("Your ticket has been redeemed"));
+    QTRY_COMPARE(shownText(host.find("ticketResultTitle")), QStringLiteral("Your ticket has been redeemed"));
     QVERIFY(!host.waitFor("markUsedButton", nullptr, 50));
 
     // a silent reload leaves the reader where they were
@@ -161,7 +161,7 @@ private Q_SLOTS:
     PageHost host;
     QVERIFY(host.open(session.t.container, "WithdrawalRequestScreen"));
     QVERIFY(host.waitFor("request_HT6C4A"));
-    QTRY_VERIFY(!shownText(host.waitFor("availableLine")).isEmpty());
+    QTRY_VERIFY(!shownText(host.find("availableLine")).isEmpty());
     QQuickItem *list = host.waitFor("withdrawList");
     QQuickItem *intro = host.waitFor("withdrawIntro");
     QVERIFY(list && intro);
@@ -195,7 +195,7 @@ private Q_SLOTS:
     QTRY_COMPARE(shared->texts, QStringList{"Corner Shop — Pay ID 123 4567"});
     QVERIFY(host.click("printQrButton"));
     QTRY_COMPARE(printer.printed(), 1);
-    QTRY_VERIFY(host.waitFor("printQrButton", nullptr, 50));
+    QTRY_VERIFY(host.find("printQrButton"));
     QVERIFY(host.quiet());
   }
 
@@ -216,12 +216,12 @@ private Q_SLOTS:
     host.shoot("scan-ticket");
 
     QVERIFY(host.click("uploadButton"));
-    QTRY_COMPARE(shownText(host.waitFor("ticketResultTitle")), QStringLiteral("Valid ticket"));
+    QTRY_COMPARE(shownText(host.find("ticketResultTitle")), QStringLiteral("Valid ticket"));
     QVERIFY(host.click("markUsedButton"));
-    QTRY_COMPARE(shownText(host.waitFor("ticketResultTitle")), QStringLiteral("Your ticket has been redeemed"));
+    QTRY_COMPARE(shownText(host.find("ticketResultTitle")), QStringLiteral("Your ticket has been redeemed"));
     host.shoot("scan-ticket-result");
     QVERIFY(host.click("scanAnotherButton"));
-    QTRY_VERIFY(host.waitFor("cameraView", nullptr, 50));
+    QTRY_VERIFY(host.find("cameraView"));
     QVERIFY(host.quiet());
   }
 };

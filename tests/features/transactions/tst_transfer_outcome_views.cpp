@@ -95,8 +95,8 @@ private Q_SLOTS:
     QVERIFY(host.click("markSentButton"));
     QVERIFY(host.type("pinField", "1234"));
     host.press(Qt::Key_Return);
-    QTRY_COMPARE(shownText(host.waitFor("moneyWarning", nullptr, 50)), kUnknownChange);
-    QTRY_VERIFY(host.waitFor("cancelButton", nullptr, 50) && !PageHost::popupShown(page));
+    QTRY_COMPARE(shownText(host.find("moneyWarning")), kUnknownChange);
+    QTRY_VERIFY(host.find("cancelButton") && !PageHost::popupShown(page));
 
     QVERIFY(host.click("cancelButton"));
     QVERIFY(host.type("cancelReasonField", "Wrong amount"));
@@ -105,7 +105,7 @@ private Q_SLOTS:
     QCOMPARE(changes.load(), 2);
     QVERIFY(!findUsable(host.win()->contentItem(), "moneyRetry.action"));
 
-    QTRY_VERIFY(host.waitFor("markSentButton", nullptr, 50) && !PageHost::popupShown(page));
+    QTRY_VERIFY(host.find("markSentButton") && !PageHost::popupShown(page));
     QVERIFY(host.click("markSentButton"));
     QVERIFY(host.waitFor("moneyRetry.action"));
     QVERIFY(!findUsable(host.win()->contentItem(), "pinField"));

@@ -424,7 +424,7 @@ private Q_SLOTS:
 
     // the drop-down's second entry asks for the pending and the sent ones
     QVERIFY(host.click("statusFilter"));
-    QTest::qWait(300);
+    QTRY_VERIFY(PageHost::popupOpen(page));
     host.press(Qt::Key_Down);
     host.press(Qt::Key_Return);
     QVERIFY(settled(state));
@@ -509,7 +509,7 @@ private Q_SLOTS:
     QVERIFY(host.waitFor("originPicker"));
     QVERIFY(!shown(host, "newTransferButton"));
     QVERIFY(host.click("branchFilter"));
-    QTest::qWait(300);
+    QTRY_VERIFY(PageHost::popupOpen(page));
     host.press(Qt::Key_Down);
     host.press(Qt::Key_Return);
     QVERIFY(settled(state));
