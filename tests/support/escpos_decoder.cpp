@@ -56,6 +56,14 @@ QString styleText(const TextStyle &s) {
   return out;
 }
 
+// Where a real-time command (DLE EOT, DLE ENQ, DLE DC4) starts in `data`, or -1: the printer acts
+// on one wherever its bytes appear, inside another command's data too.
+qsizetype realTimeCommandIn(const QByteArray &data) {
+  for (qsizetype i = 0; i + 1 < data.size(); ++i)
+    if (data[i] == 0x10 && (data[i + 1] == 0x04 || data[i + 1] == 0x05 || data[i + 1] == 0x14)) return i;
+  return -1;
+}
+
 struct Reader {
   const QByteArray &b;
   int i = 0;
@@ -155,6 +163,8 @@ DecodedReceipt decodeEscPos(const QByteArray &bytes) {
           problem(QStringLiteral("bit image cut short"));
           break;
         }
+        if (const qsizetype at = realTimeCommandIn(bytes.mid(r.i + 5, 3 * w)); at >= 0)
+          problem(QStringLiteral("a real-time command at byte %1 of a bit image").arg(at));
         QImage band(w, 24, QImage::Format_Grayscale8);
         band.fill(255);
         for (int x = 0; x < w; ++x)
@@ -213,9 +223,11 @@ DecodedReceipt decodeEscPos(const QByteArray &bytes) {
           qrModule = quint8(params[0]);
         else if (fn == 'E' && params.size() == 1)
           qrLevel = "LMQH"[std::clamp(quint8(params[0]) - 48, 0, 3)];
-        else if (fn == 'P' && params.size() >= 1)
+        else if (fn == 'P' && params.size() >= 1) {
           qrStored = params.mid(1);
-        else if (fn == 'Q') {
+          if (const qsizetype at = realTimeCommandIn(qrStored); at >= 0)
+            problem(QStringLiteral("a real-time command at byte %1 of the QR data").arg(at));
+        } else if (fn == 'Q') {
           if (!line.isEmpty()) endLine();
           DecodedItem item;
           item.kind = DecodedItem::Kind::qr;

@@ -32,7 +32,8 @@ struct DecodedItem {
 
 struct DecodedReceipt {
   QList<DecodedItem> items;
-  QStringList problems;  // bytes the decoder does not know or that end early
+  // bytes the decoder does not know or that end early, and real-time commands inside data
+  QStringList problems;
 
   // Each text line as it reads on paper: rows laid out by their positions (12 dots a
   // character), empty lines as "". Images, QR codes, feeds and the cut are left out.

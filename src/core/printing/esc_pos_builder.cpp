@@ -36,11 +36,15 @@ QString convertForPrinter(const QString &text) {
   return out;
 }
 
+namespace {
+bool isControl(char16_t u) { return u < 0x20 || u == 0x7F || (u >= 0x80 && u <= 0x9F); }
+}  // namespace
+
 QString withoutControls(const QString &text) {
   QString out = text;
   for (QChar &c : out) {
     const char16_t u = c.unicode();
-    if (u >= 0x20 && u != 0x7F && !(u >= 0x80 && u <= 0x9F)) continue;
+    if (!isControl(u)) continue;
     const bool space = u == '\t' || u == '\n' || u == '\v' || u == '\f' || u == '\r' || u == 0x85;
     c = QLatin1Char(space ? ' ' : '?');
   }
@@ -107,6 +111,10 @@ void EscPosBuilder::row(const Cell &left, const Cell &right) {
 }
 
 void EscPosBuilder::qr(const QString &data) {
+  // the printer acts on a real-time command (DLE DC4 pulses the drawer) even inside the stored data
+  if (std::any_of(data.begin(), data.end(), [](QChar c) { return isControl(c.unicode()); }))
+    throw ReceiptEncodingError(
+        QStringLiteral("The QR code data contains control characters: \"%1\"").arg(withoutControls(data)).toStdString());
   const QByteArray payload = encodeLatin1Strict(data);
   const int stored = int(payload.size()) + 3;
   if (stored > 0xFFFF) throw ReceiptEncodingError("The QR code data is too long");

@@ -95,8 +95,9 @@ QImage sampleLogo() {
   return logo;
 }
 
-// Every text field of the five receipts set to `t`.
-QList<QByteArray> everyReceiptWith(const QString &t) {
+// Every text field of the five receipts set to `t`, but the codes printed as QR codes (a ticket's
+// reference, the Pay ID) set to `code`.
+QList<QByteArray> everyReceiptWith(const QString &t, const QString &code) {
   const std::string v = t.toStdString();
   const Transaction tx = transfer({{"txId", v},
                                    {"senderName", v},
@@ -107,13 +108,14 @@ QList<QByteArray> everyReceiptWith(const QString &t) {
                                    {"destinationBranchName", v},
                                    {"destinationBranchCity", v}});
   const MerchantPayment pay = payment({{"referenceCode", v}, {"payerName", v}, {"payerPhone", v}, {"branchName", v}});
-  const MerchantPayment ticket = payment({{"referenceCode", v}, {"payerName", v}, {"branchName", v}, {"sellsTickets", true}});
+  const MerchantPayment ticket =
+      payment({{"referenceCode", code.toStdString()}, {"payerName", v}, {"branchName", v}, {"sellsTickets", true}});
   const MerchantWithdrawal w = withdrawal(
       {{"code", v}, {"merchantName", v}, {"organizationName", v}, {"redeemedByName", v}, {"branchName", v}, {"invoiceEmail", v}});
   return {receiptBytes(transferReceiptLines(t, tx, std::nullopt, printedAt)),
           receiptBytes(merchantReceiptLines(t, t, pay, std::nullopt, printedAt)),
           receiptBytes(merchantReceiptLines(t, t, ticket, std::nullopt, printedAt)),
-          receiptBytes(withdrawalReceiptLines(w, std::nullopt, printedAt)), receiptBytes(payIdLines(t, t, std::nullopt))};
+          receiptBytes(withdrawalReceiptLines(w, std::nullopt, printedAt)), receiptBytes(payIdLines(t, code, std::nullopt))};
 }
 
 bool isControl(ushort c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
@@ -388,8 +390,8 @@ private Q_SLOTS:
     QString harmless = text;
     for (QChar &c : harmless)
       if (isControl(c.unicode())) c = QLatin1Char('x');
-    const QList<QByteArray> hostile = everyReceiptWith(text);
-    const QList<QByteArray> plain = everyReceiptWith(harmless);
+    const QList<QByteArray> hostile = everyReceiptWith(text, QStringLiteral("TK-99812"));
+    const QList<QByteArray> plain = everyReceiptWith(harmless, QStringLiteral("TK-99812"));
     for (int i = 0; i < hostile.size(); ++i) {
       const DecodedReceipt d = decodeEscPos(hostile[i]);
       QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
@@ -399,6 +401,43 @@ private Q_SLOTS:
       // the same commands and lines as the receipt without the controls
       QCOMPARE(d.items.size(), decodeEscPos(plain[i]).items.size());
       QCOMPARE(hostile[i].size(), plain[i].size());
+    }
+  }
+
+  // A code goes into the QR store command unchanged, and the printer acts on a real-time command
+  // (DLE DC4 pulses the drawer) even there: a code with a control character refuses the receipt.
+  void codesWithControlsRefuseTheReceipt_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("drawer pulse") << QString::fromLatin1("TK\x10\x14\x01\x00\x05-12", 10)
+                                  << QStringLiteral("TK?????"
+                                                    "-12");  // apart, or "??-" reads as a trigraph
+    QTest::newRow("status request") << QString::fromLatin1("\x10\x04\x01"
+                                                           "7654321",
+                                                           10)
+                                    << QStringLiteral("???7654321");
+    QTest::newRow("recover from error") << QString::fromLatin1("76\x10\x05\x02"
+                                                               "54321",
+                                                               10)
+                                        << QStringLiteral("76???54321");
+    QTest::newRow("DEL and C1") << QStringLiteral("TK\u007f\u0085\u009b1") << QStringLiteral("TK? ?1");
+    QTest::newRow("line break") << QStringLiteral("TK-99\n812") << QStringLiteral("TK-99 812");
+  }
+  void codesWithControlsRefuseTheReceipt() {
+    QFETCH(QString, code);
+    QFETCH(QString, shown);
+    const QString message = QStringLiteral("The QR code data contains control characters: \"%1\"").arg(shown);
+    const QList<QList<ReceiptLine>> receipts{merchantReceiptLines(QStringLiteral("Juba FC"), QStringLiteral("Zarvo"),
+                                                                  payment({{"sellsTickets", true}, {"referenceCode", code.toStdString()}}),
+                                                                  std::nullopt, printedAt),
+                                             payIdLines(QStringLiteral("Juba Traders"), code, sampleLogo())};
+    for (const QList<ReceiptLine> &lines : receipts) {
+      try {
+        receiptBytes(lines);
+        QFAIL("printed");
+      } catch (const ReceiptEncodingError &e) {
+        QCOMPARE(QString::fromUtf8(e.what()), message);
+      }
     }
   }
 
