@@ -1,12 +1,38 @@
 // The receipt text encoding and the ESC/POS builder over any text: the first byte picks the
-// line kind and style, the rest (UTF-8) is the text. Only ReceiptEncodingError may escape, and a
-// text line carries no control byte: outside the builder's own commands, every byte below 0x20
-// or from 0x7F to 0x9F is the builder's.
+// line kind and style, the rest (UTF-8) is the text, and its bits a picture. Only
+// ReceiptEncodingError may escape; a text line carries no control byte (outside the builder's own
+// commands, every byte below 0x20 or from 0x7F to 0x9F is the builder's), and no real-time command
+// (DLE EOT, DLE ENQ, DLE DC4) is anywhere outside the builder's own commands.
 #include "esc_pos_builder.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+
+namespace {
+
+// A picture `width` dots wide, one dot a bit of `bits`, black for a one.
+QImage picture(const uint8_t *bits, size_t size, int width) {
+  const int height = int((size * 8 + width - 1) / width);
+  QImage image(width, std::max(height, 1), QImage::Format_Grayscale8);
+  image.fill(255);
+  for (size_t i = 0; i < size * 8; ++i)
+    if (bits[i / 8] & (0x80 >> (i % 8))) image.scanLine(int(i / width))[i % width] = 0;
+  return image;
+}
+
+// The printer acts on these bytes wherever they appear; the one place the builder's own bytes may
+// hold them is the length of a QR store command (GS ( k pL pH), which no real-time command follows.
+void abortOnRealTimeCommand(const QByteArray &bytes) {
+  for (qsizetype i = 0; i + 1 < bytes.size(); ++i) {
+    if (bytes[i] != 0x10 || (bytes[i + 1] != 0x04 && bytes[i + 1] != 0x05 && bytes[i + 1] != 0x14)) continue;
+    if (i >= 3 && bytes.mid(i - 3, 3) == "\x1d(k") continue;
+    std::abort();
+  }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size < 1) return 0;
@@ -48,10 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       break;
     case 3:
       b.rule();
+      b.image(picture(data + 1, size - 1, 1 + (op & 0x3F)));
       b.text(text, style);
       b.closing();
       break;
     }
   } catch (const ReceiptEncodingError &) {}
+  abortOnRealTimeCommand(b.bytes());
   return 0;
 }

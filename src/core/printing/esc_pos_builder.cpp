@@ -7,6 +7,10 @@ namespace {
 constexpr char ESC = 0x1B;
 constexpr char GS = 0x1D;
 constexpr char FS = 0x1C;
+constexpr char DLE = 0x10;
+
+// The second byte of DLE EOT, DLE ENQ and DLE DC4.
+bool isRealTimeCommand(char second) { return second == 0x04 || second == 0x05 || second == 0x14; }
 
 QByteArray cmd(std::initializer_list<int> bytes) {
   QByteArray out;
@@ -132,8 +136,9 @@ void EscPosBuilder::image(const QImage &source) {
   const int w = std::min(img.width(), paperDots);
   applyStyle(TextStyle{TextAlign::center, m_style.bold, m_style.size});
   m_out += cmd({ESC, '3', 0});  // no gap between bands
+  QByteArray band;
   for (int top = 0; top < img.height(); top += 24) {
-    m_out += cmd({ESC, '*', 33, w & 0xFF, w >> 8});
+    band.clear();
     for (int x = 0; x < w; ++x) {
       for (int b = 0; b < 3; ++b) {
         int byte = 0;
@@ -142,9 +147,15 @@ void EscPosBuilder::image(const QImage &source) {
           const bool dot = y < img.height() && img.constScanLine(y)[x] < 128;
           if (dot) byte |= 0x80 >> bit;
         }
-        m_out += char(byte);
+        band += char(byte);
       }
     }
+    // The printer acts on a real-time command wherever its bytes appear, inside an image too
+    // (DLE DC4 pulses the drawer): the one dot that is a DLE byte before one is left white.
+    for (qsizetype i = 0; i + 1 < band.size(); ++i)
+      if (band[i] == DLE && isRealTimeCommand(band[i + 1])) band[i] = 0;
+    m_out += cmd({ESC, '*', 33, w & 0xFF, w >> 8});
+    m_out += band;
     lineFeed();
   }
   m_out += cmd({ESC, '2'});  // the printer's own line spacing again

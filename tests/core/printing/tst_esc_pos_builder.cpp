@@ -241,6 +241,31 @@ private Q_SLOTS:
     QCOMPARE(QString::fromStdWString(read.text()), QStringLiteral("MP-7781-XK"));
   }
 
+  // A logo's band bytes are another command's data, and the printer acts on a real-time command
+  // even there: dots placed to spell DLE DC4 1 0 5 (the drawer pulse) lose the one dot of the DLE.
+  void logoBandsHoldNoRealTimeCommand_data() {
+    QTest::addColumn<QList<QPoint>>("dots");
+    QTest::addColumn<QPoint>("dropped");
+    // a column is three bytes, top to bottom, the top dot the high bit
+    QTest::newRow("drawer pulse") << QList<QPoint>{{0, 3}, {0, 11}, {0, 13}, {0, 23}, {1, 13}, {1, 15}} << QPoint(0, 3);
+    QTest::newRow("status request across two columns") << QList<QPoint>{{4, 19}, {5, 5}} << QPoint(4, 19);
+    QTest::newRow("real-time request in the last band") << QList<QPoint>{{179, 35}, {179, 45}, {179, 47}} << QPoint(179, 35);
+  }
+  void logoBandsHoldNoRealTimeCommand() {
+    QFETCH(QList<QPoint>, dots);
+    QFETCH(QPoint, dropped);
+    QImage logo(180, 48, QImage::Format_Grayscale8);
+    logo.fill(255);
+    for (const QPoint &d : dots) logo.setPixel(d, 0);
+    const DecodedReceipt d = decodeEscPos(receiptBytes({ReceiptLine::picture(logo), ReceiptLine::closingLine()}));
+    QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+    const QImage back = d.images().value(0);
+    QCOMPARE(back.size(), logo.size());
+    for (int y = 0; y < logo.height(); ++y)
+      for (int x = 0; x < logo.width(); ++x)
+        QCOMPARE(back.pixelColor(x, y).red(), QPoint(x, y) == dropped ? 255 : logo.pixelColor(x, y).red());
+  }
+
   void decoderFlagsTextWithoutModeCancel() {
     const DecodedReceipt d = decodeEscPos(QByteArray("plain\n"));
     QCOMPARE(d.problems.size(), 1);
