@@ -2,14 +2,18 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 std::optional<QImage> prepareReceiptLogo(const QByteArray &bytes) {
   if (bytes.isEmpty()) return std::nullopt;
   QImage decoded = QImage::fromData(bytes);
   if (decoded.isNull() || decoded.width() <= 0 || decoded.height() <= 0) return std::nullopt;
+  // within 180 x 180: a logo one pixel wide scaled to the width alone would print metres of paper
+  const double scale = std::min(double(receiptLogoWidth) / decoded.width(), double(receiptLogoHeight) / decoded.height());
+  const QSize fitted(std::max(1, int(std::lround(decoded.width() * scale))), std::max(1, int(std::lround(decoded.height() * scale))));
   const QImage scaled =
-      decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied).scaledToWidth(receiptLogoWidth, Qt::SmoothTransformation);
+      decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied).scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   if (scaled.isNull() || scaled.height() <= 0) return std::nullopt;
   // transparent parts are paper, not ink
   QImage flat(scaled.size(), QImage::Format_RGB32);

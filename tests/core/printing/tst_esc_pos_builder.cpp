@@ -307,6 +307,35 @@ private Q_SLOTS:
     QVERIFY2(qAbs(logo->pixelColor(160, 25).red() - 29) <= 6, qPrintable(QString::number(logo->pixelColor(160, 25).red())));
   }
 
+  // A logo fits within 180 x 180 dots: one a pixel wide once took 22.5 m of paper at 180 wide.
+  void logosFitWithinASquare_data() {
+    QTest::addColumn<QSize>("source");
+    QTest::addColumn<QSize>("printed");
+    QTest::newRow("wide") << QSize(360, 100) << QSize(180, 50);
+    QTest::newRow("square") << QSize(90, 90) << QSize(180, 180);
+    QTest::newRow("tall") << QSize(60, 120) << QSize(90, 180);
+    QTest::newRow("a pixel wide") << QSize(1, 1000) << QSize(1, 180);
+    QTest::newRow("a pixel wide and tall") << QSize(1, 8500) << QSize(1, 180);
+    QTest::newRow("a thread") << QSize(4000, 10) << QSize(180, 1);
+  }
+  void logosFitWithinASquare() {
+    QFETCH(QSize, source);
+    QFETCH(QSize, printed);
+    QImage src(source, QImage::Format_RGB32);
+    src.fill(Qt::black);
+    QByteArray data;
+    QBuffer buf(&data);
+    buf.open(QIODevice::WriteOnly);
+    QVERIFY(src.save(&buf, "PNG"));
+    const std::optional<QImage> logo = prepareReceiptLogo(data);
+    QVERIFY(logo);
+    QCOMPARE(logo->size(), printed);
+    // on paper: the bands that hold it, and no more
+    const QList<QImage> images = decodeEscPos(receiptBytes({ReceiptLine::picture(*logo), ReceiptLine::closingLine()})).images();
+    QCOMPARE(images.size(), 1);
+    QCOMPARE(images.first().size(), QSize(printed.width(), (printed.height() + 23) / 24 * 24));
+  }
+
   void logoRefusals() {
     QVERIFY(!prepareReceiptLogo(QByteArray()));
     QVERIFY(!prepareReceiptLogo(QByteArray("<html>not found</html>")));
