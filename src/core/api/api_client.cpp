@@ -32,17 +32,27 @@ const Provider<PlainHttpClient> plainHttpClientProvider{
 
 namespace {
 
-bool nestingWithin(const QByteArray &text, int limit);
+struct JsonShape {
+  bool tooDeep = false;
+  bool tooMany = false;
+};
+JsonShape shapeOf(const QByteArray &text, const ReplyLimits &limits);
+
+// Arrays, objects and values after a comma in one reply: far above any real page.
+constexpr qint64 maxReplyValues = 2'000'000;
 
 struct LaterDelete {
   void operator()(QObject *o) const { o->deleteLater(); }
 };
 
-// The body as JSON, or its text as a JSON string; nothing when it nests deeper than `depth`.
-std::optional<Json> decodeBody(QNetworkReply *reply, const QByteArray &data, int depth) {
-  const QString type = reply->header(QNetworkRequest::ContentTypeHeader).toString();
-  if (type.contains(QLatin1String("json"), Qt::CaseInsensitive)) {
-    if (!nestingWithin(data, depth)) return std::nullopt;
+bool isJson(QNetworkReply *reply) {
+  return reply->header(QNetworkRequest::ContentTypeHeader).toString().contains(QLatin1String("json"), Qt::CaseInsensitive);
+}
+
+// The body as JSON, or its text as a JSON string; nothing when it nests too deep.
+std::optional<Json> decodeBody(QNetworkReply *reply, const QByteArray &data, const JsonShape &shape) {
+  if (isJson(reply)) {
+    if (shape.tooDeep) return std::nullopt;
     Json parsed = Json::parse(data.constData(), data.constData() + data.size(), nullptr, false);
     if (!parsed.is_discarded()) return parsed;
   }
@@ -117,10 +127,12 @@ private:
   bool m_fired = false;
 };
 
-// How deep arrays and objects sit inside one another, counted without recursion before the reply
-// is parsed: a value nested without bound would overflow the stack when it is copied or dumped.
-bool nestingWithin(const QByteArray &text, int limit) {
+// How deep arrays and objects sit inside one another and how many values there are, counted
+// without recursion before the reply is parsed: a value nested without bound would overflow the
+// stack when it is copied or dumped, and ten million empty objects in 31 MB take a gigabyte parsed.
+JsonShape shapeOf(const QByteArray &text, const ReplyLimits &limits) {
   int depth = 0;
+  qint64 values = 0;  // each array and object, and each value after a comma
   bool inString = false;
   for (qsizetype i = 0; i < text.size(); ++i) {
     const char c = text.at(i);
@@ -132,12 +144,15 @@ bool nestingWithin(const QByteArray &text, int limit) {
     } else if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {
-      if (++depth > limit) return false;
+      if (++depth > limits.depth) return {true, false};
+      if (++values > maxReplyValues) return {false, true};
     } else if (c == ']' || c == '}') {
       --depth;
+    } else if (c == ',') {
+      if (++values > maxReplyValues) return {false, true};
     }
   }
-  return true;
+  return {};
 }
 
 bool sameOrigin(const QUrl &a, const QUrl &b) {
@@ -298,11 +313,14 @@ QCoro::Task<Json> ApiClient::send(Method method, Path p, Query query, std::optio
   timeout.stop();
 
   const QByteArray data = raw->isOpen() ? raw->readAll() : QByteArray();
-  // a reply that came whole before the guard's abort took hold is given up all the same
-  const bool givenUp = timeout.fired() || data.size() > m_config.limits.apiBytes;
+  // a reply that came whole before the guard's abort took hold is given up all the same, and so is
+  // one of more values than any real answer holds
+  bool givenUp = timeout.fired() || data.size() > m_config.limits.apiBytes;
+  const JsonShape shape = !givenUp && isJson(raw) ? shapeOf(data, m_config.limits) : JsonShape{};
+  givenUp = givenUp || shape.tooMany;
   const QVariant statusAttr = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   const std::optional<int> status = statusAttr.isValid() ? std::optional<int>(statusAttr.toInt()) : std::nullopt;
-  std::optional<Json> decoded = givenUp ? std::optional<Json>(Json()) : decodeBody(raw, data, m_config.limits.depth);
+  std::optional<Json> decoded = givenUp ? std::optional<Json>(Json()) : decodeBody(raw, data, shape);
 
   if (status) setOnline(true);
   if (status && *status >= 200 && *status <= 299 && raw->error() == QNetworkReply::NoError && !givenUp) {

@@ -51,6 +51,13 @@ std::string nested(int depth) { return std::string(size_t(depth), '[') + std::st
 std::string userWith(const std::string &x) { return R"({"success":true,"data":{"id":"u1","x":)" + x + "}}"; }
 std::string refusalWith(const std::string &x) { return R"({"message":"No","x":)" + x + "}"; }
 std::string bracketsInText(int n) { return '"' + std::string(size_t(n), '[') + "\\\"\""; }
+// A reply whose data is an array of `n` copies of `value`.
+std::string many(const char *value, int n) {
+  std::string out = R"({"success":true,"data":[)";
+  for (int i = 0; i < n; ++i) out += (i ? "," : "") + std::string(value);
+  return out + "]}";
+}
+std::string commasInText(int n) { return R"({"success":true,"data":")" + std::string(size_t(n), ',') + R"("})"; }
 
 // Runs f in a thread whose stack is the size of a Windows main thread's.
 template <class F> bool onSmallStack(F f) {
@@ -590,6 +597,38 @@ private Q_SLOTS:
     QVERIFY(failure);
     QCOMPARE(failure->message, QStringLiteral("Connection timed out. Check your internet connection."));
     QVERIFY(failure->unknownOutcome);
+  }
+
+  // A reply of more values than any real page holds (ten million empty objects in 31 MB took a
+  // gigabyte once parsed) is given up as one over the byte cap is.
+  void manyValuesAreGivenUp_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<std::string>("body");
+    QTest::addColumn<QString>("outcome");
+    const QString timedOut = QStringLiteral("Connection timed out. Check your internet connection.");
+    QTest::newRow("three million empty objects") << 200 << many("{}", 3000000) << timedOut;
+    QTest::newRow("three million numbers in a refusal") << 400 << many("0", 3000000) << timedOut;
+    QTest::newRow("within the bound") << 200 << many("0", 1999990) << "read";
+    QTest::newRow("commas in a text are no values") << 200 << commasInText(3000000) << "read";
+  }
+  void manyValuesAreGivenUp() {
+    QFETCH(int, status);
+    QFETCH(std::string, body);
+    QFETCH(QString, outcome);
+    FakeBackend backend;
+    backend.on("POST", "/pay", FakeBackend::Reply{status, body, "application/json"});
+    TestContainer t(backend.serverBase());
+    QString got;
+    bool unknown = false;
+    try {
+      run(t.api().post(path("pay"), Json{{"amount", 5}}));
+      got = QStringLiteral("read");
+    } catch (const ApiException &e) {
+      got = e.message;
+      unknown = e.unknownOutcome;
+    }
+    QCOMPARE(got, outcome);
+    QCOMPARE(unknown, got != "read");
   }
 
   // Downloads carry no token, may move only to an address the client would take as its server, and
