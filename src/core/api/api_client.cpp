@@ -89,10 +89,12 @@ HttpFailure::Kind kindOf(QNetworkReply::NetworkError e) {
 
 // Gives a reply up after a stretch without progress, past its overall deadline (a server can
 // trickle a byte at a time), or once it holds more than any real answer; and remembers that it did:
-// Qt reports its own aborts as a cancel.
+// Qt reports its own aborts as a cancel. For a request with a body (`body` its bytes, or -1 where Qt
+// knows them) the deadline counts from when the body has gone: a photo on a slow line takes longer
+// to send than any answer may take to come.
 class ReplyGuard {
 public:
-  ReplyGuard(QNetworkReply *reply, std::chrono::milliseconds idle, std::chrono::milliseconds deadline, qint64 maxBytes) {
+  ReplyGuard(QNetworkReply *reply, std::chrono::milliseconds idle, std::chrono::milliseconds deadline, qint64 maxBytes, qint64 body = 0) {
     const auto giveUp = [this, reply] {
       m_fired = true;
       reply->abort();
@@ -103,7 +105,12 @@ public:
     m_deadline.setInterval(deadline);
     QObject::connect(&m_idle, &QTimer::timeout, reply, giveUp);
     QObject::connect(&m_deadline, &QTimer::timeout, reply, giveUp);
-    QObject::connect(reply, &QNetworkReply::uploadProgress, &m_idle, [this] { m_idle.start(); });
+    QObject::connect(reply, &QNetworkReply::uploadProgress, &m_idle, [this, body](qint64 sent, qint64 total) {
+      m_idle.start();
+      // (a device read as it goes reports the bytes read so far as its total)
+      const qint64 whole = body > 0 ? body : total;
+      if (body != 0 && whole > 0 && sent >= whole && !m_deadline.isActive()) m_deadline.start();
+    });
     QObject::connect(reply, &QNetworkReply::downloadProgress, &m_idle, [this, giveUp, maxBytes](qint64 received, qint64 total) {
       if (m_fired) return;
       if (received > maxBytes || total > maxBytes) {
@@ -113,7 +120,7 @@ public:
       m_idle.start();
     });
     m_idle.start();
-    m_deadline.start();
+    if (body == 0) m_deadline.start();
   }
   bool fired() const { return m_fired; }
   void stop() {
@@ -286,6 +293,7 @@ QCoro::Task<Json> ApiClient::send(Method method, Path p, Query query, std::optio
   if (token && sameOrigin(request.url(), QUrl(m_config.apiBase()))) request.setRawHeader("Authorization", "Bearer " + token->toUtf8());
 
   QNetworkReply *raw = nullptr;
+  qint64 bodyBytes = form ? -1 : 0;
   if (form) {
     QHttpMultiPart *multi = buildMultipart(*form);
     raw = m_nam.sendCustomRequest(request, verbOf(method), multi);
@@ -298,6 +306,7 @@ QCoro::Task<Json> ApiClient::send(Method method, Path p, Query query, std::optio
       request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
       bytes = QByteArray::fromStdString(body->dump());
     }
+    bodyBytes = bytes.size();
     request.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());
     request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
     auto *device = new OneShotBody(std::move(bytes));
@@ -305,7 +314,7 @@ QCoro::Task<Json> ApiClient::send(Method method, Path p, Query query, std::optio
     device->setParent(raw);  // lives as long as the upload
   }
   std::unique_ptr<QNetworkReply, LaterDelete> reply(raw);
-  ReplyGuard timeout(raw, m_timeout, m_config.timing.requestDeadline, m_config.limits.apiBytes);
+  ReplyGuard timeout(raw, m_timeout, m_config.timing.requestDeadline, m_config.limits.apiBytes, bodyBytes);
   // a connection that never opened carried nothing to the server; one that broke later may have
   auto sent = std::make_shared<bool>(false);
   QObject::connect(raw, &QNetworkReply::requestSent, raw, [sent] { *sent = true; });

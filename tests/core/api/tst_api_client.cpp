@@ -3,10 +3,14 @@
 #include "fake_backend.h"
 #include "test_container.h"
 
+#include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QThread>
 #include <QtTest>
 
@@ -43,6 +47,62 @@ public:
   QString serverBase() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
 
 private:
+  QTcpServer m_server;
+};
+
+// Takes a request's body slowly, 64 KB every 20 ms, until all but its last `fastTail` bytes have
+// come, then the rest at once, and answers. The client's socket buffers hold MBs of their own, so
+// the body has gone from the client only once the server is into the fast tail.
+class SlowReadServer {
+public:
+  explicit SlowReadServer(qint64 fastTail) {
+    m_server.listen(QHostAddress::LocalHost, 0);
+    QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this, fastTail] {
+      while (QTcpSocket *s = m_server.nextPendingConnection()) {
+        s->setReadBufferSize(chunk);
+        s->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, int(chunk));
+        auto request = std::make_shared<Request>();
+        const auto take = [s, request, fastTail] {
+          if (request->answered) return;
+          const bool fast = request->length >= 0 && request->body >= request->length - fastTail;
+          s->setReadBufferSize(fast ? 0 : chunk);
+          const QByteArray in = fast ? s->readAll() : s->read(chunk);
+          if (request->length < 0) {
+            request->head += in;
+            const qsizetype end = request->head.indexOf("\r\n\r\n");
+            if (end < 0) return;
+            const QRegularExpressionMatch m =
+                QRegularExpression("content-length: *(\\d+)", QRegularExpression::CaseInsensitiveOption).match(request->head);
+            request->length = m.hasMatch() ? m.captured(1).toLongLong() : 0;
+            request->body = request->head.size() - end - 4;
+          } else {
+            request->body += in.size();
+          }
+          if (request->body < request->length) return;
+          request->answered = true;
+          const QByteArray reply = R"({"success":true,"data":{"saved":true}})";
+          s->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(reply.size()) + "\r\n\r\n" +
+                   reply);
+        };
+        auto *tick = new QTimer(s);
+        QObject::connect(tick, &QTimer::timeout, s, take);
+        tick->start(20);
+        QObject::connect(s, &QIODevice::readyRead, s, [take, request, fastTail] {
+          if (request->length >= 0 && request->body >= request->length - fastTail) take();
+        });
+      }
+    });
+  }
+  QString serverBase() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+
+private:
+  static constexpr qint64 chunk = 64 * 1024;
+  struct Request {
+    QByteArray head;
+    qint64 length = -1;
+    qint64 body = 0;
+    bool answered = false;
+  };
   QTcpServer m_server;
 };
 
@@ -597,6 +657,22 @@ private Q_SLOTS:
     QVERIFY(failure);
     QCOMPARE(failure->message, QStringLiteral("Connection timed out. Check your internet connection."));
     QVERIFY(failure->unknownOutcome);
+  }
+
+  // A request with a body has the whole deadline once the body has gone, however long sending took
+  // (a photo on a slow line); the stall rule still ends one that stops moving.
+  void deadlineCountsFromTheSentBody() {
+    // the client's socket buffers hold MBs (some 13 MB on this machine's loopback): a body far larger
+    SlowReadServer server(30 * 1024 * 1024);
+    TestContainer t(server.serverBase());
+    t.api().setTimeout(std::chrono::milliseconds(1000));
+    t.api().setLimits(ReplyLimits{}, std::chrono::milliseconds(1500));
+    const Json body{{"photo", std::string(40 * 1024 * 1024, 'x')}};
+    QElapsedTimer sending;
+    sending.start();
+    const Json reply = run(t.api().post(path("photos"), body));
+    QCOMPARE(reply.dump(), std::string(R"({"success":true,"data":{"saved":true}})"));
+    QVERIFY2(sending.elapsed() > 1500, "the body went faster than the deadline");
   }
 
   // A reply of more values than any real page holds (ten million empty objects in 31 MB took a
