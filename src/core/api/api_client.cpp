@@ -167,6 +167,15 @@ bool sameOrigin(const QUrl &a, const QUrl &b) {
          a.port(a.scheme() == QLatin1String("https") ? 443 : 80) == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
 }
 
+// Where a download may be redirected: https anywhere; plain http to this machine only while the
+// server itself is plain http on this machine (the demo and the tests).
+bool downloadMayMoveTo(const QUrl &to, const AppConfig &config) {
+  if (!AppConfig::acceptableAddress(to)) return false;
+  if (to.scheme() == QLatin1String("https")) return true;
+  const QUrl server(config.serverBase);
+  return server.scheme() == QLatin1String("http") && AppConfig::acceptableAddress(server);
+}
+
 bool isRedirect(std::optional<int> status) { return status && *status >= 300 && *status <= 399; }
 
 // The client authenticates by its bearer token alone: a cookie a server sets for one user must
@@ -432,8 +441,8 @@ ApiException ApiClient::messageOf(const HttpFailure &f) {
 }
 
 PlainHttpClient::PlainHttpClient(AppConfig config, QObject *parent) : QObject(parent), m_config(std::move(config)) {
-  // Files may move (a storage bucket's address), but only to an address the client would accept as
-  // its server: never from https down to plain http elsewhere.
+  // Files may move (a storage bucket's address), but only as far as the configuration allows: never
+  // from https down to plain http.
   m_nam.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
   m_nam.setCookieJar(new NoCookieJar(&m_nam));
 }
@@ -443,8 +452,8 @@ QCoro::Task<QByteArray> PlainHttpClient::fetchBytes(QUrl url, std::chrono::milli
   std::unique_ptr<QNetworkReply, LaterDelete> reply(m_nam.get(request));
   QNetworkReply *raw = reply.get();
   ReplyGuard timeout(raw, limit, m_config.timing.requestDeadline, m_config.limits.downloadBytes);
-  QObject::connect(raw, &QNetworkReply::redirected, raw, [raw](const QUrl &to) {
-    if (AppConfig::acceptableAddress(to))
+  QObject::connect(raw, &QNetworkReply::redirected, raw, [raw, config = m_config](const QUrl &to) {
+    if (downloadMayMoveTo(to, config))
       Q_EMIT raw->redirectAllowed();
     else
       raw->abort();

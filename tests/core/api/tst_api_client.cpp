@@ -707,17 +707,20 @@ private Q_SLOTS:
     QCOMPARE(unknown, got != "read");
   }
 
-  // Downloads carry no token, may move only to an address the client would take as its server, and
-  // are capped too.
+  // Downloads carry no token, may move to plain http only on this machine and only while the server
+  // is plain http on this machine itself (the demo, the tests), and are capped too.
   void downloads_data() {
     QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("httpsServer");     // the configured server's address is https
     QTest::addColumn<QByteArray>("expected");  // the bytes, or "fail"
-    QTest::newRow("moved on this machine") << "moved" << QByteArray("IMG");
-    QTest::newRow("moved to plain http elsewhere") << "downgraded" << QByteArray("fail");
-    QTest::newRow("over the cap") << "big" << QByteArray("fail");
+    QTest::newRow("moved on this machine") << "moved" << false << QByteArray("IMG");
+    QTest::newRow("moved to plain http on this machine, the server https") << "moved" << true << QByteArray("fail");
+    QTest::newRow("moved to plain http elsewhere") << "downgraded" << false << QByteArray("fail");
+    QTest::newRow("over the cap") << "big" << false << QByteArray("fail");
   }
   void downloads() {
     QFETCH(QString, how);
+    QFETCH(bool, httpsServer);
     QFETCH(QByteArray, expected);
     FakeBackend backend;
     FakeBackend storage;
@@ -728,6 +731,7 @@ private Q_SLOTS:
       return FakeBackend::Reply{302, "", "text/plain", 0, {{"Location", to}}};
     });
     AppConfig config;
+    config.serverBase = httpsServer ? QStringLiteral("https://api.zarvo.app") : backend.serverBase();
     config.limits.downloadBytes = 4000;
     PlainHttpClient plain(config);
     const QUrl url(backend.serverBase() + "/uploads/logos/a.png");
@@ -738,6 +742,7 @@ private Q_SLOTS:
       got = "fail";
     }
     QCOMPARE(got, expected);
+    QCOMPARE(storage.count(), expected == "fail" ? 0 : 1);
     for (const auto &r : storage.requests()) QVERIFY(!r.hasHeader("Authorization"));
   }
 
