@@ -1,5 +1,9 @@
 #include "file_dialog.h"
 
+#include "auth_notifier.h"
+#include "provider_container.h"
+#include "qml_container.h"
+
 #include <qcoro/qcorosignal.h>
 
 #include <QDir>
@@ -32,6 +36,18 @@ QList<QPointer<QObject>> drawnDialogs(QQuickWindow *window) {
   return found;
 }
 
+// Qt's drawn dialog hangs its popup on the window, where it outlives the dialog: each popup made
+// since `before` goes with the dialog, or at once when the dialog has gone already.
+void tieDrawnPopups(QQuickWindow *window, const QList<QPointer<QObject>> &before, QObject *dialog) {
+  for (const QPointer<QObject> &drawn : drawnDialogs(window)) {
+    if (!drawn || before.contains(drawn)) continue;
+    if (dialog)
+      QObject::connect(dialog, &QObject::destroyed, drawn, &QObject::deleteLater, Qt::UniqueConnection);
+    else
+      drawn->deleteLater();
+  }
+}
+
 // The dialog may be deleted under us (engine teardown); a guarded pointer knows.
 struct DialogHolder {
   QPointer<QObject> dialog;
@@ -54,7 +70,6 @@ QCoro::Task<std::optional<QString>> runFileDialog(QObject *requester, const char
   dialog->setParent(requester);  // a closed page takes its dialog with it
   const QPointer<QQuickWindow> window = windowOf(requester);
   if (window) dialog->setProperty("parentWindow", QVariant::fromValue(window.data()));
-  // Qt's drawn dialog hangs its popup on the window, where it outlives the dialog: it goes with the answer
   const QList<QPointer<QObject>> drawnBefore = drawnDialogs(window);
   for (auto it = props.cbegin(); it != props.cend(); ++it) dialog->setProperty(it.key().toUtf8().constData(), it.value());
 
@@ -62,13 +77,17 @@ QCoro::Task<std::optional<QString>> runFileDialog(QObject *requester, const char
   QObject::connect(dialog, SIGNAL(accepted()), &answer, SLOT(accept()));
   QObject::connect(dialog, SIGNAL(rejected()), &answer, SLOT(reject()));
   QObject::connect(dialog, &QObject::destroyed, &answer, &file_dialog_detail::DialogAnswer::reject);
+  // a dialog over a session's page closes when the session ends (an idle sign-out): its title and
+  // folder are that session's
+  if (ProviderContainer *c = containerOf(engine); c && c->exists(authProvider))
+    QObject::connect(&c->read(authProvider), &AuthNotifier::signingOut, dialog, [dialog] { QMetaObject::invokeMethod(dialog, "reject"); });
   QMetaObject::invokeMethod(dialog, "open");
+  // the popups go after the dialog itself, which still speaks to them as it goes; a page that
+  // closes takes its dialog, and so the popups, with it
+  tieDrawnPopups(window, drawnBefore, dialog);
 
   const bool accepted = co_await qCoro(&answer, &file_dialog_detail::DialogAnswer::answered);
-  // after the dialog itself, which still speaks to it as it goes
-  for (const QPointer<QObject> &drawn : drawnDialogs(window))
-    if (drawn && !drawnBefore.contains(drawn) && holder.dialog)
-      QObject::connect(holder.dialog, &QObject::destroyed, drawn, &QObject::deleteLater);
+  tieDrawnPopups(window, drawnBefore, holder.dialog);
   if (!accepted || !holder.dialog) co_return std::nullopt;
   co_return chosenLocalFile(holder.dialog->property("selectedFile").toUrl());
 }

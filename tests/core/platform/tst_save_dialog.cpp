@@ -1,3 +1,5 @@
+#include "auth_notifier.h"
+#include "fake_backend.h"
 #include "page_host.h"
 #include "snack_bar_service.h"
 #include "temporary_home.h"
@@ -170,6 +172,39 @@ private Q_SLOTS:
     // the dialogs are gone with their answers, not kept in the window
     QTRY_COMPARE(dialogsKept(host), 0);
     QVERIFY(host.quiet());
+  }
+
+  // Share left open while the page closes (a sign-out replaces the pages) or the session ends (an
+  // idle sign-out): the drawn dialog, titled with the shop's name and Pay ID, goes with them.
+  void dialogGoesWithItsPageAndSession_data() {
+    QTest::addColumn<bool>("signOut");
+    QTest::newRow("the page closes") << false;
+    QTest::newRow("the session ends") << true;
+  }
+  void dialogGoesWithItsPageAndSession() {
+    QFETCH(bool, signOut);
+    TemporaryHome home;
+    QVERIFY(home.make(QStringLiteral("Pictures")));
+    FakeBackend backend;
+    backend.onData("GET", "/auth/me", {{"id", "u1"}, {"name", "Corner Shop"}, {"email", "shop@x"}, {"role", "COMPANY"}});
+    Timing timing;
+    timing.splashDelay = std::chrono::milliseconds(1);
+    TestContainer t(backend.serverBase(), timing);
+    t.store->values.insert("kelda_token", "tok");
+    AuthNotifier &auth = t.container.read(authProvider);
+    QTRY_VERIFY(auth.state().signedIn());
+    PageHost host;
+    QVERIFY(host.open(t.container, "PayIdQrScreen", {{"payId", "1234567"}, {"shopName", "Corner Shop"}}));
+    QVERIFY(host.click("shareQrButton"));
+    QVERIFY(settledOn(host, QDir(home.path()).filePath(QStringLiteral("Pictures"))));
+    if (signOut)
+      run(auth.logout());
+    else
+      host.page.reset();
+    QTRY_VERIFY(!drawnDialog(host));
+    QTRY_COMPARE(dialogsKept(host), 0);
+    QCOMPARE(QDir(home.path()).entryList({QStringLiteral("*.png")}, QDir::Files).size(), 0);
+    QCOMPARE(dirCount(QDir(home.path()).filePath(QStringLiteral("Pictures"))), 0);
   }
 };
 
