@@ -66,13 +66,13 @@ private Q_SLOTS:
     // the reader scrolls up to an older message
     const qreal top = list->property("originY").toReal() - list->property("topMargin").toReal();
     list->setProperty("contentY", top + 300);
-    QTest::qWait(30);
+    QVERIFY(listSettled(list));
     const qreal place = list->property("contentY").toReal();
     QQuickItem *older = t.host.waitFor("bubble-m005");
     QVERIFY(older);
     const int before = t.reloads();
     QTRY_VERIFY(t.reloads() >= before + 4);
-    QTest::qWait(30);
+    QVERIFY(listSettled(list));
     QCOMPARE(list->property("contentY").toReal(), place);
     QCOMPARE(t.host.waitFor("bubble-m005"), older);  // the same bubble, not a new one
     QVERIFY(!list->property("atYEnd").toBool());

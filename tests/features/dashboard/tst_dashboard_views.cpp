@@ -189,7 +189,7 @@ private Q_SLOTS:
     const qreal y = list->property("contentY").toReal();
     const int seen = *calls;
     QTRY_VERIFY(*calls >= seen + 3);
-    QTest::qWait(100);
+    QVERIFY(listSettled(list));
     QVERIFY(list->property("atYEnd").toBool());
     QCOMPARE(list->property("contentY").toReal(), y);
     // the last card shows a reply newer than the one at the scroll (replies keep coming)
