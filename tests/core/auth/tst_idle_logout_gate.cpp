@@ -10,6 +10,7 @@
 #include <QQuickWindow>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 #include "qml_module.h"
@@ -128,6 +129,10 @@ private Q_SLOTS:
     Timing timing;
     timing.idleStaff = 300ms;
     Gate g(timing, false, how == "restore");
+    // each change of the session as the gate has just seen it: a slow machine may pass the limit
+    // before a poll of the status would see the session in
+    QList<std::pair<AuthStatus, bool>> seen;
+    QObject::connect(&g.auth(), &AuthNotifier::stateChanged, g.gate.get(), [&] { seen.append({g.status(), g.gate->timerRunning()}); });
     if (how != "restore") {
       g.backend.onData("POST", how == "device" ? "/auth/login/verify-device" : "/auth/login/verify-totp",
                        {{"token", "tok"}, {"user", userWithRole("AGENT")}});
@@ -137,8 +142,10 @@ private Q_SLOTS:
       else
         run(g.auth().completeTotpVerification("ann@x", "123456"));
     }
-    QTRY_COMPARE(g.status(), AuthStatus::authenticated);
-    QVERIFY(g.gate->timerRunning());
+    const auto signedIn = [&] {
+      return std::find(seen.begin(), seen.end(), std::pair(AuthStatus::authenticated, true)) != seen.end();
+    };
+    QTRY_VERIFY(signedIn());
     QTRY_COMPARE(g.status(), AuthStatus::unauthenticated);
     QVERIFY(!g.gate->timerRunning());
   }
@@ -164,13 +171,14 @@ private Q_SLOTS:
   // typing has stopped for the limit.
   void typingKeepsTheSession() {
     Timing timing;
-    timing.idleStrict = std::chrono::milliseconds(200);
+    // a limit well above the longest pause a loaded machine puts between two keys
+    timing.idleStrict = std::chrono::milliseconds(1000);
     Gate g(timing);
     g.signIn("COMPANY");
     QTest::keyClick(&g.window, Qt::Key_A);
     QElapsedTimer typing;
     typing.start();
-    while (typing.elapsed() < 600) {
+    while (typing.elapsed() < 2000) {
       QTest::keyClick(&g.window, Qt::Key_B);
       QTest::qWait(20);
     }
