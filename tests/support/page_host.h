@@ -3,6 +3,7 @@
 #include "provider_container.h"
 #include "qml_container.h"
 #include "screen_state.h"
+#include "still.h"
 
 #include <QColor>
 #include <QDebug>
@@ -119,27 +120,9 @@ struct PageHost {
     return true;
   }
 
-  // Waits until `item` is where a person would see it and stays there: no layout pending in the
-  // window, the lists around it at rest (a press on a moving list only stops it), no popup that is
-  // opening or closing over it (its dim cover takes clicks while it fades), and its place in the
-  // window the same over several turns of the event loop. A click computed before that lands on
-  // whatever the page is still moving out of the way. False (with the reason logged) when it never
-  // comes to rest.
-  bool still(QQuickItem *item, int timeoutMs = 10000) const {
-    QRectF last;
-    int same = 0;
-    const bool ok = QTest::qWaitFor(
-        [&] {
-          const QRectF now = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-          const bool quiet = !QQuickTest::qIsPolishScheduled(win()) && listsResting(item) && !coveredByTransition(item);
-          same = quiet && now == last ? same + 1 : 0;
-          last = now;
-          return same >= 3;
-        },
-        timeoutMs);
-    if (!ok) qWarning().noquote() << item->objectName() << "never came to rest at" << last;
-    return ok;
-  }
+  // See waitStill().
+  bool still(QQuickItem *item, int timeoutMs = 10000) const { return waitStill(item, timeoutMs); }
+
   // Waits until nothing in the window moves: no layout pending and every visible item's place,
   // size, opacity and scale the same over several turns of the event loop (a sheet sliding in, a
   // colour change of look, a chart growing into place). For what a test measures or grabs
@@ -169,26 +152,6 @@ struct PageHost {
     // a colour that changes its look (the theme's switch) is an animation too
     if (const QVariant c = item->property("color"); c.isValid()) into << qreal(c.value<QColor>().rgba());
     for (QQuickItem *child : item->childItems()) snapshot(child, into);
-  }
-  static bool listsResting(QQuickItem *item) {
-    for (QQuickItem *f = flickableAround(item); f; f = flickableAround(f))
-      if (f->property("moving").toBool()) return false;
-    return true;
-  }
-  // Whether a popup or dim cover that is fading or scaling in or out lies over the item's centre.
-  bool coveredByTransition(QQuickItem *item) const {
-    QQuickItem *top = win()->contentItem();
-    while (top->parentItem()) top = top->parentItem();
-    const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    for (QQuickItem *layer : top->childItems()) {
-      if (!layer->inherits("QQuickOverlay")) continue;
-      for (QQuickItem *cover : layer->childItems()) {
-        if (!cover->isVisible() || cover == item || cover->isAncestorOf(item)) continue;
-        const bool moving = cover->opacity() < 1 || cover->scale() != 1;
-        if (moving && cover->mapRectToScene(QRectF(0, 0, cover->width(), cover->height())).contains(at)) return true;
-      }
-    }
-    return false;
   }
   // Clicks the field to focus it, then types `text` key by key. A named wrapper (a labelled field)
   // is typed into through the first text input inside it.
@@ -249,9 +212,9 @@ struct PageHost {
         const qreal high = std::max(low, f->property(origin).toReal() + f->property(size).toReal() + f->property(after).toReal() - view);
         f->setProperty(pos, std::clamp(f->property(pos).toReal() + by, low, high));
       };
-      if (at.y() < 0 || at.y() > f->height())
+      if (at.y() < 1 || at.y() > f->height() - 1)
         move("contentY", "originY", "contentHeight", "topMargin", "bottomMargin", at.y() - f->height() / 2, f->height());
-      if (at.x() < 0 || at.x() > f->width())
+      if (at.x() < 1 || at.x() > f->width() - 1)
         move("contentX", "originX", "contentWidth", "leftMargin", "rightMargin", at.x() - f->width() / 2, f->width());
     }
   }

@@ -4,6 +4,7 @@
 #include "page_stack.h"
 #include "qml_container.h"
 #include "router.h"
+#include "still.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -74,6 +75,7 @@ private Q_SLOTS:
     QQuickItem *back = backArrowOf(top);
     QVERIFY(back);
     QVERIFY(back->isVisible());
+    QVERIFY(waitStill(back));
     const QPointF centre = back->mapToScene(QPointF(back->width() / 2, back->height() / 2));
     QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     QTRY_COMPARE(stackFrames(stack).size(), 1);

@@ -79,6 +79,7 @@ class TestSaveDialog : public QObject {
       qWarning().noquote() << "nothing usable in the dialog reads" << text;
       return false;
     }
+    if (!waitStill(item)) return false;
     const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     if (twice)
       QTest::mouseDClick(host.win(), Qt::LeftButton, Qt::NoModifier, at);

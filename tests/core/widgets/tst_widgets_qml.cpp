@@ -3,6 +3,7 @@
 #include "pin_confirm_dialog_state.h"
 #include "qml_container.h"
 #include "snack_bar_service.h"
+#include "still.h"
 #include "test_container.h"
 #include "test_paths.h"
 
@@ -38,7 +39,7 @@ class TestWidgetsQml : public QObject {
           return target != nullptr;
         },
         3000);
-    if (!target) return false;
+    if (!target || !waitStill(target)) return false;
     QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier,
                       target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
     return true;
@@ -245,6 +246,7 @@ private Q_SLOTS:
       };
       find(hero);
       QVERIFY(eye && eye->isVisible());
+      QVERIFY(waitStill(eye));
       const QPointF at = eye->mapToScene(QPointF(eye->width() / 2, eye->height() / 2));
       QTest::mouseClick(hero->window(), Qt::LeftButton, {}, at.toPoint());
     };

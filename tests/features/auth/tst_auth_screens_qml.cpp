@@ -2,6 +2,7 @@
 #include "qml_container.h"
 #include "qr_code_view.h"
 #include "sign_up_screen_state.h"
+#include "still.h"
 #include "two_factor_screen_state.h"
 
 #include <ZXing/ReadBarcode.h>
@@ -192,6 +193,7 @@ private Q_SLOTS:
     }
     QCOMPARE(secrets.size(), 2);
     QCOMPARE(eyes.size(), 1);
+    QVERIFY(waitStill(eyes.first()));
     QTest::mouseClick(qobject_cast<QQuickWindow *>(w.get()), Qt::LeftButton, Qt::NoModifier,
                       eyes.first()->mapToScene(QPointF(eyes.first()->width() / 2, eyes.first()->height() / 2)).toPoint());
     for (QQuickItem *field : secrets) QCOMPARE(field->property("echoMode").toInt(), normal);
@@ -228,6 +230,7 @@ private Q_SLOTS:
     a->backend.onData("GET", "/auth/2fa/status", Json{{"enabled", false}});
     auto *retry = w->findChild<QQuickItem *>(QStringLiteral("statusError.retry"));
     QVERIFY(retry && retry->isVisible());
+    QVERIFY(waitStill(retry));
     QTest::mouseClick(qobject_cast<QQuickWindow *>(w.get()), Qt::LeftButton, Qt::NoModifier,
                       retry->mapToScene(QPointF(retry->width() / 2, retry->height() / 2)).toPoint());
     QTRY_VERIFY(card->isVisible());

@@ -2,6 +2,7 @@
 #include "fake_backend.h"
 #include "fake_link_opener.h"
 #include "qml_container.h"
+#include "still.h"
 #include "test_container.h"
 
 #include <QQmlComponent>
@@ -67,6 +68,7 @@ class TestAuthViews : public QObject {
   bool click(const char *name) {
     auto *item = child<QQuickItem>(name);
     if (!item || !QTest::qWaitFor([item] { return item->isVisible() && item->isEnabled(); }, 3000)) return false;
+    if (!waitStill(item)) return false;
     QTest::mouseClick(win(), Qt::LeftButton, Qt::NoModifier, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
     return true;
   }

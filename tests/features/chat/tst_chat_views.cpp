@@ -152,6 +152,7 @@ private Q_SLOTS:
     QVERIFY(t.open());
     QQuickItem *bubble = t.host.waitFor("bubbleCard", t.host.waitFor("bubble-e1"));
     QVERIFY(bubble);
+    QVERIFY(waitStill(bubble));
     const QPoint at = bubble->mapToScene(QPointF(bubble->width() / 2, bubble->height() / 2)).toPoint();
     QTest::mousePress(t.host.win(), Qt::LeftButton, Qt::NoModifier, at);
     QQuickItem *editor = nullptr;
@@ -214,6 +215,7 @@ private Q_SLOTS:
     QVERIFY(t.open());
     QQuickItem *mic = t.host.waitFor("microphone");
     QVERIFY(mic);
+    QVERIFY(waitStill(mic));
     const QPoint at = mic->mapToScene(QPointF(mic->width() / 2, mic->height() / 2)).toPoint();
     QTest::mousePress(t.host.win(), Qt::LeftButton, Qt::NoModifier, at);
     QQuickItem *bar = t.host.waitFor("recordingBar", nullptr, 3000);

@@ -32,6 +32,7 @@ void allOfType(QQuickItem *root, const char *typePrefix, QList<QQuickItem *> &ou
 
 void click(QQuickWindow *win, QQuickItem *item, QPointF at = {}) {
   if (at.isNull()) at = QPointF(item->width() / 2, item->height() / 2);
+  (void)waitStill(item);
   QTest::mouseClick(win, Qt::LeftButton, {}, item->mapToScene(at).toPoint());
 }
 

@@ -38,6 +38,7 @@ QQuickItem *named(QQuickItem *root, const QString &name) {
 }
 
 void clickOn(QQuickItem *item) {
+  (void)waitStill(item);
   const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
   QTest::mouseClick(item->window(), Qt::LeftButton, {}, at.toPoint());
 }
