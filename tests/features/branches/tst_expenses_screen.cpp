@@ -185,8 +185,12 @@ private Q_SLOTS:
     sheet.setProperty("amountText", "12.5");
     sheet.setProperty("description", "  ");
     sheet.save();
-    QTest::qWait(50);
-    QCOMPARE(int(branchRequests(backend).size()), requests * 2);  // without a branch nothing is sent
+    if (requests) {
+      QTRY_COMPARE(int(branchRequests(backend).size()), requests * 2);
+    } else {
+      QTest::qWait(50);  // without a branch nothing is sent
+      QCOMPARE(int(branchRequests(backend).size()), 0);
+    }
     if (requests) QCOMPARE(branchRequests(backend).back().body, std::string(R"({"amount":12.5,"currency":"SSP"})"));
   }
 
