@@ -142,9 +142,7 @@ private Q_SLOTS:
       else
         run(g.auth().completeTotpVerification("ann@x", "123456"));
     }
-    const auto signedIn = [&] {
-      return std::find(seen.begin(), seen.end(), std::pair(AuthStatus::authenticated, true)) != seen.end();
-    };
+    const auto signedIn = [&] { return std::find(seen.begin(), seen.end(), std::pair(AuthStatus::authenticated, true)) != seen.end(); };
     QTRY_VERIFY(signedIn());
     QTRY_COMPARE(g.status(), AuthStatus::unauthenticated);
     QVERIFY(!g.gate->timerRunning());
