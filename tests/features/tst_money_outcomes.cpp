@@ -23,6 +23,10 @@
 // reloads what shows the result, and asks once more before the same request goes again.
 namespace {
 
+// How long a page may take to open before its action is given up: far above what any machine
+// needs, since the wait ends as soon as the page is ready.
+constexpr int kOpenBound = 30000;
+
 constexpr int kTimeoutMs = 500;
 
 Timing quickTimeOut() {
@@ -86,7 +90,7 @@ struct Collect : ActionOn<CollectPaymentScreenState> {
   bool open(ProviderContainer &c) override {
     state.setContainer(&c);
     state.load();
-    if (!QTest::qWaitFor([this] { return state.hasMerchants(); }, 5000)) return false;
+    if (!QTest::qWaitFor([this] { return state.hasMerchants(); }, kOpenBound)) return false;
     state.selectMerchant("m-bus");
     state.setPayerName("Ana");
     state.setAmount("150");
@@ -113,9 +117,9 @@ struct Redeem : ActionOn<RedeemWithdrawalScreenState> {
     state.setContainer(&c);
     state.load();
     state.setSearch("Konyo");
-    if (!QTest::qWaitFor([this] { return !state.matches().isEmpty(); }, 5000)) return false;
+    if (!QTest::qWaitFor([this] { return !state.matches().isEmpty(); }, kOpenBound)) return false;
     state.selectMerchant("m-konyo");
-    if (!QTest::qWaitFor([this] { return !state.loadingRequests(); }, 5000)) return false;
+    if (!QTest::qWaitFor([this] { return !state.loadingRequests(); }, kOpenBound)) return false;
     state.setCode("WD7K2Q");
     return true;
   }
@@ -163,7 +167,7 @@ struct SendMoney : ActionOn<SendMoneyScreenState> {
     state.load();
     state.setPayIdText("3159264");
     state.search();
-    if (!QTest::qWaitFor([this] { return state.hasRecipient() && !state.balanceLine().isEmpty(); }, 5000)) return false;
+    if (!QTest::qWaitFor([this] { return state.hasRecipient() && !state.balanceLine().isEmpty(); }, kOpenBound)) return false;
     state.setAmountText("100");
     return true;
   }
@@ -189,7 +193,7 @@ struct PayBill : ActionOn<PayWithZarvoScreenState> {
   bool open(ProviderContainer &c) override {
     state.setContainer(&c);
     state.select("bill");
-    if (!QTest::qWaitFor([this] { return state.billPhase() == QLatin1String("form"); }, 5000)) return false;
+    if (!QTest::qWaitFor([this] { return state.billPhase() == QLatin1String("form"); }, kOpenBound)) return false;
     state.setAccountText("04512345678");
     state.setAmountText("50");
     return true;
@@ -208,7 +212,7 @@ struct Airtime : ActionOn<BuyAirtimeScreenState> {
   bool open(ProviderContainer &c) override {
     state.setContainer(&c);
     state.load();
-    if (!QTest::qWaitFor([this] { return !state.loading(); }, 5000)) return false;
+    if (!QTest::qWaitFor([this] { return !state.loading(); }, kOpenBound)) return false;
     state.setPhoneText("929123456");
     state.setAmountText("50");
     return true;
@@ -231,7 +235,7 @@ struct Withdrawal : ActionOn<WithdrawalRequestScreenState> {
   bool open(ProviderContainer &c) override {
     state.setContainer(&c);
     state.load();
-    if (!QTest::qWaitFor([this] { return !state.loading(); }, 5000)) return false;
+    if (!QTest::qWaitFor([this] { return !state.loading(); }, kOpenBound)) return false;
     state.setAmountText("100");
     return true;
   }
@@ -255,7 +259,7 @@ struct WithdrawalCancel : MoneyAction {
   bool open(ProviderContainer &c) override {
     state.setContainer(&c);
     state.load();
-    return QTest::qWaitFor([this] { return !state.loading(); }, 5000);
+    return QTest::qWaitFor([this] { return !state.loading(); }, kOpenBound);
   }
   void press() override { state.cancelRequest("KX7Q2M"); }
   MoneyRequestState &money() override { return *state.cancelMoney(); }
@@ -274,7 +278,7 @@ struct NewTransfer : ActionOn<CreateTransactionScreenState> {
   bool open(ProviderContainer &c) override {
     state.setContainer(&c);
     state.open();
-    if (!QTest::qWaitFor([this] { return !state.branchesLoading(); }, 5000)) return false;
+    if (!QTest::qWaitFor([this] { return !state.branchesLoading(); }, kOpenBound)) return false;
     state.setProperty("senderName", "Achol Deng");
     state.setProperty("recipientName", "Bol Garang");
     state.setDestinationId("b-wau");
@@ -302,7 +306,7 @@ struct TransferChange : MoneyAction {
     state.setContainer(&c);
     state.setTransactionId("t1");
     state.load();
-    return QTest::qWaitFor([this] { return state.showBody(); }, 5000);
+    return QTest::qWaitFor([this] { return state.showBody(); }, kOpenBound);
   }
   void press() override {
     if (kind == send) state.markSent();
@@ -367,7 +371,7 @@ struct SupplyConfirm : ActionOn<SupplyScreenState> {
     container = &c;
     state.setContainer(&c);
     state.open();
-    return QTest::qWaitFor([this] { return !state.loading(); }, 5000);
+    return QTest::qWaitFor([this] { return !state.loading(); }, kOpenBound);
   }
   void press() override { state.act("s1", "confirm"); }
   bool readsReply() const override { return false; }

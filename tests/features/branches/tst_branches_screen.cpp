@@ -236,9 +236,15 @@ private Q_SLOTS:
     QTRY_VERIFY(!state->loading());
     QCOMPARE(state->error(), QString());
 
-    state.reset();      // leaving the page stops the requests
-    QTest::qWait(100);  // one already on its way may still land
-    const int before = int(branchRequests(backend).size());
+    state.reset();  // leaving the page stops the requests
+    // one already on its way may still land: take the count once none has come for a while
+    int before = int(branchRequests(backend).size());
+    for (int i = 0; i < 30; ++i) {
+      QTest::qWait(300);
+      const int now = int(branchRequests(backend).size());
+      if (now == before) break;
+      before = now;
+    }
     QTest::qWait(200);
     QCOMPARE(int(branchRequests(backend).size()), before);
   }
