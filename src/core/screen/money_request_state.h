@@ -69,19 +69,3 @@ private:
   bool m_asking = false;
   std::function<void()> m_held;
 };
-
-// Raises a busy flag for its scope and lowers it however the scope ends (a return, a refusal, an
-// exception), unless the owner has gone meanwhile. `set` must not throw.
-class BusyScope {
-public:
-  BusyScope(QObject *owner, std::function<void(bool)> set) : m_owner(owner), m_set(std::move(set)) { m_set(true); }
-  ~BusyScope() {
-    if (m_owner) m_set(false);
-  }
-  BusyScope(const BusyScope &) = delete;
-  BusyScope &operator=(const BusyScope &) = delete;
-
-private:
-  QPointer<QObject> m_owner;
-  std::function<void(bool)> m_set;
-};

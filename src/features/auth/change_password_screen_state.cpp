@@ -2,7 +2,7 @@
 
 #include "auth_notifier.h"
 #include "auth_repository.h"
-#include "form_busy.h"
+#include "busy_scope.h"
 #include "password_rules.h"
 #include "router.h"
 
@@ -44,7 +44,7 @@ void ChangePasswordScreenState::submit() {
 
 QCoro::Task<> ChangePasswordScreenState::submitTask(QString current, QString next) {
   QPointer<ChangePasswordScreenState> self(this);
-  BusyReset<ChangePasswordScreenState> busy{self, &ChangePasswordScreenState::clearBusy};
+  BusyScope busy(this, [this] { clearBusy(); });
   AuthRepository &repo = container().read(authRepositoryProvider);
   AuthNotifier &auth = container().read(authProvider);
   try {

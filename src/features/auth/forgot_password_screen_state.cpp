@@ -1,8 +1,8 @@
 #include "forgot_password_screen_state.h"
 
 #include "auth_repository.h"
+#include "busy_scope.h"
 #include "door_style.h"
-#include "form_busy.h"
 #include "router.h"
 
 namespace {
@@ -62,7 +62,7 @@ void ForgotPasswordScreenState::requestCode(bool isResend) {
 
 QCoro::Task<> ForgotPasswordScreenState::requestTask(QString email, bool isResend) {
   QPointer<ForgotPasswordScreenState> self(this);
-  BusyReset<ForgotPasswordScreenState> busy{self, &ForgotPasswordScreenState::clearBusy};
+  BusyScope busy(this, [this] { clearBusy(); });
   AuthRepository &repo = container().read(authRepositoryProvider);
   try {
     co_await repo.requestPasswordReset(email, context());
@@ -99,7 +99,7 @@ void ForgotPasswordScreenState::submitReset() {
 
 QCoro::Task<> ForgotPasswordScreenState::resetTask(QString email, QString code, QString password) {
   QPointer<ForgotPasswordScreenState> self(this);
-  BusyReset<ForgotPasswordScreenState> busy{self, &ForgotPasswordScreenState::clearBusy};
+  BusyScope busy(this, [this] { clearBusy(); });
   AuthRepository &repo = container().read(authRepositoryProvider);
   try {
     co_await repo.resetPassword(email, code, password, context());

@@ -2,8 +2,8 @@
 
 #include "auth_notifier.h"
 #include "auth_repository.h"
+#include "busy_scope.h"
 #include "digit_input.h"
-#include "form_busy.h"
 #include "router.h"
 
 void SetPinScreenState::setField(QString &field, const QString &v) {
@@ -53,7 +53,7 @@ void SetPinScreenState::submit() {
 
 QCoro::Task<> SetPinScreenState::submitTask(QString pin, std::optional<QString> current) {
   QPointer<SetPinScreenState> self(this);
-  BusyReset<SetPinScreenState> busy{self, &SetPinScreenState::clearBusy};
+  BusyScope busy(this, [this] { clearBusy(); });
   AuthRepository &repo = container().read(authRepositoryProvider);
   AuthNotifier &auth = container().read(authProvider);
   try {

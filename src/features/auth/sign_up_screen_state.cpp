@@ -1,9 +1,9 @@
 #include "sign_up_screen_state.h"
 
 #include "auth_repository.h"
+#include "busy_scope.h"
 #include "clipboard.h"
 #include "door_style.h"
-#include "form_busy.h"
 #include "formatters.h"
 #include "image_picker.h"
 #include "password_rules.h"
@@ -100,7 +100,7 @@ void SignUpScreenState::requestOtp() {
 
 QCoro::Task<> SignUpScreenState::requestTask(QString email) {
   QPointer<SignUpScreenState> self(this);
-  BusyReset<SignUpScreenState> busy{self, &SignUpScreenState::clearBusy};
+  BusyScope busy(this, [this] { clearBusy(); });
   AuthRepository &repo = container().read(authRepositoryProvider);
   try {
     co_await repo.requestSignupOtp(email);
@@ -138,7 +138,7 @@ void SignUpScreenState::verifyCode() {
 
 QCoro::Task<> SignUpScreenState::verifyTask(QString email, QString code) {
   QPointer<SignUpScreenState> self(this);
-  BusyReset<SignUpScreenState> busy{self, &SignUpScreenState::clearBusy};
+  BusyScope busy(this, [this] { clearBusy(); });
   AuthRepository &repo = container().read(authRepositoryProvider);
   try {
     co_await repo.checkSignupOtp(email, code);
@@ -184,7 +184,7 @@ void SignUpScreenState::submitDetails() {
 
 QCoro::Task<> SignUpScreenState::submitTask() {
   QPointer<SignUpScreenState> self(this);
-  BusyReset<SignUpScreenState> busy{self, &SignUpScreenState::clearBusy};
+  BusyScope busy(this, [this] { clearBusy(); });
   AuthRepository &repo = container().read(authRepositoryProvider);
   const QString code = m_boxes.code(), email = m_email.trimmed(), owner = m_fullName.trimmed();
   const QString name = m_name.trimmed(), password = m_password;

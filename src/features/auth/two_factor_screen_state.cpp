@@ -1,8 +1,8 @@
 #include "two_factor_screen_state.h"
 
 #include "auth_repository.h"
+#include "busy_scope.h"
 #include "clipboard.h"
-#include "form_busy.h"
 #include "snack_bar_service.h"
 
 TwoFactorScreenState::TwoFactorScreenState(QObject *parent) : ScreenState(parent) { setLoading(true); }
@@ -102,7 +102,7 @@ void TwoFactorScreenState::confirmEnable() {
 
 QCoro::Task<> TwoFactorScreenState::enableTask(QString code) {
   QPointer<TwoFactorScreenState> self(this);
-  BusyReset<TwoFactorScreenState> busy{self, &TwoFactorScreenState::clearEnabling};
+  BusyScope busy(this, [this] { clearEnabling(); });
   AuthRepository &repo = container().read(authRepositoryProvider);
   try {
     QStringList codes = co_await repo.enableTotp(code);
@@ -150,7 +150,7 @@ void TwoFactorScreenState::submitDisable() {
 
 QCoro::Task<> TwoFactorScreenState::disableTask(QString code, QString password) {
   QPointer<TwoFactorScreenState> self(this);
-  BusyReset<TwoFactorScreenState> busy{self, &TwoFactorScreenState::clearDisabling};
+  BusyScope busy(this, [this] { clearDisabling(); });
   AuthRepository &repo = container().read(authRepositoryProvider);
   try {
     co_await repo.disableTotp(code, password);

@@ -1,10 +1,10 @@
 #include "customer_detail_screen_state.h"
 
 #include "app_config.h"
+#include "busy_scope.h"
 #include "clock.h"
 #include "core_providers.h"
 #include "customers_repository.h"
-#include "form_busy.h"
 #include "formatters.h"
 #include "image_picker.h"
 #include "path.h"
@@ -128,7 +128,7 @@ void CustomerDetailScreenState::clearSaving() {
 
 QCoro::Task<> CustomerDetailScreenState::saveTask() {
   QPointer<CustomerDetailScreenState> self(this);
-  BusyReset<CustomerDetailScreenState> busy{self, &CustomerDetailScreenState::clearSaving};
+  BusyScope busy(this, [this] { clearSaving(); });
   ProviderContainer &c = container();
   CustomerProfile profile{m_name.trimmed(), m_idType.trimmed(), m_idNumber.trimmed(), m_notes.trimmed()};
   auto request = c.read(customersRepositoryProvider).update(m_customerId, std::move(profile));
@@ -156,7 +156,7 @@ void CustomerDetailScreenState::clearUploading() {
 
 QCoro::Task<> CustomerDetailScreenState::uploadTask() {
   QPointer<CustomerDetailScreenState> self(this);
-  BusyReset<CustomerDetailScreenState> busy{self, &CustomerDetailScreenState::clearUploading};
+  BusyScope busy(this, [this] { clearUploading(); });
   ProviderContainer &c = container();
   const std::optional<QString> file = co_await c.read(imagePickerProvider).pickImage(this);
   if (!self || !file) co_return;

@@ -2,6 +2,7 @@
 
 #include "amounts.h"
 #include "auth_notifier.h"
+#include "busy_scope.h"
 #include "formatters.h"
 #include "merchant_search.h"
 #include "merchants_repository.h"

@@ -1,6 +1,7 @@
 #include "redeem_withdrawal_screen_state.h"
 
 #include "auth_notifier.h"
+#include "busy_scope.h"
 #include "clock.h"
 #include "core_providers.h"
 #include "formatters.h"

@@ -1,6 +1,6 @@
 #include "receipt_printer_entry_state.h"
 
-#include "form_busy.h"
+#include "busy_scope.h"
 #include "receipt_printer_service.h"
 #include "snack_bar_service.h"
 
@@ -49,7 +49,7 @@ void ReceiptPrinterEntryState::choose(QObject *page) {
 
 QCoro::Task<> ReceiptPrinterEntryState::chooseTask(QPointer<QObject> page) {
   QPointer<ReceiptPrinterEntryState> self(this);
-  BusyReset<ReceiptPrinterEntryState> busy{self, &ReceiptPrinterEntryState::clearBusy};
+  BusyScope busy(this, [this] { clearBusy(); });
   ProviderContainer &c = container();
   const ReceiptPrinterService::Choice choice = co_await c.read(receiptPrinterServiceProvider).choosePrinter(page);
   if (!self) co_return;
@@ -67,7 +67,7 @@ void ReceiptPrinterEntryState::forget() {
 
 QCoro::Task<> ReceiptPrinterEntryState::forgetTask() {
   QPointer<ReceiptPrinterEntryState> self(this);
-  BusyReset<ReceiptPrinterEntryState> busy{self, &ReceiptPrinterEntryState::clearBusy};
+  BusyScope busy(this, [this] { clearBusy(); });
   ProviderContainer &c = container();
   try {
     co_await c.read(receiptPrinterServiceProvider).forgetPrinter();

@@ -2,7 +2,7 @@
 
 #include "api_exception.h"
 #include "auth_notifier.h"
-#include "form_busy.h"
+#include "busy_scope.h"
 #include "image_picker.h"
 #include "merchants_repository.h"
 #include "organizations_repository.h"
@@ -143,7 +143,7 @@ void SettingsScreenState::clearUploading() {
 
 QCoro::Task<> SettingsScreenState::uploadTask(AppUser user) {
   QPointer<SettingsScreenState> self(this);
-  BusyReset<SettingsScreenState> busy{self, &SettingsScreenState::clearUploading};
+  BusyScope busy(this, [this] { clearUploading(); });
   // services live as long as the container: the reload runs on also when the page has closed
   ProviderContainer &c = container();
   const std::optional<QString> file = co_await c.read(imagePickerProvider).pickImage(this);

@@ -1,6 +1,7 @@
 #include "buy_airtime_screen_state.h"
 
 #include "amounts.h"
+#include "busy_scope.h"
 #include "formatters.h"
 #include "merchants_repository.h"
 #include "provider_container.h"

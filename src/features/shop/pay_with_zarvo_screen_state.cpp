@@ -1,6 +1,7 @@
 #include "pay_with_zarvo_screen_state.h"
 
 #include "amounts.h"
+#include "busy_scope.h"
 #include "formatters.h"
 #include "merchants_repository.h"
 #include "provider_container.h"

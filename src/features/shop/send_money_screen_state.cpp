@@ -2,6 +2,7 @@
 
 #include "amounts.h"
 #include "auth_notifier.h"
+#include "busy_scope.h"
 #include "formatters.h"
 #include "merchants_repository.h"
 #include "provider_container.h"

@@ -1,6 +1,7 @@
 #include "withdrawal_request_screen_state.h"
 
 #include "amounts.h"
+#include "busy_scope.h"
 #include "clipboard.h"
 #include "formatters.h"
 #include "merchants_repository.h"

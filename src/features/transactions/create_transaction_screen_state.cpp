@@ -4,6 +4,7 @@
 #include "api_exception.h"
 #include "auth_notifier.h"
 #include "branches_repository.h"
+#include "busy_scope.h"
 #include "formatters.h"
 #include "path.h"
 #include "router.h"

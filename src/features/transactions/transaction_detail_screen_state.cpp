@@ -1,6 +1,7 @@
 #include "transaction_detail_screen_state.h"
 
 #include "auth_notifier.h"
+#include "busy_scope.h"
 #include "core_providers.h"
 #include "formatters.h"
 #include "receipt_printer_service.h"
