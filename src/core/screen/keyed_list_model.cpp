@@ -52,12 +52,25 @@ QVariantMap KeyedListModel::get(int row) const { return row >= 0 && row < m_rows
 
 int KeyedListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
 
-QVariant KeyedListModel::data(const QModelIndex &index, int role) const {
-  if (role != ModelDataRole || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
-  return m_rows.at(index.row()).data;
+void KeyedListModel::offerKeys(const QStringList &keys) {
+  // a view reads the roles once, when it takes the model
+  Q_ASSERT(m_rows.isEmpty());
+  m_offered = keys;
 }
 
-QHash<int, QByteArray> KeyedListModel::roleNames() const { return {{ModelDataRole, QByteArrayLiteral("modelData")}}; }
+QVariant KeyedListModel::data(const QModelIndex &index, int role) const {
+  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
+  const QVariantMap &row = m_rows.at(index.row()).data;
+  if (role == ModelDataRole) return row;
+  const qsizetype key = role - ModelDataRole - 1;
+  return key >= 0 && key < m_offered.size() ? row.value(m_offered.at(key)) : QVariant();
+}
+
+QHash<int, QByteArray> KeyedListModel::roleNames() const {
+  QHash<int, QByteArray> names{{ModelDataRole, QByteArrayLiteral("modelData")}};
+  for (qsizetype i = 0; i < m_offered.size(); ++i) names.insert(ModelDataRole + 1 + int(i), m_offered.at(i).toUtf8());
+  return names;
+}
 
 namespace {
 
@@ -191,7 +204,8 @@ void KeyedListModel::update(QList<Row> &next) {
       m_rows[end].data = std::move(next[end].data);
       ++end;
     }
-    Q_EMIT dataChanged(index(int(i)), index(int(end - 1)), {ModelDataRole});
+    // every role: an offered key may have changed with the map
+    Q_EMIT dataChanged(index(int(i)), index(int(end - 1)));
     i = end;
   }
 }

@@ -23,9 +23,12 @@
 //   m_branches.follow(this, &State::viewChanged, [this] { return branches(); });  // or on each change
 //   m_lines.setRows(maps, keys);                // or with keys the state gives, one per row
 //   m_branches.rows()                           // what the view shows, as a QVariantList (tests)
+//   m_branches.offerKeys({"name", "city"});    // in the constructor: row keys a delegate may require
 // In QML:
-//   ListView { model: screen.branches; delegate: Card { required property var modelData } }
-// The one role is `modelData` (the row's map); `index` works as with any model, and `count` is a
+//   ListView { model: screen.branches; delegate: Card { required property string name } }
+// Each offered key is a role of its own, so a delegate takes it as a required property of its type
+// and one that asks for a key not offered fails when it is made (a mistyped name shows, never a
+// blank). `modelData` is the row's whole map; `index` works as with any model, and `count` is a
 // property. A row without a key, or with a key already used, is matched by its order among those.
 class KeyedListModel : public QAbstractListModel {
   Q_OBJECT
@@ -49,6 +52,8 @@ public:
   // Rows keyed by `keys`, one per row (a missing one counts as no key).
   void setRows(const QVariantList &rows, const QStringList &keys);
   void clear() { setRows({}); }
+  // The row keys offered as roles beside `modelData`, before a view first reads the model.
+  void offerKeys(const QStringList &keys);
   // Sets the rows anew from `rows()` each time `sender` emits `signal`.
   template <class Sender, class Signal, class Rows> void follow(Sender *sender, Signal signal, Rows rows) {
     connect(sender, signal, this, [this, rows = std::move(rows)] { setRows(rows()); });
@@ -78,4 +83,5 @@ private:
 
   KeyOf m_keyOf;
   QList<Row> m_rows;
+  QStringList m_offered;
 };

@@ -15,6 +15,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <algorithm>
+
 #include "qml_module.h"
 
 namespace {
@@ -228,6 +230,62 @@ ApplicationWindow {
     auto *figure = before.value(QStringLiteral("b58"))->findChild<QObject *>(QStringLiteral("figure"));
     QVERIFY(figure);
     QCOMPARE(figure->property("text").toString(), QStringLiteral("SSP 9,999.00"));
+    for (const QQmlError &e : warnings) qWarning().noquote() << e.toString();
+    QVERIFY(warnings.isEmpty());
+  }
+
+  // An offered key reaches a delegate that requires it, typed, and follows the row through a
+  // reload; a delegate that requires a key the model does not offer (a mistyped name) is refused
+  // with a warning that names it.
+  void offeredKeys_data() {
+    QTest::addColumn<QString>("required");
+    QTest::addColumn<bool>("made");
+    QTest::newRow("offered") << "name" << true;
+    QTest::newRow("mistyped") << "nmae" << false;
+  }
+  void offeredKeys() {
+    QFETCH(QString, required);
+    QFETCH(bool, made);
+    KeyedListModel model;
+    model.offerKeys({QStringLiteral("name"), QStringLiteral("late")});
+    QList<QQmlError> warnings;
+    QQmlEngine engine;
+    connect(&engine, &QQmlEngine::warnings, this, [&](const QList<QQmlError> &w) { warnings << w; });
+    const auto rows = [](const QString &name) {
+      return QVariantList{QVariantMap{{QStringLiteral("id"), QStringLiteral("a")}, {QStringLiteral("name"), name}}};
+    };
+    model.setRows(rows(QStringLiteral("Juba")));
+    engine.rootContext()->setContextProperty(QStringLiteral("rows"), &model);
+    QQmlComponent c(&engine);
+    c.setData(QStringLiteral(R"(
+import QtQuick
+Item {
+    property Item first: shown.count > 0 ? shown.itemAt(0) : null
+    Repeater {
+        id: shown
+        model: rows
+        Text { required property string %1; required property var late; text: %1 }
+    }
+})")
+                  .arg(required)
+                  .toUtf8(),
+              QUrl());
+    std::unique_ptr<QObject> root(c.create());
+    QVERIFY2(root, qPrintable(c.errorString()));
+    QTRY_VERIFY(made || !warnings.isEmpty());
+    auto *row = root->property("first").value<QObject *>();
+    if (!made) {
+      // the engine names the property it could not fill, which a view test turns into a failure
+      QVERIFY(std::any_of(warnings.cbegin(), warnings.cend(), [&](const QQmlError &e) { return e.toString().contains(required); }));
+      return;
+    }
+    QVERIFY(row);
+    QCOMPARE(row->property("text").toString(), QStringLiteral("Juba"));
+    // a key offered but absent from the row reads as undefined
+    QVERIFY(!row->property("late").isValid() || row->property("late").isNull());
+    model.setRows(rows(QStringLiteral("Wau")));
+    QTRY_COMPARE(row->property("text").toString(), QStringLiteral("Wau"));
+    QCOMPARE(root->property("first").value<QObject *>(), row);
     for (const QQmlError &e : warnings) qWarning().noquote() << e.toString();
     QVERIFY(warnings.isEmpty());
   }
