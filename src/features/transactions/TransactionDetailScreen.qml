@@ -135,6 +135,7 @@ Page {
                         RowLayout {
                             Layout.fillWidth: true
                             Label {
+                                objectName: "transferCode"
                                 Layout.fillWidth: true
                                 text: screen.card.txId
                                 textFormat: Text.PlainText
@@ -148,6 +149,7 @@ Page {
                             Layout.fillWidth: true
                             spacing: 12
                             Label {
+                                objectName: "transferAmount"
                                 text: screen.card.amount
                                 textFormat: Text.PlainText
                                 font.pixelSize: 28
@@ -157,6 +159,7 @@ Page {
                             Label {
                                 Layout.fillWidth: true
                                 Layout.alignment: Qt.AlignBottom
+                                objectName: "transferCommission"
                                 bottomPadding: 4
                                 text: screen.card.commission
                                 textFormat: Text.PlainText

@@ -46,9 +46,7 @@ bool same(const std::optional<QString> &a, const std::optional<QString> &b) { re
 
 QVariantMap row(const QString &label, const QString &value) { return {{QStringLiteral("label"), label}, {QStringLiteral("value"), value}}; }
 
-QVariantMap section(const QString &title, const QVariantList &rows) {
-  return {{QStringLiteral("title"), title}, {QStringLiteral("rows"), rows}};
-}
+InfoBlock section(const QString &title, const QVariantList &rows) { return {title, rows}; }
 
 QString orDash(const std::optional<QString> &s) { return s.value_or(QStringLiteral("—")); }
 
@@ -81,7 +79,7 @@ QString TransactionDetailScreenState::title() const { return m_transfer ? m_tran
 
 bool TransactionDetailScreenState::showBody() { return m_transfer.has_value() && viewer().has_value(); }
 
-QVariantMap TransactionDetailScreenState::card() const { return m_transfer ? cardOf(*m_transfer) : QVariantMap(); }
+TransferCard TransactionDetailScreenState::card() const { return m_transfer ? cardOf(*m_transfer) : TransferCard(); }
 
 std::optional<TransactionDetailScreenState::Viewer> TransactionDetailScreenState::viewerOf(const std::optional<AppUser> &user) {
   if (!user) return std::nullopt;
@@ -116,7 +114,7 @@ bool TransactionDetailScreenState::canPrintBy(const Transaction &t, const Viewer
   return v.admin || same(v.branchId, t.branchId) || (t.status == kReceived && same(v.branchId, t.destinationBranchId));
 }
 
-QVariantMap TransactionDetailScreenState::cardOf(const Transaction &t) {
+TransferCard TransactionDetailScreenState::cardOf(const Transaction &t) {
   QString dest = QStringLiteral("—");
   if (t.destinationBranchName)
     dest = *t.destinationBranchName + QStringLiteral(" — ") + t.destinationBranchCity.value_or(QString());
@@ -132,22 +130,22 @@ QVariantMap TransactionDetailScreenState::cardOf(const Transaction &t) {
   QVariantList notes;
   if (t.notes && !t.notes->isEmpty()) notes << row(QString(), *t.notes);
 
-  return {
-      {QStringLiteral("txId"), t.txId},
-      {QStringLiteral("status"), t.status},
-      {QStringLiteral("amount"), formatMoney(t.currency, t.amount)},
-      {QStringLiteral("commission"), QStringLiteral("Commission: ") + formatMoney(t.currency, t.fee)},
-      {QStringLiteral("sender"),
-       section(QStringLiteral("Sender"), {row(QStringLiteral("Name"), t.senderName), row(QStringLiteral("Phone"), orDash(t.senderPhone))})},
-      {QStringLiteral("recipient"),
-       section(QStringLiteral("Recipient"), {row(QStringLiteral("Name"), t.recipientName),
-                                             row(QStringLiteral("Phone"), orDash(t.recipientPhone)), row(QStringLiteral("Dest."), dest)})},
-      {QStringLiteral("info"), section(QStringLiteral("Transaction Info"), {row(QStringLiteral("Branch"), orDash(t.branchName)),
-                                                                            row(QStringLiteral("Created"), formatDateTime(t.createdAt)),
-                                                                            row(QStringLiteral("By"), orDash(t.createdByName))})},
-      {QStringLiteral("processing"), section(QStringLiteral("Processing"), processing)},
-      {QStringLiteral("notes"), section(QStringLiteral("Notes"), notes)},
-  };
+  TransferCard card;
+  card.txId = t.txId;
+  card.status = t.status;
+  card.amount = formatMoney(t.currency, t.amount);
+  card.commission = QStringLiteral("Commission: ") + formatMoney(t.currency, t.fee);
+  card.sender =
+      section(QStringLiteral("Sender"), {row(QStringLiteral("Name"), t.senderName), row(QStringLiteral("Phone"), orDash(t.senderPhone))});
+  card.recipient =
+      section(QStringLiteral("Recipient"), {row(QStringLiteral("Name"), t.recipientName),
+                                            row(QStringLiteral("Phone"), orDash(t.recipientPhone)), row(QStringLiteral("Dest."), dest)});
+  card.info = section(QStringLiteral("Transaction Info"),
+                      {row(QStringLiteral("Branch"), orDash(t.branchName)), row(QStringLiteral("Created"), formatDateTime(t.createdAt)),
+                       row(QStringLiteral("By"), orDash(t.createdByName))});
+  card.processing = section(QStringLiteral("Processing"), processing);
+  card.notes = section(QStringLiteral("Notes"), notes);
+  return card;
 }
 
 void TransactionDetailScreenState::load() {

@@ -3,6 +3,7 @@
 #include "money_request_state.h"
 #include "pin_confirm_dialog_state.h"
 #include "transaction.h"
+#include "transfer_card.h"
 #include "viewer_screen_state.h"
 
 #include <qcoro/qcorotask.h>
@@ -24,7 +25,7 @@ class TransactionDetailScreenState : public ViewerScreenState {
   Q_PROPERTY(QString title READ title NOTIFY viewChanged)
   // a transfer and a signed-in user: the card and the buttons are shown
   Q_PROPERTY(bool showBody READ showBody NOTIFY viewChanged)
-  Q_PROPERTY(QVariantMap card READ card NOTIFY viewChanged)
+  Q_PROPERTY(TransferCard card READ card NOTIFY viewChanged)
   Q_PROPERTY(bool canSend READ canSend NOTIFY viewChanged)
   Q_PROPERTY(bool canVerify READ canVerify NOTIFY viewChanged)
   Q_PROPERTY(bool canCancel READ canCancel NOTIFY viewChanged)
@@ -52,7 +53,7 @@ public:
   void setTransactionId(const QString &id);
   QString title() const;
   bool showBody();
-  QVariantMap card() const;
+  TransferCard card() const;
   bool canSend() { return allows(canSendBy); }
   bool canVerify() { return allows(canVerifyBy); }
   bool canCancel() { return allows(canCancelBy); }
@@ -89,9 +90,9 @@ public:
   static bool canCancelBy(const Transaction &t, const Viewer &v);
   static bool canPrintBy(const Transaction &t, const Viewer &v);
   static std::optional<Viewer> viewerOf(const std::optional<AppUser> &user);
-  // The card's texts: txId, status, amount, commission, and the sections as {title, rows:
-  // [{label, value}]}: sender, recipient, info, processing (empty rows: not shown), notes.
-  static QVariantMap cardOf(const Transaction &t);
+  // The card's texts: txId, status, amount, commission, and the sections sender, recipient, info,
+  // processing and notes.
+  static TransferCard cardOf(const Transaction &t);
 
 Q_SIGNALS:
   void transactionIdChanged();

@@ -157,35 +157,34 @@ private Q_SLOTS:
     j["destinationBranchName"] = "Wau Market";
     j["sentAt"] = "2026-03-05T10:15:00Z";
     j["notes"] = "School fees";
-    QVariantMap card = DetailState::cardOf(Transaction::fromJson(j));
-    QCOMPARE(card.value("amount").toString(), QStringLiteral("SSP 1,000"));
-    QCOMPARE(card.value("commission").toString(), QStringLiteral("Commission: SSP 50"));
-    const auto rowsOf = [&card](const char *section) {
+    TransferCard card = DetailState::cardOf(Transaction::fromJson(j));
+    QCOMPARE(card.amount, QStringLiteral("SSP 1,000"));
+    QCOMPARE(card.commission, QStringLiteral("Commission: SSP 50"));
+    const auto rowsOf = [](const InfoBlock &section) {
       QStringList out;
-      for (const auto &r : card.value(section).toMap().value("rows").toList())
-        out << r.toMap().value("label").toString() + "=" + r.toMap().value("value").toString();
+      for (const auto &r : section.rows) out << r.toMap().value("label").toString() + "=" + r.toMap().value("value").toString();
       return out;
     };
-    QCOMPARE(rowsOf("sender"), QStringList({"Name=Achol Deng", "Phone=—"}));
+    QCOMPARE(rowsOf(card.sender), QStringList({"Name=Achol Deng", "Phone=—"}));
     // a branch without a city still gets the dash
-    QCOMPARE(rowsOf("recipient"), QStringList({"Name=Bol Garang", "Phone=—", "Dest.=Wau Market — "}));
-    QCOMPARE(rowsOf("info"), QStringList({"Branch=—", "Created=—", "By=—"}));
-    QCOMPARE(rowsOf("processing"), QStringList({"Sent=Mar 5, 2026 • 12:15 PM by —"}));
-    QCOMPARE(rowsOf("notes"), QStringList({"=School fees"}));
+    QCOMPARE(rowsOf(card.recipient), QStringList({"Name=Bol Garang", "Phone=—", "Dest.=Wau Market — "}));
+    QCOMPARE(rowsOf(card.info), QStringList({"Branch=—", "Created=—", "By=—"}));
+    QCOMPARE(rowsOf(card.processing), QStringList({"Sent=Mar 5, 2026 • 12:15 PM by —"}));
+    QCOMPARE(rowsOf(card.notes), QStringList({"=School fees"}));
 
     j = transferJson("PENDING");
     j["destinationCity"] = "Yei";
     j["notes"] = "";
     card = DetailState::cardOf(Transaction::fromJson(j));
-    QCOMPARE(rowsOf("recipient").last(), QStringLiteral("Dest.=Yei"));
-    QVERIFY(rowsOf("processing").isEmpty());
-    QVERIFY(rowsOf("notes").isEmpty());
+    QCOMPARE(rowsOf(card.recipient).last(), QStringLiteral("Dest.=Yei"));
+    QVERIFY(rowsOf(card.processing).isEmpty());
+    QVERIFY(rowsOf(card.notes).isEmpty());
 
     j["cancelReason"] = "Wrong amount";
     j.erase("destinationCity");
     card = DetailState::cardOf(Transaction::fromJson(j));
-    QCOMPARE(rowsOf("recipient").last(), QStringLiteral("Dest.=—"));
-    QCOMPARE(rowsOf("processing"), QStringList({"Cancel Reason=Wrong amount"}));
+    QCOMPARE(rowsOf(card.recipient).last(), QStringLiteral("Dest.=—"));
+    QCOMPARE(rowsOf(card.processing), QStringList({"Cancel Reason=Wrong amount"}));
   }
 
   // Branch staff confirm with the PIN, which goes out with the change; the administrator answers

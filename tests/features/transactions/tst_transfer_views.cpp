@@ -237,6 +237,11 @@ private Q_SLOTS:
     auto *state = page->findChild<TransactionDetailScreenState *>();
     QVERIFY(settled(state));
     QCOMPARE(state->transfer()->status, QStringLiteral("PENDING"));
+    // the card shows the transfer's own code and sums, never a blank
+    QVERIFY(!state->transfer()->txId.isEmpty());
+    QCOMPARE(textOf(host, "transferCode"), state->transfer()->txId);
+    QCOMPARE(textOf(host, "transferAmount"), formatMoney(state->transfer()->currency, state->transfer()->amount));
+    QVERIFY(textOf(host, "transferCommission").startsWith(QStringLiteral("Commission: ")));
     QVERIFY(host.waitFor("markSentButton") && host.waitFor("cancelButton"));
     QVERIFY(!shown(host, "printButton") && !shown(host, "verifyButton"));
     host.shoot("transfer-pending");
