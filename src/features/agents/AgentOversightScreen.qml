@@ -50,7 +50,7 @@ ListPage {
         delegate: AgentTile {
             required property var modelData
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
-            agent: modelData
+            agentId: modelData.id
             onReport: screen.openActivityReport(modelData.id, modelData.name)
         }
     }

@@ -6,19 +6,27 @@ import Kelda
 // One staff account on the oversight page, read-only.
 ListCard {
     id: card
-    property var agent: ({})
+    // the account's texts, each a key of the list's rows
+    property string agentId
+    required property string name
+    required property bool managerTile
+    required property string subtitle
+    required property var branchName  // undefined: no branch
+    required property string stats
+    required property bool isActive
+    required property string statusText
     signal report()
 
     RowLayout {
         Layout.fillWidth: true
         spacing: 12
-        RoleTile { Layout.alignment: Qt.AlignTop; manager: card.agent.managerTile === true }
+        RoleTile { Layout.alignment: Qt.AlignTop; manager: card.managerTile }
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
             Label {
                 Layout.fillWidth: true
-                text: card.agent.name || ""
+                text: card.name
                 textFormat: Text.PlainText
                 font.bold: true
                 color: Theme.text
@@ -26,7 +34,7 @@ ListCard {
             }
             Label {
                 Layout.fillWidth: true
-                text: card.agent.subtitle || ""
+                text: card.subtitle
                 textFormat: Text.PlainText
                 font.pixelSize: 12
                 color: Theme.textSecondary
@@ -34,8 +42,8 @@ ListCard {
             }
             Label {
                 Layout.fillWidth: true
-                visible: card.agent.branchName !== undefined
-                text: card.agent.branchName || ""
+                visible: card.branchName !== undefined
+                text: card.branchName || ""
                 textFormat: Text.PlainText
                 font.pixelSize: 12
                 color: Theme.textSecondary
@@ -43,7 +51,7 @@ ListCard {
             }
             Label {
                 Layout.fillWidth: true
-                text: card.agent.stats || ""
+                text: card.stats
                 textFormat: Text.PlainText
                 font.pixelSize: 12
                 color: Theme.textSecondary
@@ -55,11 +63,11 @@ ListCard {
             spacing: 4
             StatusPill {
                 Layout.alignment: Qt.AlignRight
-                text: card.agent.statusText || ""
-                tone: card.agent.isActive ? Theme.green : Theme.red
+                text: card.statusText
+                tone: card.isActive ? Theme.green : Theme.red
             }
             AgentIconButton {
-                objectName: "activityReport:" + (card.agent.id || "")
+                objectName: "activityReport:" + card.agentId
                 Layout.alignment: Qt.AlignRight
                 iconName: "assessment"
                 tip: "Activity report"

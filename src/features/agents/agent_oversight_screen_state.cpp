@@ -10,6 +10,9 @@
 
 AgentOversightScreenState::AgentOversightScreenState(QObject *parent) : ScreenState(parent) {
   setLoading(true);
+  // what AgentTile takes of each tile
+  m_tiles.offerKeys({QStringLiteral("name"), QStringLiteral("managerTile"), QStringLiteral("subtitle"), QStringLiteral("branchName"),
+                     QStringLiteral("stats"), QStringLiteral("isActive"), QStringLiteral("statusText")});
   m_tiles.follow(this, &AgentOversightScreenState::viewChanged, [this] { return tiles(); });
 }
 

@@ -6,7 +6,11 @@ import Kelda
 // One audit record as a three-line row: the action's badge, the action, who and details, when.
 Item {
     id: row
-    property var entry: ({})
+    // the record's texts, each a key of the list's rows
+    required property string title
+    required property string subtitle
+    required property color color
+    required property string when
     implicitHeight: Math.max(72, content.implicitHeight + 16)
 
     RowLayout {
@@ -22,12 +26,12 @@ Item {
             implicitWidth: 40
             implicitHeight: 40
             radius: 20
-            color: Theme.alpha(row.entry.color || Theme.grey, 0.15)
+            color: Theme.alpha(row.color, 0.15)
             Icon {
                 anchors.centerIn: parent
                 name: "bolt"
                 size: 22
-                color: row.entry.color || Theme.grey
+                color: row.color
             }
         }
         ColumnLayout {
@@ -35,7 +39,7 @@ Item {
             spacing: 2
             Label {
                 Layout.fillWidth: true
-                text: row.entry.title || ""
+                text: row.title
                 textFormat: Text.PlainText
                 font.pixelSize: 15
                 color: Theme.text
@@ -43,7 +47,7 @@ Item {
             }
             Label {
                 Layout.fillWidth: true
-                text: row.entry.subtitle || ""
+                text: row.subtitle
                 textFormat: Text.PlainText
                 font.pixelSize: 13
                 color: Theme.textSecondary
@@ -54,7 +58,7 @@ Item {
         }
         Label {
             Layout.alignment: Qt.AlignTop
-            text: row.entry.when || ""
+            text: row.when
             textFormat: Text.PlainText
             font.pixelSize: 11
             color: Theme.grey

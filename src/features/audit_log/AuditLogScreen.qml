@@ -58,9 +58,7 @@ ListPage {
         bottomMargin: 16
         onRefresh: screen.load()
         delegate: AuditLogRow {
-            required property var modelData
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
-            entry: modelData
         }
     }
 }

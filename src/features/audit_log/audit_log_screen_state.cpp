@@ -7,6 +7,8 @@
 #include <QPointer>
 
 AuditLogScreenState::AuditLogScreenState(QObject *parent) : PagedScreenState(parent) {
+  // what AuditLogRow takes of each row
+  m_rows.offerKeys({QStringLiteral("title"), QStringLiteral("subtitle"), QStringLiteral("color"), QStringLiteral("when")});
   m_rows.follow(this, &AuditLogScreenState::rowsChanged, [this] { return rows(); });
 }
 

@@ -6,7 +6,16 @@ import Kelda
 // One branch: name and status, phone, a block per currency, counts, and the administrator's actions.
 ListCard {
     id: card
-    property var branch: ({})
+    // the branch's texts, each a key of the list's rows
+    property string branchId
+    required property string name
+    required property string statusText
+    required property bool isActive
+    required property var phone  // undefined: none on file
+    required property var balances
+    required property string addCurrency
+    required property string footer
+    required property string toggleText
     property bool admin: false
     signal editOpening(string currency)
     signal edit()
@@ -17,7 +26,7 @@ ListCard {
         Layout.fillWidth: true
         Label {
             Layout.fillWidth: true
-            text: card.branch.name || ""
+            text: card.name
             textFormat: Text.PlainText
             font.bold: true
             font.pixelSize: 16
@@ -25,18 +34,18 @@ ListCard {
             elide: Text.ElideRight
         }
         StatusPill {
-            text: card.branch.statusText || ""
-            tone: card.branch.isActive ? Theme.green : Theme.red
+            text: card.statusText
+            tone: card.isActive ? Theme.green : Theme.red
         }
     }
     Label {
-        visible: card.branch.phone !== undefined
-        text: card.branch.phone || ""
+        visible: card.phone !== undefined
+        text: card.phone || ""
         textFormat: Text.PlainText
         color: Theme.textSecondary
     }
     Repeater {
-        model: card.branch.balances || []
+        model: card.balances
         delegate: CurrencyBalanceBlock {
             required property var modelData
             Layout.fillWidth: true
@@ -45,7 +54,7 @@ ListCard {
         }
     }
     TextButton {
-        visible: (card.branch.addCurrency || "").length > 0
+        visible: card.addCurrency.length > 0
         text: "Add currency"
         leftPadding: 4
         contentItem: Row {
@@ -58,11 +67,11 @@ ListCard {
                 anchors.verticalCenter: parent.verticalCenter
             }
         }
-        onClicked: card.editOpening(card.branch.addCurrency)
+        onClicked: card.editOpening(card.addCurrency)
     }
     Label {
         Layout.fillWidth: true
-        text: card.branch.footer || ""
+        text: card.footer
         textFormat: Text.PlainText
         font.pixelSize: 12
         color: Theme.textSecondary
@@ -72,8 +81,8 @@ ListCard {
         visible: card.admin
         Layout.alignment: Qt.AlignRight
         spacing: 4
-        TextButton { objectName: "editBranch:" + (card.branch.id || ""); text: "Edit"; onClicked: card.edit() }
-        TextButton { text: card.branch.toggleText || ""; onClicked: card.toggle() }
-        TextButton { objectName: "deleteBranch:" + (card.branch.id || ""); text: "Delete"; tint: Theme.red; onClicked: card.remove() }
+        TextButton { objectName: "editBranch:" + card.branchId; text: "Edit"; onClicked: card.edit() }
+        TextButton { text: card.toggleText; onClicked: card.toggle() }
+        TextButton { objectName: "deleteBranch:" + card.branchId; text: "Delete"; tint: Theme.red; onClicked: card.remove() }
     }
 }

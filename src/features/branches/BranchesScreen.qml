@@ -48,7 +48,7 @@ ListPage {
         delegate: BranchCard {
             required property var modelData
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
-            branch: modelData
+            branchId: modelData.id
             admin: screen.isAdmin
             onEditOpening: currency => page.openOpening(modelData.id, currency)
             onEdit: page.openForm(modelData.id)

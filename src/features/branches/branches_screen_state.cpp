@@ -13,6 +13,9 @@
 
 BranchesScreenState::BranchesScreenState(QObject *parent) : ViewerScreenState(parent) {
   setLoading(true);
+  // what BranchCard takes of each card
+  m_cards.offerKeys({QStringLiteral("name"), QStringLiteral("statusText"), QStringLiteral("isActive"), QStringLiteral("phone"),
+                     QStringLiteral("balances"), QStringLiteral("addCurrency"), QStringLiteral("footer"), QStringLiteral("toggleText")});
   m_cards.follow(this, &BranchesScreenState::viewChanged, [this] { return branches(); });
 }
 

@@ -7,7 +7,10 @@ import Kelda
 // customer has an ID number on file, else a chevron. The whole card opens the customer.
 Item {
     id: card
-    property var customer: ({})
+    // the customer's texts, each a key of the list's rows
+    required property string name
+    required property string phone
+    required property bool hasIdNumber
     signal opened()
     implicitHeight: frame.implicitHeight
 
@@ -22,14 +25,14 @@ Item {
             spacing: 12
             CircleAvatarInitials {
                 radius: 20
-                name: card.customer.name || ""
+                name: card.name
             }
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 2
                 Label {
                     Layout.fillWidth: true
-                    text: card.customer.name || ""
+                    text: card.name
                     textFormat: Text.PlainText
                     font.bold: true
                     color: Theme.text
@@ -37,7 +40,7 @@ Item {
                 }
                 Label {
                     Layout.fillWidth: true
-                    text: card.customer.phone || ""
+                    text: card.phone
                     textFormat: Text.PlainText
                     font.pixelSize: 12
                     color: Theme.textSecondary
@@ -45,10 +48,10 @@ Item {
                 }
             }
             Icon {
-                objectName: card.customer.hasIdNumber ? "idOnFile" : "chevron"
-                name: card.customer.hasIdNumber ? "verified_user" : "chevron_right"
+                objectName: card.hasIdNumber ? "idOnFile" : "chevron"
+                name: card.hasIdNumber ? "verified_user" : "chevron_right"
                 size: 22
-                color: card.customer.hasIdNumber ? Theme.green : Theme.grey
+                color: card.hasIdNumber ? Theme.green : Theme.grey
             }
         }
     }

@@ -49,7 +49,6 @@ ListPage {
             required property int index
             objectName: "customerCard" + index
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
-            customer: modelData
             onOpened: screen.open(modelData.id)
         }
     }

@@ -10,6 +10,8 @@
 
 CustomersScreenState::CustomersScreenState(QObject *parent) : ScreenState(parent) {
   setLoading(true);
+  // what CustomerCard takes of each card
+  m_cards.offerKeys({QStringLiteral("name"), QStringLiteral("phone"), QStringLiteral("hasIdNumber")});
   m_cards.follow(this, &CustomersScreenState::customersChanged, [this] { return cards(); });
 }
 

@@ -6,7 +6,18 @@ import Kelda
 // One fraud alert: its type, who, severity, summary, the transfer it points to and its review.
 ListCard {
     id: card
-    property var alert: ({})
+    // the alert's texts and colours, each a key of the list's rows
+    required property string typeLabel
+    required property color typeColor
+    required property string typeIcon
+    required property string who
+    required property string severity
+    required property color severityColor
+    required property string summary
+    required property bool canViewTransaction
+    required property string created
+    required property bool reviewed
+    required property color reviewedColor
     property bool busy: false
     signal viewTransaction()
     signal markReviewed()
@@ -19,12 +30,12 @@ ListCard {
             implicitWidth: 34
             implicitHeight: 34
             radius: 10
-            color: Theme.alpha(card.alert.typeColor || Theme.grey, 0.15)
+            color: Theme.alpha(card.typeColor, 0.15)
             Icon {
                 anchors.centerIn: parent
-                name: card.alert.typeIcon || ""
+                name: card.typeIcon
                 size: 20
-                color: card.alert.typeColor || Theme.grey
+                color: card.typeColor
             }
         }
         ColumnLayout {
@@ -32,7 +43,7 @@ ListCard {
             spacing: 2
             Label {
                 Layout.fillWidth: true
-                text: card.alert.typeLabel || ""
+                text: card.typeLabel
                 textFormat: Text.PlainText
                 font.bold: true
                 color: Theme.text
@@ -40,7 +51,7 @@ ListCard {
             }
             Label {
                 Layout.fillWidth: true
-                text: card.alert.who || ""
+                text: card.who
                 textFormat: Text.PlainText
                 font.pixelSize: 12
                 color: Theme.grey
@@ -49,21 +60,21 @@ ListCard {
         }
         StatusPill {
             Layout.alignment: Qt.AlignTop
-            text: card.alert.severity || ""
-            tone: card.alert.severityColor || Theme.grey
+            text: card.severity
+            tone: card.severityColor
             tint: 0.15
         }
     }
     Label {
         Layout.fillWidth: true
-        text: card.alert.summary || ""
+        text: card.summary
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         color: Theme.text
     }
     TextButton {
         Layout.alignment: Qt.AlignLeft
-        visible: card.alert.canViewTransaction === true
+        visible: card.canViewTransaction
         text: "View Transaction"
         font.pixelSize: 13
         contentItem: Row {
@@ -84,7 +95,7 @@ ListCard {
         spacing: 8
         Label {
             Layout.fillWidth: true
-            text: card.alert.created || ""
+            text: card.created
             textFormat: Text.PlainText
             font.pixelSize: 12
             color: Theme.grey
@@ -92,7 +103,7 @@ ListCard {
         }
         OutlinedButton {
             id: review
-            visible: card.alert.reviewed !== true
+            visible: !card.reviewed
             enabled: !card.busy
             text: "Mark Reviewed"
             font.pixelSize: 13
@@ -122,15 +133,15 @@ ListCard {
             onClicked: card.markReviewed()
         }
         Row {
-            visible: card.alert.reviewed === true
+            visible: card.reviewed
             spacing: 4
-            Icon { anchors.verticalCenter: parent.verticalCenter; name: "check_circle"; size: 18; color: card.alert.reviewedColor || Theme.green }
+            Icon { anchors.verticalCenter: parent.verticalCenter; name: "check_circle"; size: 18; color: card.reviewedColor }
             Label {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Reviewed"
                 textFormat: Text.PlainText
                 font.pixelSize: 13
-                color: card.alert.reviewedColor || Theme.green
+                color: card.reviewedColor
             }
         }
     }

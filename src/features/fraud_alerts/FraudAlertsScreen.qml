@@ -49,7 +49,6 @@ ListPage {
         delegate: FraudAlertCard {
             required property var modelData
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
-            alert: modelData
             busy: screen.busyId.length > 0 && screen.busyId === modelData.id
             onViewTransaction: screen.viewTransaction(modelData.transactionId)
             onMarkReviewed: screen.markReviewed(modelData.id)

@@ -36,6 +36,11 @@ QColor severityColor(const QString &severity) {
 }  // namespace
 
 FraudAlertsScreenState::FraudAlertsScreenState(QObject *parent) : PagedScreenState(parent) {
+  // what FraudAlertCard takes of each card
+  m_cards.offerKeys({QStringLiteral("typeLabel"), QStringLiteral("typeColor"), QStringLiteral("typeIcon"), QStringLiteral("who"),
+                     QStringLiteral("severity"), QStringLiteral("severityColor"), QStringLiteral("summary"),
+                     QStringLiteral("canViewTransaction"), QStringLiteral("created"), QStringLiteral("reviewed"),
+                     QStringLiteral("reviewedColor")});
   m_cards.follow(this, &FraudAlertsScreenState::alertsChanged, [this] { return alerts(); });
 }
 

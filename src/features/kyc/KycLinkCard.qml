@@ -6,8 +6,16 @@ import Kelda
 // One KYC link as a list row; the row opens the details, the icon button asks to toggle the link.
 Item {
     id: card
-    objectName: "kycCard:" + (link.id || "")
-    property var link: ({})
+    objectName: "kycCard:" + card.linkId
+    // the link's texts, each a key of the list's rows
+    property string linkId
+    required property string title
+    required property string subtitle
+    required property string avatarName
+    required property bool isActive
+    required property string statusText
+    required property string actionText
+    required property string actionIcon
     property bool busy: false
     property bool actionEnabled: true
     signal opened()
@@ -33,14 +41,14 @@ Item {
         spacing: 12
         CircleAvatarInitials {
             radius: 20
-            name: card.link.avatarName || ""
+            name: card.avatarName
         }
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
             Label {
                 Layout.fillWidth: true
-                text: card.link.title || ""
+                text: card.title
                 textFormat: Text.PlainText
                 font.bold: true
                 color: Theme.text
@@ -48,7 +56,7 @@ Item {
             }
             Label {
                 Layout.fillWidth: true
-                text: card.link.subtitle || ""
+                text: card.subtitle
                 textFormat: Text.PlainText
                 font.pixelSize: 12
                 color: Theme.textSecondary
@@ -63,21 +71,21 @@ Item {
         }
         StatusPill {
             visible: !card.busy
-            text: card.link.statusText || ""
-            tone: card.link.isActive ? Theme.green : Theme.red
+            text: card.statusText
+            tone: card.isActive ? Theme.green : Theme.red
         }
         ToolButton {
             id: action
-            objectName: "kycToggle:" + (card.link.id || "")
+            objectName: "kycToggle:" + card.linkId
             visible: !card.busy
             enabled: card.actionEnabled
-            Accessible.name: card.link.actionText || ""
+            Accessible.name: card.actionText
             ToolTip.visible: hovered
-            ToolTip.text: card.link.actionText || ""
+            ToolTip.text: card.actionText
             contentItem: Icon {
-                name: card.link.actionIcon || ""
+                name: card.actionIcon
                 size: 22
-                color: card.link.isActive ? Theme.red : Theme.green
+                color: card.isActive ? Theme.red : Theme.green
             }
             onClicked: card.toggled()
         }

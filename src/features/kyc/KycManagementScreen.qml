@@ -74,7 +74,7 @@ ListPage {
         delegate: KycLinkCard {
             required property var modelData
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
-            link: modelData
+            linkId: modelData.id
             busy: screen.busyId === modelData.id
             actionEnabled: screen.busyId.length === 0
             onOpened: page.openDetail(modelData.id)

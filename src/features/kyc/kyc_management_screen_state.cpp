@@ -12,6 +12,9 @@
 
 KycManagementScreenState::KycManagementScreenState(QObject *parent) : ScreenState(parent) {
   setLoading(true);
+  // what KycLinkCard takes of each card
+  m_cards.offerKeys({QStringLiteral("title"), QStringLiteral("subtitle"), QStringLiteral("avatarName"), QStringLiteral("isActive"),
+                     QStringLiteral("statusText"), QStringLiteral("actionText"), QStringLiteral("actionIcon")});
   m_cards.follow(this, &KycManagementScreenState::linksChanged, [this] { return cards(); });
 }
 

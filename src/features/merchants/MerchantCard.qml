@@ -6,13 +6,23 @@ import Kelda
 // One linked shop in the merchants list: a tap opens its page; staff edit it from the pencil.
 Item {
     id: card
-    property var merchant: ({})
+    // the shop's texts, each a key of the list's rows
+    property string merchantId
+    required property string name
+    required property bool verified
+    required property bool isActive
+    required property string activeText
+    required property string payIdText
+    required property string commissionText
+    required property bool isPlatform
+    required property var balances
+    required property bool editable
     signal opened()
     signal edit()
     implicitHeight: body.implicitHeight
 
     MouseArea {
-        objectName: "openMerchant-" + (card.merchant.id || "")
+        objectName: "openMerchant-" + card.merchantId
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
         onClicked: card.opened()
@@ -35,7 +45,7 @@ Item {
                 Label {
                     Layout.fillWidth: implicitWidth > width
                     Layout.maximumWidth: implicitWidth
-                    text: card.merchant.name || ""
+                    text: card.name
                     textFormat: Text.PlainText
                     font.bold: true
                     font.pixelSize: 16
@@ -43,39 +53,39 @@ Item {
                     elide: Text.ElideRight
                     maximumLineCount: 1
                 }
-                VerifiedBadge { visible: card.merchant.verified === true; size: 15 }
+                VerifiedBadge { visible: card.verified; size: 15 }
                 Item { Layout.fillWidth: true }
                 StatusPill {
-                    text: card.merchant.activeText || ""
-                    tone: card.merchant.isActive ? Theme.green : Theme.red
+                    text: card.activeText
+                    tone: card.isActive ? Theme.green : Theme.red
                 }
             }
             Label {
-                text: card.merchant.payIdText || ""
+                text: card.payIdText
                 textFormat: Text.PlainText
                 font.family: "monospace"
                 font.pixelSize: 12
                 color: Theme.textSecondary
             }
             Label {
-                visible: (card.merchant.commissionText || "").length > 0
-                text: card.merchant.commissionText || ""
+                visible: card.commissionText.length > 0
+                text: card.commissionText
                 textFormat: Text.PlainText
                 font.pixelSize: 13
                 color: Theme.amber
             }
             Label {
-                visible: card.merchant.isPlatform === true
+                visible: card.isPlatform
                 text: "Platform commission (1% on every payment)"
                 font.pixelSize: 12
                 color: Theme.textSecondary
             }
             Flow {
                 Layout.fillWidth: true
-                visible: (card.merchant.balances || []).length > 0
+                visible: card.balances.length > 0
                 spacing: 16
                 Repeater {
-                    model: card.merchant.balances || []
+                    model: card.balances
                     Label {
                         required property var modelData
                         text: modelData.text
@@ -87,14 +97,14 @@ Item {
             }
         }
         ToolButton {
-            objectName: "editMerchant-" + (card.merchant.id || "")
-            visible: card.merchant.editable === true
+            objectName: "editMerchant-" + card.merchantId
+            visible: card.editable
             Accessible.name: "Edit"
             contentItem: Icon { name: "edit"; size: 20; color: Theme.textSecondary }
             onClicked: card.edit()
         }
         Icon {
-            visible: card.merchant.editable !== true
+            visible: !card.editable
             name: "chevron_right"
             size: 22
             color: Theme.textSecondary

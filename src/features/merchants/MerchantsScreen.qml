@@ -115,7 +115,7 @@ ListPage {
         delegate: MerchantCard {
             required property var modelData
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
-            merchant: modelData
+            merchantId: modelData.id
             onOpened: screen.openMerchant(modelData.id)
             onEdit: page.openEdit(modelData.id)
         }

@@ -17,6 +17,10 @@
 
 MerchantsScreenState::MerchantsScreenState(QObject *parent) : ViewerScreenState(parent) {
   setLoading(true);
+  // what MerchantCard takes of each card
+  m_cards.offerKeys({QStringLiteral("name"), QStringLiteral("verified"), QStringLiteral("isActive"), QStringLiteral("activeText"),
+                     QStringLiteral("payIdText"), QStringLiteral("commissionText"), QStringLiteral("isPlatform"),
+                     QStringLiteral("balances"), QStringLiteral("editable")});
   m_cards.follow(this, &MerchantsScreenState::viewChanged, [this] { return cards(); });
   m_requestRows.follow(this, &MerchantsScreenState::viewChanged, [this] { return requests(); });
 }

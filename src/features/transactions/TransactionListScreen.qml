@@ -153,8 +153,8 @@ ListPage {
         delegate: TransferRow {
             required property var modelData
             required property int index
+            objectName: "transfer-" + modelData.id
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
-            transfer: modelData
             divider: index > 0
             onClicked: screen.openTransfer(modelData.id)
         }

@@ -7,9 +7,13 @@ import Kelda
 // status chip; a thin divider above every row but the first.
 ItemDelegate {
     id: row
-    property var transfer: ({})
+    // the row's texts, each a key of the list's rows
+    required property string sender
+    required property string recipient
+    required property string subtitle
+    required property string amount
+    required property string status
     property bool divider: false
-    objectName: "transfer-" + (transfer.id || "")
     // Tab reaches every row; Return or Space opens it as a click does
     focusPolicy: Qt.TabFocus
 
@@ -45,7 +49,7 @@ ItemDelegate {
                     id: sender
                     objectName: "transferSender"
                     width: names.senderWidth
-                    text: row.transfer.sender || ""
+                    text: row.sender
                     textFormat: Text.PlainText
                     font.weight: Font.DemiBold
                     elide: Text.ElideRight
@@ -63,7 +67,7 @@ ItemDelegate {
                     objectName: "transferRecipient"
                     x: arrow.x + arrow.implicitWidth
                     width: Math.min(implicitWidth, names.room - names.senderWidth)
-                    text: row.transfer.recipient || ""
+                    text: row.recipient
                     textFormat: Text.PlainText
                     font.weight: Font.DemiBold
                     elide: Text.ElideRight
@@ -72,7 +76,7 @@ ItemDelegate {
             }
             Label {
                 Layout.fillWidth: true
-                text: row.transfer.subtitle || ""
+                text: row.subtitle
                 textFormat: Text.PlainText
                 font.pixelSize: 12
                 elide: Text.ElideRight
@@ -83,14 +87,14 @@ ItemDelegate {
             spacing: 4
             Label {
                 Layout.alignment: Qt.AlignRight
-                text: row.transfer.amount || ""
+                text: row.amount
                 textFormat: Text.PlainText
                 font.bold: true
                 color: Theme.text
             }
             StatusChip {
                 Layout.alignment: Qt.AlignRight
-                status: row.transfer.status || ""
+                status: row.status
             }
         }
     }

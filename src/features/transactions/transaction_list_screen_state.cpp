@@ -34,7 +34,11 @@ QDateTime midnight(const QDate &d) { return d.startOfDay(); }
 
 }  // namespace
 
-TransactionListScreenState::TransactionListScreenState(QObject *parent) : PagedScreenState(parent) {}
+TransactionListScreenState::TransactionListScreenState(QObject *parent) : PagedScreenState(parent) {
+  // what TransferRow takes of each row
+  m_rows.offerKeys({QStringLiteral("sender"), QStringLiteral("recipient"), QStringLiteral("subtitle"), QStringLiteral("amount"),
+                    QStringLiteral("status")});
+}
 
 void TransactionListScreenState::setInitialView(const QString &view) {
   const QString next = view == receiving() ? receiving() : sending();

@@ -326,14 +326,14 @@ private Q_SLOTS:
     QVERIFY(y > 0);
     auto cardOf58 = [&]() -> QObject * {
       for (QQuickItem *child : list->property("contentItem").value<QQuickItem *>()->childItems())
-        if (child->property("branch").toMap().value("id") == QStringLiteral("b58")) return child;
+        if (child->property("branchId") == QStringLiteral("b58")) return child;
       return nullptr;
     };
     const QPointer<QObject> card = cardOf58();
     QVERIFY(card);
     auto closing = [&] {
       if (!card) return QString();  // rebuilt: the reload threw the delegate away
-      return card->property("branch").toMap().value("balances").toList().value(0).toMap().value("closingText").toString();
+      return card->property("balances").toList().value(0).toMap().value("closingText").toString();
     };
     const QString before = closing();
     const int seen = *calls;

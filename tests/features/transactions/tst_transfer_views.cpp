@@ -80,7 +80,7 @@ qreal gapUnderFilters(PageHost &host) {
   if (!filters || !list) return -1;
   qreal rowTop = std::numeric_limits<qreal>::max();
   for (QQuickItem *c : list->property("contentItem").value<QQuickItem *>()->childItems())
-    if (c->isVisible() && c->property("transfer").isValid()) rowTop = std::min(rowTop, c->mapToScene(QPointF(0, 0)).y());
+    if (c->isVisible() && c->objectName().startsWith("transfer-")) rowTop = std::min(rowTop, c->mapToScene(QPointF(0, 0)).y());
   return rowTop - filters->mapToScene(QPointF(0, filters->height())).y();
 }
 
@@ -489,7 +489,7 @@ private Q_SLOTS:
     QVERIFY(list);
     QQuickItem *row = nullptr;
     for (QQuickItem *c : list->property("contentItem").value<QQuickItem *>()->childItems())
-      if (c->property("transfer").toMap().value("id").toString() == first) row = c;
+      if (c->objectName() == QStringLiteral("transfer-") + first) row = c;
     QVERIFY(host.click(row));
     QTRY_COMPARE(router.location(), QStringLiteral("/transactions/") + first);
     router.pop();
