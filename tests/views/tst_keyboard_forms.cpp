@@ -54,9 +54,51 @@ QString focusName(PageHost &host) {
   return f ? f->objectName() : QString();
 }
 
+// A key held down past the repeat delay, as the window system reports it: one press, its
+// repeats (presses marked as repeated), one release.
+void hold(QWindow *window, Qt::Key key) {
+  qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier);
+  QCoreApplication::processEvents();
+  for (int i = 0; i < 4; ++i) {
+    qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+    QCoreApplication::processEvents();
+  }
+  qt_handleKeyEvent(window, QEvent::KeyRelease, key, Qt::NoModifier);
+  QCoreApplication::processEvents();
+}
+
+// The dialog or sheet that shows `item`, or null.
+QObject *popupAround(PageHost &host, QQuickItem *item) {
+  if (!item) return nullptr;
+  // a page's popups hang on the page, the window's on the window
+  QList<QObject *> objects = host.win()->findChildren<QObject *>();
+  if (host.page) objects += host.page->findChildren<QObject *>();
+  for (QObject *o : objects) {
+    if (!o->inherits("QQuickPopup")) continue;
+    // a popup's own item holds its content, header and footer
+    auto *content = o->property("contentItem").value<QQuickItem *>();
+    QQuickItem *own = content ? content->parentItem() : nullptr;
+    if (own && own->isAncestorOf(item)) return o;
+  }
+  return nullptr;
+}
+
+// The dialog or sheet holding an item named `name` has finished opening.
+bool openedAround(PageHost &host, const QString &name) {
+  return QTest::qWaitFor(
+      [&] {
+        QObject *popup = popupAround(host, findUsable(host.win()->contentItem(), name));
+        return popup && popup->property("opened").toBool();
+      },
+      5000);
+}
+
 // Runs one step of a row; false (with why in `why`) when it fails.
-//   click NAME · key NAME (Tab, Return, Space, Right, ...) · type TEXT (into the focus) ·
-//   focus NAME (the focus is there) · wait NAME (it shows) · tabTo NAME (Tab until the focus is there)
+//   click NAME · key NAME (Tab, Return, Space, Right, ...) · hold NAME (held past its repeat delay) ·
+//   double NAME (pressed twice at once) · type TEXT (into the focus) · focus NAME (the focus is
+//   there) · wait NAME (it shows) · opened NAME (its dialog or sheet has opened) · closing NAME (it
+//   has begun to close) · again KEY (pressed as a dialog or sheet fades out) · absent NAME (no dialog or sheet shows, nor it) · tabTo NAME
+//   (Tab until the focus is there)
 bool step(PageHost &host, const QString &line, QString &why) {
   const QString verb = line.section(QLatin1Char(' '), 0, 0);
   const QString arg = line.section(QLatin1Char(' '), 1);
@@ -69,14 +111,64 @@ bool step(PageHost &host, const QString &line, QString &why) {
     why = "could not click " + arg;
     return false;
   }
-  if (verb == QLatin1String("key")) {
+  if (verb == QLatin1String("key") || verb == QLatin1String("hold") || verb == QLatin1String("double")) {
     if (!keys.contains(arg)) {
       why = "no key " + arg;
       return false;
     }
-    host.press(arg == QLatin1String("Backtab") ? Qt::Key_Tab : keys.value(arg),
-               arg == QLatin1String("Backtab") ? Qt::ShiftModifier : Qt::NoModifier);
+    if (verb == QLatin1String("hold")) {
+      hold(host.win(), keys.value(arg));
+      return true;
+    }
+    for (int i = verb == QLatin1String("double") ? 2 : 1; i > 0; --i)
+      host.press(arg == QLatin1String("Backtab") ? Qt::Key_Tab : keys.value(arg),
+                 arg == QLatin1String("Backtab") ? Qt::ShiftModifier : Qt::NoModifier);
     return true;
+  }
+  if (verb == QLatin1String("closing")) {
+    // the dialog or sheet around it has begun to close (or is gone)
+    if (QTest::qWaitFor(
+            [&] {
+              // shown, busy or not
+              QQuickItem *item = host.page ? host.page->findChild<QQuickItem *>(arg) : nullptr;
+              QObject *popup = popupAround(host, item);
+              return !popup || !popup->property("opened").toBool();
+            },
+            10000))
+      return true;
+    why = arg + " stays open";
+    return false;
+  }
+  if (verb == QLatin1String("again")) {
+    // pressed once more as a dialog or sheet fades out: at once, and again should the keyboard
+    // come back to the page before it has gone
+    bool pressed = false;
+    (void)QTest::qWaitFor(
+        [&] {
+          if (!PageHost::popupShown(host.page.get()) && !PageHost::popupShown(host.win())) return true;
+          QQuickItem *f = host.win()->activeFocusItem();
+          const bool onPage = f && f != host.win()->contentItem() && !popupAround(host, f);
+          if (!pressed || onPage) {
+            host.press(keys.value(arg));
+            pressed = true;
+          }
+          return onPage;
+        },
+        5000);
+    return true;
+  }
+  if (verb == QLatin1String("absent")) {
+    // every dialog and sheet has gone, and this one did not come back
+    if (QTest::qWaitFor([&] { return !PageHost::popupShown(host.page.get()) && !PageHost::popupShown(host.win()); }, 5000) &&
+        !findUsable(host.win()->contentItem(), arg))
+      return true;
+    why = arg + " shows";
+    return false;
+  }
+  if (verb == QLatin1String("opened")) {
+    if (openedAround(host, arg)) return true;
+    why = arg + " is in no open dialog or sheet";
+    return false;
   }
   if (verb == QLatin1String("type")) {
     for (const QChar c : arg) QTest::sendKeyEvent(QTest::Click, host.win(), Qt::Key_unknown, QString(c), Qt::NoModifier);
@@ -213,15 +305,15 @@ private Q_SLOTS:
                                 << "SendMoneyScreen"
                                 << QStringList{"click payIdField", "type 3159264", "key Return", "wait sendForm", "tabTo amountField.input",
                                                "type 100", "key Return",
-                                               // the summary: Return sends
-                                               "wait confirmSend", "key Return", "focus pinField", "type 1234", "key Return",
+                                               // the summary: Return sends, once it shows
+                                               "opened confirmSend", "key Return", "focus pinField", "type 1234", "key Return",
                                                "wait sendAnotherButton"}
                                 << "POST /merchants/send"
                                 << R"({"amount":100,"currency":"SSP","pin":"1234"})";
     QTest::newRow("airtime") << "u-shop"
                              << "BuyAirtimeScreen" << QStringList{"wait phoneField",           "click phoneField", "type 929123456",
                                                                   "tabTo airtimeAmount.input", "type 50",          "key Return",
-                                                                  "wait airtimeConfirmBuy",    "key Return",       "wait buyAnotherButton"}
+                                                                  "opened airtimeConfirmBuy",  "key Return",       "wait buyAnotherButton"}
                              << "POST /merchants/pay-bill"
                              << R"({"amount":50})";
     // the look-up button is a Tab stop of its own: Return on it looks the account up
@@ -286,6 +378,125 @@ private Q_SLOTS:
                                                                            "focus amountField.input"}
                                        << ""
                                        << "{}";
+    // A held Return (the repeats a window system sends past its delay) or a doubled one sends no
+    // more than one deliberate press does, and never past a summary not yet seen.
+    const QStringList airtime{"wait phoneField", "click phoneField", "type 929123456", "tabTo airtimeAmount.input", "type 50"};
+    QTest::newRow("airtime, Return held on the amount")
+        << "u-shop"
+        << "BuyAirtimeScreen" << (airtime + QStringList{"hold Return", "wait airtimeConfirmBuy"}) << ""
+        << "{}";
+    QTest::newRow("airtime, Return doubled on the amount")
+        << "u-shop"
+        << "BuyAirtimeScreen" << (airtime + QStringList{"double Return", "wait airtimeConfirmBuy"}) << ""
+        << "{}";
+    QTest::newRow("airtime, the summary held") << "u-shop"
+                                               << "BuyAirtimeScreen"
+                                               << (airtime + QStringList{"hold Return", "opened airtimeConfirmBuy", "hold Return",
+                                                                         "wait buyAnotherButton"})
+                                               << "POST /merchants/pay-bill"
+                                               << R"({"amount":50})";
+    const QStringList sendMoney{"click payIdField", "type 3159264", "key Return", "wait sendForm", "tabTo amountField.input", "type 100"};
+    QTest::newRow("send money, Return doubled on the amount")
+        << "u-shop"
+        << "SendMoneyScreen" << (sendMoney + QStringList{"double Return", "wait confirmSend"}) << ""
+        << "{}";
+    QTest::newRow("send money, every Return held")
+        << "u-shop"
+        << "SendMoneyScreen"
+        << (sendMoney + QStringList{"hold Return", "opened confirmSend", "hold Return", "focus pinField", "type 1234", "hold Return",
+                                    "wait sendAnotherButton"})
+        << "POST /merchants/send"
+        << R"({"amount":100,"pin":"1234"})";
+    QTest::newRow("new transfer, Return held in a field")
+        << "u-manager"
+        << "CreateTransactionScreen"
+        << QStringList{"wait destinationPicker",
+                       "click destinationPicker.input",
+                       "type Wau",
+                       "key Return",
+                       "key Tab",
+                       "type Achol Deng",
+                       "key Tab",
+                       "key Tab",
+                       "type Bol Garang",
+                       "tabTo amountField.input",
+                       "type 1500",
+                       "hold Return",
+                       "wait backButton"}
+        << "POST /transactions"
+        << R"({"senderName":"Achol Deng","recipientName":"Bol Garang","amount":1500,"destinationBranchId":"br-wau"})";
+    QTest::newRow("new transfer, Return doubled in a field") << "u-manager"
+                                                             << "CreateTransactionScreen"
+                                                             << QStringList{"wait destinationPicker",
+                                                                            "click destinationPicker.input",
+                                                                            "type Wau",
+                                                                            "key Return",
+                                                                            "key Tab",
+                                                                            "type Achol Deng",
+                                                                            "key Tab",
+                                                                            "key Tab",
+                                                                            "type Bol Garang",
+                                                                            "tabTo amountField.input",
+                                                                            "type 1500",
+                                                                            "double Return",
+                                                                            "wait backButton"}
+                                                             << "POST /transactions"
+                                                             << R"({"amount":1500})";
+    QTest::newRow("collect payment, Return held and doubled") << "u-agent"
+                                                              << "CollectPaymentScreen"
+                                                              << QStringList{"wait merchantPicker",
+                                                                             "click merchantPicker.input",
+                                                                             "type nile",
+                                                                             "key Return",
+                                                                             "tabTo amountField.input",
+                                                                             "type 150",
+                                                                             "hold Return",
+                                                                             "focus pinField",
+                                                                             "type 1234",
+                                                                             "double Return",
+                                                                             "wait anotherButton"}
+                                                              << "POST /merchants/sh-04/payments"
+                                                              << R"({"amount":150,"pin":"1234"})";
+    QTest::newRow("code payout, Return held") << "u-agent"
+                                              << "RedeemWithdrawalScreen"
+                                              << QStringList{"wait businessSearch", "click businessSearch", "type 482 1730",
+                                                             "wait match_sh-01",    "click match_sh-01",    "tabTo codeField.input",
+                                                             "type KX7Q2M",         "hold Return",          "focus pinField",
+                                                             "type 1234",           "hold Return",          "wait redeemAnotherButton"}
+                                              << "POST /merchants/withdrawal-requests/KX7Q2M/redeem"
+                                              << R"({"pin":"1234"})";
+    // Return in the account field looks it up, as Send Money's Pay ID does; the amount typed first
+    QTest::newRow("bills, Return in the account looks it up")
+        << "u-shop"
+        << "PayWithZarvoScreen"
+        << QStringList{"click option_bill", "wait billAvailable", "click billAmount.input", "type 500", "click accountField",
+                       "type 04512345678",  "key Return",         "wait lookedUpName"}
+        << ""
+        << "{}";
+    QTest::newRow("bills, Return held on the amount")
+        << "u-shop"
+        << "PayWithZarvoScreen" << QStringList{"click option_bill", "wait billAvailable", "click accountField",   "type 04512345678",
+                                               "key Tab",           "key Return",         "wait lookedUpName",    "tabTo billAmount.input",
+                                               "type 500",          "hold Return",        "wait payAnotherButton"}
+        << "POST /merchants/pay-bill"
+        << R"({"amount":500})";
+    // the sheet's PIN confirmed, a second quick Return finds no button to open it again with
+    QTest::newRow("payout sheet, a second Return as it closes") << "u-manager"
+                                                                << "MerchantDetailScreen?merchantId=sh-01"
+                                                                << QStringList{"wait redeemCodeButton",
+                                                                               "tabTo redeemCodeButton",
+                                                                               "key Return",
+                                                                               "opened redeemSheetSave",
+                                                                               "type P4HT9W",
+                                                                               "key Return",
+                                                                               "focus pinField",
+                                                                               "type 1234",
+                                                                               "key Return",
+                                                                               "closing redeemSheetSave",
+                                                                               "again Return",
+                                                                               "absent redeemSheetSave"}
+                                                                << "POST /merchants/withdrawal-requests/P4HT9W/redeem"
+                                                                << R"({"pin":"1234"})";
     QTest::newRow("branch name sheet") << "u-admin"
                                        << "BranchesScreen"
                                        << QStringList{"click addBranch", "focus branchNameField.input", "type Yei Road", "key Return"}

@@ -28,7 +28,8 @@ Dialog {
 
     QtObject {
         id: d
-        // from its opening until it starts to close, so a dismissal fading out takes no Enter
+        // from the end of its opening until it starts to close: a dismissal fading out takes no
+        // Enter, nor does a second press that follows the one that opened it before it is seen
         property bool showing: false
     }
 
@@ -41,16 +42,16 @@ Dialog {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     // modal: the keys go to the question (Tab to its buttons, Escape as "Cancel"), never behind it
     focus: true
-    onAboutToShow: {
-        answeredOnce = false
-        d.showing = true
-    }
+    onAboutToShow: answeredOnce = false
+    onOpened: d.showing = true
     onAboutToHide: d.showing = false
     onClosed: if (!answeredOnce) { answeredOnce = true; answered(false) }
 
     Shortcut {
         sequences: ["Return", "Enter"]
         enabled: dialog.enterPressesAction && d.showing && !dialog.answeredOnce
+        // a held key's repeats never answer: the key that opened the question is still down
+        autoRepeat: false
         onActivated: if (actionButton.enabled) actionButton.clicked()
     }
 

@@ -54,6 +54,12 @@ Item {
     function giveBack() {
         const f = host.focused
         const lost = f === null || f.parent === null || f.parent.parent === null
+        // not while a dialog or sheet still fades out: a second quick Return would press the
+        // button that opened it and open it again
+        if (lost && keys.popupShown()) {
+            later.start()
+            return
+        }
         const back = host.lastFocused
         if (lost && back && back.visible && back.enabled && back.Window.window === host.Window.window)
             back.forceActiveFocus(host.lastFromKeys ? Qt.TabFocusReason : Qt.OtherFocusReason)
@@ -65,7 +71,15 @@ Item {
     }
     readonly property Item frame: target && target.focusFrame instanceof Item ? target.focusFrame : target // qmllint disable type
 
-    ButtonKeys { window: host.Window.window }
+    ButtonKeys {
+        id: keys
+        window: host.Window.window
+    }
+    Timer {
+        id: later
+        interval: 20
+        onTriggered: host.giveBack()
+    }
 
     Rectangle {
         id: ring

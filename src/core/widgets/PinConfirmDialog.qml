@@ -67,10 +67,17 @@ Dialog {
             text: dialog.pinState ? dialog.pinState.pin : ""
             onTextEdited: if (dialog.pinState) dialog.pinState.pin = text
             onAccepted: if (dialog.pinState) dialog.pinState.submit()
+            // a held key's repeats confirm nothing (the key that opened the dialog may still be down)
+            Keys.onReturnPressed: event => event.accepted = event.isAutoRepeat
+            Keys.onEnterPressed: event => event.accepted = event.isAutoRepeat
             Connections {
                 target: dialog.pinState
                 function onPinChanged() {
                     if (field.text !== dialog.pinState.pin) field.text = dialog.pinState.pin
+                }
+                // disabled while busy, the field lost the keyboard: a refusal gives it back
+                function onBusyChanged() {
+                    if (!dialog.pinState.busy && dialog.opened) field.forceActiveFocus()
                 }
             }
         }

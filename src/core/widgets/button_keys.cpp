@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 void ButtonKeys::setWindow(QQuickWindow *window) {
   if (m_window == window) return;
   m_window = window;
@@ -12,6 +14,17 @@ void ButtonKeys::setWindow(QQuickWindow *window) {
   else
     QCoreApplication::instance()->removeEventFilter(this);
   Q_EMIT windowChanged();
+}
+
+bool ButtonKeys::popupShown() const {
+  if (!m_window) return false;
+  // a shown popup's own item lies on the window's overlay until it has faded out
+  for (QQuickItem *layer : m_window->contentItem()->childItems()) {
+    if (!layer->inherits("QQuickOverlay")) continue;
+    const auto items = layer->childItems();
+    return std::any_of(items.begin(), items.end(), [](QQuickItem *i) { return i->inherits("QQuickPopupItem") && i->isVisible(); });
+  }
+  return false;
 }
 
 QQuickItem *ButtonKeys::buttonFor(const QKeyEvent &event, QQuickItem *focused) {

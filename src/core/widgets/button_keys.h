@@ -20,6 +20,9 @@ public:
   QQuickWindow *window() const { return m_window; }
   void setWindow(QQuickWindow *window);
 
+  // Whether a dialog, sheet or menu of the window shows, its fading out included.
+  Q_INVOKABLE bool popupShown() const;
+
   // A focused button to press with Return or Enter, or null.
   static QQuickItem *buttonFor(const QKeyEvent &event, QQuickItem *focused);
 

@@ -92,8 +92,16 @@ ListPage {
                             label: screen.accountLabel
                             text: screen.accountRef
                             onEdited: t => screen.accountRef = t
+                            // with a look-up offered, Return here runs it, as its button does; it never collects
+                            Keys.onReturnPressed: event => accountField.verifyFrom(event)
+                            Keys.onEnterPressed: event => accountField.verifyFrom(event)
+                            function verifyFrom(event) {
+                                event.accepted = verifyButton.visible
+                                if (event.accepted && !event.isAutoRepeat && verifyButton.enabled) verifyButton.clicked()
+                            }
                         }
                         OutlinedButton {
+                            id: verifyButton
                             objectName: "verifyButton"
                             Layout.alignment: Qt.AlignBottom
                             visible: screen.verifyShown

@@ -210,8 +210,12 @@ ListPage {
                         label: screen.accountLabel
                         text: screen.accountText
                         onEdited: t => screen.accountText = t
+                        // Return here looks the account up, as its button does; it never pays
+                        Keys.onReturnPressed: event => lookupButton.pressFromForm(event)
+                        Keys.onEnterPressed: event => lookupButton.pressFromForm(event)
                     }
                     ButtonSpinner {
+                        id: lookupButton
                         objectName: "lookupButton"
                         Layout.alignment: Qt.AlignBottom
                         Layout.preferredHeight: 48
