@@ -26,6 +26,7 @@ void PinConfirmDialogState::open(const QString &title, const QString &message, C
   Q_EMIT textsChanged();
   setPinText(QString());
   setError(QString());
+  m_answerShown = false;
   setBusy(false);
   if (!m_open) {
     m_open = true;
@@ -38,12 +39,15 @@ void PinConfirmDialogState::setPin(const QString &pin) {
     Q_EMIT pinChanged();  // the field goes back to what it held
     return;
   }
+  if (pin != m_pin) m_answerShown = false;
   setPinText(pin);
 }
 
 void PinConfirmDialogState::submit() {
   if (!m_open || m_busy) return;
   if (m_pin.size() != 4 || !digitsOnly(m_pin)) {
+    // the server's answer stays until the user types: a second quick Return does not hide it
+    if (m_answerShown) return;
     setError(kPinMessage);
     return;
   }
@@ -71,6 +75,7 @@ QCoro::Task<> PinConfirmDialogState::confirm(ConfirmAction action, QString pin, 
     if (current()) {
       setError(e.message);
       setPinText(QString());
+      m_answerShown = true;
       setBusy(false);
     }
   } catch (const UnknownOutcome &) {

@@ -51,7 +51,7 @@ public:
 
   // Keeps digits only, at most 4; anything else leaves the field as it was. Ignored while busy.
   void setPin(const QString &pin);
-  // Enter or "Confirm".
+  // Enter or "Confirm". With the server's refusal shown and nothing typed since, it does nothing.
   Q_INVOKABLE void submit();
   // "Cancel" or Escape; nothing while busy.
   Q_INVOKABLE void cancel();
@@ -77,6 +77,8 @@ private:
   QString m_pin;
   QString m_error;
   bool m_busy = false;
+  // the error is the server's answer and nothing was typed since
+  bool m_answerShown = false;
   ConfirmAction m_action;
   // each opening is a session; an older session's late answer changes nothing
   int m_session = 0;

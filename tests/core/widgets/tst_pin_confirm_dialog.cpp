@@ -109,6 +109,24 @@ private Q_SLOTS:
     QCOMPARE(server.pins, QStringList({"1111", "2222"}));
   }
 
+  // A second Return right after a refusal finds the field empty: the server's answer stays until
+  // the user types, and once typed, a short PIN is told so as before.
+  void theRefusalStaysUntilTheUserTypes() {
+    server.refuseWith = "Incorrect PIN. 4 attempts left.";
+    typeAndSubmit(*dialog, "1111");
+    QTRY_VERIFY(!dialog->busy());
+    dialog->submit();
+    QCOMPARE(dialog->error(), QStringLiteral("Incorrect PIN. 4 attempts left."));
+    dialog->setPin("");
+    dialog->submit();
+    QCOMPARE(dialog->error(), QStringLiteral("Incorrect PIN. 4 attempts left."));
+    dialog->setPin("2");
+    dialog->submit();
+    QCOMPARE(dialog->error(), QStringLiteral("Enter your 4-digit PIN"));
+    QCOMPARE(server.pins, QStringList{"1111"});
+    QVERIFY(dialog->isOpen());
+  }
+
   void busyIgnoresSecondConfirmAndCancel() {
     server.delay = std::chrono::milliseconds(50);
     typeAndSubmit(*dialog, "1234");
