@@ -555,6 +555,52 @@ private Q_SLOTS:
     QVERIFY(host.quiet());
   }
 
+  // Typing shows the matches with the first highlighted: Return takes it, and so does Down then
+  // Return (the first Down enters the list there, as address bars teach); a second Down moves on.
+  void aTypedSearchTakesTheFirstMatch_data() {
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<int>("match");
+    QTest::newRow("Return") << QStringList{"key Return"} << 0;
+    QTest::newRow("Down, Return") << QStringList{"key Down", "key Return"} << 0;
+    QTest::newRow("Down, Down, Return") << QStringList{"key Down", "key Down", "key Return"} << 1;
+    QTest::newRow("Down, Down, Up, Return") << QStringList{"key Down", "key Down", "key Up", "key Return"} << 0;
+  }
+  void aTypedSearchTakesTheFirstMatch() {
+    QFETCH(QStringList, keys);
+    QFETCH(int, match);
+    RecordedDemo demo;
+    QVERIFY2(demo.start(QStringLiteral("u-manager")), qPrintable(demo.session.error));
+    PageHost host;
+    QVERIFY(host.open(demo.session.container(), QStringLiteral("CreateTransactionScreen")));
+    QString why;
+    for (const QString &s : QStringList{"wait destinationPicker", "click destinationPicker.input", "type a"})
+      QVERIFY2(step(host, s, why), qPrintable(s + ": " + why));
+    QQuickItem *picker = host.waitFor(QStringLiteral("destinationPicker"));
+    const QVariantList matches = picker->property("shownEntries").toList();
+    QVERIFY2(matches.size() > match, qPrintable(QString::number(matches.size())));
+    for (const QString &s : keys) QVERIFY2(step(host, s, why), qPrintable(s + ": " + why));
+    QTRY_COMPARE(picker->property("value").toString(), matches.at(match).toMap().value(QStringLiteral("value")).toString());
+    QVERIFY(demo.writes().empty());
+    QVERIFY(host.quiet());
+  }
+
+  // A letter typed into a picker that holds a choice starts a new search with that letter.
+  void aKeyTypedOverAChoiceStays() {
+    RecordedDemo demo;
+    QVERIFY2(demo.start(QStringLiteral("u-manager")), qPrintable(demo.session.error));
+    PageHost host;
+    QVERIFY(host.open(demo.session.container(), QStringLiteral("CreateTransactionScreen")));
+    QString why;
+    for (const QString &s : QStringList{"wait destinationPicker", "click destinationPicker.input", "type Wau", "key Return"})
+      QVERIFY2(step(host, s, why), qPrintable(s + ": " + why));
+    QQuickItem *picker = host.waitFor(QStringLiteral("destinationPicker"));
+    QTRY_VERIFY(picker->property("chosen").toBool());
+    QVERIFY2(step(host, "type J", why), qPrintable(why));
+    QTRY_VERIFY(!picker->property("chosen").toBool());
+    QCOMPARE(picker->property("searchText").toString(), QStringLiteral("J"));
+    QVERIFY(host.quiet());
+  }
+
   // A list's rows open from the keyboard: Tab reaches the first row (after the page's filters),
   // Return opens it as a click does.
   void aRowOpensFromTheKeyboard_data() {

@@ -7,11 +7,12 @@ import Kelda
 // Choosing an entry shows its label in blue, semi-bold, with a clear button at the end.
 // picked(value) reports every change of the choice: the entry's value, or null when cleared
 // (by the clear button, or by editing the text of a chosen entry). Bind `value` to the caller's
-// choice. For a filter of its own, set filterEnabled false and give the already filtered entries;
-// searchTextChanged tells what is typed. Keys: Down opens the list on its first entry, then Down
-// and Up walk the entries, Return chooses the highlighted one (with the list closed it goes on to
-// the form), Escape closes the list, and Delete clears a choice; the clear button is for the mouse
-// alone, so Tab passes it by.
+// choice (null, undefined or "" is no choice). For a filter of its own, set filterEnabled false and
+// give the already filtered entries; searchTextChanged tells what is typed. Keys: typing shows the
+// list with its first match highlighted; Down opens the list on its first entry (after typing, the
+// first Down enters the list there), then Down and Up walk the entries, Return chooses the
+// highlighted one (with the list closed it goes on to the form), Escape closes the list, and Delete
+// clears a choice; the clear button is for the mouse alone, so Tab passes it by.
 ColumnLayout {
     id: dropDown
     property string label: ""
@@ -20,7 +21,7 @@ ColumnLayout {
     property var value: null
     property bool filterEnabled: true
     readonly property alias searchText: field.text
-    readonly property bool chosen: value !== null && value !== undefined
+    readonly property bool chosen: isChoice(value)
     readonly property var shownEntries: filterEnabled ? ViewRules.filterEntries(entries || [], typed ? field.text : "")
                                                       : (entries || [])
     property bool typed: false
@@ -28,6 +29,8 @@ ColumnLayout {
 
     spacing: 4
 
+    // a string property of a state reads "" once cleared
+    function isChoice(v) { return v !== null && v !== undefined && v !== "" }
     function labelOf(v) {
         for (const e of (entries || []))
             if (e && e.value === v) return e.label
@@ -53,7 +56,16 @@ ColumnLayout {
         picked(null)
     }
 
-    onValueChanged: if (chosen) { typed = false; field.text = labelOf(value) }
+    // `chosen` may not have followed yet here: read the value itself
+    onValueChanged: {
+        if (isChoice(value)) {
+            typed = false
+            field.text = labelOf(value)
+        } else if (!typed) {
+            // cleared by the caller; a choice undone by typing keeps what was typed
+            field.text = ""
+        }
+    }
 
     Label {
         visible: dropDown.label.length > 0
@@ -75,22 +87,37 @@ ColumnLayout {
         onTextEdited: {
             dropDown.typed = true
             popup.highlighted = 0
+            popup.entered = false
             if (!popup.opened) popup.open()
             if (dropDown.chosen) dropDown.picked(null)
         }
-        onPressed: if (!popup.opened) popup.open()
+        onPressed: if (!popup.opened) { popup.entered = false; popup.open() }
         // the list belongs to the field: it goes when the focus moves on
         onActiveFocusChanged: if (!activeFocus) popup.close()
         Keys.onDownPressed: {
             // a closed list opens on its first entry; an open (or opening) one steps down
             if (!popup.visible) {
                 popup.highlighted = 0
+                popup.entered = true
                 popup.open()
+            } else if (!popup.entered) {
+                // the first match stays: Down after typing enters the list, as address bars do
+                popup.entered = true
             } else {
                 popup.highlighted = Math.min(popup.highlighted + 1, dropDown.shownEntries.length - 1)
             }
         }
-        Keys.onUpPressed: popup.highlighted = Math.max(popup.highlighted - 1, 0)
+        // a letter typed over a choice starts a new search with it: the chosen name goes, the key stays
+        Keys.onPressed: event => {
+            if (dropDown.chosen && event.text.length > 0 && event.text.charCodeAt(0) >= 32
+                    && !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier)))
+                field.selectAll()
+            event.accepted = false
+        }
+        Keys.onUpPressed: {
+            popup.entered = true
+            popup.highlighted = Math.max(popup.highlighted - 1, 0)
+        }
         Keys.onReturnPressed: event => field.chooseHighlighted(event)
         Keys.onEnterPressed: event => field.chooseHighlighted(event)
         Keys.onEscapePressed: event => {
@@ -127,6 +154,8 @@ ColumnLayout {
     Popup {
         id: popup
         property int highlighted: 0
+        // whether the keyboard walks the entries yet (typing shows the first match before that)
+        property bool entered: false
         y: field.y + field.height + 2
         x: field.x
         width: field.width
