@@ -21,15 +21,33 @@ Item {
         if (region === 0) sidebar.takeFocus()
         else if (region === 1) topBar.takeFocus()
         else {
-            // the page's first Tab stop
-            const first = pageArea.nextItemInFocusChain(true)
-            for (let p = first; p; p = p.parent) {
-                if (p === pageArea) {
-                    first.forceActiveFocus(Qt.TabFocusReason)
-                    return
-                }
-            }
+            const first = mainShell.neutralStop()
+            if (first) first.forceActiveFocus(Qt.TabFocusReason)
         }
+    }
+    function inPage(item) {
+        for (let p = item; p; p = p.parent)
+            if (p === pageArea) return true
+        return false
+    }
+    // The page's first Tab stop that acts on no row: a field (its search among them) or a control
+    // outside the page's lists, such as its main "new" button. A row's own button ("Reject",
+    // "Cancel") is one Return away from moving or refusing money, so the keyboard never lands there.
+    function neutralStop() {
+        let first = null
+        for (let item = pageArea.nextItemInFocusChain(true); item && inPage(item) && item !== first;
+             item = item.nextItemInFocusChain(true)) {
+            if (!first) first = item
+            if (item instanceof TextInput || item instanceof TextEdit || !mainShell.inList(item)) return item
+        }
+        // only rows' buttons: Tab walks on from the page itself
+        if (first) pageArea.forceActiveFocus(Qt.TabFocusReason)
+        return null
+    }
+    function inList(item) {
+        for (let p = item.parent; p && p !== pageArea; p = p.parent)
+            if (p instanceof ListView || p instanceof GridView) return true
+        return false
     }
     function cycleFocus(by) {
         focusRegion((regionOf(mainShell.Window.activeFocusItem) + by + 3) % 3)

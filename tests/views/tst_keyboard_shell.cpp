@@ -151,6 +151,43 @@ private Q_SLOTS:
     QTRY_COMPARE(s.router().location(), QStringLiteral("/transactions/new"));
   }
 
+  // F6 into a page whose list rows carry money buttons ("Reject" a supply, "Cancel" a link
+  // request) lands on the page's own first stop, never on a row's button: one Return there would
+  // refuse money.
+  void f6LandsOnTheFirstNeutralStop_data() {
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("rows");   // the list holding the rows
+    QTest::addColumn<QString>("first");  // where F6 lands
+    QTest::newRow("supply") << "u-manager"
+                            << "/supply"
+                            << "supplyList"
+                            << "newSupply";
+    QTest::newRow("my businesses") << "u-manager"
+                                   << "/merchants"
+                                   << "merchantList"
+                                   << "linkBusinessButton";
+  }
+  void f6LandsOnTheFirstNeutralStop() {
+    QFETCH(QString, user);
+    QFETCH(QString, path);
+    QFETCH(QString, rows);
+    QFETCH(QString, first);
+    ShellSession s;
+    QVERIFY2(s.open(user), qPrintable(s.error));
+    s.router().go(path);
+    QQuickItem *list = s.host.waitFor(rows, nullptr, 10000);
+    QVERIFY(list);
+    QTRY_VERIFY_WITH_TIMEOUT(list->property("count").toInt() > 1, 10000);
+    // the rows' buttons are Tab stops before the page's own button
+    s.host.press(Qt::Key_F6);
+    QTRY_COMPARE(focusName(s.win()), QStringLiteral("menuEntry:") + path);
+    s.host.press(Qt::Key_F6);
+    s.host.press(Qt::Key_F6);
+    QTRY_COMPARE(focusName(s.win()), first);
+    QVERIFY(s.host.quiet());
+  }
+
   // Ctrl+N opens New Transfer for the roles that make transfers, and never behind a dialog.
   void newTransferShortcut_data() {
     QTest::addColumn<QString>("user");

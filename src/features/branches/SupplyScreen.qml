@@ -38,6 +38,7 @@ ListPage {
 
     RefreshList {
         id: list
+        objectName: "supplyList"
         model: screen.rows
         onRefresh: screen.load()
         delegate: Loader {
