@@ -7,6 +7,7 @@ import Kelda
 // customer has an ID number on file, else a chevron. The whole card opens the customer.
 Item {
     id: card
+    property string customerId
     // the customer's texts, each a key of the list's rows
     required property string name
     required property string phone
@@ -14,6 +15,11 @@ Item {
     signal opened()
     implicitHeight: frame.implicitHeight
 
+    KeyOpener {
+        objectName: "customer-" + card.customerId
+        radius: frame.radius
+        onClicked: card.opened()
+    }
     ListCard {
         id: frame
         anchors.left: parent.left

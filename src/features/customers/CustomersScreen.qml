@@ -49,6 +49,7 @@ ListPage {
             required property int index
             objectName: "customerCard" + index
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
+            customerId: modelData.id
             onOpened: screen.open(modelData.id)
         }
     }

@@ -14,6 +14,11 @@ Item {
 
     implicitHeight: Math.max(56, content.implicitHeight + 16)
 
+    KeyOpener {
+        objectName: "history-" + (row.entry.id || "")
+        visible: row.transfer
+        onClicked: row.opened()
+    }
     MouseArea {
         anchors.fill: parent
         enabled: row.transfer

@@ -23,6 +23,11 @@ Item {
 
     implicitHeight: frame.implicitHeight
 
+    KeyOpener {
+        objectName: "kycOpen:" + card.linkId
+        radius: 12
+        onClicked: card.opened()
+    }
     // under the card, so the icon button keeps its own clicks
     MouseArea {
         anchors.fill: parent

@@ -21,6 +21,11 @@ Item {
     signal edit()
     implicitHeight: body.implicitHeight
 
+    KeyOpener {
+        objectName: "merchant-" + card.merchantId
+        radius: body.radius
+        onClicked: card.opened()
+    }
     MouseArea {
         objectName: "openMerchant-" + card.merchantId
         anchors.fill: parent

@@ -111,6 +111,15 @@ RefreshList {
                     enabled: list.screen ? list.screen.transfersOpen : false
                     onTapped: list.screen.openTransfer(row.modelData.id)
                 }
+                // the card lays out what it holds: the opener lies on the card itself, over it,
+                // and opens the transfer as a tap does
+                KeyOpener {
+                    objectName: "reportTransfer-" + (row.modelData.id || "")
+                    parent: transferCard
+                    radius: transferCard.radius
+                    enabled: list.screen ? list.screen.transfersOpen : false
+                    onClicked: list.screen.openTransfer(row.modelData.id)
+                }
                 HoverHandler {
                     enabled: list.screen ? list.screen.transfersOpen : false
                     cursorShape: Qt.PointingHandCursor

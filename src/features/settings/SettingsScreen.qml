@@ -69,6 +69,13 @@ SecurityFormPage {
                     cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
                     onClicked: settings.pickAndUpload()
                 }
+                KeyOpener {
+                    objectName: "changeLogo"
+                    radius: 32
+                    visible: settings.canChangeLogo
+                    enabled: !settings.uploading
+                    onClicked: settings.pickAndUpload()
+                }
                 Accessible.name: settings.canChangeLogo ? "Change logo" : ""
             }
 
@@ -142,7 +149,11 @@ SecurityFormPage {
                 id: choice
                 required property var modelData
                 Layout.fillWidth: true
+                objectName: "theme:" + modelData.mode
                 text: modelData.label
+                // Tab reaches each choice, Space or Return takes it; the ring inside, as the card clips
+                focusPolicy: Qt.TabFocus
+                readonly property Item focusFrame: background
                 // the state decides: a click asks for the mode, the binding shows it
                 checkable: false
                 checked: settings.themeMode === modelData.mode

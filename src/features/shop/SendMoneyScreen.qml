@@ -179,6 +179,10 @@ ListPage {
                             color: Theme.text
                         }
                         TapHandler { onTapped: screen.searchRecent(modelData.payId || "") }
+                        KeyOpener {
+                            objectName: "recentOpen_" + entry.index
+                            onClicked: screen.searchRecent(entry.modelData.payId || "")
+                        }
                     }
                 }
 
