@@ -43,6 +43,7 @@ ColumnLayout {
         color: Theme.textSecondary
     }
     ButtonSpinner {
+        objectName: "doneButton"
         Layout.fillWidth: true
         Layout.topMargin: 12
         text: done.buttonText

@@ -74,6 +74,13 @@ DoorSheetPage {
             rightPadding: eye.width + 4
             Accessible.name: "Password"
             onAccepted: screen.submit()
+            // the eye's own key, as in the other password fields: Tab passes the eye by
+            Keys.onPressed: event => {
+                if (event.key === Qt.Key_F8 && event.modifiers === Qt.AltModifier) {
+                    event.accepted = true
+                    screen.togglePasswordHidden()
+                }
+            }
 
             ToolButton {
                 id: eye

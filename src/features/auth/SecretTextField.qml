@@ -45,6 +45,8 @@ ColumnLayout {
     }
     TextField {
         id: input
+        // the field itself, for tests: "<name>.input"
+        objectName: field.objectName.length > 0 ? field.objectName + ".input" : ""
         Layout.fillWidth: true
         text: field.text
         placeholderText: field.placeholder

@@ -31,6 +31,9 @@ SecurityFormPage {
         visible: !form.done
         Layout.fillWidth: true
         spacing: 16
+        // Return in a field sets the PIN, as the button does
+        Keys.onReturnPressed: event => setButton.pressFromForm(event)
+        Keys.onEnterPressed: event => setButton.pressFromForm(event)
 
         Label {
             visible: !form.changeMode
@@ -43,6 +46,7 @@ SecurityFormPage {
         }
         PinField {
             id: currentField
+            objectName: "currentPinField"
             visible: form.changeMode
             label: "Current PIN"
             text: form.currentPin
@@ -50,11 +54,13 @@ SecurityFormPage {
         }
         PinField {
             id: newField
+            objectName: "newPinField"
             label: "New PIN"
             text: form.newPin
             onEdited: text => form.newPin = text
         }
         PinField {
+            objectName: "confirmPinField"
             visible: form.changeMode
             label: "Confirm New PIN"
             text: form.confirmPin
@@ -65,6 +71,8 @@ SecurityFormPage {
             text: form.error
         }
         ButtonSpinner {
+            id: setButton
+            objectName: "setPinButton"
             Layout.fillWidth: true
             text: "Set PIN"
             busy: form.busy

@@ -47,6 +47,8 @@ ListPage {
                 Layout.fillWidth: true
                 visible: !screen.hasJustMade
                 spacing: 8
+                Keys.onReturnPressed: event => requestButton.pressFromForm(event)
+                Keys.onEnterPressed: event => requestButton.pressFromForm(event)
                 Label {
                     text: "Business"
                     textFormat: Text.PlainText
@@ -100,6 +102,7 @@ ListPage {
                 }
                 MoneyWarning { request: screen.money }
                 ButtonSpinner {
+                    id: requestButton
                     objectName: "requestButton"
                     Layout.fillWidth: true
                     text: "Request Withdrawal"
