@@ -497,6 +497,24 @@ private Q_SLOTS:
                                                                                "absent redeemSheetSave"}
                                                                 << "POST /merchants/withdrawal-requests/P4HT9W/redeem"
                                                                 << R"({"pin":"1234"})";
+    // Return in a field submits these forms too, as their button does
+    QTest::newRow("change PIN") << "u-manager"
+                                << "SetPinScreen" << QStringList{"focus currentPinField.input",
+                                                                 "type 1234",
+                                                                 "key Tab",
+                                                                 "type 4321",
+                                                                 "key Tab",
+                                                                 "type 4321",
+                                                                 "key Return",
+                                                                 "wait doneButton"}
+                                << "PUT /auth/set-pin"
+                                << R"({"pin":"4321","confirmPin":"4321"})";
+    QTest::newRow("request withdrawal") << "u-shop"
+                                        << "WithdrawalRequestScreen"
+                                        << QStringList{"wait withdrawAmount", "click withdrawAmount", "type 100", "key Return",
+                                                       "wait withdrawCode"}
+                                        << "POST /merchants/withdrawal-requests"
+                                        << R"({"amount":100})";
     QTest::newRow("branch name sheet") << "u-admin"
                                        << "BranchesScreen"
                                        << QStringList{"click addBranch", "focus branchNameField.input", "type Yei Road", "key Return"}
@@ -619,6 +637,17 @@ private Q_SLOTS:
                                    << "contact-"
                                    << "/chat/"
                                    << "chatContacts";
+    // cards that open their record
+    QTest::newRow("shop cards") << "u-manager"
+                                << "MerchantsScreen"
+                                << "merchant-"
+                                << "/merchants/"
+                                << "merchantList";
+    QTest::newRow("customer cards") << "u-super"
+                                    << "CustomersScreen"
+                                    << "customer-"
+                                    << "/customers/"
+                                    << "customerList";
     // an entry of a card: the card itself shows it
     QTest::newRow("settings entries") << "u-shop"
                                       << "SettingsScreen"
