@@ -3,6 +3,7 @@
 #include "core_providers.h"
 #include "data_error.h"
 #include "j.h"
+#include "network_rules.h"
 #include "secure_storage_service.h"
 
 #include <qcoro/qcoronetworkreply.h>
@@ -87,53 +88,6 @@ HttpFailure::Kind kindOf(QNetworkReply::NetworkError e) {
   }
 }
 
-// Gives a reply up after a stretch without progress, past its overall deadline (a server can
-// trickle a byte at a time), or once it holds more than any real answer; and remembers that it did:
-// Qt reports its own aborts as a cancel. For a request with a body (`body` its bytes, or -1 where Qt
-// knows them) the deadline counts from when the body has gone: a photo on a slow line takes longer
-// to send than any answer may take to come.
-class ReplyGuard {
-public:
-  ReplyGuard(QNetworkReply *reply, std::chrono::milliseconds idle, std::chrono::milliseconds deadline, qint64 maxBytes, qint64 body = 0) {
-    const auto giveUp = [this, reply] {
-      m_fired = true;
-      reply->abort();
-    };
-    m_idle.setSingleShot(true);
-    m_idle.setInterval(idle);
-    m_deadline.setSingleShot(true);
-    m_deadline.setInterval(deadline);
-    QObject::connect(&m_idle, &QTimer::timeout, reply, giveUp);
-    QObject::connect(&m_deadline, &QTimer::timeout, reply, giveUp);
-    QObject::connect(reply, &QNetworkReply::uploadProgress, &m_idle, [this, body](qint64 sent, qint64 total) {
-      m_idle.start();
-      // (a device read as it goes reports the bytes read so far as its total)
-      const qint64 whole = body > 0 ? body : total;
-      if (body != 0 && whole > 0 && sent >= whole && !m_deadline.isActive()) m_deadline.start();
-    });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &m_idle, [this, giveUp, maxBytes](qint64 received, qint64 total) {
-      if (m_fired) return;
-      if (received > maxBytes || total > maxBytes) {
-        giveUp();
-        return;
-      }
-      m_idle.start();
-    });
-    m_idle.start();
-    if (body == 0) m_deadline.start();
-  }
-  bool fired() const { return m_fired; }
-  void stop() {
-    m_idle.stop();
-    m_deadline.stop();
-  }
-
-private:
-  QTimer m_idle;
-  QTimer m_deadline;
-  bool m_fired = false;
-};
-
 // How deep arrays and objects sit inside one another and how many values there are, counted
 // without recursion before the reply is parsed: a value nested without bound would overflow the
 // stack when it is copied or dumped, and ten million empty objects in 31 MB take a gigabyte parsed.
@@ -167,25 +121,7 @@ bool sameOrigin(const QUrl &a, const QUrl &b) {
          a.port(a.scheme() == QLatin1String("https") ? 443 : 80) == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
 }
 
-// Where a download may be redirected: https anywhere; plain http to this machine only while the
-// server itself is plain http on this machine (the demo and the tests).
-bool downloadMayMoveTo(const QUrl &to, const AppConfig &config) {
-  if (!AppConfig::acceptableAddress(to)) return false;
-  if (to.scheme() == QLatin1String("https")) return true;
-  const QUrl server(config.serverBase);
-  return server.scheme() == QLatin1String("http") && AppConfig::acceptableAddress(server);
-}
-
 bool isRedirect(std::optional<int> status) { return status && *status >= 300 && *status <= 399; }
-
-// The client authenticates by its bearer token alone: a cookie a server sets for one user must
-// never ride along with the next user's requests.
-class NoCookieJar : public QNetworkCookieJar {
-public:
-  using QNetworkCookieJar::QNetworkCookieJar;
-  QList<QNetworkCookie> cookiesForUrl(const QUrl &) const override { return {}; }
-  bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
-};
 
 QString dispositionName(const QString &s) {
   QString out = s;
@@ -452,12 +388,7 @@ QCoro::Task<QByteArray> PlainHttpClient::fetchBytes(QUrl url, std::chrono::milli
   std::unique_ptr<QNetworkReply, LaterDelete> reply(m_nam.get(request));
   QNetworkReply *raw = reply.get();
   ReplyGuard timeout(raw, limit, m_config.timing.requestDeadline, m_config.limits.downloadBytes);
-  QObject::connect(raw, &QNetworkReply::redirected, raw, [raw, config = m_config](const QUrl &to) {
-    if (downloadMayMoveTo(to, config))
-      Q_EMIT raw->redirectAllowed();
-    else
-      raw->abort();
-  });
+  followRedirectsAsDownload(raw, m_config);
   co_await qCoro(raw).waitForFinished();
   timeout.stop();
   const QByteArray data = raw->isOpen() ? raw->readAll() : QByteArray();

@@ -1,5 +1,7 @@
 #include "qml_container.h"
 
+#include "core_providers.h"
+#include "network_rules.h"
 #include "provider_container.h"
 
 #include <QPointer>
@@ -11,6 +13,8 @@ constexpr const char *kProperty = "_keldaContainer";
 
 void attachContainer(QQmlEngine *engine, ProviderContainer *container) {
   engine->setProperty(kProperty, QVariant::fromValue(static_cast<QObject *>(container)));
+  // an image the engine loads itself follows the rules of every download
+  if (container) useDownloadRules(engine, container->read(appConfigProvider));
 }
 
 ProviderContainer *containerOf(QQmlEngine *engine) {
