@@ -122,7 +122,7 @@ QCoro::Task<> TwoFactorScreenState::enableTask(QString code) {
 }
 
 void TwoFactorScreenState::copyBackupCodes() {
-  copyToClipboard(container(), m_backupCodes.join(QLatin1Char('\n')), QStringLiteral("Backup codes copied to clipboard"));
+  copySecretToClipboard(container(), m_backupCodes.join(QLatin1Char('\n')), QStringLiteral("Backup codes copied to clipboard"));
 }
 
 void TwoFactorScreenState::finishEnable() {

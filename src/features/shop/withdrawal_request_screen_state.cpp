@@ -166,7 +166,7 @@ void WithdrawalRequestScreenState::requestAnother() {
 
 void WithdrawalRequestScreenState::copyWithdrawCode() {
   if (!m_justMade) return;
-  copyToClipboard(container(), m_justMade->code);
+  copySecretToClipboard(container(), m_justMade->code);
 }
 
 // Cancelling.

@@ -3,6 +3,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 
 using Json = nlohmann::ordered_json;
 
@@ -119,6 +120,7 @@ private Q_SLOTS:
     QVERIFY(!s->showStatusAction());
     s->copyBackupCodes();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("A\nB\nC"));
+    QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("x-kde-passwordManagerHint")), QByteArray("secret"));
     QCOMPARE(a.snacks().text(), QStringLiteral("Backup codes copied to clipboard"));
 
     a.backend.onData("GET", "/auth/2fa/status", Json{{"enabled", true}, {"backupCodesRemaining", 3}});

@@ -105,6 +105,7 @@ private Q_SLOTS:
     FakeClipboard &clipboard = FakeClipboard::installIn(p.container());
     p.state.copyWithdrawCode();
     QCOMPARE(clipboard.text, QStringLiteral("QM2L8E"));
+    QVERIFY(clipboard.secret);  // a code: kept out of clipboard history, and taken off again
     QCOMPARE(p.takeSnack(), QStringLiteral("Copied to clipboard"));
 
     // the user's choice survives reloads; the form comes back with it
