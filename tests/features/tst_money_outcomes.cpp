@@ -6,6 +6,7 @@
 #include "opened_page.h"
 #include "pay_with_zarvo_screen_state.h"
 #include "redeem_withdrawal_screen_state.h"
+#include "result_refresh.h"
 #include "send_money_screen_state.h"
 #include "supply_request_sheet_state.h"
 #include "supply_screen_state.h"
@@ -73,6 +74,8 @@ struct MoneyAction {
   virtual bool readsReply() const { return true; }
   // the warning is on the page: in its text, or in the line that follows the request's state
   virtual bool warningShown() { return text() == money().warning(); }
+  // the reload of what shows the result, where the page has one
+  virtual ResultRefresh *refresh() { return nullptr; }
 };
 
 template <class State> struct ActionOn : MoneyAction {
@@ -221,6 +224,7 @@ struct Airtime : ActionOn<BuyAirtimeScreenState> {
   void answerSummary() override { state.answerConfirm(true); }
   bool busy() override { return state.paying(); }
   QString text() override { return state.payError(); }
+  ResultRefresh *refresh() override { return state.refresh(); }
 };
 
 struct Withdrawal : ActionOn<WithdrawalRequestScreenState> {
@@ -242,6 +246,7 @@ struct Withdrawal : ActionOn<WithdrawalRequestScreenState> {
   void press() override { state.requestWithdrawal(); }
   bool warningShown() override { return money().unknownOutcome(); }
   bool busy() override { return state.submitting() || state.loading(); }
+  ResultRefresh *refresh() override { return state.refresh(); }
 };
 
 // Cancelling a pending withdrawal request gives the shop its money back.
@@ -266,6 +271,7 @@ struct WithdrawalCancel : MoneyAction {
   bool readsReply() const override { return false; }
   bool warningShown() override { return money().unknownOutcome(); }
   bool busy() override { return !state.cancellingCodes().isEmpty() || state.loading(); }
+  ResultRefresh *refresh() override { return state.refresh(); }
 };
 
 struct NewTransfer : ActionOn<CreateTransactionScreenState> {
@@ -319,6 +325,7 @@ struct TransferChange : MoneyAction {
   }
   bool warningShown() override { return money().unknownOutcome() && state.shownMoney() == &money(); }
   bool busy() override { return state.busy() || state.loading(); }
+  ResultRefresh *refresh() override { return state.refresh(); }
 };
 
 // A branch's cash: an expense paid out of it, a supply sent to another branch. Their sheets close
@@ -554,6 +561,107 @@ private Q_SLOTS:
     QCOMPARE(a.text(), a.money().warning());
     QTest::qWait(50);
     QCOMPARE(backend.count("POST", "/transactions"), 1);
+  }
+
+  // After an unknown outcome whose reload fails, the page does not pass the old figure off as
+  // current: it says the figure could not be refreshed until a reload comes in, by Retry or on
+  // its own at the silent-reload interval. The warning stays: the figure shows the same as before.
+  void aFailedReloadIsSaidAndTriedAgain_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("retry");
+    for (const char *action :
+         {"airtime", "withdrawal request", "withdrawal cancel", "mark as sent", "verify and release", "cancel transfer"}) {
+      QTest::newRow(qPrintable(QStringLiteral("%1 / Retry").arg(action))) << QString::fromLatin1(action) << true;
+      QTest::newRow(qPrintable(QStringLiteral("%1 / on its own").arg(action))) << QString::fromLatin1(action) << false;
+    }
+  }
+  void aFailedReloadIsSaidAndTriedAgain() {
+    QFETCH(QString, action);
+    QFETCH(bool, retry);
+    FakeBackend backend;
+    auto a = moneyAction(action);
+    QVERIFY(a);
+    a->serve(backend);
+    backend.on(a->method(), a->path(), FakeBackend::dropped());
+    Timing timing = quickTimeOut();
+    timing.silentReload = retry ? std::chrono::milliseconds(std::chrono::hours(1)) : std::chrono::milliseconds(100);
+    SignedIn session(backend, a->user(), timing);
+    QVERIFY(session.ready());
+    QVERIFY(a->open(session.t.container));
+    ResultRefresh *refresh = a->refresh();
+    QVERIFY(refresh);
+    QVERIFY(!refresh->failed());
+    backend.onJson("GET", a->reloadPath(), 503, {{"success", false}, {"message", "Down for a moment"}});
+    backend.clearRequests();
+
+    a->press();
+    takeThrough(*a);
+    QTRY_VERIFY_WITH_TIMEOUT(refresh->failed(), 10000);
+    QVERIFY(a->warningShown());
+    QTRY_VERIFY(!a->busy());
+    // the server answers again
+    a->serve(backend);
+    if (retry) {
+      QCOMPARE(backend.count("GET", a->reloadPath()), 1);
+      refresh->retry();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!refresh->failed(), 10000);
+    QVERIFY(backend.count("GET", a->reloadPath()) >= 2);
+    QVERIFY(a->warningShown());
+  }
+
+  // A warning goes once the reload shows what the change came to (the transfer or the request has
+  // left the status the change started from), and stays while it shows the same.
+  void theWarningGoesOnceThePageShowsTheOutcome_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("stays");
+    QTest::newRow("mark as sent, now SENT") << "mark as sent"
+                                            << "SENT" << false;
+    QTest::newRow("mark as sent, cancelled meanwhile") << "mark as sent"
+                                                       << "CANCELLED" << false;
+    QTest::newRow("mark as sent, still PENDING") << "mark as sent"
+                                                 << "PENDING" << true;
+    QTest::newRow("verify and release, now RECEIVED") << "verify and release"
+                                                      << "RECEIVED" << false;
+    QTest::newRow("verify and release, still SENT") << "verify and release"
+                                                    << "SENT" << true;
+    QTest::newRow("cancel transfer, now CANCELLED") << "cancel transfer"
+                                                    << "CANCELLED" << false;
+    QTest::newRow("cancel transfer, still PENDING") << "cancel transfer"
+                                                    << "PENDING" << true;
+    QTest::newRow("withdrawal cancel, now CANCELLED") << "withdrawal cancel"
+                                                      << "CANCELLED" << false;
+    QTest::newRow("withdrawal cancel, paid out meanwhile") << "withdrawal cancel"
+                                                           << "COMPLETED" << false;
+    QTest::newRow("withdrawal cancel, still PENDING") << "withdrawal cancel"
+                                                      << "PENDING" << true;
+  }
+  void theWarningGoesOnceThePageShowsTheOutcome() {
+    QFETCH(QString, action);
+    QFETCH(QString, shown);
+    QFETCH(bool, stays);
+    FakeBackend backend;
+    auto a = moneyAction(action);
+    QVERIFY(a);
+    a->serve(backend);
+    backend.on(a->method(), a->path(), FakeBackend::dropped());
+    SignedIn session(backend, a->user(), quickTimeOut());
+    QVERIFY(session.ready());
+    QVERIFY(a->open(session.t.container));
+    const std::string status = shown.toStdString();
+    if (action == "withdrawal cancel")
+      backend.onData("GET", a->reloadPath(),
+                     Json::array({{{"id", "wr-3"}, {"code", "KX7Q2M"}, {"amount", 250}, {"currency", "SSP"}, {"status", status}}}));
+    else
+      backend.onData("GET", a->reloadPath(), outcomeTransfer(status.c_str()));
+    backend.clearRequests();
+
+    a->press();
+    takeThrough(*a);
+    QTRY_VERIFY_WITH_TIMEOUT(backend.count("GET", a->reloadPath()) > 0 && !a->busy(), 10000);
+    QTRY_COMPARE(a->money().unknownOutcome(), stays);
+    QVERIFY(!a->refresh()->failed());
   }
 
   // A transfer created by a reply whose id leads nowhere: the form cannot give way to it, and it

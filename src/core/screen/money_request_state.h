@@ -41,6 +41,9 @@ public:
   void proceed(std::function<void()> go);
   // The answer to the warning: yes runs what was held back, no drops it.
   Q_INVOKABLE void answer(bool yes);
+  // The page shows what the unknown outcome came to: the warning goes, and the next attempt goes
+  // unasked. A question already open stays until answered.
+  void resolve() { setUnknownOutcome(false); }
 
   // Awaits the request and classifies its outcome; an unknown one arms the question above.
   template <class T> QCoro::Task<MoneyOutcome<T>> send(QCoro::Task<T> request) {

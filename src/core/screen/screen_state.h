@@ -79,12 +79,18 @@ protected:
   // started after it. An unreadable answer keeps what is shown too; only a page that has shown
   // nothing yet says it could not read it.
   template <class T, class Keep> QCoro::Task<> runNewestQuietly(QCoro::Task<T> fetch, Keep keep) {
+    auto answering = answerQuietly(std::move(fetch), std::move(keep));
+    co_await std::move(answering);
+  }
+  // As runNewestQuietly; true when the answer came in (kept, or older than one kept already).
+  template <class T, class Keep> QCoro::Task<bool> answerQuietly(QCoro::Task<T> fetch, Keep keep) {
     QPointer<ScreenState> self(this);
     const quint64 ticket = ++m_loadTicket;
     auto got = co_await settle(std::move(fetch));
     if (self && got.value && mayKeep(ticket)) keep(std::move(*got.value));
     if (self && !got.done) noteQuietFailure(ticket, unreadableFailure(got.escaped));
     got.rethrow();
+    co_return got.done;
   }
   // From now on, `reload` (a background load: runNewestQuietly) starts every silentReload of the
   // container's Timing, until the page goes. Called again, it replaces `reload` and starts over.

@@ -9,6 +9,7 @@ Dialog {
     id: dialog
     property string text: ""
     property string actionText: "OK"
+    property string cancelText: "Cancel"
     property bool destructive: false
     // Enter (Return or the keypad's) presses the action button, once; off, the answer takes a click
     property bool enterPressesAction: false
@@ -76,7 +77,7 @@ Dialog {
         Item { Layout.fillWidth: true }
         TextButton {
             objectName: dialog.cancelName
-            text: "Cancel"
+            text: dialog.cancelText
             onClicked: dialog.answer(false)
         }
         ButtonSpinner {

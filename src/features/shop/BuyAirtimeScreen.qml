@@ -200,13 +200,21 @@ ListPage {
                     text: screen.amountText
                     onEdited: t => screen.amountText = t
                 }
-                Label {
-                    objectName: "airtimeAvailable"
-                    visible: text.length > 0
-                    text: screen.availableLine
-                    textFormat: Text.PlainText
-                    font.pixelSize: 12
-                    color: Theme.textSecondary
+                RowLayout {
+                    Layout.fillWidth: true
+                    visible: screen.availableLine.length > 0
+                    spacing: 8
+                    Label {
+                        objectName: "airtimeAvailable"
+                        text: screen.availableLine
+                        textFormat: Text.PlainText
+                        font.pixelSize: 12
+                        color: Theme.textSecondary
+                    }
+                    RefreshNote {
+                        objectName: "airtimeRefresh"
+                        refresh: screen.refresh
+                    }
                 }
                 Label {
                     objectName: "airtimePayError"

@@ -19,7 +19,11 @@ ListPage {
 
     WithdrawalRequestScreenState { id: screen }
     MoneyRetryDialog { request: screen.money }
-    MoneyRetryDialog { request: screen.cancelMoney }
+    MoneyRetryDialog {
+        request: screen.cancelMoney
+        // beside "Try Again", "Cancel" would read as cancelling the request
+        cancelText: "Not Now"
+    }
     Component.onCompleted: screen.load()
 
     RefreshList {
@@ -92,13 +96,21 @@ ListPage {
                         onEdited: t => screen.amountText = t
                     }
                 }
-                Label {
-                    objectName: "availableLine"
-                    visible: text.length > 0
-                    text: screen.availableLine
-                    textFormat: Text.PlainText
-                    font.pixelSize: 12
-                    color: Theme.textSecondary
+                RowLayout {
+                    Layout.fillWidth: true
+                    visible: screen.availableLine.length > 0
+                    spacing: 8
+                    Label {
+                        objectName: "availableLine"
+                        text: screen.availableLine
+                        textFormat: Text.PlainText
+                        font.pixelSize: 12
+                        color: Theme.textSecondary
+                    }
+                    RefreshNote {
+                        objectName: "balanceRefresh"
+                        refresh: screen.refresh
+                    }
                 }
                 MoneyWarning { request: screen.money }
                 ButtonSpinner {
@@ -176,14 +188,23 @@ ListPage {
                 Layout.topMargin: 8
                 request: screen.cancelMoney
             }
-            Label {
+            RowLayout {
                 Layout.topMargin: 8
-                visible: screen.requests.count > 0
-                text: "RECENT REQUESTS"
-                textFormat: Text.PlainText
-                font.pixelSize: 12
-                font.weight: Font.DemiBold
-                color: Theme.grey
+                Layout.fillWidth: true
+                visible: screen.requests.count > 0 || screen.refresh.failed
+                spacing: 8
+                Label {
+                    visible: screen.requests.count > 0
+                    text: "RECENT REQUESTS"
+                    textFormat: Text.PlainText
+                    font.pixelSize: 12
+                    font.weight: Font.DemiBold
+                    color: Theme.grey
+                }
+                RefreshNote {
+                    objectName: "requestsRefresh"
+                    refresh: screen.refresh
+                }
             }
         }
         delegate: Rectangle {

@@ -18,10 +18,12 @@ const QString kSsp = QStringLiteral("SSP");
 BuyAirtimeScreenState::BuyAirtimeScreenState(QObject *parent)
     : ScreenState(parent),
       m_money(QStringLiteral("We could not confirm whether this top-up went through. Check the available balance before buying again."),
-              this, [this](const QString &line) {
+              this,
+              [this](const QString &line) {
                 m_payError = line;
                 Q_EMIT formChanged();
-              }) {
+              }),
+      m_refresh(this, [this] { return reloadBalance(); }) {
   setLoading(true);
 }
 
@@ -92,15 +94,19 @@ void BuyAirtimeScreenState::load() {
                       [this](MyShop shop) { keepShop(std::move(shop), std::nullopt); }));
 }
 
-QCoro::Task<> BuyAirtimeScreenState::reloadBalance() {
-  co_await runNewestQuietly(container().read(merchantsRepositoryProvider).getMyShop(),
-                            [this](MyShop shop) { keepShop(std::move(shop), m_agencyId); });
+QCoro::Task<bool> BuyAirtimeScreenState::reloadBalance() {
+  // under a receipt the balance waits for "Buy Another", which loads it afresh
+  auto reloading = answerQuietly(container().read(merchantsRepositoryProvider).getMyShop(), [this](MyShop shop) {
+    if (!m_result) keepShop(std::move(shop), m_agencyId);
+  });
+  co_return co_await std::move(reloading);
 }
 
 void BuyAirtimeScreenState::keepShop(MyShop shop, const std::optional<QString> &chosen) {
   m_agencyId = keptAgency(shop.links, chosen);
   const QVariantList before = agencyChoices();
   m_shop = std::move(shop);
+  m_refresh.fresh();
   if (agencyChoices() != before) Q_EMIT choicesChanged();
   Q_EMIT formChanged();
 }
@@ -156,11 +162,12 @@ QCoro::Task<> BuyAirtimeScreenState::runPay(QString organizationId, QString phon
     m_result = std::move(*got.value);
     // the balance has moved: "Buy Another" loads it afresh
     m_shop.reset();
+    m_refresh.fresh();
   }
   if (got.refusal) m_payError = *got.refusal;
   busy.reset();
   // the form and the warning stay as they are; the balance shows whether the top-up went through
-  if (got.unknown) start(reloadBalance());
+  if (got.unknown) start(m_refresh.run());
   got.rethrow();
 }
 

@@ -4,6 +4,7 @@
 #include "contacts_service.h"
 #include "money_request_state.h"
 #include "my_shop.h"
+#include "result_refresh.h"
 #include "screen_state.h"
 
 #include <qcoro/qcorotask.h>
@@ -31,6 +32,8 @@ class BuyAirtimeScreenState : public ScreenState {
   Q_PROPERTY(bool paying READ paying NOTIFY formChanged)
   Q_PROPERTY(QString payError READ payError NOTIFY formChanged)
   Q_PROPERTY(MoneyRequestState *money READ money CONSTANT)
+  // The balance's reload after an unknown outcome.
+  Q_PROPERTY(ResultRefresh *refresh READ refresh CONSTANT)
   Q_PROPERTY(bool payEnabled READ payEnabled NOTIFY formChanged)
   Q_PROPERTY(bool notLinked READ notLinked NOTIFY formChanged)
   // The purchase to confirm ({topUpLine, viaLine}); asked through askConfirm.
@@ -59,6 +62,7 @@ public:
   bool paying() const { return m_paying; }
   QString payError() const { return m_payError; }
   MoneyRequestState *money() { return &m_money; }
+  ResultRefresh *refresh() { return &m_refresh; }
   bool payEnabled() const { return !m_paying && !notLinked(); }
   bool notLinked() const { return !m_shop || m_shop->links.isEmpty(); }
   QVariantMap confirmLines() const { return m_confirm; }
@@ -93,8 +97,9 @@ Q_SIGNALS:
   void askNumber();
 
 private:
-  // In the background, the agency chosen kept: a failure leaves the page as it is.
-  QCoro::Task<> reloadBalance();
+  // In the background, the agency chosen kept: a failure leaves the page as it is. True when
+  // the shop came in.
+  QCoro::Task<bool> reloadBalance();
   // The shop loaded, with `chosen` as the agency while it is still one of the shop's, else the first.
   void keepShop(MyShop shop, const std::optional<QString> &chosen);
   QCoro::Task<> runPick();
@@ -109,6 +114,7 @@ private:
   bool m_paying = false;
   QString m_payError;
   MoneyRequestState m_money;
+  ResultRefresh m_refresh;
   std::optional<BillPayment> m_result;
   QVariantMap m_confirm;
   double m_confirmAmount = 0;

@@ -18,7 +18,8 @@ WithdrawalRequestScreenState::WithdrawalRequestScreenState(QObject *parent)
               this),
       m_cancelMoney(QStringLiteral("We could not confirm whether this request was cancelled. Check its status in Recent Requests "
                                    "before cancelling again."),
-                    this) {
+                    this),
+      m_refresh(this, [this] { return reloadQuietly(); }) {
   setLoading(true);
   m_rows.follow(this, &WithdrawalRequestScreenState::requestsChanged, [this] { return rows(); });
 }
@@ -102,8 +103,9 @@ QCoro::Task<> WithdrawalRequestScreenState::reload() {
   co_await runNewestLoad(fetch(), [this](Loaded got) { keep(std::move(got)); });
 }
 
-QCoro::Task<> WithdrawalRequestScreenState::reloadQuietly() {
-  co_await runNewestQuietly(fetch(), [this](Loaded got) { keep(std::move(got)); });
+QCoro::Task<bool> WithdrawalRequestScreenState::reloadQuietly() {
+  auto reloading = answerQuietly(fetch(), [this](Loaded got) { keep(std::move(got)); });
+  co_return co_await std::move(reloading);
 }
 
 void WithdrawalRequestScreenState::keep(Loaded got) {
@@ -113,8 +115,15 @@ void WithdrawalRequestScreenState::keep(Loaded got) {
   m_requests = std::move(got.requests);
   if (!m_businessId && !m_shop->links.isEmpty()) m_businessId = m_shop->links.first().organizationId;
   // the code card of a request cancelled meanwhile would hand out a code that pays nothing
-  for (const auto &r : m_requests)
+  for (const auto &r : m_requests) {
     if (m_justMade && r.code == m_justMade->code && r.status == QLatin1String("CANCELLED")) m_justMade.reset();
+    // no longer pending: the list shows what the uncertain cancel came to
+    if (m_uncertainCancel && r.code == *m_uncertainCancel && r.status != QLatin1String("PENDING")) {
+      m_uncertainCancel.reset();
+      m_cancelMoney.resolve();
+    }
+  }
+  m_refresh.fresh();
   Q_EMIT formChanged();
   Q_EMIT requestsChanged();
 }
@@ -154,7 +163,7 @@ QCoro::Task<> WithdrawalRequestScreenState::submit(QString organizationId, QStri
   // the requests below show whether it was made; after an unknown outcome the amount typed and
   // the warning stay, whatever the reload meets
   if (got.done) load();
-  if (got.unknown) start(reloadQuietly());
+  if (got.unknown) start(m_refresh.run());
   got.rethrow();
 }
 
@@ -204,8 +213,9 @@ QCoro::Task<> WithdrawalRequestScreenState::cancel(QString code) {
     }
   }
   if (self && got.refusal) snack(*got.refusal);
-  // the list shows whether it was cancelled; after an unknown outcome the warning stays
+  if (self && (got.done || got.unknown)) m_uncertainCancel = got.unknown ? std::optional(code) : std::nullopt;
+  // the list shows whether it was cancelled; after an unknown outcome the warning stays until it does
   if (self && got.done) co_await reload();
-  if (self && got.unknown) co_await reloadQuietly();
+  if (self && got.unknown) co_await m_refresh.run();
   got.rethrow();
 }

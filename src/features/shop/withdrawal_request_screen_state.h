@@ -4,6 +4,7 @@
 #include "merchant_withdrawal.h"
 #include "money_request_state.h"
 #include "my_shop.h"
+#include "result_refresh.h"
 #include "screen_state.h"
 
 #include <qcoro/qcorotask.h>
@@ -34,6 +35,8 @@ class WithdrawalRequestScreenState : public ScreenState {
   Q_PROPERTY(bool submitting READ submitting NOTIFY formChanged)
   Q_PROPERTY(MoneyRequestState *money READ money CONSTANT)
   Q_PROPERTY(MoneyRequestState *cancelMoney READ cancelMoney CONSTANT)
+  // The balances' and requests' reload after an unknown outcome.
+  Q_PROPERTY(ResultRefresh *refresh READ refresh CONSTANT)
   Q_PROPERTY(bool requestEnabled READ requestEnabled NOTIFY formChanged)
   // The request just made ({hint, code, amountText}), shown in place of the form; empty when none.
   Q_PROPERTY(bool hasJustMade READ hasJustMade NOTIFY formChanged)
@@ -57,6 +60,7 @@ public:
   bool submitting() const { return m_submitting; }
   MoneyRequestState *money() { return &m_money; }
   MoneyRequestState *cancelMoney() { return &m_cancelMoney; }
+  ResultRefresh *refresh() { return &m_refresh; }
   bool requestEnabled() const { return !m_submitting && m_shop && !m_shop->links.isEmpty(); }
   bool hasJustMade() const { return m_justMade.has_value(); }
   QVariantMap codeCard() const;
@@ -89,8 +93,8 @@ private:
   };
   QCoro::Task<Loaded> fetch();
   QCoro::Task<> reload();
-  // In the background: a failure leaves the page as it is.
-  QCoro::Task<> reloadQuietly();
+  // In the background: a failure leaves the page as it is. True when the answer came in.
+  QCoro::Task<bool> reloadQuietly();
   void keep(Loaded got);
   QCoro::Task<> submit(QString organizationId, QString currency, double amount);
   QCoro::Task<> cancel(QString code);
@@ -105,6 +109,9 @@ private:
   bool m_submitting = false;
   MoneyRequestState m_money;
   MoneyRequestState m_cancelMoney;
+  ResultRefresh m_refresh;
+  // the request whose cancel has an unknown outcome, until the list shows what came of it
+  std::optional<QString> m_uncertainCancel;
   std::optional<WithdrawalRequest> m_justMade;
   QSet<QString> m_cancelling;
   KeyedListModel m_rows{this, QStringLiteral("code")};

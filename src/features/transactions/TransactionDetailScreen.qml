@@ -77,6 +77,8 @@ Page {
     }
     MoneyRetryDialog {
         request: screen.cancelMoney
+        // beside "Try Again", "Cancel" would read as cancelling the transfer
+        cancelText: "Not Now"
         onClosed: page.takeKeys()
     }
 
@@ -143,7 +145,14 @@ Page {
                                 font.pixelSize: 15
                                 color: Theme.text
                             }
-                            StatusChip { status: screen.card.status }
+                            RefreshNote {
+                                objectName: "transferRefresh"
+                                refresh: screen.refresh
+                            }
+                            StatusChip {
+                                objectName: "transferStatus"
+                                status: screen.card.status
+                            }
                         }
                         RowLayout {
                             Layout.fillWidth: true

@@ -57,7 +57,7 @@ const QString kUnknownChange =
 
 TransactionDetailScreenState::TransactionDetailScreenState(QObject *parent)
     : ViewerScreenState(parent), m_pin(this), m_sendMoney(kUnknownChange, this), m_verifyMoney(kUnknownChange, this),
-      m_cancelMoney(kUnknownChange, this) {
+      m_cancelMoney(kUnknownChange, this), m_refresh(this, [this] { return reloadQuietly(); }) {
   setLoading(true);
   for (MoneyRequestState *m : {&m_sendMoney, &m_verifyMoney, &m_cancelMoney})
     connect(m, &MoneyRequestState::unknownOutcomeChanged, this, &TransactionDetailScreenState::shownMoneyChanged);
@@ -153,22 +153,42 @@ void TransactionDetailScreenState::load() {
   start(reload());
 }
 
-QCoro::Task<> TransactionDetailScreenState::reload(bool quietly) {
-  QPointer<TransactionDetailScreenState> self(this);
+// g++ 12: the awaited tasks and their arguments are named locals, never temporaries of the co_await
+QCoro::Task<> TransactionDetailScreenState::reload() {
   const QString id = m_id;
-  // g++ 12: the awaited tasks and their arguments are named locals, never temporaries of the co_await
   auto fetch = container().read(transactionRepositoryProvider).getById(id);
-  const auto keep = [self](Transaction t) {
-    if (!self) return;
-    self->m_transfer = std::move(t);
-    Q_EMIT self->viewChanged();
-  };
-  if (quietly) {
-    auto load = runNewestQuietly(std::move(fetch), keep);
-    co_await std::move(load);
-  } else {
-    auto load = runNewestLoad(std::move(fetch), keep);
-    co_await std::move(load);
+  auto load = runNewestLoad(std::move(fetch), [this](Transaction t) { keep(std::move(t)); });
+  co_await std::move(load);
+}
+
+QCoro::Task<bool> TransactionDetailScreenState::reloadQuietly() {
+  const QString id = m_id;
+  auto fetch = container().read(transactionRepositoryProvider).getById(id);
+  auto load = answerQuietly(std::move(fetch), [this](Transaction t) { keep(std::move(t)); });
+  co_return co_await std::move(load);
+}
+
+void TransactionDetailScreenState::keep(Transaction t) {
+  m_transfer = std::move(t);
+  m_refresh.fresh();
+  // a status other than the one an uncertain change started from shows what it came to
+  for (auto it = m_unknownFrom.begin(); it != m_unknownFrom.end();) {
+    if (it.value() != m_transfer->status) {
+      it.key()->resolve();
+      it = m_unknownFrom.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  Q_EMIT viewChanged();
+}
+
+void TransactionDetailScreenState::noteOutcome(MoneyRequestState &money, bool done, bool unknown, const QString &from) {
+  if (done) {
+    for (MoneyRequestState *m : {&m_sendMoney, &m_verifyMoney, &m_cancelMoney}) m->resolve();
+    m_unknownFrom.clear();
+  } else if (unknown) {
+    m_unknownFrom.insert(&money, from);
   }
 }
 
@@ -208,6 +228,7 @@ QCoro::Task<> TransactionDetailScreenState::apply(Change change, std::optional<Q
   QPointer<TransactionDetailScreenState> self(this);
   auto &repo = container().read(transactionRepositoryProvider);
   const QString id = m_id;
+  const QString from = m_transfer ? m_transfer->status : QString();
   BusyScope busy(this, [this](bool b) { setBusy(b); });
   MoneyOutcome<Transaction> got;
   if (change == Change::send) {
@@ -218,6 +239,7 @@ QCoro::Task<> TransactionDetailScreenState::apply(Change change, std::optional<Q
     got = co_await m_verifyMoney.send(std::move(request));
   }
   if (!self) co_return;
+  noteOutcome(moneyOf(change), got.done, got.unknown, from);
   if (got.done)
     container().read(topBannerProvider).show(textsOf(change).banner, this, container().read(appConfigProvider).timing.bannerHold);
   co_await afterChange(got.done, got.unknown);
@@ -228,8 +250,13 @@ QCoro::Task<> TransactionDetailScreenState::afterChange(bool done, bool unknown)
   QPointer<TransactionDetailScreenState> self(this);
   if (!done && !unknown) co_return;
   // the transfer as the server now has it shows whether the change went through
-  auto reloading = reload(unknown);
-  co_await std::move(reloading);
+  if (unknown) {
+    auto reloading = m_refresh.run();
+    co_await std::move(reloading);
+  } else {
+    auto reloading = reload();
+    co_await std::move(reloading);
+  }
   if (self) Q_EMIT scrollToTopRequested();
 }
 
@@ -246,12 +273,14 @@ QCoro::Task<> TransactionDetailScreenState::cancelWith(QString reason) {
   auto &repo = container().read(transactionRepositoryProvider);
   const QString id = m_id;
   BusyScope busy(this, [this](bool b) { setBusy(b); });
+  const QString from = m_transfer ? m_transfer->status : QString();
   auto request = repo.updateStatus(id, kCancelled, reason, std::nullopt);
   auto got = co_await m_cancelMoney.send(std::move(request));
   if (!self) {
     got.rethrow();
     co_return;
   }
+  noteOutcome(m_cancelMoney, got.done, got.unknown, from);
   if (got.done) container().read(snackBarProvider).show(QStringLiteral("Transaction marked as CANCELLED"), std::chrono::seconds(4));
   if (got.refusal) showSnack(*got.refusal);
   co_await afterChange(got.done, got.unknown);

@@ -2,12 +2,14 @@
 
 #include "money_request_state.h"
 #include "pin_confirm_dialog_state.h"
+#include "result_refresh.h"
 #include "transaction.h"
 #include "transfer_card.h"
 #include "viewer_screen_state.h"
 
 #include <qcoro/qcorotask.h>
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QVariantMap>
@@ -39,6 +41,8 @@ class TransactionDetailScreenState : public ViewerScreenState {
   Q_PROPERTY(MoneyRequestState *cancelMoney READ cancelMoney CONSTANT)
   // The one whose warning the page shows: the first with an unknown outcome, in the buttons' order.
   Q_PROPERTY(MoneyRequestState *shownMoney READ shownMoney NOTIFY shownMoneyChanged)
+  // The transfer's reload after an unknown outcome.
+  Q_PROPERTY(ResultRefresh *refresh READ refresh CONSTANT)
 public:
   // What the rules read of the signed-in user.
   struct Viewer {
@@ -65,6 +69,7 @@ public:
   MoneyRequestState *verifyMoney() { return &m_verifyMoney; }
   MoneyRequestState *cancelMoney() { return &m_cancelMoney; }
   MoneyRequestState *shownMoney();
+  ResultRefresh *refresh() { return &m_refresh; }
   const std::optional<Transaction> &transfer() const { return m_transfer; }
 
   // On opening and pull-to-refresh.
@@ -107,7 +112,13 @@ Q_SIGNALS:
 private:
   bool allows(bool (*rule)(const Transaction &, const Viewer &));
   void ask(Change change);
-  QCoro::Task<> reload(bool quietly = false);
+  QCoro::Task<> reload();
+  // In the background: true when the transfer came in.
+  QCoro::Task<bool> reloadQuietly();
+  void keep(Transaction t);
+  // After an outcome of `money`: done, every warning goes (the transfer has moved on); unknown,
+  // the status it started from is noted, and its warning goes once the transfer shows another.
+  void noteOutcome(MoneyRequestState &money, bool done, bool unknown, const QString &from);
   // The change itself; its refusal or unknown outcome passes on to the caller (the PIN dialog).
   QCoro::Task<> apply(Change change, std::optional<QString> pin);
   MoneyRequestState &moneyOf(Change change) { return change == Change::send ? m_sendMoney : m_verifyMoney; }
@@ -129,4 +140,7 @@ private:
   MoneyRequestState m_sendMoney;
   MoneyRequestState m_verifyMoney;
   MoneyRequestState m_cancelMoney;
+  ResultRefresh m_refresh;
+  // per action with an unknown outcome, the status the transfer had when it was sent
+  QHash<MoneyRequestState *, QString> m_unknownFrom;
 };

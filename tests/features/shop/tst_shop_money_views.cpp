@@ -311,7 +311,8 @@ private Q_SLOTS:
   }
 
   // After an unknown outcome the page reloads in the background: when that reload fails too, the
-  // form (or list) and the warning stay as they were.
+  // form (or list) and the warning stay as they were, and the figure says it could not be
+  // refreshed until Retry brings it in.
   void anUnknownOutcomeKeepsTheFormWhateverTheReloadMeets_data() {
     QTest::addColumn<QString>("action");
     QTest::newRow("buying airtime") << "airtime";
@@ -328,7 +329,10 @@ private Q_SLOTS:
     backend.on("POST", "/merchants/pay-bill", FakeBackend::dropped());
     backend.on("POST", "/merchants/withdrawal-requests", FakeBackend::dropped());
     backend.on("POST", "/merchants/withdrawal-requests/KX7Q2M/cancel", FakeBackend::dropped());
-    SignedIn session(backend, userJson("COMPANY"));
+    // tried again on Retry only
+    Timing timing = SignedIn::shortTiming();
+    timing.silentReload = std::chrono::hours(1);
+    SignedIn session(backend, userJson("COMPANY"), timing);
     QVERIFY(session.ready());
     PageHost host;
     const bool airtime = action == "airtime";
@@ -365,6 +369,29 @@ private Q_SLOTS:
                                                                                              : airtime          ? "50"
                                                                                                                 : "100");
     QVERIFY(airtime || host.waitFor("chip_KX7Q2M"));
+    const QString note = airtime ? "airtimeRefresh" : action == "withdraw" ? "balanceRefresh" : "requestsRefresh";
+    QCOMPARE(textIn(host.waitFor(note + ".text")), QStringLiteral("Could not be refreshed"));
+
+    // the server answers again: Retry shows the balance and the requests as they now are
+    Json now = kMoneyShop;
+    now["links"][0]["balances"][0]["balance"] = 450;
+    backend.onData("GET", "/merchants/me", now);
+    backend.onData("GET", "/merchants/withdrawal-requests",
+                   Json::array({{{"id", "wr-3"},
+                                 {"code", "KX7Q2M"},
+                                 {"amount", 250},
+                                 {"currency", "SSP"},
+                                 {"status", action == "cancel" ? "CANCELLED" : "PENDING"}}}));
+    QVERIFY(host.click(note + ".retry"));
+    QTRY_VERIFY(!findUsable(host.win()->contentItem(), note));
+    if (action == "cancel") {
+      QTRY_COMPARE(textIn(host.find("chip_KX7Q2M")), QStringLiteral("CANCELLED"));
+      // the list shows what the cancel came to: no warning is left to heed
+      QVERIFY(!findUsable(host.win()->contentItem(), "moneyWarning"));
+    } else {
+      QCOMPARE(textIn(host.waitFor(airtime ? "airtimeAvailable" : "availableLine")), QStringLiteral("SSP 450 available"));
+      QCOMPARE(textIn(host.waitFor(airtime ? "airtimePayError" : "moneyWarning")), warning);
+    }
     QVERIFY(host.quiet());
   }
 

@@ -12,8 +12,9 @@
 #include "qml_module.h"
 
 // A transfer's page after a change whose outcome is unknown, pressed through real input: the page
-// keeps the transfer and the warning whatever its reload meets, and only the action that was tried
-// is asked about again.
+// keeps the transfer and the warning whatever its reload meets, says when the transfer could not be
+// refreshed, drops the warning once the transfer shows what came of the change, and only the
+// action that was tried is asked about again.
 namespace {
 
 const QString kUnknownChange =
@@ -25,11 +26,24 @@ Json outcomeViewTransfer(const char *status) {
       {"fee", 50},  {"currency", "SSP"}, {"status", status},           {"branchId", "b-origin"},        {"destinationBranchId", "b-dest"}};
 }
 
+QString shownStatus(PageHost &host) {
+  QQuickItem *chip = host.find("transferStatus");
+  return chip ? chip->property("status").toString() : QStringLiteral("<none>");
+}
+
 QString shownText(QQuickItem *item) { return item ? QQmlProperty::read(item, "text").toString() : QStringLiteral("<none>"); }
 
 bool settledState(QQuickItem *page) {
   auto *state = page ? page->findChild<TransactionDetailScreenState *>() : nullptr;
   return state && QTest::qWaitFor([state] { return !state->loading() && state->showBody(); }, 10000);
+}
+
+// On the open page, "Mark as Sent" with the PIN, whose outcome the backend leaves
+// unknown; true once the warning shows.
+bool markedSentUnknown(PageHost &host, QQuickItem *page) {
+  if (!settledState(page) || !host.click("markSentButton") || !host.type("pinField", "1234")) return false;
+  host.press(Qt::Key_Return);
+  return QTest::qWaitFor([&host] { return shownText(findUsable(host.win()->contentItem(), "moneyWarning")) == kUnknownChange; }, 5000);
 }
 
 }  // namespace
@@ -51,7 +65,10 @@ private Q_SLOTS:
     // the connection breaks once the change is out
     backend.on("PUT", "/transactions/t1/status", FakeBackend::dropped());
     backend.on("POST", "/transactions/t1/verify", FakeBackend::dropped());
-    SignedIn session(backend, userJson("AGENT", verify ? "b-dest" : "b-origin"));
+    // tried again on Retry only
+    Timing timing = SignedIn::shortTiming();
+    timing.silentReload = std::chrono::hours(1);
+    SignedIn session(backend, userJson("AGENT", verify ? "b-dest" : "b-origin"), timing);
     QVERIFY(session.ready());
     PageHost host;
     QQuickItem *page = host.open(session.t.container, "TransactionDetailScreen", {{"transactionId", "t1"}});
@@ -73,6 +90,50 @@ private Q_SLOTS:
     QCOMPARE(backend.count("GET", "/transactions/t1"), 2);
     QCOMPARE(shownText(host.waitFor("moneyWarning")), kUnknownChange);
     QVERIFY(host.waitFor(action));
+    QCOMPARE(shownText(host.waitFor("transferRefresh.text")), QStringLiteral("Could not be refreshed"));
+
+    // the change went through: Retry shows it, and the warning goes with the old status
+    const char *now = action == "markSentButton" ? "SENT" : verify ? "RECEIVED" : "CANCELLED";
+    backend.onData("GET", "/transactions/t1", outcomeViewTransfer(now));
+    QVERIFY(host.click("transferRefresh.retry"));
+    QTRY_COMPARE(shownStatus(host), QString::fromLatin1(now));
+    QVERIFY(!findUsable(host.win()->contentItem(), "transferRefresh"));
+    QVERIFY(!findUsable(host.win()->contentItem(), "moneyWarning"));
+    QVERIFY(host.quiet());
+  }
+
+  // After an unknown "Mark as Sent", a cancel that goes through takes the warning with it; the
+  // retry question of a cancel offers "Not Now", which cannot be read as cancelling the transfer.
+  void aChangeThatGoesThroughTakesTheWarning() {
+    FakeBackend backend;
+    std::atomic<int> changes{0};
+    backend.on("GET", "/transactions/t1", FakeBackend::Handler([&changes](const FakeBackend::Request &) {
+                 return FakeBackend::data(outcomeViewTransfer(changes < 3 ? "PENDING" : "CANCELLED"));
+               }));
+    backend.on("PUT", "/transactions/t1/status", FakeBackend::Handler([&changes](const FakeBackend::Request &) {
+                 // the send and the first cancel break off, the transfer still pending; the next cancel goes through
+                 if (++changes < 3) return FakeBackend::dropped();
+                 return FakeBackend::data(outcomeViewTransfer("CANCELLED"));
+               }));
+    SignedIn session(backend, userJson("AGENT", "b-origin"));
+    QVERIFY(session.ready());
+    PageHost host;
+    QQuickItem *page = host.open(session.t.container, "TransactionDetailScreen", {{"transactionId", "t1"}});
+    QVERIFY(markedSentUnknown(host, page));
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      QTRY_VERIFY(host.find("cancelButton") && !PageHost::popupShown(page));
+      QVERIFY(host.click("cancelButton"));
+      QVERIFY(host.type("cancelReasonField", "Wrong amount"));
+      QVERIFY(host.click("cancelReasonConfirm"));
+    }
+    // the second cancel is asked about first
+    QCOMPARE(shownText(host.waitFor("moneyRetry.cancel")), QStringLiteral("Not Now"));
+    QCOMPARE(changes.load(), 2);
+    QVERIFY(host.click("moneyRetry.action"));
+    QTRY_COMPARE(shownStatus(host), QStringLiteral("CANCELLED"));
+    QCOMPARE(changes.load(), 3);
+    QVERIFY(!findUsable(host.win()->contentItem(), "moneyWarning"));
     QVERIFY(host.quiet());
   }
 
@@ -91,11 +152,7 @@ private Q_SLOTS:
     QVERIFY(session.ready());
     PageHost host;
     QQuickItem *page = host.open(session.t.container, "TransactionDetailScreen", {{"transactionId", "t1"}});
-    QVERIFY(settledState(page));
-    QVERIFY(host.click("markSentButton"));
-    QVERIFY(host.type("pinField", "1234"));
-    host.press(Qt::Key_Return);
-    QTRY_COMPARE(shownText(host.find("moneyWarning")), kUnknownChange);
+    QVERIFY(markedSentUnknown(host, page));
     QTRY_VERIFY(host.find("cancelButton") && !PageHost::popupShown(page));
 
     QVERIFY(host.click("cancelButton"));
