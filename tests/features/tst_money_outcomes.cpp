@@ -76,6 +76,8 @@ struct MoneyAction {
   virtual bool warningShown() { return text() == money().warning(); }
   // the reload of what shows the result, where the page has one
   virtual ResultRefresh *refresh() { return nullptr; }
+  // puts `amount` in the amount field in place of what open() typed
+  virtual void typeAmount(const QString &) {}
 };
 
 template <class State> struct ActionOn : MoneyAction {
@@ -100,6 +102,7 @@ struct Collect : ActionOn<CollectPaymentScreenState> {
     return true;
   }
   void press() override { state.collect(); }
+  void typeAmount(const QString &t) override { state.setAmount(t); }
   PinConfirmDialogState *pin() override { return state.pinDialog(); }
   bool busy() override { return state.submitting(); }
   QString text() override { return state.formError(); }
@@ -175,6 +178,7 @@ struct SendMoney : ActionOn<SendMoneyScreenState> {
     return true;
   }
   void press() override { state.send(); }
+  void typeAmount(const QString &t) override { state.setAmountText(t); }
   void answerSummary() override { state.answerConfirm(true); }
   PinConfirmDialogState *pin() override { return state.pinDialog(); }
   bool busy() override { return state.sending(); }
@@ -202,6 +206,7 @@ struct PayBill : ActionOn<PayWithZarvoScreenState> {
     return true;
   }
   void press() override { state.pay(); }
+  void typeAmount(const QString &t) override { state.setAmountText(t); }
   bool warningShown() override { return money().unknownOutcome(); }
   bool busy() override { return state.paying(); }
 };
@@ -221,6 +226,7 @@ struct Airtime : ActionOn<BuyAirtimeScreenState> {
     return true;
   }
   void press() override { state.confirmAndPay(); }
+  void typeAmount(const QString &t) override { state.setAmountText(t); }
   void answerSummary() override { state.answerConfirm(true); }
   bool busy() override { return state.paying(); }
   QString text() override { return state.payError(); }
@@ -244,6 +250,7 @@ struct Withdrawal : ActionOn<WithdrawalRequestScreenState> {
     return true;
   }
   void press() override { state.requestWithdrawal(); }
+  void typeAmount(const QString &t) override { state.setAmountText(t); }
   bool warningShown() override { return money().unknownOutcome(); }
   bool busy() override { return state.submitting() || state.loading(); }
   ResultRefresh *refresh() override { return state.refresh(); }
@@ -292,6 +299,7 @@ struct NewTransfer : ActionOn<CreateTransactionScreenState> {
     return true;
   }
   void press() override { state.submit(); }
+  void typeAmount(const QString &t) override { state.editAmount(t, int(t.size())); }
   bool busy() override { return state.submitting(); }
   QString text() override { return state.error(); }
   // the form shows no transfer list
@@ -344,6 +352,7 @@ template <class Sheet> struct BranchCashSheet : ActionOn<Sheet> {
     return true;
   }
   void press() override { this->state.save(); }
+  void typeAmount(const QString &t) override { this->state.setProperty("amountText", t); }
   bool busy() override { return this->state.saving(); }
   QString text() override { return this->state.error(); }
   bool readsReply() const override { return false; }
@@ -662,6 +671,32 @@ private Q_SLOTS:
     QTRY_VERIFY_WITH_TIMEOUT(backend.count("GET", a->reloadPath()) > 0 && !a->busy(), 10000);
     QTRY_COMPARE(a->money().unknownOutcome(), stays);
     QVERIFY(!a->refresh()->failed());
+  }
+
+  // An amount of twenty digits is refused, and the page says it is too large in the place where
+  // it says an amount is not valid (its form's line, or the transient bar).
+  void aTwentyDigitAmountIsTooLarge_data() {
+    QTest::addColumn<QString>("action");
+    for (const char *action :
+         {"collect payment", "send money", "bill", "airtime", "withdrawal request", "new transfer", "branch expense", "branch supply"})
+      QTest::newRow(action) << QString::fromLatin1(action);
+  }
+  void aTwentyDigitAmountIsTooLarge() {
+    QFETCH(QString, action);
+    FakeBackend backend;
+    auto a = moneyAction(action);
+    QVERIFY(a);
+    a->serve(backend);
+    SignedIn session(backend, a->user(), quickTimeOut());
+    QVERIFY(session.ready());
+    QVERIFY(a->open(session.t.container));
+    auto &snacks = session.t.container.read(snackBarProvider);
+    snacks.dismiss();
+    a->typeAmount(QStringLiteral("12345678901234567890"));
+    a->press();
+    const QString said = QStringLiteral("The amount is too large");
+    QTRY_VERIFY2(a->text() == said || snacks.text() == said, qPrintable(a->text() + QStringLiteral(" | ") + snacks.text()));
+    QCOMPARE(backend.count(a->method(), a->path()), 0);
   }
 
   // A transfer created by a reply whose id leads nowhere: the form cannot give way to it, and it

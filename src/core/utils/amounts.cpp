@@ -72,6 +72,15 @@ std::optional<double> parseDecimal(const QString &text) {
   return d;
 }
 
+std::optional<QString> tooLargeAmount(const QString &text) {
+  const auto n = J::parseNumber(text);
+  if (!n || parseDecimal(text)) return std::nullopt;
+  // past 2^53 a double no longer holds every whole number; a refusal below it is one of precision
+  const double d = n->toDouble();
+  if (std::isfinite(d) && std::abs(d) < 9007199254740992.0) return std::nullopt;
+  return QStringLiteral("The amount is too large");
+}
+
 QString formatRate(double rate) {
   if (!std::isfinite(rate)) return QStringLiteral("0.0");
   if (rate == 0) rate = 0;  // no "-0.0"

@@ -10,6 +10,10 @@
 // 9007199254740993), which would otherwise be shown and sent as another.
 std::optional<double> parseDecimal(const QString &text);
 
+// What a page says of an amount that parseDecimal refuses for its size (more whole digits than the
+// double keeps, or beyond its range): "The amount is too large". Nothing for any other text.
+std::optional<QString> tooLargeAmount(const QString &text);
+
 // A commission rate as the screens write it: the shortest form with at least one decimal
 // (5 gives "5.0", 2.5 gives "2.5").
 QString formatRate(double rate);

@@ -24,7 +24,7 @@ void ExpenseFormSheetState::save() {
   if (!user || !user->branchId || user->branchId->isEmpty()) return;
   const std::optional<double> amount = parseDecimal(m_amount.trimmed());
   if (!amount || *amount <= 0) {
-    setError(QStringLiteral("A valid amount greater than 0 is required"));
+    setError(tooLargeAmount(m_amount.trimmed()).value_or(QStringLiteral("A valid amount greater than 0 is required")));
     return;
   }
   m_money.proceed([this, branchId = *user->branchId, amount = *amount, currency = m_currency, description = m_description.trimmed()] {

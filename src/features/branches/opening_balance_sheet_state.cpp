@@ -56,7 +56,7 @@ void OpeningBalanceSheetState::save() {
   if (saving()) return;
   const std::optional<double> amount = parseDecimal(m_amount.trimmed());
   if (!amount || *amount < 0) {
-    setError(QStringLiteral("A valid amount (0 or more) is required"));
+    setError(tooLargeAmount(m_amount.trimmed()).value_or(QStringLiteral("A valid amount (0 or more) is required")));
     return;
   }
   const double value = *amount == 0 ? 0.0 : *amount;  // no "-0.0" on the wire

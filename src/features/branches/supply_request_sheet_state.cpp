@@ -41,7 +41,7 @@ void SupplyRequestSheetState::save() {
   }
   const std::optional<double> amount = parseDecimal(m_amount.trimmed());
   if (!amount || *amount <= 0) {
-    setError(QStringLiteral("A valid amount greater than 0 is required"));
+    setError(tooLargeAmount(m_amount.trimmed()).value_or(QStringLiteral("A valid amount greater than 0 is required")));
     return;
   }
   m_money.proceed([this, destination = *m_destination, amount = *amount, currency = m_currency, notes = m_notes.trimmed()] {

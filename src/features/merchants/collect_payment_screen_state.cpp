@@ -179,7 +179,9 @@ void CollectPaymentScreenState::collect() {
   const Merchant *m = selectedMerchant();
   if (!m) return stop(QStringLiteral("Select a merchant"), QStringLiteral("merchant"));
   const auto amount = parsedAmount();
-  if (!amount) return stop(QStringLiteral("A valid amount greater than 0 is required"), QStringLiteral("amount"));
+  if (!amount)
+    return stop(tooLargeAmount(m_amount.trimmed()).value_or(QStringLiteral("A valid amount greater than 0 is required")),
+                QStringLiteral("amount"));
   if (m->accountFieldLabel && m_accountRef.trimmed().isEmpty())
     return stop(QStringLiteral("Enter the ") + *m->accountFieldLabel, QStringLiteral("account"));
   setFormError({});

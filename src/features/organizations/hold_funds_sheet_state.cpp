@@ -50,7 +50,7 @@ void HoldFundsSheetState::save() {
   if (saving()) return;
   const std::optional<double> amount = parseDecimal(m_amount.trimmed());
   if (!amount || *amount < 0) {
-    container().read(snackBarProvider).show(QStringLiteral("Enter a valid hold amount"));
+    container().read(snackBarProvider).show(tooLargeAmount(m_amount.trimmed()).value_or(QStringLiteral("Enter a valid hold amount")));
     return;
   }
   const double value = *amount == 0 ? 0.0 : *amount;  // no "-0.0" on the wire

@@ -120,7 +120,7 @@ void BuyAirtimeScreenState::confirmAndPay() {
   static const QRegularExpression nineDigits(QStringLiteral("^[0-9]{9}$"));
   if (!nineDigits.match(phone).hasMatch()) return snack(QStringLiteral("Enter a valid 9-digit phone number"));
   const std::optional<double> amount = parseDecimal(m_amount);
-  if (!amount || !(*amount > 0)) return snack(QStringLiteral("Enter a valid amount"));
+  if (!amount || !(*amount > 0)) return snack(tooLargeAmount(m_amount).value_or(QStringLiteral("Enter a valid amount")));
   if (auto refusal = insufficientBalance(*amount, availableSsp(), kSsp)) return snack(*refusal);
   m_money.proceed([this, phone, amount = *amount] { askSummary(phone, amount); });
 }

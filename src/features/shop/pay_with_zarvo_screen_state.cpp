@@ -171,7 +171,7 @@ void PayWithZarvoScreenState::pay() {
     return snack(QStringLiteral("Enter the ") + (c ? c->accountFieldLabel : QStringLiteral("account reference")));
   }
   const std::optional<double> amount = parseDecimal(m_amount);
-  if (!amount || !(*amount > 0)) return snack(QStringLiteral("Enter a valid amount"));
+  if (!amount || !(*amount > 0)) return snack(tooLargeAmount(m_amount).value_or(QStringLiteral("Enter a valid amount")));
   if (auto refusal = insufficientBalance(*amount, availableBalance(), m_currency)) return snack(*refusal);
   m_money.proceed([this, organizationId = *m_agencyId, key = *m_connectorKey, account, amount = *amount, currency = m_currency] {
     if (!m_paying) start(runPay(organizationId, key, account, amount, currency));

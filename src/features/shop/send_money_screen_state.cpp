@@ -214,7 +214,7 @@ void SendMoneyScreenState::send() {
   if (!m_recipient || !m_agencyId || m_sending) return;
   const std::optional<double> amount = parseDecimal(m_amount);
   if (!amount || !(*amount > 0)) {
-    m_sendError = QStringLiteral("Enter a valid amount");
+    m_sendError = tooLargeAmount(m_amount).value_or(QStringLiteral("Enter a valid amount"));
     Q_EMIT formChanged();
     return;
   }

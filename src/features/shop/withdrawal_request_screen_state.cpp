@@ -134,7 +134,7 @@ void WithdrawalRequestScreenState::requestWithdrawal() {
   if (m_submitting) return;
   if (!m_businessId) return snack(QStringLiteral("Select a business"));
   const std::optional<double> amount = parseDecimal(m_amount);
-  if (!amount || !(*amount > 0)) return snack(QStringLiteral("Enter a valid amount"));
+  if (!amount || !(*amount > 0)) return snack(tooLargeAmount(m_amount).value_or(QStringLiteral("Enter a valid amount")));
   if (auto refusal = insufficientBalance(*amount, withdrawableBalance(*m_businessId, m_currency), m_currency)) return snack(*refusal);
   m_money.proceed([this, organizationId = *m_businessId, currency = m_currency, amount = *amount] {
     if (!m_submitting) start(submit(organizationId, currency, amount));

@@ -168,7 +168,9 @@ void CreateTransactionScreenState::submit() {
   if (m_senderName.trimmed().isEmpty()) return stop(QStringLiteral("Sender name is required"), QStringLiteral("senderName"));
   if (m_recipientName.trimmed().isEmpty()) return stop(QStringLiteral("Recipient name is required"), QStringLiteral("recipientName"));
   if (!m_destination) return stop(QStringLiteral("Select a destination branch"), QStringLiteral("destination"));
-  if (!(typed() > 0)) return stop(QStringLiteral("Enter a valid amount"), QStringLiteral("amount"));
+  if (!(typed() > 0))
+    return stop(tooLargeAmount(QString(m_amount).remove(QLatin1Char(','))).value_or(QStringLiteral("Enter a valid amount")),
+                QStringLiteral("amount"));
   if (const auto refusal = commissionRefusal()) return stop(*refusal, QStringLiteral("commission"));
   setError({});
   m_money.proceed([this] {

@@ -59,6 +59,29 @@ private Q_SLOTS:
     QCOMPARE(parseDecimal(text), expected);
   }
 
+  // An amount refused for its size says so; one refused for anything else leaves the page's own message.
+  void tooLarge_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("tooLarge");
+    QTest::newRow("twenty digits") << "12345678901234567890" << true;
+    QTest::newRow("one more than held") << "9007199254740993" << true;
+    QTest::newRow("cents past what is held") << "12345678901234567.89" << true;
+    QTest::newRow("overflow") << "1e400" << true;
+    QTest::newRow("negative overflow") << " -1e400 " << true;
+    QTest::newRow("too many decimals") << "0.10000000000000000000001" << false;
+    QTest::newRow("too small to hold") << "1e-400" << false;
+    QTest::newRow("held") << "9007199254740992" << false;
+    QTest::newRow("plain") << "150" << false;
+    QTest::newRow("thousands separator") << "1,000" << false;
+    QTest::newRow("word") << "ten" << false;
+    QTest::newRow("empty") << "" << false;
+  }
+  void tooLarge() {
+    QFETCH(QString, text);
+    QFETCH(bool, tooLarge);
+    QCOMPARE(tooLargeAmount(text), tooLarge ? std::optional(QStringLiteral("The amount is too large")) : std::nullopt);
+  }
+
   void rate_data() {
     QTest::addColumn<double>("rate");
     QTest::addColumn<QString>("expected");

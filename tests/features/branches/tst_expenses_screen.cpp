@@ -196,13 +196,17 @@ private Q_SLOTS:
 
   void expenseAmountChecks_data() {
     QTest::addColumn<QString>("typed");
-    QTest::newRow("zero") << "0";
-    QTest::newRow("negative") << "-5";
-    QTest::newRow("thousands separator") << "1,000";
-    QTest::newRow("infinite") << "1e999";
+    QTest::addColumn<QString>("error");
+    const QString invalid = QStringLiteral("A valid amount greater than 0 is required");
+    QTest::newRow("zero") << "0" << invalid;
+    QTest::newRow("negative") << "-5" << invalid;
+    QTest::newRow("thousands separator") << "1,000" << invalid;
+    QTest::newRow("infinite") << "1e999"
+                              << "The amount is too large";
   }
   void expenseAmountChecks() {
     QFETCH(QString, typed);
+    QFETCH(QString, error);
     FakeBackend backend;
     SignedIn s(backend, userJson("MANAGER", "b1"));
     QVERIFY(s.ready());
@@ -210,7 +214,7 @@ private Q_SLOTS:
     sheet.setContainer(&s.t.container);
     sheet.setProperty("amountText", typed);
     sheet.save();
-    QCOMPARE(sheet.error(), QStringLiteral("A valid amount greater than 0 is required"));
+    QCOMPARE(sheet.error(), error);
     QVERIFY(branchRequests(backend).empty());
   }
 };

@@ -55,11 +55,15 @@ private Q_SLOTS:
 
   void badAmountsOpenNoDialog_data() {
     QTest::addColumn<QString>("amount");
-    // the last: more digits than the client holds as written
-    for (const char *t : {"", "0", "-5", "abc", "NaN", "Infinity", "12345678901234567890"}) QTest::newRow(t) << QString::fromLatin1(t);
+    QTest::addColumn<QString>("error");
+    for (const char *t : {"", "0", "-5", "abc", "NaN", "Infinity"}) QTest::newRow(t) << QString::fromLatin1(t) << "Enter a valid amount";
+    // more digits than the client holds as written
+    QTest::newRow("12345678901234567890") << "12345678901234567890"
+                                          << "The amount is too large";
   }
   void badAmountsOpenNoDialog() {
     QFETCH(QString, amount);
+    QFETCH(QString, error);
     FakeBackend backend;
     backend.onData("GET", "/merchants/me", {{"id", "sh-01"}, {"name", "Konyo"}, {"links", Json::array()}});
     backend.onData("GET", "/merchants/lookup-peer/3159264", kSendPeer);
@@ -72,7 +76,7 @@ private Q_SLOTS:
     QCOMPARE(p.state.agencyId(), QStringLiteral("org-1"));
     p.state.setAmountText(amount);
     p.state.send();
-    QCOMPARE(p.state.sendError(), QStringLiteral("Enter a valid amount"));
+    QCOMPARE(p.state.sendError(), error);
     QCOMPARE(asked.count(), 0);
   }
 

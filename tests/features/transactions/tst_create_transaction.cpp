@@ -217,10 +217,10 @@ private Q_SLOTS:
     const QString included = QStringLiteral("An included commission must be below 100%");
     QTest::newRow("twenty digits") << "12,345,678,901,234,567,890"
                                    << "5" << false << ""
-                                   << "Enter a valid amount";
+                                   << "The amount is too large";
     QTest::newRow("one past the whole numbers held") << "9,007,199,254,740,993"
                                                      << "5" << true << ""
-                                                     << "Enter a valid amount";
+                                                     << "The amount is too large";
     QTest::newRow("a commission longer than held") << "1,000"
                                                    << "5.00000000000000000001" << false << "Enter a valid commission"
                                                    << "Enter a valid commission";
