@@ -73,11 +73,18 @@ std::optional<double> parseDecimal(const QString &text) {
 }
 
 std::optional<QString> tooLargeAmount(const QString &text) {
-  const auto n = J::parseNumber(text);
-  if (!n || parseDecimal(text)) return std::nullopt;
+  if (parseDecimal(text)) return std::nullopt;
+  std::string t = text.trimmed().toStdString();
+  if (t.empty() || t.find_first_not_of("0123456789+-.eE") != std::string::npos) return std::nullopt;
+  if (t[0] == '+') t.erase(0, 1);
+  double d = 0;
+  const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), d);
+  if (end != t.data() + t.size()) return std::nullopt;
+  // out of range with no negative exponent: beyond the largest double (one with one is too small)
+  const auto e = t.find_first_of("eE");
+  const bool overflow = error == std::errc::result_out_of_range && (e == std::string::npos || t.find('-', e) == std::string::npos);
   // past 2^53 a double no longer holds every whole number; a refusal below it is one of precision
-  const double d = n->toDouble();
-  if (std::isfinite(d) && std::abs(d) < 9007199254740992.0) return std::nullopt;
+  if (!overflow && (error != std::errc() || std::abs(d) < 9007199254740992.0)) return std::nullopt;
   return QStringLiteral("The amount is too large");
 }
 

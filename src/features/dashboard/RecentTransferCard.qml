@@ -33,13 +33,10 @@ AbstractButton {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 2
-                Label {
+                TransferNames {
                     Layout.fillWidth: true
-                    text: card.transfer.title || ""
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    font.weight: Font.DemiBold
-                    color: Theme.text
+                    sender: card.transfer.sender || ""
+                    recipient: card.transfer.recipient || ""
                 }
                 Label {
                     Layout.fillWidth: true

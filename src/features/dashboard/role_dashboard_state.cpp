@@ -123,6 +123,8 @@ QVariantList RoleDashboardState::statCardsFor(AppRole role, const DashboardStats
 QVariantMap RoleDashboardState::transferCardOf(const Transaction &t) {
   return {{QStringLiteral("id"), t.id},
           {QStringLiteral("title"), t.senderName + QStringLiteral(" → ") + t.recipientName},
+          {QStringLiteral("sender"), t.senderName},
+          {QStringLiteral("recipient"), t.recipientName},
           {QStringLiteral("subtitle"), t.txId + QStringLiteral(" · ") + formatDate(t.createdAt)},
           {QStringLiteral("amount"), formatMoney(t.currency, t.amount)},
           {QStringLiteral("status"), t.status},

@@ -130,13 +130,10 @@ RefreshList {
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 2
-                        Label {
+                        TransferNames {
                             Layout.fillWidth: true
-                            text: row.modelData.text
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
-                            font.weight: Font.DemiBold
-                            color: Theme.text
+                            sender: row.modelData.sender || ""
+                            recipient: row.modelData.recipient || ""
                         }
                         Label {
                             Layout.fillWidth: true

@@ -77,6 +77,8 @@ QVariantList PeriodReportScreenState::rows() const {
     out.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("transfer")},
                            {QStringLiteral("id"), t.id},
                            {QStringLiteral("text"), t.senderName + QStringLiteral(" → ") + t.recipientName},
+                           {QStringLiteral("sender"), t.senderName},
+                           {QStringLiteral("recipient"), t.recipientName},
                            {QStringLiteral("txId"), t.txId},
                            {QStringLiteral("amount"), t.currency + QLatin1Char(' ') + formatAmount(t.amount)},
                            {QStringLiteral("status"), t.status}});

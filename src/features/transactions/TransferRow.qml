@@ -36,43 +36,10 @@ ItemDelegate {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
-            // sender → recipient, each name cut in its own share: a name that fits stays whole and
-            // the other takes the rest, and two long ones take half each
-            Item {
-                id: names
-                objectName: "transferNames"
+            TransferNames {
                 Layout.fillWidth: true
-                implicitHeight: sender.implicitHeight
-                readonly property real room: Math.max(0, width - arrow.implicitWidth)
-                readonly property real senderWidth: Math.min(sender.implicitWidth, Math.max(room / 2, room - recipient.implicitWidth))
-                Label {
-                    id: sender
-                    objectName: "transferSender"
-                    width: names.senderWidth
-                    text: row.sender
-                    textFormat: Text.PlainText
-                    font.weight: Font.DemiBold
-                    elide: Text.ElideRight
-                    color: Theme.text
-                }
-                Label {
-                    id: arrow
-                    x: sender.width
-                    text: " → "
-                    font.weight: Font.DemiBold
-                    color: Theme.text
-                }
-                Label {
-                    id: recipient
-                    objectName: "transferRecipient"
-                    x: arrow.x + arrow.implicitWidth
-                    width: Math.min(implicitWidth, names.room - names.senderWidth)
-                    text: row.recipient
-                    textFormat: Text.PlainText
-                    font.weight: Font.DemiBold
-                    elide: Text.ElideRight
-                    color: Theme.text
-                }
+                sender: row.sender
+                recipient: row.recipient
             }
             Label {
                 Layout.fillWidth: true

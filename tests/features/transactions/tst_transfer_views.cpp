@@ -7,8 +7,10 @@
 #include "formatters.h"
 #include "page_host.h"
 #include "receipt_printer_service.h"
+#include "role_dashboard_state.h"
 #include "router.h"
 #include "top_banner_service.h"
+#include "transaction.h"
 #include "transaction_detail_screen_state.h"
 #include "transaction_list_screen_state.h"
 
@@ -111,7 +113,7 @@ private Q_SLOTS:
     QCOMPARE(textOf(host, "amountField.input"), QStringLiteral("12,345,678,901,234,567,890"));
     QVERIFY(!shown(host, "feeSummary"));
     QVERIFY(clickOn(host, "createButton"));
-    QTRY_COMPARE(textOf(host, "formError"), QStringLiteral("Enter a valid amount"));
+    QTRY_COMPARE(textOf(host, "formError"), QStringLiteral("The amount is too large"));
 
     QVERIFY(clickOn(host, "amountField.input"));
     host.press(Qt::Key_A, Qt::ControlModifier);
@@ -357,37 +359,45 @@ private Q_SLOTS:
   // date, the view switch that starts afresh, a row that opens its transfer and the "+" button.
   // A long name cuts only itself: the other name of the row stays whole, and two long names share
   // the row half and half.
+  // The transfer list, the dashboard's Recent Transactions and the daily report's "All
+  // Transactions" cut each name in its own share.
   void namesCutInTheirOwnShare_data() {
+    QTest::addColumn<QString>("screen");
     QTest::addColumn<QString>("sender");
     QTest::addColumn<QString>("recipient");
     QTest::addColumn<bool>("senderWhole");
     QTest::addColumn<bool>("recipientWhole");
     const QString longName = QStringLiteral("Nyandeng Achol Garang Mabior Deng Majok Akech Bol Thon Lual Ayen Kuol ").repeated(3);
-    QTest::newRow("long sender") << longName << "Bol Garang" << false << true;
-    QTest::newRow("long recipient") << "Achol Deng" << longName << true << false;
-    QTest::newRow("both long") << longName << longName << false << false;
-    QTest::newRow("both short") << "Achol Deng"
-                                << "Bol Garang" << true << true;
+    for (const char *screen : {"TransactionListScreen", "RecentTransferCard", "ReportsScreen"}) {
+      QTest::addRow("%s, long sender", screen) << screen << longName << "Bol Garang" << false << true;
+      QTest::addRow("%s, long recipient", screen) << screen << "Achol Deng" << longName << true << false;
+      QTest::addRow("%s, both long", screen) << screen << longName << longName << false << false;
+      QTest::addRow("%s, both short", screen) << screen << "Achol Deng"
+                                              << "Bol Garang" << true << true;
+    }
   }
   void namesCutInTheirOwnShare() {
+    QFETCH(QString, screen);
     QFETCH(QString, sender);
     QFETCH(QString, recipient);
     QFETCH(bool, senderWhole);
     QFETCH(bool, recipientWhole);
+    const Json transfer = {
+        {"id", "t1"},        {"txId", "TX1"},       {"senderName", sender.toStdString()}, {"recipientName", recipient.toStdString()},
+        {"amount", 2720000}, {"status", "PENDING"}, {"createdAt", "2026-03-18T07:00:00Z"}};
     FakeBackend backend;
-    backend.onData("GET", "/transactions",
-                   {{"transactions", Json::array({{{"id", "t1"},
-                                                   {"txId", "TX1"},
-                                                   {"senderName", sender.toStdString()},
-                                                   {"recipientName", recipient.toStdString()},
-                                                   {"amount", 2720000},
-                                                   {"status", "PENDING"}}})},
-                    {"pages", 1}});
+    backend.onData("GET", "/transactions", {{"transactions", Json::array({transfer})}, {"pages", 1}});
+    backend.onData("GET", "/reports/daily", {{"summary", {{"total", 1}}}, {"transactions", Json::array({transfer})}});
+    backend.onData("GET", "/branches", Json::array());
     SignedIn s(backend, userJson("MANAGER", "b1"));
     QVERIFY(s.ready());
     PageHost host;
-    QVERIFY(host.open(s.t.container, "TransactionListScreen", {{"view", "sending"}}));
-    QQuickItem *from = host.waitFor("transferSender");
+    QVariantMap props;
+    if (screen == "TransactionListScreen") props = {{"view", "sending"}};
+    // the dashboard's Recent Transactions row, as RoleDashboardState hands it
+    if (screen == "RecentTransferCard") props = {{"transfer", RoleDashboardState::transferCardOf(Transaction::fromJson(transfer))}};
+    QVERIFY(host.open(s.t.container, screen, props));
+    QQuickItem *from = host.waitFor("transferSender", nullptr, 10000);
     QQuickItem *to = host.waitFor("transferRecipient");
     QQuickItem *names = host.waitFor("transferNames");
     QVERIFY(from && to && names);
