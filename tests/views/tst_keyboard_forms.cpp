@@ -6,6 +6,7 @@
 // writes its keys caused.
 #include "demo_session.h"
 #include "fake_backend.h"
+#include "formatters.h"
 #include "page_host.h"
 #include "router.h"
 
@@ -616,6 +617,50 @@ private Q_SLOTS:
     QVERIFY2(step(host, "type J", why), qPrintable(why));
     QTRY_VERIFY(!picker->property("chosen").toBool());
     QCOMPARE(picker->property("searchText").toString(), QStringLiteral("J"));
+    QVERIFY(host.quiet());
+  }
+
+  // The date picker by keys: the opening day has the keyboard, the arrows move it by a day or a
+  // week (held, a day a repeat; into earlier months; never past the last day offered), Return or
+  // Space picks it, and "OK" reports it.
+  void aDayIsPickedByKeys_data() {
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<int>("days");  // the day picked, counted from the opening day
+    QTest::newRow("Return on the opening day") << QStringList{"key Return"} << 0;
+    QTest::newRow("Left, Return") << QStringList{"key Left", "key Return"} << -1;
+    QTest::newRow("Up, Space") << QStringList{"key Up", "key Space"} << -7;
+    QTest::newRow("Left held") << QStringList{"hold Left", "key Return"} << -5;
+    QTest::newRow("weeks back into earlier months")
+        << QStringList{"key Up", "key Up", "key Up", "key Up", "key Up", "key Up", "key Down", "key Return"} << -35;
+    QTest::newRow("no day past the last") << QStringList{"key Right", "key Down", "key Return"} << 0;
+  }
+  void aDayIsPickedByKeys() {
+    QFETCH(QStringList, keys);
+    QFETCH(int, days);
+    RecordedDemo demo;
+    QVERIFY2(demo.start(QStringLiteral("u-manager")), qPrintable(demo.session.error));
+    PageHost host;
+    QVERIFY(host.open(demo.session.container(), QStringLiteral("TransactionListScreen")));
+    QString why;
+    for (const QString &s : QStringList{"wait fromDate", "tabTo fromDate", "key Return", "opened fromDate.picker.ok"})
+      QVERIFY2(step(host, s, why), qPrintable(s + ": " + why));
+    QObject *picker = host.page->findChild<QObject *>(QStringLiteral("fromDate.picker"));
+    QVERIFY(picker);
+    const QDate opening = picker->property("initialDate").toDateTime().date();
+    QCOMPARE(opening, picker->property("lastDate").toDateTime().date());  // nothing chosen: today, the last day offered
+    QVERIFY2(step(host, "focus fromDate.picker.day." + QString::number(opening.day()), why), qPrintable(why));
+    QVERIFY(host.win()->activeFocusItem()->property("visualFocus").toBool());  // opened by keys: its ring shows
+    for (const QString &s : keys) QVERIFY2(step(host, s, why), qPrintable(s + ": " + why));
+    const QDate expected = opening.addDays(days);
+    QTRY_COMPARE(picker->property("chosen").toDateTime().date(), expected);
+    QVERIFY2(step(host, "focus fromDate.picker.day." + QString::number(expected.day()), why), qPrintable(why));
+    // the month is one stop: Tab leaves it for the buttons, and Shift+Tab comes back to the day
+    for (const QString &s : QStringList{"key Tab", "focus fromDate.picker.cancel", "key Backtab",
+                                        "focus fromDate.picker.day." + QString::number(expected.day()), "key Tab", "key Tab",
+                                        "focus fromDate.picker.ok", "key Return", "absent fromDate.picker.ok"})
+      QVERIFY2(step(host, s, why), qPrintable(s + ": " + why));
+    QTRY_COMPARE(host.find(QStringLiteral("fromDate"))->property("text").toString(), formatDate(QDateTime(expected, QTime(0, 0))));
+    QVERIFY(demo.writes().empty());
     QVERIFY(host.quiet());
   }
 
