@@ -20,5 +20,7 @@ int main(int argc, char *argv[]) {
     uncaught::report(uncaught::describe(std::current_exception()), uncaught::stackTrace());
     return 1;
   }
-  return QGuiApplication::exec();
+  const int code = QGuiApplication::exec();
+  finishClient(container);
+  return code;
 }

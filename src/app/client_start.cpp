@@ -3,12 +3,16 @@
 #include "provider_container.h"
 #include "push_service.h"
 #include "qml_container.h"
+#include "session_activity.h"
 #include "session_wiring.h"
 #include "uncaught_error.h"
 
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QPointer>
 #include <QQuickStyle>
+#include <QTimer>
 
 std::unique_ptr<QQmlApplicationEngine> startClient(ProviderContainer &container) {
   QGuiApplication::setApplicationName(QStringLiteral("Kelda"));
@@ -28,4 +32,20 @@ std::unique_ptr<QQmlApplicationEngine> startClient(ProviderContainer &container)
   engine->load(QUrl(QStringLiteral("qrc:/Kelda/KeldaApp.qml")));
   if (engine->rootObjects().isEmpty()) return nullptr;
   return engine;
+}
+
+namespace {
+QCoro::Task<> flushThenQuit(SessionActivity &activity, QPointer<QEventLoop> loop) {
+  co_await activity.flush();
+  if (loop) loop->quit();
+}
+}  // namespace
+
+void finishClient(ProviderContainer &container, std::chrono::milliseconds bound) {
+  if (!container.exists(sessionActivityProvider)) return;
+  // the main loop has ended, so this loop nests in none; a store that does not answer is left
+  QEventLoop loop;
+  QTimer::singleShot(bound, &loop, &QEventLoop::quit);
+  QCoro::Task<> flush = flushThenQuit(container.read(sessionActivityProvider), &loop);
+  if (!flush.isReady()) loop.exec();
 }

@@ -4,6 +4,7 @@
 #include "router.h"
 #include "shell_rules.h"
 #include "shell_state.h"
+#include "stored_session.h"
 #include "test_container.h"
 
 #include <QtTest>
@@ -149,7 +150,7 @@ private Q_SLOTS:
     TestContainer t(backend.serverBase(), timing);
     backend.onData("GET", "/messages/unread-count", {{"count", 0}});
     backend.onData("POST", "/auth/logout", nlohmann::ordered_json::object());
-    t.store->values.insert("kelda_token", "tok");
+    storeSession(t, "tok");
     Json u = base("AGENT");
     u["branchName"] = "Wau Market";
     backend.onData("GET", "/auth/me", u);

@@ -2,6 +2,7 @@
 #include "chat_repository.h"
 #include "fake_backend.h"
 #include "session_wiring.h"
+#include "stored_session.h"
 #include "test_container.h"
 #include "unread_chat_notifier.h"
 
@@ -35,7 +36,7 @@ struct Counter {
   void replyCount(const Json &data) { backend.onData("GET", "/messages/unread-count", data); }
   void session(const QString &status) {
     if (status != "out") {
-      t->store->values.insert("kelda_token", "tok");
+      storeSession(*t, "tok");
       backend.onData("GET", "/auth/me", {{"id", "u1"}, {"name", "A"}, {"email", "a@x"}});
     }
     if (status == "locked") t->store->values.insert("kelda_biometric_enabled", "1");

@@ -2,6 +2,7 @@
 
 #include "auth_notifier.h"
 #include "demo_backend_process.h"
+#include "stored_session.h"
 #include "test_container.h"
 
 #include <QTest>
@@ -40,7 +41,7 @@ private:
     timing.splashDelay = std::chrono::milliseconds(1);
     timing.arrivalPoll = std::chrono::hours(1);
     t = std::make_unique<TestContainer>(through.isEmpty() ? QStringLiteral("http://127.0.0.1:%1").arg(port) : through, timing);
-    t->store->values.insert(QStringLiteral("kelda_token"), QStringLiteral("demo-token-") + userId);
+    storeSession(*t, QStringLiteral("demo-token-") + userId);
     auto &auth = t->container.read(authProvider);
     (void)QTest::qWaitFor([&] { return auth.state().status == AuthStatus::authenticated; }, 10000);
     if (auth.state().status != AuthStatus::authenticated) error = QStringLiteral("the demo session was not restored");

@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include "qml_module.h"
+#include "stored_session.h"
 
 namespace {
 using namespace std::chrono_literals;
@@ -59,7 +60,7 @@ private Q_SLOTS:
     timing.splashDelay = 300ms;
     timing.unreadPoll = 1h;
     t = std::make_unique<TestContainer>(backend.serverBase(), timing);
-    t->store->values.insert("kelda_token", "tok");
+    storeSession(*t, "tok");
     backend.onData("GET", "/auth/me", {{"id", "u1"}, {"name", "Ann"}, {"email", "a@x"}, {"role", "AGENT"}});
     backend.onData("GET", "/messages/unread-count", {{"count", 4}});
     backend.onData("GET", "/transactions", {{"transactions", Json::array()}, {"pages", 1}});

@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include "qml_module.h"
+#include "stored_session.h"
 
 namespace {
 using namespace std::chrono_literals;
@@ -63,7 +64,7 @@ private Q_SLOTS:
     timing.biometricCheck = 1h;
     TestContainer t(backend.serverBase(), timing);
     if (stored) {
-      t.store->values.insert("kelda_token", "tok");
+      storeSession(t, "tok");
       t.store->values.insert("kelda_biometric_enabled", "1");
     }
     QQmlEngine engine;

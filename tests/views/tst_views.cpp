@@ -25,6 +25,7 @@
 #include <memory>
 
 #include "qml_module.h"
+#include "stored_session.h"
 
 namespace {
 using namespace std::chrono_literals;
@@ -100,7 +101,7 @@ class TestViews : public QObject {
     Timing timing;
     timing.splashDelay = 30ms;
     s->t = std::make_unique<TestContainer>(serverBase, timing);
-    if (!userId.isEmpty()) s->t->store->values.insert("kelda_token", "demo-token-" + userId);
+    if (!userId.isEmpty()) storeSession(*s->t, "demo-token-" + userId);
     if (locked) s->t->store->values.insert("kelda_biometric_enabled", "1");
     if (qEnvironmentVariableIsSet("KELDA_VIEW_THEME"))
       s->t->store->values.insert("kelda_theme_mode", qEnvironmentVariable("KELDA_VIEW_THEME"));

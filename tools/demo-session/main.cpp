@@ -3,12 +3,14 @@
 // The demo backend's token for a user is "demo-token-" followed by the user's id.
 #include "keychain_store.h"
 #include "secure_storage_service.h"
+#include "session_activity.h"
 #include "uncaught_error.h"
 
 #include <qcoro/qcorotask.h>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QTimer>
 
 #include <cstdio>
@@ -18,7 +20,10 @@
 namespace {
 QCoro::Task<> store(SecureStorageService *storage, QString user, QString theme, int *rc) {
   try {
-    if (!user.isEmpty()) co_await storage->writeToken(QStringLiteral("demo-token-") + user);
+    if (!user.isEmpty()) {
+      co_await storage->writeToken(QStringLiteral("demo-token-") + user);
+      co_await SessionActivity::writeStored(*storage, QDateTime::currentDateTimeUtc());  // a session left just now
+    }
     if (!theme.isEmpty()) co_await storage->writeThemeMode(theme);
     *rc = 0;
   } catch (const std::exception &e) {

@@ -3,6 +3,7 @@
 #include "core_providers.h"
 #include "push_service.h"
 #include "secure_storage_service.h"
+#include "session_activity.h"
 #include "snack_bar_service.h"
 #include "uncaught_error.h"
 
@@ -70,6 +71,7 @@ QCoro::Task<> AuthNotifier::restoreSession() {
   const QCoro::Task<> splash = preciseDelay(m_container.read(appConfigProvider).timing.splashDelay);
   SecureStorageService &storage = m_container.read(secureStorageProvider);
   bool failed = false;
+  bool idle = false;
   try {
     const std::optional<QString> token = co_await storage.readToken();
     if (!self) co_return;
@@ -84,15 +86,27 @@ QCoro::Task<> AuthNotifier::restoreSession() {
     co_await splash;
     if (!self) co_return;
     const bool locked = co_await storage.readBiometricEnabled();
+    if (!self) co_return;
+    const std::optional<QDateTime> last = co_await SessionActivity::readStored(storage);
     // a sign-out (a 401, say) ended this session while we waited: sign nobody back in
     if (!self || session != m_session) co_return;
-    setState({locked ? AuthStatus::locked : AuthStatus::authenticated, std::move(user)});
-    uncaught::runGuarded(m_container.read(pushServiceProvider).onSignedIn());
-    Q_EMIT signedIn();
-    co_return;
+    // a client closed and started again is no activity: past the idle limit the session is over
+    if (!last || !withinIdleLimit(*last, m_container.read(clockProvider).now(), user, m_container.read(appConfigProvider).timing)) {
+      // the sign-out removes this user's transaction PIN, as an idle sign-out does; no state shows it
+      m_state.user = std::move(user);
+      idle = true;
+    } else {
+      m_container.read(sessionActivityProvider).resume(*last);
+      setState({locked ? AuthStatus::locked : AuthStatus::authenticated, std::move(user)});
+      uncaught::runGuarded(m_container.read(pushServiceProvider).onSignedIn());
+      Q_EMIT signedIn();
+      co_return;
+    }
   } catch (...) {
     failed = true;
   }
+  // dropped exactly as an idle sign-out drops a session
+  if (idle && self) co_await logout();
   if (!failed || !self || session != m_session) co_return;
   // no token may survive a failed restore, so the next start goes straight to sign-in
   std::exception_ptr clearError;
@@ -113,6 +127,7 @@ QCoro::Task<> AuthNotifier::signIn(LoginSuccess success) {
   co_await m_container.read(secureStorageProvider).writeToken(success.token);
   if (!self) co_return;
   ++m_session;
+  m_container.read(sessionActivityProvider).begin();
   setState({AuthStatus::authenticated, std::move(success.user)});
   uncaught::runGuarded(m_container.read(pushServiceProvider).onSignedIn());
   Q_EMIT signedIn();
@@ -186,6 +201,7 @@ QCoro::Task<> AuthNotifier::runLogout() {
   QPointer<AuthNotifier> self(this);
   m_loggingOut = true;
   ++m_session;
+  m_container.read(sessionActivityProvider).end();
   std::exception_ptr error;
   bool tokenKept = false;
   try {

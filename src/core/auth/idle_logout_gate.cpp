@@ -4,27 +4,15 @@
 #include "core_providers.h"
 #include "provider_container.h"
 #include "qml_container.h"
+#include "session_activity.h"
 #include "uncaught_error.h"
 
 #include <QEvent>
 #include <QMouseEvent>
 #include <QTabletEvent>
 
+#include <algorithm>
 #include <stdexcept>
-
-std::chrono::milliseconds idleLimitFor(const std::optional<AppUser> &user, const Timing &timing) {
-  if (!user) return timing.idleStrict;
-  switch (user->role) {
-  case AppRole::admin:
-  case AppRole::manager:
-  case AppRole::agent:
-    return timing.idleStaff;
-  case AppRole::superAdmin:
-  case AppRole::company:
-    break;
-  }
-  return timing.idleStrict;
-}
 
 IdleLogoutGateState::IdleLogoutGateState(QObject *parent) : QObject(parent) {
   m_idle.setSingleShot(true);
@@ -57,7 +45,7 @@ void IdleLogoutGateState::componentComplete() {
     if (m_lastStatus != AuthStatus::authenticated) {
       m_idle.stop();
     } else if (m_lifecycle != AppLifecycle::paused) {
-      resetTimer();
+      startTimer(false);
     }
   });
   resetTimer();
@@ -145,12 +133,18 @@ void IdleLogoutGateState::lifecycleChanged(AppLifecycle state) {
   }
 }
 
-void IdleLogoutGateState::resetTimer() {
+void IdleLogoutGateState::startTimer(bool activity) {
   m_idle.stop();
   ProviderContainer &c = container();
   const AuthState &session = c.read(authProvider).state();
   if (!session.signedIn()) return;
-  m_idle.start(idleLimitFor(session.user, c.read(appConfigProvider).timing));
+  SessionActivity &recorded = c.read(sessionActivityProvider);
+  if (activity) recorded.touch();
+  auto limit = idleLimitFor(session.user, c.read(appConfigProvider).timing);
+  // a restored session goes on from its last activity, not from the start of this run
+  if (const std::optional<QDateTime> last = recorded.last())
+    limit -= std::chrono::milliseconds(std::clamp<qint64>(last->msecsTo(c.read(clockProvider).now()), 0, limit.count()));
+  m_idle.start(limit);
 }
 
 void IdleLogoutGateState::onIdle() {

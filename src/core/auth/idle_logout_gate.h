@@ -3,6 +3,7 @@
 #include "app_config.h"
 #include "app_user.h"
 #include "auth_state.h"
+#include "session_activity.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,9 +19,6 @@ class ProviderContainer;
 
 // The application's life-cycle as the gate sees it.
 enum class AppLifecycle { resumed, inactive, hidden, paused, detached };
-
-// How long a signed-in user may leave the pointer and the keyboard alone.
-std::chrono::milliseconds idleLimitFor(const std::optional<AppUser> &user, const Timing &timing);
 
 // Signs the user out after a spell without pointer or key activity or a long stay in the background,
 // and hides the window's content while it is out of use. IdleLogoutGate.qml lays it out.
@@ -63,7 +61,9 @@ protected:
 
 private:
   ProviderContainer &container();
-  void resetTimer();
+  void resetTimer() { startTimer(true); }
+  // Arms the timer with what is left of the limit since the last activity, `activity` being one.
+  void startTimer(bool activity);
   void onIdle();
   void setCovered(bool covered);
   void followWindow();

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "qml_module.h"
+#include "stored_session.h"
 
 namespace {
 using namespace std::chrono_literals;
@@ -34,15 +35,16 @@ struct Gate {
   QWindow window;
   std::unique_ptr<IdleLogoutGateState> gate;
 
-  // A session is restored from a stored token, locked with the biometric switch on.
-  explicit Gate(Timing timing = {}, bool locked = false, bool stored = false) {
+  // A session is restored from a stored token whose last press was `idle` ago, locked with the
+  // biometric switch on.
+  explicit Gate(Timing timing = {}, bool locked = false, bool stored = false, std::chrono::milliseconds idle = 0ms) {
     timing.splashDelay = 1ms;
     timing.arrivalPoll = 1h;
     timing.unreadPoll = 1h;
     t = std::make_unique<TestContainer>(backend.serverBase(), timing);
     backend.onData("GET", "/transactions", {{"transactions", Json::array()}});
     if (locked || stored) {
-      t->store->values.insert("kelda_token", "tok");
+      holdSession(*t->store, "tok", t->clock->now().addMSecs(-idle.count()));
       if (locked) t->store->values.insert("kelda_biometric_enabled", "1");
       backend.onData("GET", "/auth/me", userWithRole(locked ? "MANAGER" : "AGENT"));
     }
@@ -146,6 +148,41 @@ private Q_SLOTS:
     QTRY_VERIFY(signedIn());
     QTRY_COMPARE(g.status(), AuthStatus::unauthenticated);
     QVERIFY(!g.gate->timerRunning());
+  }
+
+  // A restored session goes on from the last press before the client closed: with a minute of the
+  // teller's hour left, the timer has that minute, and the limit runs out with no press.
+  void restoredSessionGoesOnFromItsLastPress() {
+    {
+      Gate g({}, false, true, 59min);
+      QTRY_COMPARE(g.status(), AuthStatus::authenticated);
+      QVERIFY2(qAbs(g.gate->timerRemainingMs() - 60000) < 1000, qPrintable(QString::number(g.gate->timerRemainingMs())));
+    }
+    Gate g({}, false, true, 1h - 300ms);
+    QTRY_COMPARE(g.status(), AuthStatus::authenticated);
+    QTRY_COMPARE(g.status(), AuthStatus::unauthenticated);
+  }
+
+  // Presses are stored with the session at most once a minute, and not after it has ended.
+  void pressesAreStoredOnceAMinute() {
+    Gate g;
+    g.signIn("AGENT");
+    const auto writes = [&] { return g.t->store->log.count("write kelda_last_activity"); };
+    QCOMPARE(writes(), 1);
+    for (int second = 1; second < 60; ++second) {
+      g.t->clock->advance(1s);
+      QTest::keyClick(&g.window, Qt::Key_A);
+    }
+    QCOMPARE(writes(), 1);
+    g.t->clock->advance(1s);
+    mouse(g.window, QEvent::MouseButtonPress, Qt::LeftButton);
+    QCOMPARE(writes(), 2);
+    QCOMPARE(g.t->store->values.value("kelda_last_activity"), QString::number(g.t->clock->now().toMSecsSinceEpoch()));
+    run(g.auth().logout());
+    g.t->clock->advance(2min);
+    QTest::keyClick(&g.window, Qt::Key_A);
+    QCOMPARE(writes(), 2);
+    QVERIFY(!g.t->store->values.contains("kelda_last_activity"));
   }
 
   // Which pointer events restart the timer.

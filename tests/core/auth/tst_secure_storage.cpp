@@ -45,17 +45,18 @@ private Q_SLOTS:
 
   void clearRemovesOnlyTheSessionAndThatUsersPin() {
     for (const char *k : {"kelda_token", "kelda_user_cache", "kelda_biometric_enabled", "kelda_theme_mode", "kelda_saved_printer",
-                          "kelda_recent_send_u1", "kelda_guide_seen_u1", "kelda_txn_pin_u1", "kelda_txn_pin_u2"})
+                          "kelda_recent_send_u1", "kelda_guide_seen_u1", "kelda_txn_pin_u1", "kelda_txn_pin_u2", "kelda_last_activity"})
       store->values.insert(k, "v");
     run(storage->clear());
     QVERIFY(store->values.contains("kelda_txn_pin_u1"));
     QVERIFY(!store->values.contains("kelda_token"));
     QVERIFY(!store->values.contains("kelda_user_cache"));
     QVERIFY(!store->values.contains("kelda_biometric_enabled"));
+    QVERIFY(!store->values.contains("kelda_last_activity"));
     store->log.clear();
     run(storage->clear(QStringLiteral("u1")));
-    QCOMPARE(store->log,
-             QStringList({"remove kelda_token", "remove kelda_user_cache", "remove kelda_biometric_enabled", "remove kelda_txn_pin_u1"}));
+    QCOMPARE(store->log, QStringList({"remove kelda_token", "remove kelda_user_cache", "remove kelda_biometric_enabled",
+                                      "remove kelda_txn_pin_u1", "remove kelda_last_activity"}));
     QCOMPARE(store->values.keys(),
              QStringList({"kelda_guide_seen_u1", "kelda_recent_send_u1", "kelda_saved_printer", "kelda_theme_mode", "kelda_txn_pin_u2"}));
   }

@@ -1,15 +1,19 @@
 #include "arrival_poller.h"
 #include "auth_notifier.h"
 #include "biometric_service.h"
+#include "client_start.h"
 #include "fake_backend.h"
+#include "session_activity.h"
 #include "session_wiring.h"
 #include "snack_bar_service.h"
+#include "stored_session.h"
 #include "test_container.h"
 #include "unread_chat_notifier.h"
 
 #include <qcoro/qcorotimer.h>
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -28,6 +32,10 @@ public:
 Json userJson(const char *id, const char *name = "Ann", bool mustSetPin = false) {
   return {{"id", id}, {"name", name}, {"email", std::string(id) + "@x"}, {"role", "MANAGER"}, {"mustSetPin", mustSetPin}};
 }
+
+// What a sign-out removes from the store, in order.
+const QStringList idleSignOutRemoves{"remove kelda_token", "remove kelda_user_cache", "remove kelda_biometric_enabled",
+                                     "remove kelda_txn_pin_u1", "remove kelda_last_activity"};
 
 QCoro::Task<> swallow(QCoro::Task<Json> task, int *done) {
   try {
@@ -65,7 +73,7 @@ struct Session {
 
   // Restores user u1 from a stored token.
   void signedIn(bool locked = false) {
-    store->values.insert("kelda_token", "tok-u1");
+    holdSession(*store, "tok-u1", t->clock->now());
     if (locked) store->values.insert("kelda_biometric_enabled", "1");
     backend.onData("GET", "/auth/me", userJson("u1"));
     const AuthStatus want = locked ? AuthStatus::locked : AuthStatus::authenticated;
@@ -113,7 +121,7 @@ private Q_SLOTS:
     QFETCH(bool, polling);
     const auto splash = 300ms;
     Session s(splash, reply == "unreachable" ? closedPortBase() : QString());
-    if (stored.startsWith("token")) s.store->values.insert("kelda_token", "tok");
+    if (stored.startsWith("token")) holdSession(*s.store, "tok", s.t->clock->now());
     if (stored.endsWith("switch")) s.store->values.insert("kelda_biometric_enabled", "1");
     s.store->values.insert("kelda_user_cache", "x");
     s.store->values.insert("kelda_txn_pin_u1", "1234");
@@ -140,9 +148,104 @@ private Q_SLOTS:
     if (stored.isEmpty()) QCOMPARE(s.backend.count(), 0);
   }
 
+  // A client closed and started again later: its session is restored only while the last press is
+  // within the role's idle limit; past it, it is dropped as an idle sign-out drops it.
+  void restoreWithinTheIdleLimit_data() {
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<QString>("activity");  // minutes before the start, or what the entry holds
+    QTest::addColumn<bool>("restored");
+    QTest::newRow("teller, 59 minutes") << "AGENT" << false << "59" << true;
+    QTest::newRow("teller, 61 minutes") << "AGENT" << false << "61" << false;
+    QTest::newRow("teller, days") << "AGENT" << false << "4320" << false;
+    QTest::newRow("locked manager, 61 minutes") << "MANAGER" << true << "61" << false;
+    QTest::newRow("shop, 4 minutes") << "COMPANY" << false << "4" << true;
+    QTest::newRow("shop, 6 minutes") << "COMPANY" << false << "6" << false;
+    QTest::newRow("platform administrator, 6 minutes") << "SUPER_ADMIN" << false << "6" << false;
+    QTest::newRow("no activity stored") << "AGENT" << false << "none" << false;
+    QTest::newRow("an unreadable entry") << "AGENT" << false << "yesterday" << false;
+    QTest::newRow("after the start: the clock was turned back") << "AGENT" << false << "-30" << false;
+  }
+  void restoreWithinTheIdleLimit() {
+    QFETCH(QString, role);
+    QFETCH(bool, locked);
+    QFETCH(QString, activity);
+    QFETCH(bool, restored);
+    Session s;
+    const QDateTime now = s.t->clock->now();
+    bool minutes = false;
+    const int ago = activity.toInt(&minutes);
+    holdSession(*s.store, "tok", now.addSecs(-60 * ago));
+    if (!minutes) s.store->values.insert("kelda_last_activity", activity);
+    if (activity == "none") s.store->values.remove("kelda_last_activity");
+    if (locked) s.store->values.insert("kelda_biometric_enabled", "1");
+    s.store->values.insert("kelda_txn_pin_u1", "1234");
+    s.store->values.insert("kelda_txn_pin_u2", "9999");
+    Json user = userJson("u1");
+    user["role"] = role.toStdString();
+    s.backend.onData("GET", "/auth/me", user);
+    QTRY_VERIFY(s.status() != AuthStatus::unknown);
+    const AuthStatus want = !restored ? AuthStatus::unauthenticated : locked ? AuthStatus::locked : AuthStatus::authenticated;
+    QCOMPARE(authStatusName(s.status()), authStatusName(want));
+    QCOMPARE(s.polling(), restored);
+    QCOMPARE(s.store->log.filter(QRegularExpression("^remove ")), restored ? QStringList() : idleSignOutRemoves);
+    QCOMPARE(s.store->values.contains("kelda_token"), restored);
+    QVERIFY(s.store->values.contains("kelda_txn_pin_u2"));
+    QCOMPARE(s.c().read(sessionActivityProvider).last(), restored ? std::optional(now.addSecs(-60 * ago)) : std::nullopt);
+  }
+
+  // The last press is stored at sign-in and then at most once a minute; closing the client stores
+  // the last press, not the time of closing, so the next start measures from the press.
+  void closingIsNoActivity() {
+    Session s;
+    s.signedOut();
+    const std::string ok = R"({"token":"t9","user":)" + userJson("u1").dump() + "}";
+    s.backend.onJson("POST", "/auth/login", 200, {{"success", true}, {"data", Json::parse(ok)}});
+    run(s.auth().login("a@x", "pw", "business"));
+    const QDateTime signedInAt = s.t->clock->now();
+    const auto stored = [&] { return QDateTime::fromMSecsSinceEpoch(s.store->values.value("kelda_last_activity").toLongLong(), Qt::UTC); };
+    const auto writes = [&] { return s.store->log.count("write kelda_last_activity"); };
+    QCOMPARE(stored(), signedInAt);
+    SessionActivity &activity = s.c().read(sessionActivityProvider);
+    s.t->clock->advance(30s);
+    activity.touch();
+    QCOMPARE(writes(), 1);
+    s.t->clock->advance(31s);
+    activity.touch();
+    QCOMPARE(writes(), 2);
+    QCOMPARE(stored(), signedInAt.addSecs(61));
+    s.t->clock->advance(10s);
+    activity.touch();
+    const QDateTime lastPress = s.t->clock->now();
+    QCOMPARE(writes(), 2);
+    s.t->clock->advance(30min);
+    finishClient(s.c());
+    QCOMPARE(stored(), lastPress);
+    finishClient(s.c());
+    QCOMPARE(writes(), 3);
+
+    // started again: within the manager's hour of the last press, and past it
+    for (const auto &[after, restored] : {std::pair{59min, true}, std::pair{61min, false}}) {
+      Session next;
+      next.store->values = s.store->values;
+      next.t->clock->set(lastPress.addMSecs(std::chrono::milliseconds(after).count()));
+      next.backend.onData("GET", "/auth/me", userJson("u1"));
+      QTRY_VERIFY(next.status() != AuthStatus::unknown);
+      QCOMPARE(next.status(), restored ? AuthStatus::authenticated : AuthStatus::unauthenticated);
+    }
+
+    // signed out: the entry goes, and nothing more is stored
+    run(s.auth().logout());
+    QVERIFY(!s.store->values.contains("kelda_last_activity"));
+    s.t->clock->advance(2min);
+    activity.touch();
+    finishClient(s.c());
+    QVERIFY(!s.store->values.contains("kelda_last_activity"));
+  }
+
   void slowUserKeepsTheSplash() {
     Session s(50ms);
-    s.store->values.insert("kelda_token", "tok");
+    holdSession(*s.store, "tok", s.t->clock->now());
     s.backend.on("GET", "/auth/me", FakeBackend::json(200, {{"success", true}, {"data", userJson("u1")}}, 700));
     QTRY_COMPARE_WITH_TIMEOUT(s.status(), AuthStatus::authenticated, 5000);
     QVERIFY(s.clock.elapsed() >= 700);
@@ -151,7 +254,7 @@ private Q_SLOTS:
   // The 401 signs out at once; the restore's own late failure signs nobody in and clears nothing more.
   void unauthorizedDuringRestore() {
     Session s(1500ms);
-    s.store->values.insert("kelda_token", "tok");
+    holdSession(*s.store, "tok", s.t->clock->now());
     s.backend.onJson("GET", "/auth/me", 401, {{"success", false}, {"message", "expired"}});
     QSignalSpy changes(&s.auth(), &AuthNotifier::stateChanged);
     QTRY_COMPARE(s.status(), AuthStatus::unauthenticated);
@@ -253,8 +356,7 @@ private Q_SLOTS:
     s.store->log.clear();
     run(s.auth().logout());
     QCOMPARE(events, QStringList({"unauthenticated poller:off token:no pin:no counter:yes", "invalidated unreadChatCountProvider"}));
-    QCOMPARE(s.store->log,
-             QStringList({"remove kelda_token", "remove kelda_user_cache", "remove kelda_biometric_enabled", "remove kelda_txn_pin_u1"}));
+    QCOMPARE(s.store->log, idleSignOutRemoves);
     QVERIFY(s.store->values.contains("kelda_txn_pin_u2"));
     QVERIFY(!s.auth().state().user);
   }

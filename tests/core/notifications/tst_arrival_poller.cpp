@@ -4,6 +4,7 @@
 #include "fake_backend.h"
 #include "log_capture.h"
 #include "session_wiring.h"
+#include "stored_session.h"
 #include "test_container.h"
 
 #include <QtTest>
@@ -183,7 +184,7 @@ private Q_SLOTS:
 
   void aLockedSessionIsNotPolled() {
     Arrivals a;
-    a.t->store->values.insert("kelda_token", "tok");
+    storeSession(*a.t, "tok");
     a.t->store->values.insert("kelda_biometric_enabled", "1");
     a.setScript({"a"});
     QTRY_COMPARE(a.auth().state().status, AuthStatus::locked);

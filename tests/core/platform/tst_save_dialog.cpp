@@ -2,6 +2,7 @@
 #include "fake_backend.h"
 #include "page_host.h"
 #include "snack_bar_service.h"
+#include "stored_session.h"
 #include "temporary_home.h"
 #include "test_container.h"
 
@@ -191,7 +192,7 @@ private Q_SLOTS:
     Timing timing;
     timing.splashDelay = std::chrono::milliseconds(1);
     TestContainer t(backend.serverBase(), timing);
-    t.store->values.insert("kelda_token", "tok");
+    storeSession(t, "tok");
     AuthNotifier &auth = t.container.read(authProvider);
     QTRY_VERIFY(auth.state().signedIn());
     PageHost host;

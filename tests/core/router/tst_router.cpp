@@ -1,6 +1,7 @@
 #include "auth_notifier.h"
 #include "fake_backend.h"
 #include "router.h"
+#include "stored_session.h"
 #include "test_container.h"
 
 #include <QtTest>
@@ -21,7 +22,7 @@ struct Routed {
   Router &router() { return t->container.read(routerProvider); }
   AuthNotifier &auth() { return t->container.read(authProvider); }
   void signIn(Json user) {
-    t->store->values.insert("kelda_token", "tok");
+    storeSession(*t, "tok");
     backend.onData("GET", "/auth/me", user);
     router();
     QTRY_VERIFY(auth().state().status == AuthStatus::authenticated);
@@ -209,7 +210,7 @@ private Q_SLOTS:
   void lockedGoesToTheLock() {
     Routed r;
     r.t->store->values.insert("kelda_biometric_enabled", "1");
-    r.t->store->values.insert("kelda_token", "tok");
+    storeSession(*r.t, "tok");
     r.backend.onData("GET", "/auth/me", user("AGENT"));
     QTRY_COMPARE(r.router().location(), QStringLiteral("/biometric-lock"));
     r.router().go("/chat");

@@ -6,6 +6,7 @@
 #include "image_picker.h"
 #include "router.h"
 #include "snack_bar_service.h"
+#include "stored_session.h"
 #include "test_container.h"
 
 #include <QtTest>
@@ -39,7 +40,7 @@ struct AuthScreens {
 
   // A stored token and "/auth/me" answering with the user: the restore signs in.
   void signIn(const nlohmann::ordered_json &user) {
-    t->store->values.insert("kelda_token", "tok");
+    storeSession(*t, "tok");
     backend.onData("GET", "/auth/me", user);
     router();
     QTRY_VERIFY(auth().state().status == AuthStatus::authenticated);

@@ -1,6 +1,7 @@
 #include "auth_screens_fixture.h"
 #include "change_password_screen_state.h"
 #include "set_pin_screen_state.h"
+#include "stored_session.h"
 
 #include <atomic>
 
@@ -199,7 +200,7 @@ private Q_SLOTS:
       flags->second = false;
       return FakeBackend::data(Json::object());
     });
-    a.t->store->values.insert("kelda_token", "tok");
+    storeSession(*a.t, "tok");
     a.router().go(QStringLiteral("/settings"));
     QTRY_COMPARE(a.router().location(), QStringLiteral("/change-password"));
 
@@ -242,7 +243,7 @@ private Q_SLOTS:
       *held = false;
       return FakeBackend::json(200, {{"success", true}, {"data", nullptr}}, 100);
     });
-    a.t->store->values.insert("kelda_token", "tok");
+    storeSession(*a.t, "tok");
     a.router().go(QStringLiteral("/dashboard"));
     QTRY_COMPARE(a.router().location(), QStringLiteral("/change-password"));
     auto s = a.make<ChangePasswordScreenState>();

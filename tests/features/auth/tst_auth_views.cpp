@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include "qml_module.h"
+#include "stored_session.h"
 
 using OJson = nlohmann::ordered_json;
 
@@ -176,7 +177,7 @@ private Q_SLOTS:
   }
 
   void lockScreenFailsByItself() {
-    tc->store->values.insert("kelda_token", "tok");
+    storeSession(*tc, "tok");
     tc->store->values.insert("kelda_biometric_enabled", "1");
     QTRY_COMPARE(auth().state().status, AuthStatus::locked);
     QVERIFY(open(QStringLiteral("BiometricLockScreen")));

@@ -2,6 +2,7 @@
 #include "biometric_lock_screen_state.h"
 #include "fake_backend.h"
 #include "router.h"
+#include "stored_session.h"
 #include "test_container.h"
 
 #include <QSignalSpy>
@@ -39,7 +40,7 @@ private Q_SLOTS:
   }
 
   void headingNamesTheLockedUser() {
-    tc->store->values.insert("kelda_token", "tok");
+    storeSession(*tc, "tok");
     tc->store->values.insert("kelda_biometric_enabled", "1");
     auto s = page();
     QCOMPARE(s->heading(), QStringLiteral("Zarvo Locked"));  // still restoring: nobody yet
@@ -50,7 +51,7 @@ private Q_SLOTS:
   }
 
   void everyAttemptFails() {
-    tc->store->values.insert("kelda_token", "tok");
+    storeSession(*tc, "tok");
     tc->store->values.insert("kelda_biometric_enabled", "1");
     QTRY_COMPARE(auth().state().status, AuthStatus::locked);
     auto s = page();
@@ -73,7 +74,7 @@ private Q_SLOTS:
   }
 
   void signingOutLeadsToSignIn() {
-    tc->store->values.insert("kelda_token", "tok");
+    storeSession(*tc, "tok");
     tc->store->values.insert("kelda_biometric_enabled", "1");
     tc->store->values.insert("kelda_txn_pin_u1", "1234");
     Router &router = tc->container.read(routerProvider);

@@ -2,6 +2,7 @@
 
 #include "auth_notifier.h"
 #include "fake_backend.h"
+#include "stored_session.h"
 #include "test_container.h"
 
 #include <QtTest>
@@ -13,7 +14,7 @@
 struct SignedIn {
   explicit SignedIn(FakeBackend &backend, const Json &user, Timing timing = shortTiming()) : t(backend.serverBase(), timing) {
     backend.onData("GET", "/auth/me", user);
-    run(t.storage().writeToken(QStringLiteral("demo-token")));
+    storeSession(t, QStringLiteral("demo-token"));
     t.container.read(authProvider);
   }
   // Waits until the restore has signed the user in.

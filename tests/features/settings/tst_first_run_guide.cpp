@@ -1,6 +1,7 @@
 #include "../auth/auth_screens_fixture.h"
 #include "first_run_guide.h"
 #include "getting_started_screen_state.h"
+#include "stored_session.h"
 
 using Json = nlohmann::ordered_json;
 
@@ -14,7 +15,7 @@ Json userWith(const char *id, const char *role) {
 
 // A stored session for the user, restored with the guide rule running as in the application.
 void startSignedIn(AuthScreens &a, const Json &user) {
-  a.t->store->values.insert("kelda_token", "tok");
+  storeSession(*a.t, "tok");
   a.backend.onData("GET", "/auth/me", user);
   a.container().read(firstRunGuideProvider);
   QTRY_VERIFY(a.auth().state().signedIn());

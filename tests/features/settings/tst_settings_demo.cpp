@@ -8,6 +8,7 @@
 #include "settings_screen_state.h"
 #include "shell_state.h"
 #include "snack_bar_service.h"
+#include "stored_session.h"
 #include "test_container.h"
 
 #include <QTemporaryDir>
@@ -47,7 +48,7 @@ private Q_SLOTS:
     auto picker = std::make_unique<FakeImagePicker>();
     picker->next = file;
     t.container.override(imagePickerProvider, std::unique_ptr<ImagePicker>(std::move(picker)));
-    t.store->values.insert("kelda_token", "demo-token-" + userId);
+    storeSession(t, "demo-token-" + userId);
     AuthNotifier &auth = t.container.read(authProvider);
     QTRY_VERIFY_WITH_TIMEOUT(auth.state().signedIn(), 10000);
 
