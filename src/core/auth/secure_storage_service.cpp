@@ -2,7 +2,6 @@
 
 #include "json.h"
 #include "keychain_store.h"
-#include "session_activity.h"
 
 #include <QRandomGenerator>
 #include <QStringList>
@@ -64,7 +63,7 @@ QCoro::Task<> SecureStorageService::clear(std::optional<QString> userId) {
   std::exception_ptr other;
   QStringList rest{key(userCacheKey), key(biometricKey)};
   if (userId) rest << transactionPinKey(*userId);
-  rest << QString::fromLatin1(SessionActivity::storedKey);  // the session's last activity
+  rest << key(lastActivityKey);
   for (const QString &k : rest) {
     try {
       co_await m_store->remove(k);

@@ -28,6 +28,8 @@ public:
   static constexpr const char *themeModeKey = "kelda_theme_mode";
   static constexpr const char *deviceIdKey = "kelda_device_id";
   static constexpr const char *savedPrinterKey = "kelda_saved_printer";
+  // when the session's user last pressed or typed (SessionActivity); goes with the session
+  static constexpr const char *lastActivityKey = "kelda_last_activity";
   static QString transactionPinKey(const QString &userId) { return QStringLiteral("kelda_txn_pin_") + userId; }
   static QString recentSendKey(const QString &userId) { return QStringLiteral("kelda_recent_send_") + userId; }
   static QString guideSeenKey(const QString &userId) { return QStringLiteral("kelda_guide_seen_") + userId; }

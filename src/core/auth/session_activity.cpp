@@ -31,7 +31,7 @@ bool withinIdleLimit(const QDateTime &last, const QDateTime &now, const std::opt
 }
 
 QCoro::Task<std::optional<QDateTime>> SessionActivity::readStored(SecureStorageService &storage) {
-  const std::optional<QString> text = co_await storage.store().read(QString::fromLatin1(storedKey));
+  const std::optional<QString> text = co_await storage.store().read(QString::fromLatin1(SecureStorageService::lastActivityKey));
   bool ok = false;
   const qint64 ms = text ? text->toLongLong(&ok) : 0;
   if (!ok) co_return std::nullopt;
@@ -39,7 +39,7 @@ QCoro::Task<std::optional<QDateTime>> SessionActivity::readStored(SecureStorageS
 }
 
 QCoro::Task<> SessionActivity::writeStored(SecureStorageService &storage, QDateTime at) {
-  co_await storage.store().write(QString::fromLatin1(storedKey), QString::number(at.toMSecsSinceEpoch()));
+  co_await storage.store().write(QString::fromLatin1(SecureStorageService::lastActivityKey), QString::number(at.toMSecsSinceEpoch()));
 }
 
 void SessionActivity::begin() {

@@ -29,9 +29,7 @@ class SessionActivity : public QObject {
   Q_OBJECT
 public:
   static constexpr std::chrono::seconds storedEvery{60};
-  // The secure store's entry: milliseconds since 1970 UTC; the sign-out removes it with the token.
-  static constexpr const char *storedKey = "kelda_last_activity";
-  // None when missing or unreadable.
+  // The secure store's entry holds milliseconds since 1970 UTC. None when missing or unreadable.
   static QCoro::Task<std::optional<QDateTime>> readStored(SecureStorageService &storage);
   static QCoro::Task<> writeStored(SecureStorageService &storage, QDateTime at);
 
