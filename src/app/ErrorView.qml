@@ -17,7 +17,7 @@ Rectangle {
             text: "\ue000" // Material "error"
             font.family: "Material Icons"
             font.pixelSize: 40
-            color: "#F44336"
+            color: "#F44336" // an icon
         }
         Text {
             Layout.fillWidth: true

@@ -24,7 +24,7 @@ ItemDelegate {
             Layout.fillWidth: true
             text: row.label
             textFormat: Text.PlainText
-            color: row.tint
+            color: Theme.ink(row.tint)
             font.pixelSize: 15
             elide: Text.ElideRight
         }

@@ -59,7 +59,7 @@ Rectangle {
                     textFormat: Text.PlainText
                     font.bold: true
                     font.pixelSize: 18
-                    color: Theme.brand
+                    color: Theme.ink(Theme.brand)
                 }
             }
 
@@ -162,7 +162,7 @@ Rectangle {
                         elide: Text.ElideRight
                         font.pixelSize: 14
                         font.weight: entry.active ? Font.DemiBold : Font.Normal
-                        color: entry.active ? Theme.brand : Theme.text
+                        color: entry.active ? Theme.ink(Theme.brand) : Theme.text
                     }
                     Rectangle {
                         visible: entry.row.badge > 0

@@ -36,7 +36,7 @@ Rectangle {
             textFormat: Text.PlainText
             font.pixelSize: 13
             font.weight: Font.DemiBold
-            color: bar.shell && !bar.shell.online ? Theme.grey : Theme.green
+            color: bar.shell && !bar.shell.online ? Theme.ink(Theme.grey) : Theme.ink(Theme.green)
         }
         Item { Layout.fillWidth: true }
 
@@ -95,7 +95,7 @@ Rectangle {
                         textFormat: Text.PlainText
                         font.pixelSize: 11
                         font.weight: Font.DemiBold
-                        color: bar.shell ? bar.shell.roleColour : Theme.text
+                        color: bar.shell ? Theme.ink(bar.shell.roleColour) : Theme.text
                     }
                 }
                 Icon { name: "arrow_drop_down"; size: 22; color: Theme.textSecondary }
@@ -117,7 +117,7 @@ Rectangle {
                     contentItem: Label {
                         text: signOut.text
                         textFormat: Text.PlainText
-                        color: Theme.red
+                        color: Theme.ink(Theme.red)
                         leftPadding: 0
                         verticalAlignment: Text.AlignVCenter
                     }

@@ -37,7 +37,7 @@ BottomSheet {
         visible: text.length > 0
         text: sheet.sheetState.notice
         textFormat: Text.PlainText
-        color: Theme.amber
+        color: Theme.ink(Theme.amber)
         wrapMode: Text.Wrap
     }
 
@@ -52,7 +52,7 @@ BottomSheet {
         visible: sheet.sheetState.showError
         text: sheet.sheetState.error
         textFormat: Text.PlainText
-        color: Theme.red
+        color: Theme.ink(Theme.red)
         wrapMode: Text.Wrap
     }
 

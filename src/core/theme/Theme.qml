@@ -39,15 +39,17 @@ QtObject {
     // the highest of the surface containers: others' chat bubbles
     property color surfaceContainerHighest: dark ? "#334155" : "#E2E8F0"
     property color fieldBorder: dark ? "#475569" : "#94A3B8"
-    property color error: dark ? "#F87171" : "#DC2626"
+    property color error: dark ? "#F87171" : "#B91C1C"
     property color errorPanel: dark ? "#3B1A1A" : "#FEF2F2"
     property color errorPanelBorder: dark ? "#7F1D1D" : "#FCA5A5"
-    property color success: dark ? "#4ADE80" : "#16A34A"
-    property color warning: dark ? "#FBBF24" : "#D97706"
+    property color success: dark ? "#4ADE80" : "#15803D"
+    property color warning: dark ? "#FBBF24" : "#B45309"
     property color indigo: dark ? "#818CF8" : "#4F46E5"
     property color snackBar: dark ? "#E2E8F0" : "#1E293B"
     property color snackBarText: dark ? "#0F172A" : "#F8FAFC"
     property color scrim: Qt.rgba(0, 0, 0, 0.5)
+    // a large negative figure on a red tile (3:1 on solid(red))
+    readonly property color negativeOnTile: "#FECACA"
 
     Behavior on primary { ColorAnimation { duration: theme.animationMs } }
     Behavior on primaryText { ColorAnimation { duration: theme.animationMs } }
@@ -70,6 +72,17 @@ QtObject {
     Behavior on indigo { ColorAnimation { duration: theme.animationMs } }
     Behavior on snackBar { ColorAnimation { duration: theme.animationMs } }
     Behavior on snackBarText { ColorAnimation { duration: theme.animationMs } }
+
+    // The shade of a tone (a status, a figure, a verdict) that text is drawn in: the tone itself
+    // where it reads (4.5:1), else the nearest shade of it that reads on the page, a card and the
+    // tone's own tints of up to 25 % over them. Tints, borders, dots and icons keep the tone.
+    function ink(tone: color): color {
+        return AppTheme.readable(tone, [theme.pageBackground, theme.card], 0.25, theme.dark)
+    }
+    // The shade of a tone that a filled button's white text reads on.
+    function solid(tone: color): color {
+        return AppTheme.readable(tone, [brandText], 0, false)
+    }
 
     // a colour at an opacity, for tints
     function alpha(c, a) {

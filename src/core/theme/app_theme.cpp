@@ -2,6 +2,7 @@
 
 #include "icon_font.h"
 #include "qml_container.h"
+#include "text_shade.h"
 #include "theme_mode_notifier.h"
 #include "uncaught_error.h"
 
@@ -28,4 +29,28 @@ void AppTheme::setThemeMode(const QString &mode) {
   const auto m = themeModeFromText(mode);
   if (!m || !m_notifier) return;
   uncaught::runGuarded(m_notifier->setThemeMode(*m));
+}
+
+QColor AppTheme::readable(const QColor &tone, const QVariantList &surfaces, double tint, bool lighter) const {
+  QString key = tone.name(QColor::HexArgb) + QString::number(tint) + QLatin1String(lighter ? "+" : "-");
+  QList<QColor> under;
+  for (const QVariant &v : surfaces) {
+    const QColor s = v.value<QColor>();
+    key += s.name(QColor::HexArgb);
+    under << s;
+  }
+  if (const auto found = m_shades.constFind(key); found != m_shades.cend()) return *found;
+  QList<QColor> all = under;
+  for (const QColor &s : under)
+    for (const double a : {0.10, 0.15, 0.20, 0.25}) {
+      if (a > tint) break;
+      QColor t = tone;
+      t.setAlphaF(float(a));
+      all << textshade::over(t, s);
+    }
+  const QColor shade = textshade::readableOn(tone, all, lighter ? textshade::Towards::white : textshade::Towards::black);
+  // a change of look asks for every step of the surfaces' colour animation once
+  if (m_shades.size() > 1024) m_shades.clear();
+  m_shades.insert(key, shade);
+  return shade;
 }

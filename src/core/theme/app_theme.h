@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QColor>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QString>
+#include <QVariantList>
 
 class ThemeModeNotifier;
 
@@ -25,6 +28,9 @@ public:
 
   // "system", "light" or "dark"; any other text changes nothing.
   Q_INVOKABLE void setThemeMode(const QString &mode);
+  // The shade of `tone` that text reads in (4.5:1) on each of `surfaces` and on the tone's own
+  // tints of up to `tint` over them (Theme.ink): lighter for dark surfaces, darker for light ones.
+  Q_INVOKABLE QColor readable(const QColor &tone, const QVariantList &surfaces, double tint, bool lighter) const;
 
 Q_SIGNALS:
   void modeChanged();
@@ -32,4 +38,5 @@ Q_SIGNALS:
 
 private:
   QPointer<ThemeModeNotifier> m_notifier;
+  mutable QHash<QString, QColor> m_shades;
 };

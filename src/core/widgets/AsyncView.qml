@@ -82,6 +82,6 @@ Item {
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
-        color: Theme.grey
+        color: Theme.ink(Theme.grey)
     }
 }

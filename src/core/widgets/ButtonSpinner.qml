@@ -12,7 +12,7 @@ Button {
     property bool allowed: true
     property bool outlined: false
     property color fill: Theme.brand
-    property color textColor: outlined ? fill : Theme.brandText
+    property color textColor: outlined ? Theme.ink(fill) : Theme.brandText
     // a Material icon name shown before the text
     property string iconName: ""
     // the text while busy ("Sending…"); empty: the spinner alone
@@ -81,7 +81,7 @@ Button {
         implicitHeight: 44
         radius: 8
         color: button.outlined ? "transparent"
-                               : (button.enabled || button.busy ? (button.down ? Qt.darker(button.fill, 1.15) : button.fill)
+                               : (button.enabled || button.busy ? (button.down ? Qt.darker(Theme.solid(button.fill), 1.15) : Theme.solid(button.fill))
                                                                 : Theme.alpha(button.fill, 0.4))
         border.width: button.outlined ? 1 : 0
         border.color: button.fill

@@ -164,7 +164,7 @@ Dialog {
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
-                    color: day.isChosen ? Theme.primaryText : (day.allowed ? Theme.text : Theme.grey)
+                    color: day.isChosen ? Theme.primaryText : (day.allowed ? Theme.text : Theme.ink(Theme.grey))
                 }
             }
         }

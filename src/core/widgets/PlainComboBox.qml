@@ -24,7 +24,7 @@ ComboBox {
         textFormat: Text.PlainText
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
-        color: box.enabled ? Theme.text : Theme.grey
+        color: box.enabled ? Theme.text : Theme.ink(Theme.grey)
     }
     delegate: ItemDelegate {
         id: option

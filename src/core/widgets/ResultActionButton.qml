@@ -11,7 +11,7 @@ Button {
     property bool busy: false
     property bool allowed: true
     property bool outlined: false
-    readonly property color ink: outlined ? Theme.brand : Theme.brandText
+    readonly property color ink: outlined ? Theme.ink(Theme.brand) : Theme.brandText
 
     enabled: allowed && !busy
     topPadding: 12

@@ -81,7 +81,7 @@ ColumnLayout {
         objectName: dropDown.objectName.length > 0 ? dropDown.objectName + ".input" : ""
         Layout.fillWidth: true
         placeholderText: dropDown.placeholderText
-        color: dropDown.chosen ? Theme.brand : Theme.text
+        color: dropDown.chosen ? Theme.ink(Theme.brand) : Theme.text
         font.weight: dropDown.chosen ? Font.DemiBold : Font.Normal
         rightPadding: clearButton.visible ? clearButton.width + 8 : 12
         onTextEdited: {

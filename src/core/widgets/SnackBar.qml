@@ -18,7 +18,7 @@ Item {
         height: label.implicitHeight + 28
         y: SnackBars.showing ? host.height - height - 16 : host.height + 8
         radius: 6
-        color: SnackBars.tone === "success" ? Theme.green : SnackBars.tone === "failure" ? Theme.error : Theme.snackBar
+        color: SnackBars.tone === "success" ? Theme.solid(Theme.green) : SnackBars.tone === "failure" ? Theme.solid(Theme.error) : Theme.snackBar
         opacity: SnackBars.showing ? 1 : 0
         visible: opacity > 0
 

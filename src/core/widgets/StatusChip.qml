@@ -18,7 +18,7 @@ Rectangle {
         anchors.centerIn: parent
         text: chip.label
         textFormat: Text.PlainText
-        color: chip.tone
+        color: Theme.ink(chip.tone)
         font.pixelSize: 12
         font.weight: Font.DemiBold
     }

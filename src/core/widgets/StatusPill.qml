@@ -20,7 +20,7 @@ Rectangle {
         anchors.horizontalCenterOffset: pill.dot ? 6 : 0
         text: pill.text
         textFormat: Text.PlainText
-        color: pill.tone
+        color: Theme.ink(pill.tone)
         font.pixelSize: 12
         font.weight: Font.DemiBold
     }

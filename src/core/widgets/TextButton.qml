@@ -11,7 +11,7 @@ Button {
         text: button.text
         textFormat: Text.PlainText
         font: button.font
-        color: button.enabled ? button.tint : Theme.grey
+        color: Theme.ink(button.enabled ? button.tint : Theme.grey)
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight

@@ -82,7 +82,7 @@ ListCard {
             contentItem: Row {
                 spacing: 6
                 Icon { name: "lock"; size: 18; color: Theme.red; anchors.verticalCenter: parent.verticalCenter }
-                Label { text: "Unlock"; color: Theme.red; anchors.verticalCenter: parent.verticalCenter }
+                Label { text: "Unlock"; color: Theme.ink(Theme.red); anchors.verticalCenter: parent.verticalCenter }
             }
             onClicked: card.unlock()
         }

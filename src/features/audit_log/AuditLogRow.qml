@@ -61,7 +61,7 @@ Item {
             text: row.when
             textFormat: Text.PlainText
             font.pixelSize: 11
-            color: Theme.grey
+            color: Theme.ink(Theme.grey)
         }
     }
 }

@@ -88,7 +88,7 @@ Rectangle {
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                color: Theme.amber
+                color: Theme.ink(Theme.amber)
             }
 
             TextButton {

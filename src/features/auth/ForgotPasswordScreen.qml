@@ -75,7 +75,7 @@ SecurityFormPage {
                 text: form.note
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: Theme.brand
+                color: Theme.ink(Theme.brand)
             }
         }
         SecretTextField {

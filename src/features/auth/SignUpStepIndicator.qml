@@ -40,7 +40,7 @@ RowLayout {
                     text: steps.labels[entry.index]
                     textFormat: Text.PlainText
                     font.pixelSize: 12
-                    color: entry.index <= steps.position ? steps.accent : Theme.grey
+                    color: Theme.ink(entry.index <= steps.position ? steps.accent : Theme.grey)
                 }
             }
             Rectangle {

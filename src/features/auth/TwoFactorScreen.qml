@@ -213,12 +213,12 @@ SecurityFormPage {
                     id: copyRow
                     anchors.centerIn: parent
                     spacing: 8
-                    Icon { name: "content_copy"; size: 18; color: copyAll.tint; anchors.verticalCenter: parent.verticalCenter }
+                    Icon { name: "content_copy"; size: 18; color: Theme.ink(copyAll.tint); anchors.verticalCenter: parent.verticalCenter }
                     Label {
                         text: copyAll.text
                         textFormat: Text.PlainText
                         font: copyAll.font
-                        color: copyAll.tint
+                        color: Theme.ink(copyAll.tint)
                         anchors.verticalCenter: parent.verticalCenter
                     }
                 }

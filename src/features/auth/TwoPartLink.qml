@@ -25,7 +25,7 @@ AbstractButton {
             textFormat: Text.PlainText
             font.bold: true
             font.underline: link.hovered
-            color: link.linkColor
+            color: Theme.ink(link.linkColor)
         }
     }
 }

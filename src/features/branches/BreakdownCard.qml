@@ -40,7 +40,7 @@ ListCard {
                         textFormat: Text.PlainText
                         font.pixelSize: 13
                         font.weight: Font.DemiBold
-                        color: Theme.red
+                        color: Theme.ink(Theme.red)
                     }
                 }
                 Label {

@@ -77,7 +77,7 @@ ColumnLayout {
                     textFormat: Text.PlainText
                     font.bold: true
                     font.pixelSize: 16
-                    color: closingBox.tone
+                    color: Theme.ink(closingBox.tone)
                 }
             }
             Label {

@@ -22,7 +22,7 @@ ListCard {
             text: card.expense.amountText || ""
             textFormat: Text.PlainText
             font.bold: true
-            color: Theme.red
+            color: Theme.ink(Theme.red)
         }
     }
     Label {

@@ -48,7 +48,7 @@ ListPage {
                 visible: screen.hasPhone
                 text: screen.phone
                 textFormat: Text.PlainText
-                color: Theme.grey
+                color: Theme.ink(Theme.grey)
             }
             SectionHeader { text: "Profile" }
             SecretTextField {
@@ -132,7 +132,7 @@ ListPage {
                         text: photoButton.text
                         textFormat: Text.PlainText
                         font: photoButton.font
-                        color: photoButton.enabled ? photoButton.tint : Theme.grey
+                        color: Theme.ink(photoButton.enabled ? photoButton.tint : Theme.grey)
                     }
                 }
             }
@@ -154,7 +154,7 @@ ListPage {
                 text: "No transfers or payments linked to this customer yet"
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: Theme.grey
+                color: Theme.ink(Theme.grey)
             }
             ColumnLayout {
                 Layout.fillWidth: true

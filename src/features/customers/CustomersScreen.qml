@@ -37,7 +37,7 @@ ListPage {
                 visible: screen.cards.count === 0
                 text: "No customers found"
                 textFormat: Text.PlainText
-                color: Theme.grey
+                color: Theme.ink(Theme.grey)
                 horizontalAlignment: Text.AlignHCenter
                 topPadding: 24
                 bottomPadding: 24

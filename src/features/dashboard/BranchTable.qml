@@ -180,7 +180,7 @@ ListCard {
                                 id: txColumn
                                 width: parent.width
                                 CellText { column: 2; text: branchRow.modelData.transactions }
-                                CellText { column: 2; text: branchRow.modelData.done; font.pixelSize: 11; color: "#16A34A" }
+                                CellText { column: 2; text: branchRow.modelData.done; font.pixelSize: 11; color: Theme.ink("#16A34A") }
                             }
                         }
                         Cell { column: 3; CellText { column: 3; text: branchRow.modelData.volume; font.bold: true } }
@@ -198,19 +198,19 @@ ListCard {
                                         objectName: "netFloatLine"
                                         column: 4
                                         text: modelData.text
-                                        color: modelData.negative ? Theme.red : "#2563EB"
+                                        color: modelData.negative ? Theme.ink(Theme.red) : Theme.ink("#2563EB")
                                     }
                                 }
                                 CellText {
                                     column: 4
                                     visible: branchRow.modelData.netFloat.length === 0
                                     text: "—"
-                                    color: Theme.grey
+                                    color: Theme.ink(Theme.grey)
                                 }
                             }
                         }
-                        Cell { column: 5; CellText { column: 5; text: branchRow.modelData.fees; color: "#16A34A" } }
-                        Cell { column: 6; CellText { column: 6; text: branchRow.modelData.commission; color: "#D97706" } }
+                        Cell { column: 5; CellText { column: 5; text: branchRow.modelData.fees; color: Theme.ink("#16A34A") } }
+                        Cell { column: 6; CellText { column: 6; text: branchRow.modelData.commission; color: Theme.ink("#D97706") } }
                         Cell {
                             column: 7
                             implicitHeight: openingColumn.implicitHeight
@@ -220,7 +220,7 @@ ListCard {
                                 width: parent.width
                                 Repeater {
                                     model: branchRow.modelData.opening
-                                    CellText { required property var modelData; column: 7; text: modelData; color: "#059669" }
+                                    CellText { required property var modelData; column: 7; text: modelData; color: Theme.ink("#059669") }
                                 }
                                 CellText {
                                     column: 7
@@ -228,7 +228,7 @@ ListCard {
                                     text: "Not set"
                                     font.pixelSize: 11
                                     font.italic: true
-                                    color: Theme.grey
+                                    color: Theme.ink(Theme.grey)
                                 }
                             }
                         }
@@ -259,10 +259,10 @@ ListCard {
                     Cell { column: 1; CellText { column: 1; text: table.total.agents || ""; font.bold: true } }
                     Cell { column: 2; CellText { column: 2; text: table.total.transactions || ""; font.bold: true } }
                     Cell { column: 3; CellText { column: 3; text: table.total.volume || ""; font.bold: true } }
-                    Cell { column: 4; CellText { column: 4; text: "—"; font.bold: true; color: Theme.grey } }
-                    Cell { column: 5; CellText { column: 5; text: table.total.fees || ""; font.bold: true; color: "#16A34A" } }
-                    Cell { column: 6; CellText { column: 6; text: table.total.commission || ""; font.bold: true; color: "#D97706" } }
-                    Cell { column: 7; CellText { column: 7; text: "—"; font.bold: true; color: Theme.grey } }
+                    Cell { column: 4; CellText { column: 4; text: "—"; font.bold: true; color: Theme.ink(Theme.grey) } }
+                    Cell { column: 5; CellText { column: 5; text: table.total.fees || ""; font.bold: true; color: Theme.ink("#16A34A") } }
+                    Cell { column: 6; CellText { column: 6; text: table.total.commission || ""; font.bold: true; color: Theme.ink("#D97706") } }
+                    Cell { column: 7; CellText { column: 7; text: "—"; font.bold: true; color: Theme.ink(Theme.grey) } }
                     Cell { column: 8 }
                 }
             }

@@ -127,7 +127,7 @@ ListPage {
                     objectName: "feesEmpty"
                     text: rowLoader.modelData.text
                     textFormat: Text.PlainText
-                    color: Theme.grey
+                    color: Theme.ink(Theme.grey)
                     horizontalAlignment: Text.AlignHCenter
                     topPadding: 24
                     bottomPadding: 24
@@ -190,7 +190,7 @@ ListPage {
                                 Layout.alignment: Qt.AlignRight
                                 visible: rowLoader.modelData.empty
                                 text: "—"
-                                color: Theme.grey
+                                color: Theme.ink(Theme.grey)
                             }
                         }
                     }

@@ -37,7 +37,7 @@ ListCard {
                 width: 260
                 height: tileColumn.implicitHeight + 28
                 radius: 14
-                color: tone
+                color: Theme.solid(tone)
                 ColumnLayout {
                     id: tileColumn
                     anchors.left: parent.left
@@ -66,7 +66,7 @@ ListCard {
                         elide: Text.ElideRight
                         font.pixelSize: 22
                         font.bold: true
-                        color: entry.modelData.negative ? "#FECACA" : "white"
+                        color: entry.modelData.negative ? Theme.negativeOnTile : "white"
                     }
                 }
             }

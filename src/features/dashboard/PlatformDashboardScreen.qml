@@ -73,7 +73,7 @@ ListPage {
                 Label {
                     text: rowLoader.modelData.text
                     textFormat: Text.PlainText
-                    color: Theme.grey
+                    color: Theme.ink(Theme.grey)
                     topPadding: 16
                     bottomPadding: 16
                 }

@@ -93,7 +93,7 @@ ListPage {
                                     visible: rowLoader.modelData.values.length === 0
                                     text: "No data yet"
                                     textFormat: Text.PlainText
-                                    color: Theme.grey
+                                    color: Theme.ink(Theme.grey)
                                 }
                             }
                         }
@@ -176,7 +176,7 @@ ListPage {
                 Label {
                     text: rowLoader.modelData.text
                     textFormat: Text.PlainText
-                    color: Theme.grey
+                    color: Theme.ink(Theme.grey)
                     horizontalAlignment: Text.AlignHCenter
                     topPadding: 16
                     bottomPadding: 16

@@ -54,7 +54,7 @@ ListCard {
                 text: card.who
                 textFormat: Text.PlainText
                 font.pixelSize: 12
-                color: Theme.grey
+                color: Theme.ink(Theme.grey)
                 elide: Text.ElideRight
             }
         }
@@ -98,7 +98,7 @@ ListCard {
             text: card.created
             textFormat: Text.PlainText
             font.pixelSize: 12
-            color: Theme.grey
+            color: Theme.ink(Theme.grey)
             elide: Text.ElideRight
         }
         OutlinedButton {
@@ -119,7 +119,7 @@ ListCard {
                     text: "Mark Reviewed"
                     textFormat: Text.PlainText
                     font.pixelSize: 13
-                    color: review.enabled ? review.tint : Theme.grey
+                    color: Theme.ink(review.enabled ? review.tint : Theme.grey)
                 }
                 BusyIndicator {
                     anchors.centerIn: parent
@@ -141,7 +141,7 @@ ListCard {
                 text: "Reviewed"
                 textFormat: Text.PlainText
                 font.pixelSize: 13
-                color: card.reviewedColor
+                color: Theme.ink(card.reviewedColor)
             }
         }
     }

@@ -194,14 +194,14 @@ Rectangle {
             textFormat: Text.PlainText
             font.pixelSize: 12
             font.bold: parent.bold
-            color: parent.tint
+            color: Theme.ink(parent.tint)
         }
         Item { Layout.fillWidth: true }
         Label {
             text: parent.value
             textFormat: Text.PlainText
             font.bold: parent.bold
-            color: parent.tint
+            color: Theme.ink(parent.tint)
         }
     }
 }

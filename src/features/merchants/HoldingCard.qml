@@ -51,7 +51,7 @@ ListCard {
                 text: modelData.text
                 textFormat: Text.PlainText
                 font.bold: true
-                color: modelData.negative ? Theme.red : Theme.indigo
+                color: modelData.negative ? Theme.ink(Theme.red) : Theme.indigo
             }
         }
     }

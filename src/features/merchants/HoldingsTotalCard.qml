@@ -51,7 +51,7 @@ Rectangle {
             textFormat: Text.PlainText
             font.pixelSize: 24
             font.bold: true
-            color: card.total.negative ? Theme.red : Theme.text
+            color: card.total.negative ? Theme.ink(Theme.red) : Theme.text
         }
     }
 }

@@ -77,7 +77,7 @@ Item {
                 text: card.commissionText
                 textFormat: Text.PlainText
                 font.pixelSize: 13
-                color: Theme.amber
+                color: Theme.ink(Theme.amber)
             }
             Label {
                 visible: card.isPlatform
@@ -96,7 +96,7 @@ Item {
                         text: modelData.text
                         textFormat: Text.PlainText
                         font.bold: true
-                        color: modelData.negative ? Theme.red : Theme.indigo
+                        color: modelData.negative ? Theme.ink(Theme.red) : Theme.indigo
                     }
                 }
             }

@@ -78,7 +78,7 @@ ListPage {
                 text: screen.facts.commissionLine || ""
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: Theme.amber
+                color: Theme.ink(Theme.amber)
             }
             ListCard {
                 objectName: "contactCard"
@@ -118,7 +118,7 @@ ListPage {
                             textFormat: Text.PlainText
                             font.bold: true
                             font.pixelSize: 16
-                            color: entry.modelData.negative ? Theme.red : Theme.indigo
+                            color: entry.modelData.negative ? Theme.ink(Theme.red) : Theme.indigo
                         }
                     }
                     Label {

@@ -79,7 +79,7 @@ ListCard {
         text: card.org.reason || ""
         textFormat: Text.PlainText
         font.pixelSize: 12
-        color: Theme.red
+        color: Theme.ink(Theme.red)
         wrapMode: Text.Wrap
     }
 

@@ -36,7 +36,7 @@ Rectangle {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             font.pixelSize: 12
-            color: Theme.grey
+            color: Theme.ink(Theme.grey)
         }
     }
 
@@ -91,14 +91,14 @@ Rectangle {
                             Layout.fillWidth: true
                             text: balance.modelData.currency
                             textFormat: Text.PlainText
-                            color: Theme.grey
+                            color: Theme.ink(Theme.grey)
                         }
                         Label {
                             objectName: "cashClosing"
                             text: balance.modelData.closing
                             textFormat: Text.PlainText
                             font.bold: true
-                            color: balance.modelData.negative ? Theme.red : Theme.brand
+                            color: balance.modelData.negative ? Theme.ink(Theme.red) : Theme.ink(Theme.brand)
                         }
                     }
                     Label {
@@ -107,7 +107,7 @@ Rectangle {
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font.pixelSize: 11
-                        color: Theme.grey
+                        color: Theme.ink(Theme.grey)
                     }
                 }
             }

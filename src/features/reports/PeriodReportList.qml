@@ -63,7 +63,7 @@ RefreshList {
                             visible: row.modelData.values.length === 0
                             text: "No data for this period"
                             textFormat: Text.PlainText
-                            color: Theme.grey
+                            color: Theme.ink(Theme.grey)
                         }
                     }
                 }

@@ -101,7 +101,7 @@ ListPage {
                     text: row.modelData.text
                     textFormat: Text.PlainText
                     font.pixelSize: 12
-                    color: Theme.grey
+                    color: Theme.ink(Theme.grey)
                 }
             }
             Component {

@@ -32,7 +32,7 @@ ListCard {
         visible: card.section.empty === true
         text: "No activity in this period"
         textFormat: Text.PlainText
-        color: Theme.grey
+        color: Theme.ink(Theme.grey)
     }
 
     Flow {
@@ -65,7 +65,7 @@ ListCard {
                         text: chip.modelData.fees
                         textFormat: Text.PlainText
                         font.pixelSize: 11
-                        color: Theme.grey
+                        color: Theme.ink(Theme.grey)
                     }
                 }
             }
@@ -104,6 +104,6 @@ ListCard {
         textFormat: Text.PlainText
         font.pixelSize: 12
         font.italic: true
-        color: Theme.grey
+        color: Theme.ink(Theme.grey)
     }
 }

@@ -124,13 +124,13 @@ SecurityFormPage {
                         id: chip
                         anchors.centerIn: parent
                         spacing: 6
-                        Icon { name: perm.modelData.icon; size: 16; color: perm.tone }
+                        Icon { name: perm.modelData.icon; size: 16; color: Theme.ink(perm.tone) }
                         Label {
                             text: perm.modelData.role
                             textFormat: Text.PlainText
                             font.pixelSize: 12
                             font.weight: Font.DemiBold
-                            color: perm.tone
+                            color: Theme.ink(perm.tone)
                         }
                     }
                 }

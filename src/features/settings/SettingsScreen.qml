@@ -126,7 +126,7 @@ SecurityFormPage {
                     text: info.modelData.label
                     textFormat: Text.PlainText
                     font.pixelSize: 13
-                    color: Theme.grey
+                    color: Theme.ink(Theme.grey)
                 }
                 Label {
                     Layout.fillWidth: true

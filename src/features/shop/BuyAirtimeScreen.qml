@@ -47,7 +47,7 @@ ListPage {
                 text: screen.confirmLines.viaLine || ""
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: Theme.grey
+                color: Theme.ink(Theme.grey)
             }
         }
     }
@@ -118,7 +118,7 @@ ListPage {
                 text: "Top up any South Sudan mobile number directly from your Zarvo balance — airtime is always paid from SSP."
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: Theme.grey
+                color: Theme.ink(Theme.grey)
             }
             BusyIndicator {
                 Layout.alignment: Qt.AlignHCenter
@@ -241,7 +241,7 @@ ListPage {
                     text: "You're not linked to any Money Transfer Agency yet, so there's no balance to pay from."
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    color: Theme.amber
+                    color: Theme.ink(Theme.amber)
                 }
             }
 
@@ -306,7 +306,7 @@ ListPage {
                     wrapMode: Text.Wrap
                     font.pixelSize: 12
                     font.italic: true
-                    color: Theme.amber
+                    color: Theme.ink(Theme.amber)
                 }
                 ButtonSpinner {
                     objectName: "buyAnotherButton"

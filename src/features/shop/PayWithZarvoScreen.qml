@@ -61,7 +61,7 @@ ListPage {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font.pixelSize: 12
-                    color: Theme.grey
+                    color: Theme.ink(Theme.grey)
                 }
             }
         }
@@ -88,7 +88,7 @@ ListPage {
                 text: "Pay bills or buy goods directly from your Zarvo balance."
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: Theme.grey
+                color: Theme.ink(Theme.grey)
             }
             RowLayout {
                 Layout.fillWidth: true
@@ -165,7 +165,7 @@ ListPage {
                 visible: screen.option === "bill" && screen.billPhase === "empty"
                 text: "No bill payment options are available yet."
                 textFormat: Text.PlainText
-                color: Theme.grey
+                color: Theme.ink(Theme.grey)
             }
 
             ColumnLayout {
@@ -232,7 +232,7 @@ ListPage {
                     text: screen.lookedUpName
                     textFormat: Text.PlainText
                     font.pixelSize: 12
-                    color: Theme.green
+                    color: Theme.ink(Theme.green)
                 }
                 RowLayout {
                     Layout.fillWidth: true
@@ -289,7 +289,7 @@ ListPage {
                     text: "You're not linked to any Money Transfer Agency yet, so there's no balance to pay from."
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    color: Theme.amber
+                    color: Theme.ink(Theme.amber)
                 }
             }
 

@@ -26,7 +26,7 @@ ListPage {
             height: visible ? implicitHeight + 16 : 0
             text: "No payments received yet."
             textFormat: Text.PlainText
-            color: Theme.grey
+            color: Theme.ink(Theme.grey)
         }
         delegate: Rectangle {
             id: entry
@@ -78,7 +78,7 @@ ListPage {
                     text: entry.modelData.amountText
                     textFormat: Text.PlainText
                     font.bold: true
-                    color: Theme.green
+                    color: Theme.ink(Theme.green)
                 }
             }
         }

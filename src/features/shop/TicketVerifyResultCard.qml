@@ -44,7 +44,7 @@ Rectangle {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.bold: box.card.tone !== "invalid"
-                color: box.tone
+                color: Theme.ink(box.tone)
             }
         }
         Repeater {
@@ -66,7 +66,7 @@ Rectangle {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.weight: Font.DemiBold
-            color: Theme.amber
+            color: Theme.ink(Theme.amber)
         }
         ButtonSpinner {
             objectName: "markUsedButton"

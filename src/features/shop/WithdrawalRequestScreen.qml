@@ -199,7 +199,7 @@ ListPage {
                     textFormat: Text.PlainText
                     font.pixelSize: 12
                     font.weight: Font.DemiBold
-                    color: Theme.grey
+                    color: Theme.ink(Theme.grey)
                 }
                 RefreshNote {
                     objectName: "requestsRefresh"
@@ -239,7 +239,7 @@ ListPage {
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font.pixelSize: 12
-                        color: Theme.grey
+                        color: Theme.ink(Theme.grey)
                     }
                     TextButton {
                         objectName: "cancel_" + entry.modelData.code

@@ -12,7 +12,7 @@ Button {
     property color fill: Theme.brand
     property bool outlined: false
     property bool busy: false
-    readonly property color ink: outlined ? fill : "white"
+    readonly property color ink: outlined ? Theme.ink(fill) : "white"
 
     enabled: !busy
     topPadding: 12
@@ -56,7 +56,7 @@ Button {
         implicitHeight: 46
         radius: 8
         color: button.outlined ? (button.down ? Theme.alpha(button.fill, 0.12) : "transparent")
-                               : (button.down ? Qt.darker(button.fill, 1.15) : button.fill)
+                               : (button.down ? Qt.darker(Theme.solid(button.fill), 1.15) : Theme.solid(button.fill))
         border.width: button.outlined ? 1 : 0
         border.color: button.fill
     }
