@@ -11,6 +11,17 @@ Page {
     id: page
 
     MerchantDashboardScreenState { id: screen; objectName: "merchantDashboardState" }
+
+    // A new check's result comes into view: the page scrolls just enough to show it (its top, when
+    // it is taller than the page).
+    function reveal(item) {
+        const top = item.mapToItem(flick.contentItem, 0, 0).y - 16
+        const bottom = top + item.height + 32
+        let y = flick.contentY
+        if (bottom > y + flick.height) y = bottom - flick.height
+        if (top < y) y = top
+        flick.contentY = Math.max(0, Math.min(y, flick.contentHeight - flick.height))
+    }
     Component.onCompleted: screen.open()
 
     background: Rectangle { color: Theme.pageBackground }
@@ -253,12 +264,52 @@ Page {
                                     wrapMode: Text.Wrap
                                     color: Theme.error
                                 }
-                                TicketVerifyResultCard {
+                                // a result that goes while the code is edited leaves its room until
+                                // the next check, so nothing below moves under the pointer
+                                Item {
+                                    id: resultSlot
+                                    objectName: "ticketResultSlot"
+                                    property real held: 0
+                                    // a new result is kept in view as it grows, until the reader scrolls
+                                    property bool revealing: false
                                     Layout.fillWidth: true
-                                    visible: screen.check.hasResult
-                                    card: screen.check.card
-                                    busy: screen.check.redeeming
-                                    onMarkUsed: screen.check.redeem()
+                                    implicitHeight: screen.check.hasResult ? resultCard.implicitHeight : held
+                                    visible: screen.check.hasResult || held > 0
+                                    function reveal() {
+                                        if (!revealing || !screen.check.hasResult || height < resultCard.height) return
+                                        // the page's length follows the layout a moment later
+                                        if (mapToItem(flick.contentItem, 0, height).y > flick.contentHeight) return
+                                        page.reveal(resultSlot)
+                                    }
+                                    onHeightChanged: reveal()
+                                    Connections {
+                                        target: screen.check
+                                        function onChanged() {
+                                            if (screen.check.verifying) {
+                                                resultSlot.held = 0
+                                                resultSlot.revealing = true
+                                            } else if (screen.check.hasResult) {
+                                                resultSlot.held = resultCard.implicitHeight
+                                                Qt.callLater(resultSlot.reveal)
+                                            } else {
+                                                resultSlot.revealing = false
+                                            }
+                                        }
+                                    }
+                                    Connections {
+                                        target: flick
+                                        function onContentHeightChanged() { resultSlot.reveal() }
+                                        function onMovementStarted() { resultSlot.revealing = false }
+                                    }
+                                    TicketVerifyResultCard {
+                                        id: resultCard
+                                        width: parent.width
+                                        visible: screen.check.hasResult
+                                        card: screen.check.card
+                                        busy: screen.check.redeeming
+                                        onMarkUsed: screen.check.redeem()
+                                        onImplicitHeightChanged: if (screen.check.hasResult) resultSlot.held = implicitHeight
+                                    }
                                 }
                             }
                         }

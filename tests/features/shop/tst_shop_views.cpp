@@ -14,6 +14,7 @@
 #include "share_sheet.h"
 
 #include <QQmlProperty>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -137,6 +138,54 @@ private Q_SLOTS:
     QCOMPARE(router.stack().last().component, QUrl("qrc:/Kelda/PayIdQrScreen.qml"));
     QCOMPARE(router.stack().last().props.value("payId").toString(), QStringLiteral("2984637"));
     QCOMPARE(router.stack().last().props.value("shopName").toString(), QStringLiteral("Nile Star Bus Company"));
+    QVERIFY(host.quiet());
+  }
+
+  // At 900 × 600 a check's result comes into view whole; editing the code then takes the result
+  // away without moving the controls (the last link request's "Approve" had come to lie where
+  // "Check" was).
+  void theCodeBoxStaysPut() {
+    FakeBackend backend;
+    backend.onData("GET", "/merchants/me", kViewShop);
+    backend.onData("GET", "/merchants/link-requests",
+                   Json::array({{{"id", "lr-03"}, {"organization_name", "Sudd Valley Remit"}, {"commission_rate", 2.5}},
+                                {{"id", "lr-04"}, {"organization_name", "Juba Link"}, {"commission_rate", 1.5}}}));
+    backend.onData("GET", "/merchants/verify/TK-29846-0112", viewTicket(false));
+    Timing timing = SignedIn::shortTiming();
+    timing.silentReload = std::chrono::hours(1);
+    SignedIn session(backend, userJson("COMPANY"), timing);
+    QVERIFY(session.ready());
+    PageHost host;
+    QQuickItem *page = host.open(session.t.container, "MerchantDashboardScreen");
+    QVERIFY(page);
+    host.win()->resize(900, 600);
+    page->setSize({900, 600});
+    QVERIFY(host.waitFor("approve_lr-04"));
+    QQuickItem *scroll = host.waitFor("dashboardScroll");
+    scrollToEnd(scroll);
+    QVERIFY(host.type("codeField", "TK-29846-0112"));
+    QVERIFY(host.click("checkButton"));
+    QTRY_COMPARE(shownText(host.find("ticketResultTitle")), QStringLiteral("Valid ticket"));
+    QQuickItem *result = host.waitFor("ticketResult");
+    QTRY_VERIFY(!scroll->property("moving").toBool());
+    const auto inView = [&] {
+      const qreal top = result->mapToItem(scroll, QPointF(0, 0)).y();
+      return top >= 0 && top + result->height() <= scroll->height();
+    };
+    QTRY_VERIFY2(inView(), qPrintable(QStringLiteral("result at %1 to %2, the page %3 high, at %4 of %5")
+                                          .arg(result->mapToItem(scroll, QPointF(0, 0)).y())
+                                          .arg(result->mapToItem(scroll, QPointF(0, result->height())).y())
+                                          .arg(scroll->height())
+                                          .arg(scroll->property("contentY").toReal())
+                                          .arg(scroll->property("contentHeight").toReal())));
+
+    QQuickItem *check = host.waitFor("checkButton");
+    const QPointF before = check->mapToScene(QPointF(0, 0));
+    QVERIFY(host.type("codeField", "9"));
+    QTRY_VERIFY(!findUsable(host.win()->contentItem(), "ticketResult"));
+    QSignalSpy frames(host.win(), &QQuickWindow::frameSwapped);
+    QTRY_VERIFY(frames.count() > 1 && !scroll->property("moving").toBool());
+    QCOMPARE(check->mapToScene(QPointF(0, 0)), before);
     QVERIFY(host.quiet());
   }
 
