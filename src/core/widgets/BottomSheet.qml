@@ -38,7 +38,10 @@ Drawer {
     topPadding: 8
     bottomPadding: 24
 
-    onAboutToShow: result = undefined
+    onAboutToShow: {
+        result = undefined
+        OpenSheets.add(sheet)
+    }
     // modal: the keys go to the sheet, never to the page under it
     focus: true
     onOpened: {
@@ -50,7 +53,11 @@ Drawer {
             }
         }
     }
-    onClosed: finished(result)
+    onClosed: {
+        OpenSheets.remove(sheet)
+        finished(result)
+    }
+    Component.onDestruction: OpenSheets.remove(sheet)
 
     background: Rectangle {
         color: Theme.card

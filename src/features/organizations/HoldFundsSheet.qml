@@ -38,6 +38,7 @@ BottomSheet {
         onChosen: code => form.currency = code
     }
     LabeledField {
+        objectName: "holdAmount"
         Layout.fillWidth: true
         label: "Amount to Hold"
         numeric: true
@@ -52,6 +53,7 @@ BottomSheet {
     }
     ButtonSpinner {
         id: saveButton
+        objectName: "holdSave"
         Layout.fillWidth: true
         text: "Save"
         busy: form.saving

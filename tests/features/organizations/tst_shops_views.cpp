@@ -148,6 +148,43 @@ private Q_SLOTS:
     QVERIFY(host.quiet());
   }
 
+  // A message about a sheet lies above it, never over its "Save": the amount corrected while the
+  // message shows, the next press saves (the message had taken the click).
+  void aMessageLeavesTheSheetsSaveFree() {
+    FakeBackend fake;
+    fake.onData("GET", "/organizations/shops", Json::array({{{"id", "s1"}, {"name", "Bor Agro"}, {"pay_id", "9027581"}}}));
+    fake.onData("GET", "/merchants/integrations/available", Json::array());
+    fake.onData("PUT", "/organizations/shops/s1/hold", Json::object());
+    SignedIn signedIn(fake, userJson("SUPER_ADMIN"));
+    QVERIFY(signedIn.ready());
+    PageHost local;
+    QQuickItem *tab = local.open(signedIn.t.container, "ShopsTab");
+    QVERIFY(tab);
+    // the root window's snack bar
+    QQmlComponent snackBar(local.engine.get());
+    snackBar.setData("import Kelda\nSnackBar {}", QUrl());
+    std::unique_ptr<QObject> bar(snackBar.beginCreate(local.engine->rootContext()));
+    QVERIFY2(bar, qPrintable(snackBar.errorString()));
+    qobject_cast<QQuickItem *>(bar.get())->setParentItem(local.win()->contentItem());
+    snackBar.completeCreate();
+    auto *drawn = qobject_cast<QQuickItem *>(bar->property("bar").value<QObject *>());
+    QVERIFY(drawn);
+
+    QVERIFY(local.click("holdFunds:s1"));
+    QVERIFY(local.type("holdAmount", "12O0"));
+    QVERIFY(local.click("holdSave"));
+    QTRY_COMPARE(signedIn.t.container.read(snackBarProvider).text(), QStringLiteral("Enter a valid hold amount"));
+    QQuickItem *save = local.waitFor("holdSave");
+    QVERIFY(local.still(drawn));
+    const auto rectOf = [](QQuickItem *i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+    QVERIFY2(!rectOf(drawn).intersects(rectOf(save)), "the message lies over \"Save\"");
+    QVERIFY(local.retype("holdAmount", "1200"));
+    QVERIFY(local.click("holdSave"));
+    QTRY_COMPARE(fake.count("PUT", "/organizations/shops/s1/hold"), 1);
+    QCOMPARE(fake.last("/organizations/shops/s1/hold").body, R"({"currency":"SSP","amount":1200.0})");
+    QVERIFY(local.quiet());
+  }
+
   // A refused integration change leaves the selector on the shop's own entry, not on the one picked.
   void refusedIntegrationShowsTheShopsOwn() {
     FakeBackend fake;
