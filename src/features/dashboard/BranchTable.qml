@@ -4,8 +4,9 @@ import QtQuick.Layouts
 import Kelda
 
 // The administrator's branch performance table: nine weighted columns, a row per branch and a
-// total row, at least 980 wide. A column is never narrower than its widest text, so every figure
-// shows whole; a page too narrow for them all scrolls the table sideways.
+// total row, at least 980 wide. A figure's column is never narrower than its widest text, so every
+// figure shows whole (a branch's name is cut in its share); a page too narrow for them all scrolls
+// the table sideways, its scroll bar showing that there is more.
 ListCard {
     id: table
     property var columns: []
@@ -18,8 +19,10 @@ ListCard {
     readonly property var needs: {
         const n = columns.map(c => c.heading.split(" ").reduce((w, word) => Math.max(w, headingType.advanceWidth(word)), 0))
         const fit = (i, metrics, text) => { if (i < n.length) n[i] = Math.max(n[i], metrics.advanceWidth(String(text))) }
+        // a name is cut in the column's share of the narrowest table, a short one shows whole
+        const nameShare = columns.length > 0 ? 980 * columns[0].weight / columns.reduce((sum, c) => sum + c.weight, 0) - gap : 0
         for (const b of branches) {
-            if (n.length > 0) n[0] = Math.max(n[0], 36 + semiBoldType.advanceWidth(b.name))
+            if (n.length > 0) n[0] = Math.max(n[0], Math.min(36 + semiBoldType.advanceWidth(b.name), nameShare))
             fit(1, bodyType, b.agents)
             fit(2, bodyType, b.transactions)
             fit(2, smallType, b.done)
@@ -89,13 +92,24 @@ ListCard {
         id: scroller
         objectName: "branchTableScroll"
         Layout.fillWidth: true
-        implicitHeight: body.implicitHeight
+        readonly property bool sideways: contentWidth > width + 0.5
+        // the scroll bar under the total row, not over it
+        implicitHeight: body.implicitHeight + (sideways ? sideBar.height : 0)
         contentWidth: body.width
         contentHeight: body.implicitHeight
         flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        ScrollBar.horizontal: ScrollBar { policy: scroller.contentWidth > scroller.width ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff }
+        ScrollBar.horizontal: ScrollBar { id: sideBar; policy: scroller.sideways ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
+        // Shift with the wheel scrolls sideways, as in a desktop table
+        WheelHandler {
+            acceptedModifiers: Qt.ShiftModifier
+            enabled: scroller.sideways
+            onWheel: event => {
+                const step = event.angleDelta.x !== 0 ? event.angleDelta.x : event.angleDelta.y
+                scroller.contentX = Math.max(0, Math.min(scroller.contentWidth - scroller.width, scroller.contentX - step))
+            }
+        }
 
         Column {
             id: body

@@ -100,17 +100,21 @@ private Q_SLOTS:
   }
 
   // The branch table shows every figure whole, however wide the page: its columns take what their
-  // texts need, and the table scrolls sideways when they need more than the page has.
+  // texts need, a branch's name is cut in its share, and the table scrolls sideways when they need
+  // more than the page has: its scroll bar then shows, under the total row, and Shift with the
+  // wheel moves it.
   void branchTableFiguresWhole_data() {
     QTest::addColumn<int>("width");
     QTest::addColumn<bool>("scrolls");
-    QTest::newRow("1100") << 1100 << true;
-    QTest::newRow("1280") << 1280 << true;
-    QTest::newRow("1920") << 1920 << false;
+    QTest::addColumn<bool>("nameCut");
+    QTest::newRow("1100") << 1100 << true << true;
+    QTest::newRow("1280") << 1280 << false << true;
+    QTest::newRow("1920") << 1920 << false << false;
   }
   void branchTableFiguresWhole() {
     QFETCH(int, width);
     QFETCH(bool, scrolls);
+    QFETCH(bool, nameCut);
     const Json big = {
         {"id", "b1"},
         {"name", "Juba Main Market Branch"},
@@ -136,10 +140,34 @@ private Q_SLOTS:
     QTRY_COMPARE(countNamed(table, "branchRow"), 2);
     QTest::qWait(50);
     host.shoot(QStringLiteral("branch-table-%1").arg(width));
-    QCOMPARE(cutTexts(table), QStringList());
+    QStringList cut = cutTexts(table);
+    QCOMPARE(cut.removeAll(QStringLiteral("Juba Main Market Branch")) > 0, nameCut);
+    QCOMPARE(cut.join(u'|'), QString());
     QQuickItem *scroll = host.waitFor("branchTableScroll");
     QVERIFY(scroll);
     QCOMPARE(scroll->property("contentWidth").toReal() > scroll->width() + 0.5, scrolls);
+    QQuickItem *bar = nullptr;
+    for (QQuickItem *c : scroll->childItems())
+      if (c->inherits("QQuickScrollBar")) bar = c;
+    QVERIFY(bar);
+    QVERIFY(host.calm());
+    // its handle drawn without the pointer over it
+    auto *handle = bar->property("contentItem").value<QQuickItem *>();
+    QVERIFY(handle);
+    QCOMPARE(bar->isVisible() && handle->isVisible() && handle->opacity() * bar->opacity() > 0.5, scrolls);
+    if (!scrolls) {
+      QVERIFY(host.quiet());
+      return;
+    }
+    const auto sceneRectOf = [](QQuickItem *i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+    QQuickItem *totalRow = host.waitFor("branchTotalRow");
+    QVERIFY(totalRow);
+    QVERIFY2(!sceneRectOf(bar).intersects(sceneRectOf(totalRow)), "the scroll bar lies over the total row");
+    const QPointF at = scroll->mapToScene(QPointF(scroll->width() / 2, scroll->height() / 2));
+    QWheelEvent wheel(at, host.win()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::ShiftModifier, Qt::NoScrollPhase,
+                      false);
+    QCoreApplication::sendEvent(host.win(), &wheel);
+    QTRY_VERIFY(scroll->property("contentX").toReal() > 0);
     QVERIFY(host.quiet());
   }
 
