@@ -2,19 +2,39 @@ import QtQuick
 import QtQuick.Controls
 import Kelda
 
-// A flat button whose text is in the theme's primary colour (or `tint`).
+// A flat button whose text is in the theme's primary colour (or `tint`), after its `icon.name`
+// (a Material icon name) when it has one.
 Button {
     id: button
     property color tint: Theme.primary
     flat: true
-    contentItem: Label {
-        text: button.text
-        textFormat: Text.PlainText
-        font: button.font
-        color: Theme.ink(button.enabled ? button.tint : Theme.grey)
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
+    contentItem: Item {
+        implicitWidth: (glyph.visible ? glyph.width + 6 : 0) + label.implicitWidth
+        implicitHeight: label.implicitHeight
+        Icon {
+            id: glyph
+            objectName: "buttonIcon"
+            visible: button.icon.name.length > 0
+            // the icon and the text centred together
+            x: Math.max(0, (parent.width - parent.implicitWidth) / 2)
+            anchors.verticalCenter: parent.verticalCenter
+            name: button.icon.name
+            size: 18
+            color: label.color
+        }
+        Label {
+            id: label
+            x: glyph.visible ? glyph.x + glyph.width + 6 : 0
+            width: parent.width - x
+            height: parent.height
+            text: button.text
+            textFormat: Text.PlainText
+            font: button.font
+            color: Theme.ink(button.enabled ? button.tint : Theme.grey)
+            horizontalAlignment: glyph.visible ? Text.AlignLeft : Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+        }
     }
     background: Rectangle {
         implicitWidth: 64

@@ -181,6 +181,34 @@ private Q_SLOTS:
     QVERIFY(host.quiet());
   }
 
+  // A pending link request's "Cancel" carries its close icon, before the text.
+  void aPendingRequestsCancelShowsItsIcon() {
+    FakeBackend backend;
+    backend.onData("GET", "/merchants", manyMerchants(1));
+    backend.onData("GET", "/merchants/link-requests/sent",
+                   Json::array({{{"id", "lr-1"}, {"merchantId", "m-91"}, {"merchantName", "Yei Coffee House"}, {"payId", "1748263"}}}));
+    SignedIn staff(backend, userJson("MANAGER"));
+    const auto release = closingFirst();
+    QVERIFY(staff.ready());
+    QVERIFY(host.open(staff.t.container, "MerchantsScreen"));
+    QQuickItem *cancel = host.waitFor("cancelRequest-lr-1", nullptr, 10000);
+    QVERIFY(cancel);
+    QVERIFY(host.still(cancel));
+    QQuickItem *icon = findUsable(cancel, "buttonIcon");
+    QVERIFY(icon);
+    QCOMPARE(QQmlProperty::read(icon, "text").toString(), QStringLiteral("close"));
+    QQuickItem *label = nullptr;
+    for (QQuickItem *c : icon->parentItem()->childItems())
+      if (c != icon && c->inherits("QQuickText")) label = c;
+    QVERIFY(label);
+    QCOMPARE(QQmlProperty::read(label, "text").toString(), QStringLiteral("Cancel"));
+    // the whole text beside the icon, both inside the button
+    QVERIFY(sceneRect(icon).right() <= sceneRect(label).left());
+    QVERIFY(!QQmlProperty::read(label, "truncated").toBool());
+    QVERIFY(sceneRect(cancel).contains(sceneRect(icon)) && sceneRect(cancel).contains(sceneRect(label)));
+    QVERIFY(host.quiet());
+  }
+
   void merchantPagePaysOutACodeWithThePin() {
     QQuickItem *page = host.open(demo.container(), "MerchantDetailScreen", {{"merchantId", "sh-01"}});
     QVERIFY(page);
