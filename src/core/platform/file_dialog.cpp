@@ -92,6 +92,12 @@ QCoro::Task<std::optional<QString>> runFileDialog(QObject *requester, const char
   co_return chosenLocalFile(holder.dialog->property("selectedFile").toUrl());
 }
 
+QString startFolder(QStandardPaths::StandardLocation kind) {
+  const QString folder = QStandardPaths::writableLocation(kind);
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) return QDir::homePath();
+  return folder;
+}
+
 std::optional<QString> chosenLocalFile(const QUrl &answer) {
   if (answer.isLocalFile()) return answer.toLocalFile();
   if (!answer.scheme().isEmpty() || !answer.host().isEmpty()) return std::nullopt;

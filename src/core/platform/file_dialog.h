@@ -3,6 +3,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <QObject>
+#include <QStandardPaths>
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
@@ -23,6 +24,10 @@ Q_SIGNALS:
   void answered(bool accepted);
 };
 }  // namespace file_dialog_detail
+
+// Where a file dialog opens: the user's own folder of the kind (pictures, documents), or home
+// where that folder is missing, never the program's working folder.
+QString startFolder(QStandardPaths::StandardLocation kind);
 
 // Runs the toolkit's file dialog made from `source` (a QML FileDialog) over the window of
 // `requester` (a QML-created object) with the given properties set; the chosen local file, or

@@ -15,7 +15,7 @@ FileDialog {
 }  // namespace
 
 QCoro::Task<std::optional<QString>> FileDialogImagePicker::pickImage(QObject *requester) {
-  const QVariantMap props;
+  const QVariantMap props{{QStringLiteral("currentFolder"), QUrl::fromLocalFile(startFolder(QStandardPaths::PicturesLocation))}};
   co_return co_await runFileDialog(requester, pickerDialogSource, props);
 }
 

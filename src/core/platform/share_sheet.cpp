@@ -50,9 +50,7 @@ void writeFile(const QString &path, const QByteArray &bytes) {
 QString DesktopShareSheet::saveFolder(const QString &mimeType) {
   // pictures go with the pictures, documents with the documents, and both home where that folder is missing
   const bool picture = mimeType.startsWith(QLatin1String("image/"));
-  const QString folder = QStandardPaths::writableLocation(picture ? QStandardPaths::PicturesLocation : QStandardPaths::DocumentsLocation);
-  if (folder.isEmpty() || !QFileInfo(folder).isDir()) return QDir::homePath();
-  return folder;
+  return startFolder(picture ? QStandardPaths::PicturesLocation : QStandardPaths::DocumentsLocation);
 }
 
 QVariantMap DesktopShareSheet::dialogProperties(const SharedFile &file, const QString &text) {

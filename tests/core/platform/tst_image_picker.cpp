@@ -3,6 +3,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -76,6 +77,38 @@ private Q_SLOTS:
     QTRY_VERIFY(done);
     QCOMPARE(out.has_value(), accept);
     if (accept) QCOMPARE(*out, file);
+    QTRY_VERIFY(!openDialog());
+  }
+
+  // The dialog opens in the user's Pictures, or at home where there is none; never in the
+  // program's working folder.
+  void opensAmongThePictures_data() {
+    QTest::addColumn<bool>("pictures");
+    QTest::newRow("with a Pictures folder") << true;
+    QTest::newRow("without one") << false;
+  }
+  void opensAmongThePictures() {
+    QFETCH(bool, pictures);
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+      qputenv("HOME", oldHome);
+      oldConfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldConfig);
+    });
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+    if (pictures) QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Pictures")));
+    FileDialogImagePicker picker;
+    std::optional<QString> out;
+    bool done = false;
+    auto task = pickInto(picker, requester, out, done);
+    QObject *dialog = openDialog();
+    QVERIFY(dialog);
+    const QString expected = pictures ? home.filePath(QStringLiteral("Pictures")) : home.path();
+    QCOMPARE(QFileInfo(dialog->property("currentFolder").toUrl().toLocalFile()).canonicalFilePath(),
+             QFileInfo(expected).canonicalFilePath());
+    QMetaObject::invokeMethod(dialog, "reject");
+    QTRY_VERIFY(done);
     QTRY_VERIFY(!openDialog());
   }
 
