@@ -175,7 +175,8 @@ Page {
                         objectName: "composerField"
                         Layout.fillWidth: true
                         enabled: !screen.recording
-                        Layout.maximumHeight: 4 * 20 + topPadding + bottomPadding
+                        // one to four lines, each as high as the field lays it out
+                        Layout.maximumHeight: 4 * (lineCount > 0 ? contentHeight / lineCount : 20) + topPadding + bottomPadding
                         placeholderText: "Type a message…"
                         placeholderTextColor: Theme.textSubtle
                         textFormat: TextEdit.PlainText

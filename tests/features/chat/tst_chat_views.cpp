@@ -130,6 +130,32 @@ private Q_SLOTS:
     QVERIFY(t.host.quiet());
   }
 
+  // The composer grows to four whole lines, the fourth not cut, and no further.
+  void theComposerShowsFourWholeLines() {
+    OpenThread t(Json::array());
+    QVERIFY(t.open());
+    QVERIFY(t.host.type("composerField", "one"));
+    QQuickItem *field = t.host.waitFor("composerField");
+    QVERIFY(field);
+    const auto newLine = [&t](const QString &text) {
+      t.host.press(Qt::Key_Return, Qt::ShiftModifier);
+      for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, t.host.win(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    };
+    for (const char *line : {"two", "three", "four"}) newLine(QString::fromLatin1(line));
+    QTRY_COMPARE(field->property("lineCount").toInt(), 4);
+    QVERIFY(t.host.calm());
+    const qreal padding = field->property("topPadding").toReal() + field->property("bottomPadding").toReal();
+    const qreal content = field->property("contentHeight").toReal();
+    QVERIFY2(field->height() + 0.5 >= content + padding,
+             qPrintable(QStringLiteral("%1 high for %2 of lines").arg(field->height()).arg(content + padding)));
+    const qreal four = field->height();
+    newLine(QStringLiteral("five"));
+    QTRY_COMPARE(field->property("lineCount").toInt(), 5);
+    QVERIFY(t.host.calm());
+    QCOMPARE(field->height(), four);
+    QVERIFY(t.host.quiet());
+  }
+
   // The composer has the keyboard as the thread opens: the first words typed go into it.
   void theComposerTakesTheFirstKeys() {
     OpenThread t(Json::array({chatMessageJson("h1", "u2", "u1", "Are you open?")}));
