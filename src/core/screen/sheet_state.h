@@ -13,7 +13,6 @@ class SheetState : public ScreenState {
   Q_OBJECT
   QML_ANONYMOUS
   Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
-  Q_PROPERTY(QStringList currencies READ currencies CONSTANT)
 public:
   explicit SheetState(QObject *parent = nullptr) : ScreenState(parent) {}
 

@@ -2,12 +2,15 @@
 
 #include "core_providers.h"
 #include "qml_container.h"
+#include "sheet_state.h"
 
 #include <QVariantMap>
 
 ViewRules::ViewRules(ProviderContainer *container, QObject *parent) : QObject(parent), m_container(container) {}
 
 ViewRules *ViewRules::create(QQmlEngine *qml, QJSEngine *) { return new ViewRules(containerOf(qml)); }
+
+QStringList ViewRules::currencies() { return SheetState::currencies(); }
 
 QString ViewRules::asyncPhaseOf(bool loading, bool hasError, bool hasData) {
   if (loading) return QStringLiteral("loading");

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QQmlEngine>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariantList>
 
@@ -15,9 +16,13 @@ class ViewRules : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
+  // What the currency drop-downs offer, in this order.
+  Q_PROPERTY(QStringList currencies READ currencies CONSTANT)
 public:
   explicit ViewRules(ProviderContainer *container, QObject *parent = nullptr);
   static ViewRules *create(QQmlEngine *qml, QJSEngine *js);
+
+  static QStringList currencies();
 
   // What an AsyncView shows: "loading" before "error" before "data", else "empty".
   static QString asyncPhaseOf(bool loading, bool hasError, bool hasData);

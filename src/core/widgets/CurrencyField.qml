@@ -3,11 +3,13 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Kelda
 
-// The "Currency" drop-down of the money sheets. `currency` shows the choice; chosen(code) reports one.
+// The "Currency" drop-down beside an amount. `currency` shows the choice; chosen(code) reports one.
+// `choiceName` names the drop-down for the tests that press it.
 ColumnLayout {
     id: field
-    property var currencies: ["SSP", "USD"]
+    property var currencies: ViewRules.currencies
     property string currency: "SSP"
+    property string choiceName: "currencyChoice"
     signal chosen(string code)
     spacing: 4
 
@@ -18,7 +20,7 @@ ColumnLayout {
         color: Theme.textSecondary
     }
     PlainComboBox {
-        objectName: "currencyChoice"
+        objectName: field.choiceName
         Layout.fillWidth: true
         model: field.currencies
         currentIndex: Math.max(0, field.currencies.indexOf(field.currency))

@@ -23,7 +23,6 @@ BottomSheet {
     SheetError { text: form.error }
     CurrencyField {
         Layout.fillWidth: true
-        currencies: form.currencies
         currency: form.currency
         onChosen: code => form.currency = code
     }

@@ -31,7 +31,6 @@ BottomSheet {
     }
     CurrencyField {
         Layout.fillWidth: true
-        currencies: form.currencies
         currency: form.currency
         onChosen: code => form.currency = code
     }

@@ -26,7 +26,7 @@ bool BranchesScreenState::isAdmin() {
 
 QString BranchesScreenState::addCurrencyFor(const Branch &branch) {
   if (branch.balances.size() >= 2) return {};
-  for (const QString &code : {QStringLiteral("SSP"), QStringLiteral("USD")}) {
+  for (const QString &code : SheetState::currencies()) {
     bool held = false;
     for (const auto &b : branch.balances) held = held || b.currency == code;
     if (!held) return code;

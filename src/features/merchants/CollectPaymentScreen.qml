@@ -160,7 +160,6 @@ ListPage {
                         // fixed beside the amount (its drop-down alone would make it fill)
                         Layout.fillWidth: false
                         Layout.preferredWidth: 110
-                        currencies: screen.currencies
                         currency: screen.currency
                         onChosen: code => screen.currency = code
                     }

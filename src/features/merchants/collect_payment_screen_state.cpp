@@ -26,8 +26,6 @@ CollectPaymentScreenState::CollectPaymentScreenState(QObject *parent)
   setLoading(true);
 }
 
-QStringList CollectPaymentScreenState::currencies() { return SheetState::currencies(); }
-
 namespace {
 template <class T> bool assign(T &field, const T &value) {
   if (field == value) return false;

@@ -31,7 +31,6 @@ class CollectPaymentScreenState : public ScreenState {
   Q_PROPERTY(QString amount READ amount WRITE setAmount NOTIFY formChanged)
   Q_PROPERTY(QString notes READ notes WRITE setNotes NOTIFY formChanged)
   Q_PROPERTY(QString currency READ currency WRITE setCurrency NOTIFY formChanged)
-  Q_PROPERTY(QStringList currencies READ currencies CONSTANT)
 
   // The account field of the chosen merchant: shown with its label, "Verify" where it looks up.
   Q_PROPERTY(bool accountShown READ accountShown NOTIFY formChanged)
@@ -78,7 +77,6 @@ public:
   void setAmount(const QString &v);
   void setNotes(const QString &v);
   void setCurrency(const QString &v);
-  static QStringList currencies();
 
   bool accountShown() const;
   QString accountLabel() const;

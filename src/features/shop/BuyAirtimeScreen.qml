@@ -149,23 +149,14 @@ ListPage {
                     font.bold: true
                     color: Theme.text
                 }
-                ColumnLayout {
+                ChoiceField {
                     Layout.fillWidth: true
                     visible: screen.agencyChoices.length > 0
-                    spacing: 4
-                    Label {
-                        text: "Pay From"
-                        textFormat: Text.PlainText
-                        font.pixelSize: 12
-                        color: Theme.textSecondary
-                    }
-                    PlainComboBox {
-                        objectName: "airtimePayFrom"
-                        Layout.fillWidth: true
-                        model: screen.agencyChoices.map(a => a.name)
-                        currentIndex: screen.agencyChoices.findIndex(a => a.id === screen.agencyId)
-                        onActivated: i => screen.agencyId = screen.agencyChoices[i].id
-                    }
+                    label: "Pay From"
+                    choiceName: "airtimePayFrom"
+                    choices: screen.agencyChoices
+                    chosenId: screen.agencyId
+                    onChosen: id => screen.agencyId = id
                 }
                 RowLayout {
                     Layout.fillWidth: true

@@ -175,31 +175,25 @@ ListPage {
                 spacing: 8
                 Keys.onReturnPressed: event => payBillButton.pressFromForm(event)
                 Keys.onEnterPressed: event => payBillButton.pressFromForm(event)
-                Label {
-                    text: "Bill"
-                    textFormat: Text.PlainText
-                    font.pixelSize: 12
-                    color: Theme.textSecondary
-                }
-                PlainComboBox {
-                    objectName: "billChoice"
+                ChoiceField {
                     Layout.fillWidth: true
-                    model: screen.connectors.map(c => c.label)
-                    currentIndex: screen.connectors.findIndex(c => c.key === screen.connectorKey)
-                    onActivated: i => screen.connectorKey = screen.connectors[i].key
+                    spacing: 8
+                    label: "Bill"
+                    choiceName: "billChoice"
+                    choices: screen.connectors
+                    idKey: "key"
+                    nameKey: "label"
+                    chosenId: screen.connectorKey
+                    onChosen: key => screen.connectorKey = key
                 }
-                Label {
-                    text: "Pay From"
-                    textFormat: Text.PlainText
-                    font.pixelSize: 12
-                    color: Theme.textSecondary
-                }
-                PlainComboBox {
-                    objectName: "payFromChoice"
+                ChoiceField {
                     Layout.fillWidth: true
-                    model: screen.agencies.map(a => a.name)
-                    currentIndex: screen.agencies.findIndex(a => a.id === screen.agencyId)
-                    onActivated: i => screen.agencyId = screen.agencies[i].id
+                    spacing: 8
+                    label: "Pay From"
+                    choiceName: "payFromChoice"
+                    choices: screen.agencies
+                    chosenId: screen.agencyId
+                    onChosen: id => screen.agencyId = id
                 }
                 RowLayout {
                     Layout.fillWidth: true
@@ -237,23 +231,12 @@ ListPage {
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 8
-                    ColumnLayout {
+                    CurrencyField {
                         Layout.fillWidth: false
                         Layout.preferredWidth: 100
-                        spacing: 4
-                        Label {
-                            text: "Currency"
-                            textFormat: Text.PlainText
-                            font.pixelSize: 12
-                            color: Theme.textSecondary
-                        }
-                        PlainComboBox {
-                            objectName: "billCurrency"
-                            Layout.fillWidth: true
-                            model: ["SSP", "USD"]
-                            currentIndex: screen.currency === "USD" ? 1 : 0
-                            onActivated: i => screen.currency = model[i]
-                        }
+                        choiceName: "billCurrency"
+                        currency: screen.currency
+                        onChosen: code => screen.currency = code
                     }
                     LabeledField {
                         objectName: "billAmount"

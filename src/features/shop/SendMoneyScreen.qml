@@ -266,23 +266,14 @@ ListPage {
                         font.bold: true
                         color: Theme.text
                     }
-                    ColumnLayout {
+                    ChoiceField {
                         Layout.fillWidth: true
                         visible: screen.agencyChoices.length > 0
-                        spacing: 4
-                        Label {
-                            text: "Via Money Transfer Agency *"
-                            textFormat: Text.PlainText
-                            font.pixelSize: 12
-                            color: Theme.textSecondary
-                        }
-                        PlainComboBox {
-                            objectName: "agencyChoice"
-                            Layout.fillWidth: true
-                            model: screen.agencyChoices.map(a => a.name)
-                            currentIndex: screen.agencyChoices.findIndex(a => a.id === screen.agencyId)
-                            onActivated: i => screen.agencyId = screen.agencyChoices[i].id
-                        }
+                        label: "Via Money Transfer Agency *"
+                        choiceName: "agencyChoice"
+                        choices: screen.agencyChoices
+                        chosenId: screen.agencyId
+                        onChosen: id => screen.agencyId = id
                     }
                     Rectangle {
                         Layout.fillWidth: true
@@ -315,23 +306,11 @@ ListPage {
                             text: screen.amountText
                             onEdited: t => screen.amountText = t
                         }
-                        ColumnLayout {
+                        CurrencyField {
                             Layout.fillWidth: true
                             Layout.preferredWidth: 1
-                            spacing: 4
-                            Label {
-                                text: "Currency"
-                                textFormat: Text.PlainText
-                                font.pixelSize: 12
-                                color: Theme.textSecondary
-                            }
-                            PlainComboBox {
-                                objectName: "currencyChoice"
-                                Layout.fillWidth: true
-                                model: ["SSP", "USD"]
-                                currentIndex: screen.currency === "USD" ? 1 : 0
-                                onActivated: i => screen.currency = model[i]
-                            }
+                            currency: screen.currency
+                            onChosen: code => screen.currency = code
                         }
                     }
                     Label {

@@ -53,39 +53,24 @@ ListPage {
                 spacing: 8
                 Keys.onReturnPressed: event => requestButton.pressFromForm(event)
                 Keys.onEnterPressed: event => requestButton.pressFromForm(event)
-                Label {
-                    text: "Business"
-                    textFormat: Text.PlainText
-                    font.pixelSize: 12
-                    color: Theme.textSecondary
-                }
-                PlainComboBox {
-                    objectName: "businessChoice"
+                ChoiceField {
                     Layout.fillWidth: true
-                    model: screen.businesses.map(b => b.name)
-                    currentIndex: screen.businesses.findIndex(b => b.id === screen.businessId)
-                    onActivated: i => screen.businessId = screen.businesses[i].id
+                    spacing: 8
+                    label: "Business"
+                    choiceName: "businessChoice"
+                    choices: screen.businesses
+                    chosenId: screen.businessId
+                    onChosen: id => screen.businessId = id
                 }
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 8
-                    ColumnLayout {
+                    CurrencyField {
                         Layout.fillWidth: false
                         Layout.preferredWidth: 110
-                        spacing: 4
-                        Label {
-                            text: "Currency"
-                            textFormat: Text.PlainText
-                            font.pixelSize: 12
-                            color: Theme.textSecondary
-                        }
-                        PlainComboBox {
-                            objectName: "withdrawCurrency"
-                            Layout.fillWidth: true
-                            model: ["SSP", "USD"]
-                            currentIndex: screen.currency === "USD" ? 1 : 0
-                            onActivated: i => screen.currency = model[i]
-                        }
+                        choiceName: "withdrawCurrency"
+                        currency: screen.currency
+                        onChosen: code => screen.currency = code
                     }
                     LabeledField {
                         objectName: "withdrawAmount"

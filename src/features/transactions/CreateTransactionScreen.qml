@@ -123,7 +123,6 @@ Page {
                         Layout.fillWidth: false
                         Layout.preferredWidth: 120
                         Layout.alignment: Qt.AlignBottom
-                        currencies: form.currencies
                         currency: form.currency
                         onChosen: code => form.currency = code
                     }

@@ -43,8 +43,6 @@ CreateTransactionScreenState::CreateTransactionScreenState(QObject *parent)
               // the warning comes into view as a refusal does; its clearing as a send starts moves nothing
               this, [this](const QString &line) { line.isEmpty() ? setError({}) : stop(line, {}); }) {}
 
-QStringList CreateTransactionScreenState::currencies() { return SheetState::currencies(); }
-
 void CreateTransactionScreenState::setCurrency(const QString &c) {
   const QString next = SheetState::currencyOrDefault(c);
   if (next == m_currency) return;

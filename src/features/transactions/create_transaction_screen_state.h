@@ -30,7 +30,6 @@ class CreateTransactionScreenState : public ScreenState {
   Q_PROPERTY(QString amountText READ amountText NOTIFY amountsChanged)
   Q_PROPERTY(QString commissionText READ commissionText NOTIFY amountsChanged)
   Q_PROPERTY(QString currency READ currency WRITE setCurrency NOTIFY amountsChanged)
-  Q_PROPERTY(QStringList currencies READ currencies CONSTANT)
   Q_PROPERTY(bool commissionIncluded READ commissionIncluded WRITE setCommissionIncluded NOTIFY amountsChanged)
   // {text, grey} per line; empty while the amount is not above 0
   Q_PROPERTY(QVariantList summaryLines READ summaryLines NOTIFY amountsChanged)
@@ -48,7 +47,6 @@ public:
   QString commissionText() const { return m_commission; }
   QString currency() const { return m_currency; }
   void setCurrency(const QString &c);
-  static QStringList currencies();
   bool commissionIncluded() const { return m_included; }
   void setCommissionIncluded(bool included);
   QVariantList summaryLines() const;

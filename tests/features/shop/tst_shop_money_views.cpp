@@ -395,6 +395,45 @@ private Q_SLOTS:
     QVERIFY(host.quiet());
   }
 
+  // The currency drop-down beside an amount offers SSP then USD, and a choice moves the page to
+  // that currency's balance.
+  void theCurrencyChoiceMovesTheBalance_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QString>("available");
+    QTest::newRow("withdrawal") << "WithdrawalRequestScreen"
+                                << "withdrawCurrency"
+                                << "availableLine";
+    QTest::newRow("bill") << "PayWithZarvoScreen"
+                          << "billCurrency"
+                          << "billAvailable";
+  }
+  void theCurrencyChoiceMovesTheBalance() {
+    QFETCH(QString, page);
+    QFETCH(QString, choice);
+    QFETCH(QString, available);
+    FakeBackend backend;
+    backend.onData("GET", "/merchants/me", kMoneyShop);
+    backend.onData("GET", "/merchants/withdrawal-requests", Json::array());
+    backend.onData("GET", "/merchants/bill-connectors",
+                   Json::array({{{"key", "equator_power"}, {"label", "Equator Power"}, {"accountFieldLabel", "Meter Number"}}}));
+    SignedIn session(backend, userJson("COMPANY"));
+    QVERIFY(session.ready());
+    PageHost host;
+    QVERIFY(host.open(session.t.container, page));
+    if (page == "PayWithZarvoScreen") QVERIFY(host.click("option_bill"));
+    QTRY_COMPARE(textIn(host.find(available)), QStringLiteral("SSP 500 available"));
+    QQuickItem *box = host.waitFor(choice);
+    QVERIFY(box);
+    QCOMPARE(box->property("count").toInt(), 2);
+    QVERIFY(host.click(choice));
+    host.press(Qt::Key_Down);
+    host.press(Qt::Key_Return);
+    QTRY_COMPARE(textIn(host.find(available)), QStringLiteral("USD 40 available"));
+    QCOMPARE(box->property("displayText").toString(), QStringLiteral("USD"));
+    QVERIFY(host.quiet());
+  }
+
   // "Buy Another" starts afresh from the first agency, with its balance loaded anew.
   void buyAnotherStartsFromTheFirstAgency() {
     FakeBackend backend;
