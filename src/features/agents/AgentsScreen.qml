@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Kelda
 
@@ -17,14 +16,9 @@ ListPage {
     AgentsScreenState { id: screen }
     Component.onCompleted: screen.open()
 
-    action: RoundButton {
+    action: FloatingButton {
         objectName: "addAgent"
-        width: 56
-        height: 56
-        highlighted: true
-        Material.background: Theme.brand
-        contentItem: Icon { name: "add"; color: "white"; size: 24 }
-        Accessible.name: "Add Agent"
+        label: "Add Agent"
         onClicked: page.openForm("")
     }
 

@@ -1,6 +1,4 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
 import Kelda
 
 // "/branches": every branch with its balances; the administrator manages them from here.
@@ -14,15 +12,10 @@ ListPage {
     BranchesScreenState { id: screen }
     Component.onCompleted: screen.open()
 
-    action: RoundButton {
+    action: FloatingButton {
         objectName: "addBranch"
         visible: screen.isAdmin
-        width: 56
-        height: 56
-        highlighted: true
-        Material.background: Theme.brand
-        contentItem: Icon { name: "add"; color: "white"; size: 24 }
-        Accessible.name: "Add Branch"
+        label: "Add Branch"
         onClicked: page.openForm("")
     }
 

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import Kelda
 
 // "/expenses": a manager's branch expenses, or every branch's for the administrator with the
@@ -15,20 +14,11 @@ ListPage {
     ExpensesScreenState { id: screen }
     Component.onCompleted: screen.open()
 
-    action: RoundButton {
+    action: FloatingButton {
         objectName: "recordExpense"
         visible: screen.canRecord
-        height: 56
-        width: fabRow.implicitWidth + 40
-        radius: 16
-        highlighted: true
-        Material.background: Theme.brand
-        contentItem: Row {
-            id: fabRow
-            spacing: 8
-            Icon { name: "add"; color: "white"; size: 22; anchors.verticalCenter: parent.verticalCenter }
-            Label { text: "Record Expense"; color: "white"; font.weight: Font.DemiBold; anchors.verticalCenter: parent.verticalCenter }
-        }
+        label: "Record Expense"
+        extended: true
         onClicked: page.openForm()
     }
 

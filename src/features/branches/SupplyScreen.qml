@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import Kelda
 
 // "/supply": cash supplies between branches, by section, with a manager's decisions.
@@ -15,20 +14,11 @@ ListPage {
     MoneyRetryDialog { request: screen.money }
     Component.onCompleted: screen.open()
 
-    action: RoundButton {
+    action: FloatingButton {
         objectName: "newSupply"
         visible: screen.isManager
-        height: 56
-        width: fabRow.implicitWidth + 40
-        radius: 16
-        highlighted: true
-        Material.background: Theme.brand
-        contentItem: Row {
-            id: fabRow
-            spacing: 8
-            Icon { name: "add"; color: "white"; size: 22; anchors.verticalCenter: parent.verticalCenter }
-            Label { text: "New Supply"; color: "white"; font.weight: Font.DemiBold; anchors.verticalCenter: parent.verticalCenter }
-        }
+        label: "New Supply"
+        extended: true
         onClicked: page.openRequest()
     }
 

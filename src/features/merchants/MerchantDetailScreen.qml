@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Kelda
 
@@ -19,25 +18,12 @@ ListPage {
     MerchantDetailScreenState { id: screen; merchantId: page.merchantId }
     Component.onCompleted: screen.load()
 
-    action: RoundButton {
+    action: FloatingButton {
         objectName: "redeemCodeButton"
         visible: screen.redeemShown
-        height: 56
-        width: fabRow.implicitWidth + 40
-        radius: 16
-        highlighted: true
-        Material.background: Theme.brand
-        contentItem: Row {
-            id: fabRow
-            spacing: 8
-            Icon { name: "payments"; color: "white"; size: 22; anchors.verticalCenter: parent.verticalCenter }
-            Label {
-                text: "Redeem Withdrawal Code"
-                color: "white"
-                font.weight: Font.DemiBold
-                anchors.verticalCenter: parent.verticalCenter
-            }
-        }
+        iconName: "payments"
+        label: "Redeem Withdrawal Code"
+        extended: true
         onClicked: sheets.open(redeemSheet)
     }
     SheetOpener { id: sheets; host: page; onReload: screen.load() }

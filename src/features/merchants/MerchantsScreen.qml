@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Kelda
 
@@ -16,15 +15,11 @@ ListPage {
     MerchantsScreenState { id: screen }
     Component.onCompleted: screen.open()
 
-    action: RoundButton {
+    action: FloatingButton {
         objectName: "linkBusinessButton"
         visible: screen.staff
-        width: 56
-        height: 56
-        highlighted: true
-        Material.background: Theme.brand
-        contentItem: Icon { name: "add_link"; color: "white"; size: 24 }
-        Accessible.name: "Link a Business"
+        iconName: "add_link"
+        label: "Link a Business"
         onClicked: sheets.open(linkSheet)
     }
 

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Kelda
 
@@ -24,15 +23,10 @@ ListPage {
     }
     Component.onCompleted: screen.open()
 
-    action: RoundButton {
+    action: FloatingButton {
         objectName: "newTransferButton"
         visible: screen.showAdd
-        width: 56
-        height: 56
-        highlighted: true
-        Material.background: Theme.brand
-        contentItem: Icon { name: "add"; color: "white"; size: 24 }
-        Accessible.name: "New Transfer"
+        label: "New Transfer"
         onClicked: screen.newTransfer()
     }
 
