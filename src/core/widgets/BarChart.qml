@@ -5,48 +5,10 @@ import Kelda
 // A bare bar chart: one bar per value from left to right over a y axis from 0 to `yTop`, each
 // `barWidth` wide with corners rounded by `radius`, spread evenly over the width; no grid, border
 // or axis titles. New values grow there over `animationMs`, linearly.
-Item {
+ValueChart {
     id: chart
-    property var values: []
-    property real yTop: 1
-    property color color: Theme.primary
     property real barWidth: 10
     property real radius: 3
-    property int animationMs: 150
-
-    // the values drawn: from the last shown toward the new ones as `progress` runs to 1
-    property var fromValues: []
-    property var toValues: []
-    property real progress: 1
-
-    function shownValues() {
-        if (progress >= 1) return toValues
-        const out = []
-        for (let i = 0; i < toValues.length; ++i) {
-            const from = i < fromValues.length ? fromValues[i] : 0
-            out.push(from + (toValues[i] - from) * progress)
-        }
-        return out
-    }
-    onValuesChanged: {
-        fromValues = shownValues()
-        toValues = (values || []).slice()
-        progress = 0
-        morph.restart()
-    }
-    Component.onCompleted: {
-        toValues = (values || []).slice()
-        fromValues = toValues
-    }
-    NumberAnimation {
-        id: morph
-        target: chart
-        property: "progress"
-        from: 0
-        to: 1
-        duration: chart.animationMs
-        easing.type: Easing.Linear
-    }
 
     // every bar as one closed outline with rounded corners, in one path
     readonly property string barsPath: {

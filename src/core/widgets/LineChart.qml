@@ -5,45 +5,10 @@ import Kelda
 // A bare line chart: one value per step from left to right over a y axis from 0 to `yTop`, a
 // line 2 wide and the area under it tinted; no grid, border or axis titles. New values move
 // there over `animationMs`, linearly.
-Item {
+ValueChart {
     id: chart
-    property var values: []
-    property real yTop: 1
-    property color color: Theme.primary
     property real fillOpacity: 0.12
-    property int animationMs: 150
-
-    // the values drawn: from the last shown toward the new ones as `progress` runs to 1
-    property var fromValues: []
-    property var toValues: []
-    property real progress: 1
-
-    function shownValues() {
-        if (fromValues.length !== toValues.length || progress >= 1) return toValues
-        const out = []
-        for (let i = 0; i < toValues.length; ++i)
-            out.push(fromValues[i] + (toValues[i] - fromValues[i]) * progress)
-        return out
-    }
-    onValuesChanged: {
-        fromValues = shownValues()
-        toValues = (values || []).slice()
-        progress = 0
-        morph.restart()
-    }
-    Component.onCompleted: {
-        toValues = (values || []).slice()
-        fromValues = toValues
-    }
-    NumberAnimation {
-        id: morph
-        target: chart
-        property: "progress"
-        from: 0
-        to: 1
-        duration: chart.animationMs
-        easing.type: Easing.Linear
-    }
+    growsNew: false
 
     readonly property var linePoints: {
         const v = shownValues()

@@ -33,6 +33,8 @@ ApplicationWindow {
     property alias pinState: pinState
     property alias datePicker: datePicker
     property alias snackBar: snackBar
+    property alias barChart: barChart
+    property alias lineChart: lineChart
     property var answers: []
     property var summaryAnswers: []
     property var routes: []
@@ -153,6 +155,9 @@ ApplicationWindow {
             }
         }
     }
+
+    BarChart { id: barChart; width: 120; height: 40 }
+    LineChart { id: lineChart; width: 120; height: 40 }
 
     PinConfirmDialogState { id: pinState }
     PinConfirmDialog { id: pinDialog; pinState: pinState }

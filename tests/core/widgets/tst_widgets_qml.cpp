@@ -309,6 +309,37 @@ private Q_SLOTS:
     QTRY_VERIFY(!bar->isVisible());
   }
 
+  // Halfway through the move to new values: the bars grow a new value from 0; the line, whose
+  // points would all move sideways, shows a different number of values at once.
+  void chartsMoveTowardNewValues_data() {
+    QTest::addColumn<QString>("chart");
+    QTest::addColumn<QVariantList>("before");
+    QTest::addColumn<QVariantList>("after");
+    QTest::addColumn<QVariantList>("halfway");
+    QTest::newRow("bars, same count") << "barChart" << QVariantList{2, 8} << QVariantList{4, 6} << QVariantList{3, 7};
+    QTest::newRow("bars, one more") << "barChart" << QVariantList{2} << QVariantList{4, 6} << QVariantList{3, 3};
+    QTest::newRow("line, same count") << "lineChart" << QVariantList{2, 8} << QVariantList{4, 6} << QVariantList{3, 7};
+    QTest::newRow("line, one more") << "lineChart" << QVariantList{2} << QVariantList{4, 6} << QVariantList{4, 6};
+  }
+  void chartsMoveTowardNewValues() {
+    QFETCH(QString, chart);
+    QFETCH(QVariantList, before);
+    QFETCH(QVariantList, after);
+    QFETCH(QVariantList, halfway);
+    QObject *c = item(qPrintable(chart));
+    QVERIFY(c);
+    c->setProperty("values", before);
+    QTRY_COMPARE(c->property("progress").toReal(), 1.0);
+    c->setProperty("values", after);
+    c->setProperty("progress", 0.5);
+    QVariant shown;
+    QVERIFY(QMetaObject::invokeMethod(c, "shownValues", Q_RETURN_ARG(QVariant, shown)));
+    QCOMPARE(shown.toList(), halfway);
+    QTRY_COMPARE(c->property("progress").toReal(), 1.0);
+    QVERIFY(QMetaObject::invokeMethod(c, "shownValues", Q_RETURN_ARG(QVariant, shown)));
+    QCOMPARE(shown.toList(), after);
+  }
+
   void darkThemeLoadsClean() {
     QMetaObject::invokeMethod(engine->singletonInstance<QObject *>(qmlTypeId("Kelda", 1, 0, "AppTheme")), "setThemeMode",
                               Q_ARG(QString, QStringLiteral("dark")));
