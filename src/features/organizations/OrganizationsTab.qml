@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Kelda
 
 // The "Money Transfer" tab: every organization, pending registrations first.
@@ -17,52 +16,26 @@ Item {
         hasValue: true
         plainError: true
 
-        SearchBox {
-            id: search
-            objectName: "organizationSearch"
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.top: parent.top
-            anchors.margins: 16
-            anchors.bottomMargin: 0
-            visible: orgs.searchShown
+        SearchableList {
+            anchors.fill: parent
+            searchName: "organizationSearch"
             placeholderText: "Search by name…"
-            text: orgs.search
-            onTextEdited: orgs.search = text
-        }
-        Item {
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.top: search.visible ? search.bottom : parent.top
-            anchors.bottom: parent.bottom
-
-            Label {
-                anchors.centerIn: parent
-                width: Math.min(parent.width - 48, 560)
-                visible: orgs.note.length > 0
-                text: orgs.note
-                textFormat: Text.PlainText
-                color: Theme.textSecondary
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignHCenter
-            }
-            RefreshList {
-                visible: orgs.note.length === 0
-                bottomMargin: 24
-                model: orgs.cards
-                query: orgs.search
-                onRefresh: orgs.load()
-                delegate: OrganizationCard {
-                    required property var modelData
-                    width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
-                    org: modelData
-                    busy: orgs.busyIds.indexOf(modelData.id) >= 0
-                    onApprove: orgs.approve(modelData.id)
-                    onReject: tab.openReject(modelData.id, modelData.name)
-                    onVerify: orgs.toggleVerified(modelData.id)
-                    onToggle: orgs.toggleActive(modelData.id)
-                    onRemove: tab.openDelete(modelData.id, modelData.name)
-                }
+            searchShown: orgs.searchShown
+            search: orgs.search
+            onSearchEdited: t => orgs.search = t
+            note: orgs.note
+            model: orgs.cards
+            onRefresh: orgs.load()
+            delegate: OrganizationCard {
+                required property var modelData
+                width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
+                org: modelData
+                busy: orgs.busyIds.indexOf(modelData.id) >= 0
+                onApprove: orgs.approve(modelData.id)
+                onReject: tab.openReject(modelData.id, modelData.name)
+                onVerify: orgs.toggleVerified(modelData.id)
+                onToggle: orgs.toggleActive(modelData.id)
+                onRemove: tab.openDelete(modelData.id, modelData.name)
             }
         }
     }

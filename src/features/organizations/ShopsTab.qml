@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Kelda
 
 // The "Business" tab: every shop of the service with the platform administrator's controls.
@@ -53,57 +52,31 @@ Item {
         hasValue: true
         plainError: true
 
-        SearchBox {
-            id: search
-            objectName: "shopSearch"
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.top: parent.top
-            anchors.margins: 16
-            anchors.bottomMargin: 0
-            visible: shops.searchShown
+        SearchableList {
+            anchors.fill: parent
+            searchName: "shopSearch"
             placeholderText: "Search by name or Pay ID…"
-            text: shops.search
-            onTextEdited: shops.search = text
-        }
-        Item {
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.top: search.visible ? search.bottom : parent.top
-            anchors.bottom: parent.bottom
-
-            Label {
-                anchors.centerIn: parent
-                width: Math.min(parent.width - 48, 560)
-                visible: shops.note.length > 0
-                text: shops.note
-                textFormat: Text.PlainText
-                color: Theme.textSecondary
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignHCenter
-            }
-            RefreshList {
-                visible: shops.note.length === 0
-                bottomMargin: 24
-                model: shops.shops
-                query: shops.search
-                onRefresh: shops.load()
-                delegate: ShopCard {
-                    required property var modelData
-                    width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
-                    shop: modelData
-                    marks: shops.busy[modelData.id] || ({})
-                    integrationLabels: shops.integrationLabels
-                    onToggle: shops.toggle(modelData.id)
-                    onToggleVerify: shops.toggleVerify(modelData.id)
-                    onToggleSuspend: {
-                        if (modelData.suspendAsks) tab.askToSuspend(modelData.id, modelData.name)
-                        else shops.toggleSuspend(modelData.id)
-                    }
-                    onRemove: tab.askToDelete(modelData.id, modelData.name)
-                    onHoldFunds: tab.openHoldSheet(modelData.id)
-                    onIntegrationChosen: index => shops.chooseIntegration(modelData.id, index)
+            searchShown: shops.searchShown
+            search: shops.search
+            onSearchEdited: t => shops.search = t
+            note: shops.note
+            model: shops.shops
+            onRefresh: shops.load()
+            delegate: ShopCard {
+                required property var modelData
+                width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
+                shop: modelData
+                marks: shops.busy[modelData.id] || ({})
+                integrationLabels: shops.integrationLabels
+                onToggle: shops.toggle(modelData.id)
+                onToggleVerify: shops.toggleVerify(modelData.id)
+                onToggleSuspend: {
+                    if (modelData.suspendAsks) tab.askToSuspend(modelData.id, modelData.name)
+                    else shops.toggleSuspend(modelData.id)
                 }
+                onRemove: tab.askToDelete(modelData.id, modelData.name)
+                onHoldFunds: tab.openHoldSheet(modelData.id)
+                onIntegrationChosen: index => shops.chooseIntegration(modelData.id, index)
             }
         }
     }
