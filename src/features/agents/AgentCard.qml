@@ -13,34 +13,13 @@ ListCard {
     signal edit()
     signal toggle()
 
-    RowLayout {
+    StaffHeader {
         Layout.fillWidth: true
-        spacing: 12
-        RoleTile { manager: card.agent.managerTile === true }
-        ColumnLayout {
-            Layout.fillWidth: true
-            spacing: 2
-            Label {
-                Layout.fillWidth: true
-                text: card.agent.name || ""
-                textFormat: Text.PlainText
-                font.bold: true
-                color: Theme.text
-                elide: Text.ElideRight
-            }
-            Label {
-                Layout.fillWidth: true
-                text: card.agent.subtitle || ""
-                textFormat: Text.PlainText
-                font.pixelSize: 12
-                color: Theme.textSecondary
-                elide: Text.ElideRight
-            }
-        }
-        StatusPill {
-            text: card.agent.statusText || ""
-            tone: card.agent.isActive ? Theme.green : Theme.red
-        }
+        manager: card.agent.managerTile === true
+        name: card.agent.name || ""
+        subtitle: card.agent.subtitle || ""
+        statusText: card.agent.statusText || ""
+        active: card.agent.isActive === true
     }
     Rectangle {
         Layout.fillWidth: true

@@ -17,62 +17,37 @@ ListCard {
     required property string statusText
     signal report()
 
-    RowLayout {
+    StaffHeader {
         Layout.fillWidth: true
-        spacing: 12
-        RoleTile { Layout.alignment: Qt.AlignTop; manager: card.managerTile }
-        ColumnLayout {
-            Layout.fillWidth: true
-            spacing: 2
-            Label {
-                Layout.fillWidth: true
-                text: card.name
-                textFormat: Text.PlainText
-                font.bold: true
-                color: Theme.text
-                elide: Text.ElideRight
-            }
-            Label {
-                Layout.fillWidth: true
-                text: card.subtitle
-                textFormat: Text.PlainText
-                font.pixelSize: 12
-                color: Theme.textSecondary
-                elide: Text.ElideRight
-            }
-            Label {
-                Layout.fillWidth: true
-                visible: card.branchName !== undefined
-                text: card.branchName || ""
-                textFormat: Text.PlainText
-                font.pixelSize: 12
-                color: Theme.textSecondary
-                elide: Text.ElideRight
-            }
-            Label {
-                Layout.fillWidth: true
-                text: card.stats
-                textFormat: Text.PlainText
-                font.pixelSize: 12
-                color: Theme.textSecondary
-                elide: Text.ElideRight
-            }
+        alignTop: true
+        manager: card.managerTile
+        name: card.name
+        subtitle: card.subtitle
+        statusText: card.statusText
+        active: card.isActive
+        side: AgentIconButton {
+            objectName: "activityReport:" + card.agentId
+            Layout.alignment: Qt.AlignRight
+            iconName: "assessment"
+            tip: "Activity report"
+            onClicked: card.report()
         }
-        ColumnLayout {
-            Layout.alignment: Qt.AlignTop
-            spacing: 4
-            StatusPill {
-                Layout.alignment: Qt.AlignRight
-                text: card.statusText
-                tone: card.isActive ? Theme.green : Theme.red
-            }
-            AgentIconButton {
-                objectName: "activityReport:" + card.agentId
-                Layout.alignment: Qt.AlignRight
-                iconName: "assessment"
-                tip: "Activity report"
-                onClicked: card.report()
-            }
+        Label {
+            Layout.fillWidth: true
+            visible: card.branchName !== undefined
+            text: card.branchName || ""
+            textFormat: Text.PlainText
+            font.pixelSize: 12
+            color: Theme.textSecondary
+            elide: Text.ElideRight
+        }
+        Label {
+            Layout.fillWidth: true
+            text: card.stats
+            textFormat: Text.PlainText
+            font.pixelSize: 12
+            color: Theme.textSecondary
+            elide: Text.ElideRight
         }
     }
 }

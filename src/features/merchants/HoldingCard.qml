@@ -11,26 +11,12 @@ ListCard {
     property var entry: ({})
     readonly property var facts: card.entry.facts || []
 
-    RowLayout {
+    ShopNameRow {
         Layout.fillWidth: true
-        spacing: 4
-        Label {
-            Layout.fillWidth: implicitWidth > width
-            Layout.maximumWidth: implicitWidth
-            text: card.entry.name || ""
-            textFormat: Text.PlainText
-            font.bold: true
-            font.pixelSize: 16
-            color: Theme.text
-            elide: Text.ElideRight
-            maximumLineCount: 1
-        }
-        VerifiedBadge { visible: card.entry.verified === true; size: 15 }
-        Item { Layout.fillWidth: true }
-        StatusPill {
-            text: card.entry.activeText || ""
-            tone: card.entry.isActive ? Theme.green : Theme.red
-        }
+        name: card.entry.name || ""
+        verified: card.entry.verified === true
+        statusText: card.entry.activeText || ""
+        active: card.entry.isActive === true
     }
     Label {
         visible: (card.entry.payIdText || "").length > 0

@@ -44,26 +44,12 @@ Item {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 4
-            RowLayout {
+            ShopNameRow {
                 Layout.fillWidth: true
-                spacing: 4
-                Label {
-                    Layout.fillWidth: implicitWidth > width
-                    Layout.maximumWidth: implicitWidth
-                    text: card.name
-                    textFormat: Text.PlainText
-                    font.bold: true
-                    font.pixelSize: 16
-                    color: Theme.text
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                }
-                VerifiedBadge { visible: card.verified; size: 15 }
-                Item { Layout.fillWidth: true }
-                StatusPill {
-                    text: card.activeText
-                    tone: card.isActive ? Theme.green : Theme.red
-                }
+                name: card.name
+                verified: card.verified
+                statusText: card.activeText
+                active: card.isActive
             }
             Label {
                 text: card.payIdText

@@ -32,22 +32,10 @@ ListCard {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
-            RowLayout {
+            ShopNameRow {
                 Layout.fillWidth: true
-                spacing: 4
-                Label {
-                    Layout.fillWidth: implicitWidth > width
-                    Layout.maximumWidth: implicitWidth
-                    text: card.shop.name || ""
-                    textFormat: Text.PlainText
-                    font.bold: true
-                    font.pixelSize: 16
-                    color: Theme.text
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                }
-                VerifiedBadge { visible: card.shop.verified === true; size: 15 }
-                Item { Layout.fillWidth: true }
+                name: card.shop.name || ""
+                verified: card.shop.verified === true
             }
             Label {
                 text: card.shop.payIdText || ""

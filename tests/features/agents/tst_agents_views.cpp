@@ -59,6 +59,35 @@ private Q_SLOTS:
     QVERIFY(agentRow(state, "st-01").value("isActive").toBool());
     QVERIFY(host.quiet());
   }
+
+  // An oversight tile shows its account's status beside the report button, which opens that
+  // account's activity report.
+  void anOversightTileOpensItsReport() {
+    DemoSession demo;
+    QVERIFY2(demo.start("u-super"), qPrintable(demo.error));
+    Router &router = demo.container().read(routerProvider);
+    router.go("/agent-oversight");
+    PageHost host;
+    QQuickItem *page = host.open(demo.container(), "AgentOversightScreen");
+    QVERIFY(page);
+    QQuickItem *list = findByType(page, "RefreshList");
+    QVERIFY(list);
+    QQuickItem *report = host.scrollToNamed(list, "activityReport:st-01");
+    QVERIFY(report);
+    QQuickItem *tile = report;
+    while (tile && !QString::fromLatin1(tile->metaObject()->className()).startsWith("AgentTile")) tile = tile->parentItem();
+    QVERIFY(tile);
+    QQuickItem *pill = findByType(tile, "StatusPill");
+    QVERIFY(pill && pill->isVisible());
+    QCOMPARE(pill->property("text").toString(), tile->property("statusText").toString());
+    QVERIFY(!pill->property("text").toString().isEmpty());
+    const qsizetype depth = router.stack().size();
+    QVERIFY(host.click(report));
+    QTRY_COMPARE(router.stack().size(), depth + 1);
+    QVERIFY(router.stack().last().component.toString().endsWith("StaffActivityReportScreen.qml"));
+    QCOMPARE(router.stack().last().props.value("userId").toString(), QStringLiteral("st-01"));
+    QVERIFY(host.quiet());
+  }
 };
 
 QTEST_MAIN(TestAgentsViews)
