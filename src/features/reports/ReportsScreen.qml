@@ -24,6 +24,9 @@ ListPage {
             Layout.rightMargin: 16
             Layout.topMargin: 16
             visible: report.hasCashSummary
+            // on a short window the summary scrolls inside a quarter of the page, so the report
+            // under it keeps room to be read
+            maxHeight: Math.max(120, Math.min(260, page.height / 4))
             screen: report
         }
         ReportPeriodBar {

@@ -94,6 +94,29 @@ private Q_SLOTS:
     QVERIFY(host.quiet());
   }
 
+  // At 900 × 600 the Branch Cash Summary leaves the report under it a third of the page at least
+  // (it had left it about 95 px to scroll in).
+  void aShortWindowKeepsRoomForTheReport() {
+    DemoSession demo;
+    QVERIFY2(demo.start("u-admin"), qPrintable(demo.error));
+    demo.t->clock->set(QDateTime::currentDateTimeUtc());
+    PageHost host;
+    QQuickItem *page = host.open(demo.container(), "ReportsScreen");
+    QVERIFY(page);
+    host.win()->resize(900, 600);
+    page->setSize({900, 600});
+    QVERIFY(host.waitFor("reportStatValue", nullptr, 10000));
+    QQuickItem *summary = host.waitFor("cashSummary", nullptr, 10000);
+    QTRY_VERIFY(countNamed(host.win()->contentItem(), "cashBranchName") >= 2);
+    QQuickItem *list = host.waitFor("reportList");
+    QVERIFY(summary && list);
+    QVERIFY(host.calm());
+    QVERIFY2(list->height() >= page->height() / 3,
+             qPrintable(
+                 QStringLiteral("the report has %1 of %2, the summary %3").arg(list->height()).arg(page->height()).arg(summary->height())));
+    QVERIFY(host.quiet());
+  }
+
   // The platform administrator's page opens a transfer of the day.
   void platformReports() {
     DemoSession demo;
