@@ -8,7 +8,7 @@ import Kelda
 ColumnLayout {
     id: block
     property string title: ""
-    property var rows: []
+    property var rows: [] // the block's infoRow values
     spacing: 6
 
     Label {
@@ -22,7 +22,7 @@ ColumnLayout {
         model: block.rows
         Column {
             id: entry
-            required property var modelData
+            required property infoRow modelData
             Layout.fillWidth: true
             spacing: 1
             Label {

@@ -44,9 +44,9 @@ QString changeName(TransactionDetailScreenState::Change c) {
 
 bool same(const std::optional<QString> &a, const std::optional<QString> &b) { return a && b && *a == *b; }
 
-QVariantMap row(const QString &label, const QString &value) { return {{QStringLiteral("label"), label}, {QStringLiteral("value"), value}}; }
+InfoRow row(const QString &label, const QString &value) { return {label, value}; }
 
-InfoBlock section(const QString &title, const QVariantList &rows) { return {title, rows}; }
+InfoBlock section(const QString &title, const QList<InfoRow> &rows) { return {title, rows}; }
 
 QString orDash(const std::optional<QString> &s) { return s.value_or(QStringLiteral("—")); }
 
@@ -121,13 +121,13 @@ TransferCard TransactionDetailScreenState::cardOf(const Transaction &t) {
   else if (t.destinationCity)
     dest = *t.destinationCity;
 
-  QVariantList processing;
+  QList<InfoRow> processing;
   if (t.sentAt) processing << row(QStringLiteral("Sent"), formatDateTime(t.sentAt) + QStringLiteral(" by ") + orDash(t.sentByName));
   if (t.verifiedAt)
     processing << row(QStringLiteral("Verified"), formatDateTime(t.verifiedAt) + QStringLiteral(" by ") + orDash(t.verifiedByName));
   if (t.cancelReason) processing << row(QStringLiteral("Cancel Reason"), *t.cancelReason);
 
-  QVariantList notes;
+  QList<InfoRow> notes;
   if (t.notes && !t.notes->isEmpty()) notes << row(QString(), *t.notes);
 
   TransferCard card;

@@ -1,18 +1,30 @@
 #pragma once
 
+#include <QList>
 #include <QQmlEngine>
 #include <QString>
-#include <QVariantList>
 
-// A titled block of labelled values (InfoSection): rows are {label, value}, the label may be empty.
+// One labelled value of an InfoBlock; the label may be empty.
+struct InfoRow {
+  Q_GADGET
+  QML_VALUE_TYPE(infoRow)
+  Q_PROPERTY(QString label MEMBER label)
+  Q_PROPERTY(QString value MEMBER value)
+public:
+  QString label;
+  QString value;
+  bool operator==(const InfoRow &) const = default;
+};
+
+// A titled block of labelled values (InfoSection).
 struct InfoBlock {
   Q_GADGET
   QML_VALUE_TYPE(infoBlock)
   Q_PROPERTY(QString title MEMBER title)
-  Q_PROPERTY(QVariantList rows MEMBER rows)
+  Q_PROPERTY(QList<InfoRow> rows MEMBER rows)
 public:
   QString title;
-  QVariantList rows;
+  QList<InfoRow> rows;
   bool operator==(const InfoBlock &) const = default;
 };
 

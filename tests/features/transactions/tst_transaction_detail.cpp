@@ -162,7 +162,7 @@ private Q_SLOTS:
     QCOMPARE(card.commission, QStringLiteral("Commission: SSP 50"));
     const auto rowsOf = [](const InfoBlock &section) {
       QStringList out;
-      for (const auto &r : section.rows) out << r.toMap().value("label").toString() + "=" + r.toMap().value("value").toString();
+      for (const auto &r : section.rows) out << r.label + "=" + r.value;
       return out;
     };
     QCOMPARE(rowsOf(card.sender), QStringList({"Name=Achol Deng", "Phone=—"}));

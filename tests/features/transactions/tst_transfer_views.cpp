@@ -291,7 +291,11 @@ private Q_SLOTS:
     QVERIFY(!state->pinDialog()->isOpen());
     QTRY_VERIFY_WITH_TIMEOUT(state->transfer()->status == QStringLiteral("CANCELLED") && !state->loading(), 10000);
     QCOMPARE(state->transfer()->cancelReason.value_or(QString()), QStringLiteral("Sender changed their mind"));
-    QVERIFY(host.waitFor("processingSection"));
+    // the reason shows under its label in the processing block
+    QQuickItem *processing = host.waitFor("processingSection");
+    QVERIFY(processing);
+    QVERIFY(findWithText(processing, QStringLiteral("Cancel Reason")));
+    QVERIFY(findWithText(processing, QStringLiteral("Sender changed their mind")));
     QVERIFY(!shown(host, "cancelButton") && !shown(host, "printButton"));
     // nothing left to print: the shortcut does nothing
     host.press(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
