@@ -4,23 +4,29 @@ import QtQuick.Layouts
 import Kelda
 
 // One shop (or agency) with what is held for it: its name, the active pill, an optional Pay ID
-// line, its balance per currency and, under a divider, its small facts (`entry.facts`, if any).
+// line, its balance per currency and, under a divider, its small facts, if any.
 // It does not react to taps.
 ListCard {
     id: card
-    property var entry: ({})
-    readonly property var facts: card.entry.facts || []
+    // the card's texts, each a key of the list's rows
+    required property string name
+    required property bool verified
+    required property bool isActive
+    required property string activeText
+    required property string payIdText  // empty: no Pay ID line
+    required property var balances  // {text, negative} per currency
+    required property var facts  // texts
 
     ShopNameRow {
         Layout.fillWidth: true
-        name: card.entry.name || ""
-        verified: card.entry.verified === true
-        statusText: card.entry.activeText || ""
-        active: card.entry.isActive === true
+        name: card.name
+        verified: card.verified
+        statusText: card.activeText
+        active: card.isActive
     }
     Label {
-        visible: (card.entry.payIdText || "").length > 0
-        text: card.entry.payIdText || ""
+        visible: card.payIdText.length > 0
+        text: card.payIdText
         textFormat: Text.PlainText
         font.family: "monospace"
         font.pixelSize: 12
@@ -28,10 +34,10 @@ ListCard {
     }
     Flow {
         Layout.fillWidth: true
-        visible: (card.entry.balances || []).length > 0
+        visible: card.balances.length > 0
         spacing: 16
         Repeater {
-            model: card.entry.balances || []
+            model: card.balances
             Label {
                 required property var modelData
                 text: modelData.text

@@ -11,6 +11,7 @@
 HoldingsScreenState::HoldingsScreenState(QObject *parent) : ScreenState(parent) {
   setLoading(true);
   m_totals.follow(this, &HoldingsScreenState::viewChanged, [this] { return totals(); });
+  m_cards.offerKeys(holdingCardKeys());
   m_cards.follow(this, &HoldingsScreenState::viewChanged, [this] { return cards(); });
 }
 
@@ -68,6 +69,7 @@ QVariantList HoldingsScreenState::cards() const {
         {QStringLiteral("activeText"), m.isActive ? QStringLiteral("Active") : QStringLiteral("Inactive")},
         {QStringLiteral("payIdText"), payId.isEmpty() ? QString() : formatPayId(payId)},
         {QStringLiteral("balances"), merchantBalanceRows(m.balances)},
+        {QStringLiteral("facts"), QStringList()},
     });
   }
   return out;

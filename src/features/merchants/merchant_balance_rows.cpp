@@ -11,3 +11,8 @@ QVariantList merchantBalanceRows(const QList<MerchantBalance> &balances) {
         QVariantMap{{QStringLiteral("text"), formatMoney(b.currency, b.balance)}, {QStringLiteral("negative"), shownSign(b.balance) < 0}});
   return out;
 }
+
+QStringList holdingCardKeys() {
+  return {QStringLiteral("name"),      QStringLiteral("verified"), QStringLiteral("isActive"), QStringLiteral("activeText"),
+          QStringLiteral("payIdText"), QStringLiteral("balances"), QStringLiteral("facts")};
+}

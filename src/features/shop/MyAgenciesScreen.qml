@@ -48,9 +48,7 @@ ListPage {
             }
         }
         delegate: HoldingCard {
-            required property var modelData
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
-            entry: modelData
         }
     }
 }

@@ -9,6 +9,7 @@
 
 MyAgenciesScreenState::MyAgenciesScreenState(QObject *parent) : ScreenState(parent) {
   setLoading(true);
+  m_cards.offerKeys(holdingCardKeys());
   m_cards.follow(this, &MyAgenciesScreenState::viewChanged, [this] { return cards(); });
 }
 
@@ -46,6 +47,7 @@ QVariantList MyAgenciesScreenState::cards() const {
         {QStringLiteral("verified"), l.organizationVerified},
         {QStringLiteral("isActive"), l.isActive},
         {QStringLiteral("activeText"), l.isActive ? QStringLiteral("Active") : QStringLiteral("Inactive")},
+        {QStringLiteral("payIdText"), QString()},
         {QStringLiteral("balances"), merchantBalanceRows(l.balances)},
         {QStringLiteral("facts"), factsOf(l)},
     });
