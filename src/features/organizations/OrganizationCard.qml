@@ -6,7 +6,25 @@ import Kelda
 // One organization: name, owner and review state, its figures, and the administrator's actions.
 ListCard {
     id: card
-    property var org: ({})
+    // the organization's texts, each a key of the list's rows
+    property string orgId
+    required property string name
+    required property bool verified
+    required property bool isActive
+    required property string activeText
+    required property string branchCount
+    required property string userCount
+    required property string txCount
+    required property bool canApprove
+    required property bool canReject
+    required property string verifyText
+    required property string toggleText
+    // undefined where the organization has none
+    required property var subtitle
+    required property var chipText
+    required property var chipTone
+    required property var ownerEmail
+    required property var reason
     property bool busy: false
     signal approve()
     signal reject()
@@ -30,8 +48,8 @@ ListCard {
             spacing: 2
             NameWithBadge {
                 Layout.fillWidth: true
-                text: card.org.name || ""
-                verified: card.org.verified === true
+                text: card.name
+                verified: card.verified
                 badgeSize: 15
                 font.bold: true
                 font.pixelSize: 16
@@ -39,8 +57,8 @@ ListCard {
             }
             Label {
                 Layout.fillWidth: true
-                visible: card.org.subtitle !== undefined
-                text: card.org.subtitle || ""
+                visible: card.subtitle !== undefined
+                text: card.subtitle || ""
                 textFormat: Text.PlainText
                 font.pixelSize: 12
                 color: Theme.textSecondary
@@ -48,35 +66,35 @@ ListCard {
             }
             StatusPill {
                 Layout.topMargin: 4
-                visible: card.org.chipText !== undefined
-                text: card.org.chipText || ""
-                tone: card.org.chipTone === "amber" ? Theme.amber : Theme.red
+                visible: card.chipText !== undefined
+                text: card.chipText || ""
+                tone: card.chipTone === "amber" ? Theme.amber : Theme.red
             }
         }
         StatusPill {
             Layout.alignment: Qt.AlignTop
             dot: true
-            text: card.org.activeText || ""
-            tone: card.org.isActive ? Theme.green : Theme.red
+            text: card.activeText
+            tone: card.isActive ? Theme.green : Theme.red
         }
     }
 
     StatStrip {
-        items: [{ icon: "account_tree", value: card.org.branchCount || "0", label: "Branches" },
-                { icon: "people", value: card.org.userCount || "0", label: "Users" },
-                { icon: "receipt_long", value: card.org.txCount || "0", label: "Transactions" }]
+        items: [{ icon: "account_tree", value: card.branchCount, label: "Branches" },
+                { icon: "people", value: card.userCount, label: "Users" },
+                { icon: "receipt_long", value: card.txCount, label: "Transactions" }]
     }
 
     MetaRow {
         Layout.fillWidth: true
-        visible: card.org.ownerEmail !== undefined
+        visible: card.ownerEmail !== undefined
         icon: "mail"
-        text: card.org.ownerEmail || ""
+        text: card.ownerEmail || ""
     }
     Label {
         Layout.fillWidth: true
-        visible: card.org.reason !== undefined
-        text: card.org.reason || ""
+        visible: card.reason !== undefined
+        text: card.reason || ""
         textFormat: Text.PlainText
         font.pixelSize: 12
         color: Theme.ink(Theme.red)
@@ -95,25 +113,25 @@ ListCard {
         spacing: 6
         OutlinedButton {
             Layout.fillWidth: true
-            objectName: "approveOrg:" + (card.org.id || "")
-            visible: card.org.canApprove === true
+            objectName: "approveOrg:" + card.orgId
+            visible: card.canApprove
             text: "Approve"
             tint: Theme.green
             onClicked: card.approve()
         }
         OutlinedButton {
             Layout.fillWidth: true
-            objectName: "rejectOrg:" + (card.org.id || "")
-            visible: card.org.canReject === true
+            objectName: "rejectOrg:" + card.orgId
+            visible: card.canReject
             text: "Reject"
             tint: Theme.red
             onClicked: card.reject()
         }
         OutlinedButton {
             Layout.fillWidth: true
-            objectName: "verifyOrg:" + (card.org.id || "")
-            text: card.org.verifyText || ""
-            tint: card.org.verified ? Theme.verifiedBlue : Theme.primary
+            objectName: "verifyOrg:" + card.orgId
+            text: card.verifyText
+            tint: card.verified ? Theme.verifiedBlue : Theme.primary
             onClicked: card.verify()
         }
         RowLayout {
@@ -122,14 +140,14 @@ ListCard {
             OutlinedButton {
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                objectName: "toggleOrg:" + (card.org.id || "")
-                text: card.org.toggleText || ""
+                objectName: "toggleOrg:" + card.orgId
+                text: card.toggleText
                 onClicked: card.toggle()
             }
             OutlinedButton {
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                objectName: "deleteOrg:" + (card.org.id || "")
+                objectName: "deleteOrg:" + card.orgId
                 text: "Delete"
                 tint: Theme.red
                 onClicked: card.remove()

@@ -29,7 +29,7 @@ Item {
             delegate: OrganizationCard {
                 required property var modelData
                 width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
-                org: modelData
+                orgId: modelData.id
                 busy: orgs.busyIds.indexOf(modelData.id) >= 0
                 onApprove: orgs.approve(modelData.id)
                 onReject: tab.openReject(modelData.id, modelData.name)

@@ -7,7 +7,23 @@ import Kelda
 // `marks` holds the actions still in flight for it.
 ListCard {
     id: card
-    property var shop: ({})
+    // the shop's texts, each a key of the list's rows
+    property string shopId
+    required property string name
+    required property string payIdText
+    required property bool verified
+    required property bool isActive
+    required property string statusText
+    required property bool withdrawalSuspended
+    required property var holdLines  // texts
+    required property string agencies
+    required property string payments
+    required property int integrationIndex
+    required property string integrationText
+    required property string verifyText
+    required property string toggleText
+    required property string suspendText
+    required property var ownerEmail  // undefined: none
     property var marks: ({})
     property var integrationLabels: []
     signal toggle()
@@ -34,11 +50,11 @@ ListCard {
             spacing: 2
             ShopNameRow {
                 Layout.fillWidth: true
-                name: card.shop.name || ""
-                verified: card.shop.verified === true
+                name: card.name
+                verified: card.verified
             }
             Label {
-                text: card.shop.payIdText || ""
+                text: card.payIdText
                 textFormat: Text.PlainText
                 font.family: "monospace"
                 font.pixelSize: 13
@@ -46,17 +62,17 @@ ListCard {
             }
         }
         StatusPill {
-            text: card.shop.statusText || ""
-            tone: card.shop.isActive ? Theme.green : Theme.red
+            text: card.statusText
+            tone: card.isActive ? Theme.green : Theme.red
         }
     }
     StatusPill {
-        visible: card.shop.withdrawalSuspended === true
+        visible: card.withdrawalSuspended
         text: "Withdrawals suspended"
         tone: Theme.amber
     }
     Repeater {
-        model: card.shop.holdLines || []
+        model: card.holdLines
         delegate: RowLayout {
             required property string modelData
             Layout.fillWidth: true
@@ -74,14 +90,14 @@ ListCard {
         }
     }
     StatStrip {
-        items: [{ icon: "business", value: card.shop.agencies || "0", label: "Agencies" },
-                { icon: "receipt_long", value: card.shop.payments || "0", label: "Payments" }]
+        items: [{ icon: "business", value: card.agencies, label: "Agencies" },
+                { icon: "receipt_long", value: card.payments, label: "Payments" }]
     }
     MetaRow {
         Layout.fillWidth: true
-        visible: card.shop.ownerEmail !== undefined
+        visible: card.ownerEmail !== undefined
         icon: "mail"
-        text: card.shop.ownerEmail || ""
+        text: card.ownerEmail || ""
     }
     RowLayout {
         Layout.fillWidth: true
@@ -95,15 +111,15 @@ ListCard {
         }
         PlainComboBox {
             id: integration
-            objectName: "integration:" + (card.shop.id || "")
+            objectName: "integration:" + card.shopId
             Layout.fillWidth: true
             visible: card.marks.integration !== true
             flat: true
             model: card.integrationLabels
-            readonly property int shopIndex: card.shop.integrationIndex !== undefined ? card.shop.integrationIndex : 0
+            readonly property int shopIndex: card.integrationIndex
             currentIndex: shopIndex
             // a key the server no longer lists names itself until another entry is chosen
-            displayText: currentIndex < 0 ? (card.shop.integrationText || "") : currentText
+            displayText: currentIndex < 0 ? card.integrationText : currentText
             onActivated: index => {
                 card.integrationChosen(index)
                 // the shop's own choice shows until a reload brings the new one; a refusal keeps it
@@ -121,9 +137,9 @@ ListCard {
     }
     OutlinedButton {
         Layout.fillWidth: true
-        objectName: "verifyShop:" + (card.shop.id || "")
-        text: card.shop.verifyText || ""
-        tint: card.shop.verified ? Theme.verifiedBlue : Theme.primary
+        objectName: "verifyShop:" + card.shopId
+        text: card.verifyText
+        tint: card.verified ? Theme.verifiedBlue : Theme.primary
         enabled: card.marks.toggling !== true
         onClicked: card.toggleVerify()
     }
@@ -132,11 +148,11 @@ ListCard {
         spacing: 8
         ActionSlot {
             busy: card.marks.toggling === true
-            OutlinedButton { objectName: "toggleShop:" + (card.shop.id || ""); anchors.fill: parent; text: card.shop.toggleText || ""; onClicked: card.toggle() }
+            OutlinedButton { objectName: "toggleShop:" + card.shopId; anchors.fill: parent; text: card.toggleText; onClicked: card.toggle() }
         }
         ActionSlot {
             busy: card.marks.deleting === true
-            OutlinedButton { objectName: "deleteShop:" + (card.shop.id || ""); anchors.fill: parent; text: "Delete"; tint: Theme.red; onClicked: card.remove() }
+            OutlinedButton { objectName: "deleteShop:" + card.shopId; anchors.fill: parent; text: "Delete"; tint: Theme.red; onClicked: card.remove() }
         }
     }
     RowLayout {
@@ -145,15 +161,15 @@ ListCard {
         ActionSlot {
             busy: card.marks.suspending === true
             OutlinedButton {
-                objectName: "suspendShop:" + (card.shop.id || "")
+                objectName: "suspendShop:" + card.shopId
                 anchors.fill: parent
-                text: card.shop.suspendText || ""
-                tint: card.shop.withdrawalSuspended ? Theme.green : card.darkAmber
+                text: card.suspendText
+                tint: card.withdrawalSuspended ? Theme.green : card.darkAmber
                 onClicked: card.toggleSuspend()
             }
         }
         ActionSlot {
-            OutlinedButton { objectName: "holdFunds:" + (card.shop.id || ""); anchors.fill: parent; text: "Hold Funds"; tint: Theme.amber; onClicked: card.holdFunds() }
+            OutlinedButton { objectName: "holdFunds:" + card.shopId; anchors.fill: parent; text: "Hold Funds"; tint: Theme.amber; onClicked: card.holdFunds() }
         }
     }
 

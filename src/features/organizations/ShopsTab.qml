@@ -65,7 +65,7 @@ Item {
             delegate: ShopCard {
                 required property var modelData
                 width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
-                shop: modelData
+                shopId: modelData.id
                 marks: shops.busy[modelData.id] || ({})
                 integrationLabels: shops.integrationLabels
                 onToggle: shops.toggle(modelData.id)

@@ -17,6 +17,11 @@ const QString rejected = QStringLiteral("REJECTED");
 
 OrganizationsTabState::OrganizationsTabState(QObject *parent) : ScreenState(parent) {
   setLoading(true);
+  // what OrganizationCard takes of each card; the last five are left out where they do not apply
+  m_cards.offerKeys({QStringLiteral("name"), QStringLiteral("verified"), QStringLiteral("isActive"), QStringLiteral("activeText"),
+                     QStringLiteral("branchCount"), QStringLiteral("userCount"), QStringLiteral("txCount"), QStringLiteral("canApprove"),
+                     QStringLiteral("canReject"), QStringLiteral("verifyText"), QStringLiteral("toggleText"), QStringLiteral("subtitle"),
+                     QStringLiteral("chipText"), QStringLiteral("chipTone"), QStringLiteral("ownerEmail"), QStringLiteral("reason")});
   m_cards.follow(this, &OrganizationsTabState::viewChanged, [this] { return cards(); });
 }
 

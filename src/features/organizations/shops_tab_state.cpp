@@ -27,6 +27,12 @@ QCoro::Task<ShopLists> fetchLists(OrganizationsRepository &repo) {
 
 ShopsTabState::ShopsTabState(QObject *parent) : ScreenState(parent) {
   setLoading(true);
+  // what ShopCard takes of each card; ownerEmail is left out where the shop has none
+  m_cards.offerKeys({QStringLiteral("name"), QStringLiteral("payIdText"), QStringLiteral("verified"), QStringLiteral("isActive"),
+                     QStringLiteral("statusText"), QStringLiteral("withdrawalSuspended"), QStringLiteral("holdLines"),
+                     QStringLiteral("agencies"), QStringLiteral("payments"), QStringLiteral("integrationIndex"),
+                     QStringLiteral("integrationText"), QStringLiteral("verifyText"), QStringLiteral("toggleText"),
+                     QStringLiteral("suspendText"), QStringLiteral("ownerEmail")});
   m_cards.follow(this, &ShopsTabState::viewChanged, [this] { return shops(); });
 }
 
