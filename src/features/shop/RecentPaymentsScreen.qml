@@ -30,7 +30,9 @@ ListPage {
         }
         delegate: Rectangle {
             id: entry
-            required property var modelData
+            required property string payerName
+            required property string metaLine
+            required property string amountText
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
             implicitHeight: row.implicitHeight + 24
             radius: 12
@@ -56,7 +58,7 @@ ListPage {
                     spacing: 2
                     Label {
                         Layout.fillWidth: true
-                        text: entry.modelData.payerName
+                        text: entry.payerName
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font.weight: Font.DemiBold
@@ -65,7 +67,7 @@ ListPage {
                     Label {
                         objectName: "paymentMeta"
                         Layout.fillWidth: true
-                        text: entry.modelData.metaLine
+                        text: entry.metaLine
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         maximumLineCount: 1
@@ -75,7 +77,7 @@ ListPage {
                 }
                 Label {
                     objectName: "paymentAmount"
-                    text: entry.modelData.amountText
+                    text: entry.amountText
                     textFormat: Text.PlainText
                     font.bold: true
                     color: Theme.ink(Theme.green)

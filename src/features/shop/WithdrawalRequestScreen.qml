@@ -194,8 +194,14 @@ ListPage {
         }
         delegate: Rectangle {
             id: entry
-            required property var modelData
-            objectName: "request_" + modelData.code
+            required property string code
+            required property string metaLine
+            required property string amountText
+            required property string status
+            required property string tone
+            required property bool cancellable
+            required property bool cancelling
+            objectName: "request_" + code
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
             implicitHeight: requestRow.implicitHeight + 24
             radius: 12
@@ -213,30 +219,30 @@ ListPage {
                     Layout.fillWidth: true
                     spacing: 2
                     Label {
-                        text: entry.modelData.code
+                        text: entry.code
                         textFormat: Text.PlainText
                         font.family: "monospace"
                         color: Theme.text
                     }
                     Label {
                         Layout.fillWidth: true
-                        text: entry.modelData.metaLine
+                        text: entry.metaLine
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font.pixelSize: 12
                         color: Theme.ink(Theme.grey)
                     }
                     TextButton {
-                        objectName: "cancel_" + entry.modelData.code
-                        visible: entry.modelData.cancellable && !entry.modelData.cancelling
+                        objectName: "cancel_" + entry.code
+                        visible: entry.cancellable && !entry.cancelling
                         leftPadding: 0
                         text: "Cancel"
                         tint: Theme.red
                         font.pixelSize: 12
-                        onClicked: screen.cancelRequest(entry.modelData.code)
+                        onClicked: screen.cancelRequest(entry.code)
                     }
                     BusyIndicator {
-                        visible: entry.modelData.cancelling
+                        visible: entry.cancelling
                         running: visible
                         implicitWidth: 20
                         implicitHeight: 20
@@ -246,16 +252,16 @@ ListPage {
                     spacing: 4
                     Label {
                         Layout.alignment: Qt.AlignRight
-                        text: entry.modelData.amountText
+                        text: entry.amountText
                         textFormat: Text.PlainText
                         font.bold: true
                         color: Theme.text
                     }
                     StatusPill {
-                        objectName: "chip_" + entry.modelData.code
+                        objectName: "chip_" + entry.code
                         Layout.alignment: Qt.AlignRight
-                        text: entry.modelData.status
-                        tone: entry.modelData.tone === "green" ? Theme.green : (entry.modelData.tone === "red" ? Theme.red : Theme.amber)
+                        text: entry.status
+                        tone: entry.tone === "green" ? Theme.green : (entry.tone === "red" ? Theme.red : Theme.amber)
                     }
                 }
             }

@@ -6,6 +6,8 @@
 
 RecentPaymentsScreenState::RecentPaymentsScreenState(QObject *parent) : ScreenState(parent) {
   setLoading(true);
+  // what the page's rows show
+  m_rows.offerKeys({QStringLiteral("payerName"), QStringLiteral("metaLine"), QStringLiteral("amountText")});
   m_rows.follow(this, &RecentPaymentsScreenState::paymentsChanged, [this] { return rows(); });
 }
 

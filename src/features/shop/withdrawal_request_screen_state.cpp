@@ -21,6 +21,9 @@ WithdrawalRequestScreenState::WithdrawalRequestScreenState(QObject *parent)
                     this),
       m_refresh(this, [this] { return reloadQuietly(); }) {
   setLoading(true);
+  // what the page's rows show
+  m_rows.offerKeys({QStringLiteral("code"), QStringLiteral("metaLine"), QStringLiteral("amountText"), QStringLiteral("status"),
+                    QStringLiteral("tone"), QStringLiteral("cancellable"), QStringLiteral("cancelling")});
   m_rows.follow(this, &WithdrawalRequestScreenState::requestsChanged, [this] { return rows(); });
 }
 

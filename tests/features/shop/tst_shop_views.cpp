@@ -5,6 +5,7 @@
 #include "contrast.h"
 #include "fake_image_picker.h"
 #include "fake_receipt_printer.h"
+#include "formatters.h"
 #include "image_gallery.h"
 #include "image_picker.h"
 #include "merchant_dashboard_screen_state.h"
@@ -186,6 +187,31 @@ private Q_SLOTS:
     QSignalSpy frames(host.win(), &QQuickWindow::frameSwapped);
     QTRY_VERIFY(frames.count() > 1 && !scroll->property("moving").toBool());
     QCOMPARE(check->mapToScene(QPointF(0, 0)), before);
+    QVERIFY(host.quiet());
+  }
+
+  // Each payment collected for the shop is a row with its payer, reference line and amount.
+  void thePaymentsPageShowsEachPayment() {
+    Json shop = kViewShop;
+    shop["payments"] = Json::array({{{"id", "p1"},
+                                     {"referenceCode", "MP-48217-0195"},
+                                     {"payerName", "Grace Keji"},
+                                     {"organizationName", "Nile Express Transfers"},
+                                     {"amount", 1250.5},
+                                     {"currency", "USD"},
+                                     {"createdAt", "2026-03-18T07:05:00Z"}}});
+    FakeBackend backend;
+    backend.onData("GET", "/merchants/me", shop);
+    SignedIn session(backend, userJson("COMPANY"));
+    QVERIFY(session.ready());
+    PageHost host;
+    QQuickItem *page = host.open(session.t.container, "RecentPaymentsScreen");
+    QVERIFY(page);
+    QTRY_VERIFY(findWithText(page, QStringLiteral("Grace Keji")));
+    QVERIFY(findWithText(page, QStringLiteral("USD 1,250.5")));
+    QVERIFY(findWithText(page, QStringLiteral("MP-48217-0195 · Nile Express Transfers · ") +
+                                   formatDateTime(QDateTime(QDate(2026, 3, 18), QTime(7, 5), Qt::UTC))));
+    QVERIFY(!host.find("noPayments"));
     QVERIFY(host.quiet());
   }
 
