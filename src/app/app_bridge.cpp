@@ -48,8 +48,6 @@ QString AppBridge::serverBase() const { return m_container.read(appConfigProvide
 
 Router *AppBridge::router() const { return &m_container.read(routerProvider); }
 
-QString AppBridge::sessionStatus() const { return authStatusName(m_container.read(authProvider).state().status); }
-
 bool AppBridge::signedIn() const { return m_container.read(authProvider).state().signedIn(); }
 
 QVariantMap AppBridge::user() const {

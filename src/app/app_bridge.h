@@ -18,8 +18,6 @@ class AppBridge : public QObject {
   QML_SINGLETON
   Q_PROPERTY(QString serverBase READ serverBase CONSTANT)
   Q_PROPERTY(Router *router READ router CONSTANT)
-  // "unknown", "unauthenticated", "authenticated" or "locked"
-  Q_PROPERTY(QString sessionStatus READ sessionStatus NOTIFY sessionChanged)
   Q_PROPERTY(bool signedIn READ signedIn NOTIFY sessionChanged)
   // the signed-in user's fields (AppUser::toVariantMap); empty without one
   Q_PROPERTY(QVariantMap user READ user NOTIFY sessionChanged)
@@ -31,7 +29,6 @@ public:
   ProviderContainer &container() { return m_container; }
   QString serverBase() const;
   Router *router() const;
-  QString sessionStatus() const;
   bool signedIn() const;
   QVariantMap user() const;
   int unreadChatCount() const;

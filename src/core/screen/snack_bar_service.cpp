@@ -35,8 +35,6 @@ void SnackBarService::show(const QString &message, std::chrono::milliseconds dur
   if (!m_showing) next();
 }
 
-void SnackBarService::showMessage(const QString &message, int durationMs) { show(message, std::chrono::milliseconds(durationMs)); }
-
 void SnackBarService::dismiss() {
   if (!m_showing) return;
   m_timer.stop();

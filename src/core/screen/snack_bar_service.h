@@ -36,8 +36,6 @@ public:
   QString toneName() const;
 
   void show(const QString &message, std::chrono::milliseconds duration = defaultDuration, Tone tone = Tone::plain);
-  // From QML; a duration of 0 or less means the default.
-  Q_INVOKABLE void showMessage(const QString &message, int durationMs = 0);
   // Ends the current message early; the next waiting one follows.
   Q_INVOKABLE void dismiss();
 
