@@ -13,4 +13,6 @@ inline const std::string kTotpSecret = "JBSWY3DPEHPK3PXP";
 // user's backup codes, which is then used up.
 bool secondFactorMatches(Json &user, const std::string &code, bool allowBackupCode);
 bool looksLikeEmail(const std::string &s);
+// Whether the user signs in at the door named by `context`: "shop" for shops, "business" for the rest.
+bool doorFits(const Json &user, const std::string &context);
 bool emailTaken(Demo &demo, const std::string &email);

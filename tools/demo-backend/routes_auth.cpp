@@ -1,11 +1,6 @@
-#include "demo.h"
+#include "account.h"
 
 namespace {
-
-bool doorFits(const Json &user, const std::string &context) {
-  const bool shop = user.value("role", std::string()) == "COMPANY";
-  return context == (shop ? "shop" : "business");
-}
 
 DemoRoutes authRoutes("auth", [](Demo &demo) {
   demo.server.Post("/api/auth/login", [&demo](const httplib::Request &req, httplib::Response &res) {

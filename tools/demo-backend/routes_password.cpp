@@ -9,8 +9,6 @@ bool fourDigits(const std::string &pin) {
   return pin.size() == 4 && std::all_of(pin.begin(), pin.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
-bool doorFits(const Json &user, const std::string &context) { return context == (hasRole(user, {"COMPANY"}) ? "shop" : "business"); }
-
 DemoRoutes passwordRoutes("password", [](Demo &demo) {
   demo.server.Put("/api/auth/set-pin", [&demo](const httplib::Request &req, httplib::Response &res) {
     std::lock_guard<std::mutex> g(demo.lock);

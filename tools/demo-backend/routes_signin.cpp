@@ -85,6 +85,8 @@ bool looksLikeEmail(const std::string &s) {
   return at != std::string::npos && at > 0 && s.find('.', at) != std::string::npos && s.find(' ') == std::string::npos && s.back() != '.';
 }
 
+bool doorFits(const Json &user, const std::string &context) { return context == (hasRole(user, {"COMPANY"}) ? "shop" : "business"); }
+
 bool emailTaken(Demo &demo, const std::string &email) {
   for (const auto &u : demo.list("users"))
     if (lower(text(u, "email")) == lower(email)) return true;
