@@ -12,7 +12,8 @@ struct ApiException : std::exception {
 
   QString message;
   // Whether the request was carried out is unknown: it went out and then the connection broke or
-  // timed out. A refusal, or a connection that never opened, is known not to have been.
+  // timed out, or the answer was a server error (5xx) or a redirect. A refusal (4xx), or a
+  // connection that never opened, is known not to have been.
   bool unknownOutcome = false;
 
 private:

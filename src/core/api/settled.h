@@ -23,8 +23,9 @@ struct UnknownOutcome : std::exception {
 struct Settled {
   bool done = false;
   std::optional<QString> refusal;
-  // The refusal is a time-out or a broken connection after the request went out: whether it was
-  // carried out is unknown. settleMoney tells it so; plain settle shows the refusal.
+  // The refusal is a time-out, a broken connection after the request went out, a server error
+  // (5xx) or a redirect: whether it was carried out is unknown. settleMoney tells it so; plain
+  // settle shows the refusal.
   bool unknown = false;
   std::exception_ptr escaped;
 
@@ -57,8 +58,8 @@ template <class T> QCoro::Task<SettledValue<T>> settle(QCoro::Task<T> request) {
 
 // What a request that moves money (or changes a transfer's status) came to. Besides done and
 // refused (the server said no, or nothing reached it), the outcome is unknown when the reply had a
-// success status but could not be read, timed out, or the connection broke after the request went
-// out: the server may well have carried it out.
+// success status but could not be read, was a server error (5xx) or a redirect, timed out, or the
+// connection broke after the request went out: the server may well have carried it out.
 template <class T> struct MoneyOutcome : SettledValue<T> {
   // For a PIN dialog's action: a refusal as its ApiException, an unknown outcome as UnknownOutcome.
   void raise() const {
