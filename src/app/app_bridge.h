@@ -1,11 +1,11 @@
 #pragma once
 
+#include "router.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QVariantMap>
-
-#include "router.h"
 
 class ProviderContainer;
 class UnreadChatNotifier;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "branch.h"
+#include "branch_form_sheet_state.h"
 #include "keyed_list_model.h"
+#include "opening_balance_sheet_state.h"
 #include "viewer_screen_state.h"
 
 #include <qcoro/qcorotask.h>
@@ -9,9 +11,6 @@
 #include <QList>
 #include <QVariantList>
 #include <QVariantMap>
-
-#include "branch_form_sheet_state.h"
-#include "opening_balance_sheet_state.h"
 
 // The branches page: every branch with its per-currency balances. The administrator manages the
 // network; everybody else reads. The list is reloaded silently while the page is shown.

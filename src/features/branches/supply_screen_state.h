@@ -3,6 +3,7 @@
 #include "branch.h"
 #include "keyed_list_model.h"
 #include "money_request_state.h"
+#include "supply_request_sheet_state.h"
 #include "viewer_screen_state.h"
 
 #include <qcoro/qcorotask.h>
@@ -13,8 +14,6 @@
 #include <QVariantMap>
 
 #include <optional>
-
-#include "supply_request_sheet_state.h"
 
 // Cash supply between branches: a manager confirms or rejects what comes to their branch and
 // cancels what their branch sent; everybody else watches. One decision at a time.
