@@ -1,5 +1,6 @@
 #include "logo_upload.h"
 
+#include "api_client.h"
 #include "data_error.h"
 
 QString readLogoUrl(const Json &part) {

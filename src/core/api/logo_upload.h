@@ -1,10 +1,13 @@
 #pragma once
 
-#include "api_client.h"
+#include "json.h"
+#include "path.h"
 
 #include <qcoro/qcorotask.h>
 
 #include <QString>
+
+class ApiClient;
 
 // PUT of one picked image as the multipart file part "logo" (under the file's own name);
 // returns the reply's `logoUrl`, which must be a text (DataError otherwise).

@@ -1,5 +1,6 @@
 #include "auth_notifier.h"
 
+#include "api_client.h"
 #include "core_providers.h"
 #include "push_service.h"
 #include "secure_storage_service.h"

@@ -1,5 +1,6 @@
 #include "auth_repository.h"
 
+#include "api_client.h"
 #include "data_error.h"
 #include "j.h"
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "api_client.h"
 #include "app_user.h"
 #include "provider_container.h"
 
@@ -11,6 +10,8 @@
 
 #include <optional>
 #include <variant>
+
+class ApiClient;
 
 struct LoginSuccess {
   QString token;

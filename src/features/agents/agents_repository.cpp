@@ -1,5 +1,6 @@
 #include "agents_repository.h"
 
+#include "api_client.h"
 #include "record_reader.h"
 
 const Provider<AgentsRepository> agentsRepositoryProvider{

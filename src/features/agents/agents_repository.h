@@ -1,7 +1,6 @@
 #pragma once
 
 #include "agent.h"
-#include "api_client.h"
 #include "provider_container.h"
 
 #include <qcoro/qcorotask.h>
@@ -10,6 +9,8 @@
 #include <QString>
 
 #include <optional>
+
+class ApiClient;
 
 // The backend's "/agents" endpoints: staff accounts (tellers and branch managers). Which accounts
 // a caller sees and may change is the server's decision. No cache: every call is one request.

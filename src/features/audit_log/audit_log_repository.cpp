@@ -1,5 +1,6 @@
 #include "audit_log_repository.h"
 
+#include "api_client.h"
 #include "paged_reply.h"
 
 const Provider<AuditLogRepository> auditLogRepositoryProvider{

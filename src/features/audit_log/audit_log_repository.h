@@ -1,6 +1,5 @@
 #pragma once
 
-#include "api_client.h"
 #include "audit_log_entry.h"
 #include "provider_container.h"
 
@@ -8,6 +7,8 @@
 
 #include <QList>
 #include <QString>
+
+class ApiClient;
 
 struct AuditLogResult {
   QList<AuditLogEntry> logs;  // in the server's order

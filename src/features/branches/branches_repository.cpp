@@ -1,5 +1,6 @@
 #include "branches_repository.h"
 
+#include "api_client.h"
 #include "data_error.h"
 #include "record_reader.h"
 

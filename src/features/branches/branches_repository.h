@@ -1,6 +1,5 @@
 #pragma once
 
-#include "api_client.h"
 #include "branch.h"
 #include "provider_container.h"
 
@@ -10,6 +9,8 @@
 #include <QString>
 
 #include <optional>
+
+class ApiClient;
 
 // The backend's "/branches" endpoints: branches with their balances, opening balances,
 // expenses and cash supply between branches. No cache: every call is one request.

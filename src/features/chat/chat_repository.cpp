@@ -1,5 +1,6 @@
 #include "chat_repository.h"
 
+#include "api_client.h"
 #include "data_error.h"
 #include "j.h"
 #include "record_reader.h"

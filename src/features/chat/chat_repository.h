@@ -1,6 +1,5 @@
 #pragma once
 
-#include "api_client.h"
 #include "chat_message.h"
 #include "provider_container.h"
 
@@ -8,6 +7,8 @@
 
 #include <QList>
 #include <QString>
+
+class ApiClient;
 
 // The backend's "/messages" endpoints: contacts, one conversation, sending, editing, the unread
 // count and the typing signal. Ids go into the paths as they are, each one segment.

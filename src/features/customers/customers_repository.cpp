@@ -1,5 +1,6 @@
 #include "customers_repository.h"
 
+#include "api_client.h"
 #include "paged_reply.h"
 
 const Provider<CustomersRepository> customersRepositoryProvider{

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "api_client.h"
 #include "customer.h"
 #include "provider_container.h"
 
@@ -8,6 +7,8 @@
 
 #include <QList>
 #include <QString>
+
+class ApiClient;
 
 struct CustomersResult {
   QList<Customer> customers;  // in the server's order

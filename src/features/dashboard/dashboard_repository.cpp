@@ -1,5 +1,6 @@
 #include "dashboard_repository.h"
 
+#include "api_client.h"
 const Provider<DashboardRepository> dashboardRepositoryProvider{
     "dashboardRepositoryProvider", [](ProviderContainer &c) { return std::make_unique<DashboardRepository>(c.read(apiClientProvider)); }};
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "api_client.h"
 #include "dashboard_stats.h"
 #include "provider_container.h"
 
@@ -9,6 +8,8 @@
 #include <QString>
 
 #include <optional>
+
+class ApiClient;
 
 // The backend's "/dashboard" endpoints: the role dashboard's figures, the platform figures and
 // the commission earned per branch and per business. No cache: every call is one request.

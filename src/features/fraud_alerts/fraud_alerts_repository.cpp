@@ -1,5 +1,6 @@
 #include "fraud_alerts_repository.h"
 
+#include "api_client.h"
 #include "paged_reply.h"
 
 const Provider<FraudAlertsRepository> fraudAlertsRepositoryProvider{

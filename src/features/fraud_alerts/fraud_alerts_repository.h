@@ -1,6 +1,5 @@
 #pragma once
 
-#include "api_client.h"
 #include "fraud_alert.h"
 #include "provider_container.h"
 
@@ -10,6 +9,8 @@
 #include <QString>
 
 #include <optional>
+
+class ApiClient;
 
 struct FraudAlertsResult {
   QList<FraudAlert> alerts;  // in the server's order

@@ -1,5 +1,6 @@
 #include "kyc_repository.h"
 
+#include "api_client.h"
 #include "record_reader.h"
 
 const Provider<KycRepository> kycRepositoryProvider{

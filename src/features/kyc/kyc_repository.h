@@ -1,6 +1,5 @@
 #pragma once
 
-#include "api_client.h"
 #include "kyc_link.h"
 #include "provider_container.h"
 
@@ -8,6 +7,8 @@
 
 #include <QList>
 #include <QString>
+
+class ApiClient;
 
 struct KycLinksResult {
   QList<KycLink> links;  // in the server's order

@@ -1,6 +1,7 @@
 #include "merchants_repository.h"
 
 #include "amounts.h"
+#include "api_client.h"
 #include "data_error.h"
 #include "logo_upload.h"
 #include "record_reader.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "api_client.h"
 #include "bill_payment.h"
 #include "merchant.h"
 #include "merchant_link_request.h"
@@ -17,6 +16,9 @@
 #include <QString>
 
 #include <optional>
+
+class ApiClient;
+struct Multipart;
 
 // A payment taken at the counter for a shop. Empty phone, account and notes stay off the wire;
 // the payer name always goes, also when empty.

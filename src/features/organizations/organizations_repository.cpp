@@ -1,5 +1,6 @@
 #include "organizations_repository.h"
 
+#include "api_client.h"
 #include "data_error.h"
 #include "logo_upload.h"
 #include "record_reader.h"

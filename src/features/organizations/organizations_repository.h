@@ -1,7 +1,7 @@
 #pragma once
 
-#include "api_client.h"
 #include "organization.h"
+#include "path.h"
 #include "platform_shop.h"
 #include "provider_container.h"
 #include "user_lookup_result.h"
@@ -12,6 +12,8 @@
 #include <QString>
 
 #include <optional>
+
+class ApiClient;
 
 // The platform administrator's "/organizations" endpoints and the shop-integration endpoints
 // under "/merchants"; also the logo upload of an organization. No cache: every call is one

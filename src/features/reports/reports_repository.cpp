@@ -1,5 +1,6 @@
 #include "reports_repository.h"
 
+#include "api_client.h"
 const Provider<ReportsRepository> reportsRepositoryProvider{
     "reportsRepositoryProvider", [](ProviderContainer &c) { return std::make_unique<ReportsRepository>(c.read(apiClientProvider)); }};
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "api_client.h"
 #include "provider_container.h"
 #include "report_result.h"
 #include "staff_activity_report.h"
@@ -9,6 +8,8 @@
 
 #include <QDate>
 #include <QString>
+
+class ApiClient;
 
 // The backend's "/reports" endpoints. No cache: every call is one request.
 class ReportsRepository {
