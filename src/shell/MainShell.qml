@@ -5,9 +5,69 @@ import Kelda
 // The desktop frame of every signed-in page: the side bar on the left, the top bar above the page.
 // F6 and Shift+F6 move the keyboard between the side bar, the top bar and the page; Ctrl+N opens
 // New Transfer for the roles that make transfers. A dialog or sheet that is open holds them back.
+// Page Up/Down and Home/End that no control takes scroll the page's view.
 Item {
     id: mainShell
     default property alias page: pageArea.data
+
+    // the keys no control took, also while none holds the keyboard
+    Component.onCompleted: KeyFocus.strayKeys = mainShell
+    Keys.onPressed: event => {
+        if ((event.modifiers & ~Qt.KeypadModifier) === 0 && mainShell.scrollPage(event.key)) event.accepted = true
+    }
+    // Scrolls the view around the focus, else the page's main one, by a page or to an end.
+    function scrollPage(key) {
+        if (key !== Qt.Key_PageUp && key !== Qt.Key_PageDown && key !== Qt.Key_Home && key !== Qt.Key_End) return false
+        const view = mainShell.pageView(mainShell.Window.activeFocusItem)
+        if (!view) return false
+        const low = view.originY - view.topMargin
+        const high = Math.max(low, view.originY + view.contentHeight + view.bottomMargin - view.height)
+        view.cancelFlick()
+        if (key === Qt.Key_Home || key === Qt.Key_End) {
+            // a list knows its far end once it has built the rows there: it goes there first
+            if (view instanceof ListView) {
+                if (key === Qt.Key_Home) view.positionViewAtBeginning()
+                else view.positionViewAtEnd()
+            }
+            const start = view.originY - view.topMargin
+            view.contentY = key === Qt.Key_Home ? start
+                                                : Math.max(start, view.originY + view.contentHeight + view.bottomMargin - view.height)
+        } else {
+            // a page less a line, so the line read last stays in sight
+            const by = Math.max(view.height / 2, view.height - 48)
+            view.contentY = Math.max(low, Math.min(high, view.contentY + (key === Qt.Key_PageDown ? by : -by)))
+        }
+        return true
+    }
+    function scrollsUpAndDown(item) {
+        return item instanceof Flickable && item.visible && item.height > 0
+               && item.contentHeight + item.topMargin + item.bottomMargin > item.height + 1
+    }
+    function pageView(focus) {
+        for (let p = focus; p && p !== pageArea; p = p.parent)
+            if (mainShell.scrollsUpAndDown(p) && mainShell.inPage(p)) return p
+        // the page on top of the stack (one leaving still shows)
+        return mainShell.mainView(mainShell.topPage() ?? pageArea)
+    }
+    function topPage() {
+        for (let i = 0; i < pageArea.children.length; ++i) {
+            const top = pageArea.children[i].topFrame // qmllint disable type
+            if (top instanceof Item) return top
+        }
+        return null
+    }
+    // The widest view that scrolls (a card's own list is narrower than the page's), then the tallest.
+    function mainView(item) {
+        if (!item.visible) return null
+        if (mainShell.scrollsUpAndDown(item)) return item
+        let best = null
+        // a list property: an index loop
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = mainShell.mainView(item.children[i])
+            if (found && (!best || found.width > best.width || (found.width === best.width && found.height > best.height))) best = found
+        }
+        return best
+    }
 
     // The region holding the keyboard: 0 the side bar, 1 the top bar, 2 the page (also when none does).
     function regionOf(item) {

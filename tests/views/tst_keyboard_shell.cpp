@@ -49,6 +49,18 @@ struct ShellSession {
   Router &router() { return demo.container().read(routerProvider); }
 };
 
+// The page's view that scrolls up and down: the widest shown one under `item`, then the tallest.
+QQuickItem *pageView(QQuickItem *item) {
+  if (!item || !item->isVisible()) return nullptr;
+  if (item->inherits("QQuickFlickable") && item->height() > 0 && item->property("contentHeight").toReal() > item->height() + 1) return item;
+  QQuickItem *best = nullptr;
+  for (QQuickItem *child : item->childItems())
+    if (QQuickItem *found = pageView(child);
+        found && (!best || found->width() > best->width() || (found->width() == best->width() && found->height() > best->height())))
+      best = found;
+  return best;
+}
+
 }  // namespace
 
 class TestKeyboardShell : public QObject {
@@ -185,6 +197,64 @@ private Q_SLOTS:
     s.host.press(Qt::Key_F6);
     s.host.press(Qt::Key_F6);
     QTRY_COMPARE(focusName(s.win()), first);
+    QVERIFY(s.host.quiet());
+  }
+
+  // Page Up/Down and Home/End scroll a read-only page's view when no control takes them: with the
+  // keyboard still on the menu entry that opened the page, and from a search field of the page,
+  // which keeps Home and End for its text.
+  void pageKeysScrollThePage_data() {
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("field");  // a field of the page, or empty
+    QTest::newRow("audit log") << "u-super"
+                               << "/audit-log"
+                               << "auditSearch";
+    QTest::newRow("reports") << "u-admin"
+                             << "/reports"
+                             << "";
+    QTest::newRow("expenses") << "u-manager"
+                              << "/expenses"
+                              << "";
+    QTest::newRow("linked companies holdings") << "u-manager"
+                                               << "/linked-companies-holdings"
+                                               << "holdingsSearch";
+    QTest::newRow("a shop's page") << "u-manager"
+                                   << "/merchants/sh-04"
+                                   << "";
+  }
+  void pageKeysScrollThePage() {
+    QFETCH(QString, user);
+    QFETCH(QString, path);
+    QFETCH(QString, field);
+    ShellSession s;
+    QVERIFY2(s.open(user), qPrintable(s.error));
+    s.win()->resize(960, 600);  // the smallest window: every page's content overflows it
+    s.router().go(path);
+    QTRY_COMPARE(s.router().location(), path);
+    QVERIFY(s.host.loaded());
+    // the page on top, in place (the dashboard fades out below it)
+    const auto topPage = [&] { return s.host.find("shellPages")->property("topFrame").value<QQuickItem *>(); };
+    QTRY_VERIFY(topPage() && topPage()->property("shown").toReal() == 1);
+    QPointer<QQuickItem> view;
+    QTRY_VERIFY_WITH_TIMEOUT((view = pageView(topPage())), 5000);
+    const auto y = [&] { return view ? view->property("contentY").toReal() : -1e9; };
+    const qreal top = y();
+    s.host.press(Qt::Key_PageDown);
+    QTRY_VERIFY(y() >= top + view->height() / 2 || view->property("atYEnd").toBool());
+    s.host.press(Qt::Key_End);
+    QTRY_VERIFY(view->property("atYEnd").toBool());
+    s.host.press(Qt::Key_PageUp);
+    QTRY_VERIFY(!view->property("atYEnd").toBool());
+    s.host.press(Qt::Key_Home);
+    QTRY_VERIFY(view->property("atYBeginning").toBool());
+    if (field.isEmpty()) return;
+    QVERIFY(s.host.click(field));
+    // the field keeps End for its text: the page scrolls by the Page Down after it, not from its end
+    s.host.press(Qt::Key_End);
+    s.host.press(Qt::Key_PageDown);
+    QTRY_VERIFY(y() > top);
+    QVERIFY2(y() <= top + view->height(), qPrintable(QString::number(y())));
     QVERIFY(s.host.quiet());
   }
 
