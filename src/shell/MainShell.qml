@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Kelda
 
@@ -85,9 +86,10 @@ Item {
             if (first) first.forceActiveFocus(Qt.TabFocusReason)
         }
     }
-    function inPage(item) {
+    function inPage(item) { return mainShell.within(item, pageArea) }
+    function within(item, root) {
         for (let p = item; p; p = p.parent)
-            if (p === pageArea) return true
+            if (p === root) return true
         return false
     }
     // The page's first Tab stop that acts on no row: a field (its search among them) or a control
@@ -122,7 +124,38 @@ Item {
     }
     Shortcut {
         sequence: "Ctrl+N"
-        onActivated: shellState.openNewTransfer()
+        onActivated: {
+            const before = mainShell.topPage()
+            if (shellState.openNewTransfer()) {
+                firstField.before = before
+                firstField.restart()
+            }
+        }
+    }
+    // a page opened by a shortcut starts in its first field, once it is built and loaded (a
+    // field that shows only then comes first); a stop the user reached first keeps the keyboard
+    Timer {
+        id: firstField
+        property Item before: null
+        property int tries: 0
+        interval: 20
+        repeat: true
+        onRunningChanged: if (running) tries = 0
+        onTriggered: {
+            const top = mainShell.topPage()
+            const focus = mainShell.Window.activeFocusItem
+            const reached = focus && top && top !== before && mainShell.within(focus, top)
+                            && (focus.visualFocus === true || focus instanceof TextInput || focus instanceof TextEdit) // qmllint disable type
+            if (++tries > 150 || reached) stop()
+            else if (top && top !== before && !mainShell.loadingIn(top) && KeyFocus.giveFirstField(top)) stop()
+        }
+    }
+    function loadingIn(item) {
+        if (!item.visible) return false
+        if ((item instanceof BusyIndicator && item.running) || (item instanceof ProgressBar && item.indeterminate)) return true
+        for (let i = 0; i < item.children.length; ++i)
+            if (mainShell.loadingIn(item.children[i])) return true
+        return false
     }
 
     ShellState {

@@ -248,31 +248,15 @@ private Q_SLOTS:
                                          "destinationBranchId":"br-wau","notes":"Rent"})";
     QTest::newRow("collect payment") << "u-agent"
                                      << "CollectPaymentScreen"
-                                     << QStringList{"wait merchantPicker",
-                                                    "click merchantPicker.input",
-                                                    "type nile",
-                                                    "key Return",
-                                                    "key Tab",
-                                                    "focus payerNameField.input",
-                                                    "type Ayen Malual",
-                                                    "key Tab",
-                                                    "type 0912333444",
-                                                    "key Tab",
-                                                    "focus currencyChoice",
-                                                    "type u",
-                                                    "key Tab",
-                                                    "focus amountField.input",
-                                                    "type 150",
-                                                    "key Tab",
-                                                    "focus notesField.input",
-                                                    "type Bus ticket",
-                                                    "key Tab",
-                                                    "focus collectButton",
-                                                    "key Return",
-                                                    "focus pinField",
-                                                    "type 1234",
-                                                    "key Return",
-                                                    "wait anotherButton"}
+                                     << QStringList{"wait merchantPicker", "click merchantPicker.input", "type nile", "key Return",
+                                                    "key Tab", "focus payerNameField.input", "type Ayen Malual", "key Tab",
+                                                    "type 0912333444", "key Tab", "focus currencyChoice", "type u", "key Tab",
+                                                    "focus amountField.input", "type 150", "key Tab", "focus notesField.input",
+                                                    "type Bus ticket", "key Tab", "focus collectButton", "key Return", "focus pinField",
+                                                    "type 1234", "key Return", "wait anotherButton",
+                                                    // the keyboard goes on to "Collect Another Payment" (no printer to
+                                                    // print the receipt on), and from there to the first field
+                                                    "focus anotherButton", "key Return", "focus merchantPicker.input"}
                                      << "POST /merchants/sh-04/payments"
                                      << R"({"payerName":"Ayen Malual","payerPhone":"0912333444","amount":150,"currency":"SSP",
                                             "notes":"Bus ticket","pin":"1234"})";
@@ -299,7 +283,11 @@ private Q_SLOTS:
                                                                                                             "focus pinField",
                                                                                                             "type 1234",
                                                                                                             "key Return",
-                                                                                                            "wait redeemAnotherButton"}
+                                                                                                            "wait redeemAnotherButton",
+                                                                                                            "focus printButton",
+                                                                                                            "key Backtab",
+                                                                                                            "key Return",
+                                                                                                            "focus businessSearch.input"}
                                                                  << "POST /merchants/withdrawal-requests/KX7Q2M/redeem"
                                                                  << R"({"pin":"1234"})";
     QTest::newRow("send money") << "u-shop"
@@ -308,13 +296,14 @@ private Q_SLOTS:
                                                "type 100", "key Return",
                                                // the summary: Return sends, once it shows
                                                "opened confirmSend", "key Return", "focus pinField", "type 1234", "key Return",
-                                               "wait sendAnotherButton"}
+                                               "wait sendAnotherButton", "focus sendAnotherButton", "key Return", "focus payIdField.input"}
                                 << "POST /merchants/send"
                                 << R"({"amount":100,"currency":"SSP","pin":"1234"})";
     QTest::newRow("airtime") << "u-shop"
                              << "BuyAirtimeScreen" << QStringList{"wait phoneField",           "click phoneField", "type 929123456",
                                                                   "tabTo airtimeAmount.input", "type 50",          "key Return",
-                                                                  "opened airtimeConfirmBuy",  "key Return",       "wait buyAnotherButton"}
+                                                                  "opened airtimeConfirmBuy",  "key Return",       "wait buyAnotherButton",
+                                                                  "focus buyAnotherButton",    "key Return",       "focus phoneField.input"}
                              << "POST /merchants/pay-bill"
                              << R"({"amount":50})";
     // the look-up button is a Tab stop of its own: Return on it looks the account up
@@ -339,11 +328,22 @@ private Q_SLOTS:
     // the choice of a bill is a Tab stop too: no click on the way
     QTest::newRow("bills from the first key") << "u-shop"
                                               << "PayWithZarvoScreen"
-                                              << QStringList{"tabTo option_bill",        "key Return",       "wait billAvailable",
-                                                             "tabTo accountField.input", "type 04512345678", "key Tab",
-                                                             "focus lookupButton",       "key Return",       "wait lookedUpName",
-                                                             "tabTo billAmount.input",   "type 500",         "key Return",
-                                                             "wait payAnotherButton"}
+                                              << QStringList{"tabTo option_bill",
+                                                             "key Return",
+                                                             "wait billAvailable",
+                                                             "tabTo accountField.input",
+                                                             "type 04512345678",
+                                                             "key Tab",
+                                                             "focus lookupButton",
+                                                             "key Return",
+                                                             "wait lookedUpName",
+                                                             "tabTo billAmount.input",
+                                                             "type 500",
+                                                             "key Return",
+                                                             "wait payAnotherButton",
+                                                             "focus payAnotherButton",
+                                                             "key Return",
+                                                             "focus accountField.input"}
                                               << "POST /merchants/pay-bill"
                                               << R"({"amount":500,"currency":"SSP"})";
     QTest::newRow("cancel reason") << "u-manager"
@@ -512,8 +512,9 @@ private Q_SLOTS:
                                 << R"({"pin":"4321","confirmPin":"4321"})";
     QTest::newRow("request withdrawal") << "u-shop"
                                         << "WithdrawalRequestScreen"
-                                        << QStringList{"wait withdrawAmount", "click withdrawAmount", "type 100", "key Return",
-                                                       "wait withdrawCode"}
+                                        << QStringList{"wait withdrawAmount", "click withdrawAmount",      "type 100",
+                                                       "key Return",          "wait withdrawCode",         "focus requestAnotherButton",
+                                                       "key Return",          "focus withdrawAmount.input"}
                                         << "POST /merchants/withdrawal-requests"
                                         << R"({"amount":100})";
     QTest::newRow("branch name sheet") << "u-admin"

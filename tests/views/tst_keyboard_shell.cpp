@@ -281,6 +281,8 @@ private Q_SLOTS:
       return;
     }
     QTRY_COMPARE(s.router().location(), QStringLiteral("/transactions/new"));
+    // the page starts in its first field
+    QTRY_COMPARE(focusName(s.win()), QStringLiteral("destinationPicker.input"));
     // once there, again does nothing
     s.host.press(Qt::Key_N, Qt::ControlModifier);
     QTest::qWait(200);

@@ -4,7 +4,41 @@
 #include <QEvent>
 #include <QQuickWindow>
 
-KeyFocus::KeyFocus(QObject *parent) : QObject(parent) { QCoreApplication::instance()->installEventFilter(this); }
+KeyFocus::KeyFocus(QObject *parent) : QObject(parent) {
+  QCoreApplication::instance()->installEventFilter(this);
+  m_fieldLater.setInterval(20);
+  connect(&m_fieldLater, &QTimer::timeout, this, [this] {
+    // for a second at most: a form that never shows leaves the keyboard where it is
+    if (!m_fieldWithin || giveFirstField(m_fieldWithin) || ++m_fieldTries >= 50) m_fieldLater.stop();
+  });
+}
+
+void KeyFocus::giveFirstFieldSoon(QQuickItem *within) {
+  m_fieldWithin = within;
+  m_fieldTries = 0;
+  m_fieldLater.start();
+}
+
+void KeyFocus::give(QQuickItem *item) const {
+  if (!item || !item->isVisible() || !item->isEnabled()) return;
+  item->forceActiveFocus(m_byKeys ? Qt::TabFocusReason : Qt::OtherFocusReason);
+}
+
+bool KeyFocus::giveFirstField(QQuickItem *within) const {
+  if (!within || !within->isVisible()) return false;
+  QQuickItem *first = nullptr;
+  // the chain is a ring through the whole window; a bound in case it is not
+  int left = 5000;
+  for (QQuickItem *i = within->nextItemInFocusChain(true); i && i != first && left-- > 0; i = i->nextItemInFocusChain(true)) {
+    if (!first) first = i;
+    if (!within->isAncestorOf(i)) continue;
+    if ((i->inherits("QQuickTextInput") || i->inherits("QQuickTextEdit")) && i->isVisible() && i->isEnabled()) {
+      give(i);
+      return true;
+    }
+  }
+  return false;
+}
 
 void KeyFocus::setStrayKeys(QQuickItem *item) {
   if (m_strayKeys == item) return;
@@ -16,6 +50,7 @@ bool KeyFocus::eventFilter(QObject *watched, QEvent *event) {
   // every event of the application passes here: only the kind is read
   switch (event->type()) {
   case QEvent::KeyPress:
+    m_byKeys = true;
     if (m_strayKeys && watched == m_strayKeys->window()) {
       // the window's own item holds the keyboard: no control would see the key
       const QQuickItem *f = m_strayKeys->window()->activeFocusItem();
@@ -24,6 +59,10 @@ bool KeyFocus::eventFilter(QObject *watched, QEvent *event) {
         return event->isAccepted();
       }
     }
+    break;
+  case QEvent::MouseButtonPress:
+  case QEvent::TouchBegin:
+    m_byKeys = false;
     break;
   default:
     break;

@@ -4,9 +4,12 @@
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QTimer>
 
-// A key pressed while no control holds the keyboard (the window does, once what had it is gone)
-// goes to `strayKeys`, so the keys of the page around it still work.
+// Moves the keyboard to a control a page chose (its first field when it opens, the next action
+// once one is done), with the focus ring when the user works by keys: the last press the
+// application saw was a key's, not a mouse button's or a touch. A key pressed while no control
+// holds the keyboard (the window does, once what had it is gone) goes to `strayKeys`.
 class KeyFocus : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -15,6 +18,13 @@ class KeyFocus : public QObject {
 public:
   explicit KeyFocus(QObject *parent = nullptr);
 
+  // Gives `item` the keyboard focus; nothing for an item that is missing, hidden or disabled.
+  Q_INVOKABLE void give(QQuickItem *item) const;
+  // Gives the first text field in Tab order inside `within` the keyboard; false when there is none.
+  Q_INVOKABLE bool giveFirstField(QQuickItem *within) const;
+  // The same once the field shows: a form shown again after a reset may first load.
+  Q_INVOKABLE void giveFirstFieldSoon(QQuickItem *within);
+  bool byKeys() const { return m_byKeys; }
   QQuickItem *strayKeys() const { return m_strayKeys; }
   void setStrayKeys(QQuickItem *item);
 
@@ -25,5 +35,9 @@ protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+  bool m_byKeys = false;
   QPointer<QQuickItem> m_strayKeys;
+  QPointer<QQuickItem> m_fieldWithin;
+  QTimer m_fieldLater;
+  int m_fieldTries = 0;
 };

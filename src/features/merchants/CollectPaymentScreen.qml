@@ -225,6 +225,7 @@ ListPage {
                 result: screen.result
             }
             ResultActionButton {
+                id: printButton
                 objectName: "printButton"
                 Layout.fillWidth: true
                 visible: screen.hasResult
@@ -236,12 +237,18 @@ ListPage {
                 onClicked: screen.printReceipt(page)
             }
             ResultActionButton {
+                id: anotherButton
                 objectName: "anotherButton"
                 Layout.fillWidth: true
                 visible: screen.hasResult
+                // the keyboard goes on to the next thing a teller does: the receipt, if it can print
+                onVisibleChanged: if (visible) KeyFocus.give(printButton.enabled ? printButton : anotherButton)
                 iconName: "add"
                 text: "Collect Another Payment"
-                onClicked: screen.startAnother()
+                onClicked: {
+                    screen.startAnother()
+                    KeyFocus.giveFirstFieldSoon(page)
+                }
             }
         }
     }

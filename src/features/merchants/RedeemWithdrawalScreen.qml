@@ -286,12 +286,18 @@ ListPage {
                         Layout.preferredWidth: 1
                         outlined: true
                         text: "Redeem Another"
-                        onClicked: screen.redeemAnother()
+                        onClicked: {
+                            screen.redeemAnother()
+                            KeyFocus.giveFirstFieldSoon(page)
+                        }
                     }
                     ResultActionButton {
+                        id: printButton
                         objectName: "printButton"
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
+                        // the keyboard goes on to the next thing a teller does: the receipt
+                        onVisibleChanged: if (visible) KeyFocus.give(printButton)
                         iconName: "print"
                         text: screen.printing ? "Printing…" : "Print Receipt"
                         busy: screen.printing

@@ -300,10 +300,15 @@ ListPage {
                     color: Theme.ink(Theme.amber)
                 }
                 ButtonSpinner {
+                    id: buyAnother
                     objectName: "buyAnotherButton"
                     Layout.fillWidth: true
                     text: "Buy Another"
-                    onClicked: screen.buyAnother()
+                    onVisibleChanged: if (visible) KeyFocus.give(buyAnother)
+                    onClicked: {
+                        screen.buyAnother()
+                        KeyFocus.giveFirstFieldSoon(page)
+                    }
                 }
             }
         }

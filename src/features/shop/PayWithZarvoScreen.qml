@@ -337,10 +337,15 @@ ListPage {
                     }
                 }
                 ButtonSpinner {
+                    id: payAnother
                     objectName: "payAnotherButton"
                     Layout.fillWidth: true
                     text: "Pay Another Bill"
-                    onClicked: screen.payAnother()
+                    onVisibleChanged: if (visible) KeyFocus.give(payAnother)
+                    onClicked: {
+                        screen.payAnother()
+                        KeyFocus.giveFirstFieldSoon(page)
+                    }
                 }
             }
         }

@@ -390,10 +390,15 @@ ListPage {
                             color: Theme.textSecondary
                         }
                         OutlinedButton {
+                            id: sendAnother
                             objectName: "sendAnotherButton"
                             Layout.fillWidth: true
                             text: "Send Another"
-                            onClicked: screen.sendAnother()
+                            onVisibleChanged: if (visible) KeyFocus.give(sendAnother)
+                            onClicked: {
+                                screen.sendAnother()
+                                KeyFocus.giveFirstFieldSoon(page)
+                            }
                         }
                     }
                 }

@@ -161,10 +161,15 @@ ListPage {
                         color: Theme.text
                     }
                     OutlinedButton {
+                        id: requestAnother
                         objectName: "requestAnotherButton"
                         Layout.fillWidth: true
                         text: "Request Another Withdrawal"
-                        onClicked: screen.requestAnother()
+                        onVisibleChanged: if (visible) KeyFocus.give(requestAnother)
+                        onClicked: {
+                            screen.requestAnother()
+                            KeyFocus.giveFirstFieldSoon(page)
+                        }
                     }
                 }
             }
