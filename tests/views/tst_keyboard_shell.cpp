@@ -148,6 +148,37 @@ private Q_SLOTS:
     QVERIFY(s.host.quiet());
   }
 
+  // On the lock screen's brand colour the ring reads too (3:1), on "Unlock" and on "Use password
+  // instead", in both looks: the primary colour of the light look is the brand's own.
+  void theRingReadsOnTheLockScreen_data() {
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("light") << "light";
+    QTest::newRow("dark") << "dark";
+  }
+  void theRingReadsOnTheLockScreen() {
+    QFETCH(QString, theme);
+    DemoSession demo;
+    QVERIFY2(demo.start("u-manager"), qPrintable(demo.error));
+    demo.t->store->values.insert(QStringLiteral("kelda_theme_mode"), theme);
+    PageHost host;
+    QQuickItem *page = host.open(demo.container(), QStringLiteral("BiometricLockScreen"));
+    QVERIFY(page);
+    const QColor surface = page->property("color").value<QColor>();
+    for (const QString &name : {QStringLiteral("unlockButton"), QStringLiteral("usePasswordButton")}) {
+      for (int i = 0; i < 10 && focusName(host.win()) != name; ++i) {
+        host.press(Qt::Key_Tab);
+        (void)QTest::qWaitFor([&] { return focusName(host.win()) == name; }, 50);
+      }
+      QCOMPARE(focusName(host.win()), name);
+      auto *ring = host.win()->findChild<QQuickItem *>("focusRing");
+      QVERIFY(ring);
+      QTRY_VERIFY(ring->isVisible() && ring->parentItem() == host.win()->activeFocusItem());
+      const QColor colour = ring->property("border").value<QObject *>()->property("color").value<QColor>();
+      QVERIFY2(contrast(colour, surface) >= 3, qPrintable(name + ": " + colour.name() + " on " + surface.name()));
+    }
+    QVERIFY(host.quiet());
+  }
+
   // On the dashboard the page's first stops follow what is drawn: the hero's "New Transfer" first.
   void dashboardOrder() {
     ShellSession s;

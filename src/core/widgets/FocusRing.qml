@@ -4,7 +4,9 @@ import Kelda
 
 // The window's keyboard focus made visible: a ring in the theme's primary colour around the
 // control that took the focus from the keyboard (Tab, Shift+Tab, a shortcut), a few pixels
-// outside it so it reads on a filled button too; text fields show their own. A control may name
+// outside it so it reads on a filled button too; text fields show their own. On a surface where
+// the primary colour does not reach 3:1 (a door's header, the lock screen, a hero card) the ring
+// is white or near-black, whichever reads there. A control may name
 // a smaller `focusFrame` (an inset background) to ring instead. One per window; it also lets
 // Return press the focused button, and gives the keyboard back to the control that held it
 // before a dialog, sheet or menu took it (Qt hands it to the window when they close).
@@ -71,6 +73,38 @@ Item {
     }
     readonly property Item frame: target && target.focusFrame instanceof Item ? target.focusFrame : target // qmllint disable type
 
+    // The colours around `item`: its nearest filled surface (a hero card gives its gradient's).
+    function surfaceAround(item) {
+        for (let p = item ? item.parent : null; p; p = p.parent) {
+            if (!p.visible) continue
+            if (p instanceof Rectangle) {
+                if (p.color.a >= 0.5) return [p.color]
+                continue
+            }
+            const stops = p.gradient // qmllint disable type
+            if (Array.isArray(stops) && stops.length > 0) return stops.map(c => Qt.color(c))
+        }
+        return [host.Window.window ? host.Window.window.color : Theme.pageBackground]
+    }
+    function luminance(c) {
+        const channel = v => v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+        return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b)
+    }
+    // the lowest contrast of `colour` against any of `surface`
+    function leastContrast(colour, surface) {
+        const l = luminance(colour)
+        return Math.min(...surface.map(s => {
+            const m = luminance(s)
+            return (Math.max(l, m) + 0.05) / (Math.min(l, m) + 0.05)
+        }))
+    }
+    function ringColour(item) {
+        const surface = host.surfaceAround(item)
+        if (host.leastContrast(Theme.primary, surface) >= 3) return Theme.primary
+        const light = Qt.color("#FFFFFF"), dark = Qt.color("#0F172A")
+        return host.leastContrast(light, surface) >= host.leastContrast(dark, surface) ? light : dark
+    }
+
     ButtonKeys {
         id: keys
         window: host.Window.window
@@ -97,6 +131,6 @@ Item {
         radius: parent && parent.radius !== undefined ? parent.radius + outset // qmllint disable type
                 : (parent && parent.background && parent.background.radius !== undefined ? parent.background.radius + outset : 4)
         border.width: 2
-        border.color: Theme.primary
+        border.color: host.frame ? host.ringColour(host.frame) : Theme.primary
     }
 }

@@ -48,6 +48,7 @@ Rectangle {
 
             RoundButton {
                 id: unlockButton
+                objectName: "unlockButton"
                 Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: 16
                 implicitWidth: 96
@@ -92,6 +93,7 @@ Rectangle {
             }
 
             TextButton {
+                objectName: "usePasswordButton"
                 Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: 24
                 text: "Use password instead"
