@@ -665,6 +665,40 @@ private Q_SLOTS:
     QVERIFY(host.quiet());
   }
 
+  // A search field's own arrow button is no Tab stop (Return in the field searches already): Tab
+  // goes on to the page's next control.
+  void aSearchArrowIsNoStop_data() {
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("arrow");
+    QTest::newRow("transfers") << "u-manager"
+                               << "TransactionListScreen"
+                               << "transferSearch"
+                               << "transferSearchSubmit";
+    QTest::newRow("audit log") << "u-super"
+                               << "AuditLogScreen"
+                               << "auditSearch"
+                               << "auditSearchSubmit";
+  }
+  void aSearchArrowIsNoStop() {
+    QFETCH(QString, user);
+    QFETCH(QString, screen);
+    QFETCH(QString, field);
+    QFETCH(QString, arrow);
+    RecordedDemo demo;
+    QVERIFY2(demo.start(user), qPrintable(demo.session.error));
+    PageHost host;
+    QVERIFY(openScreen(host, demo.session.container(), screen));
+    QVERIFY(host.loaded());  // the rows and the pager after the field are there to Tab to
+    QString why;
+    for (const QString &s : QStringList{"wait " + field, "click " + field, "focus " + field, "key Tab"})
+      QVERIFY2(step(host, s, why), qPrintable(s + ": " + why));
+    QTRY_VERIFY(focusName(host) != field);
+    QVERIFY2(focusName(host) != arrow, qPrintable(focusName(host)));
+    QVERIFY(host.quiet());
+  }
+
   // A list's rows open from the keyboard: Tab reaches the first row (after the page's filters),
   // Return opens it as a click does.
   void aRowOpensFromTheKeyboard_data() {

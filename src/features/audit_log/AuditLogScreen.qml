@@ -31,6 +31,9 @@ ListPage {
                 onTextEdited: screen.search = text
                 onAccepted: screen.submitSearch()
                 ToolButton {
+                    objectName: "auditSearchSubmit"
+                    // Return in the field searches: the arrow is for the mouse, no Tab stop
+                    focusPolicy: Qt.NoFocus
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     Accessible.name: "Search"

@@ -59,6 +59,8 @@ ListPage {
                 ToolButton {
                     id: submit
                     objectName: "transferSearchSubmit"
+                    // Return in the field searches: the arrow is for the mouse, no Tab stop
+                    focusPolicy: Qt.NoFocus
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     contentItem: Icon { name: "arrow_forward"; size: 20; color: Theme.primary }
