@@ -187,15 +187,17 @@ struct PageHost {
     return nullptr;
   }
 
+  // Whether a screen state of the window or the page is loading.
+  bool stateLoading() const {
+    QList<ScreenState *> states = win()->findChildren<ScreenState *>();
+    if (page) states += page->findChildren<ScreenState *>();
+    return std::any_of(states.begin(), states.end(), [](ScreenState *s) { return s->loading(); });
+  }
+
   // Waits until no screen state in the window is loading and then nothing moves: the answers a
   // page asked for at opening have arrived and been laid out. False (logged) when they never do.
   bool loaded(int timeoutMs = 10000) const {
-    const auto busy = [this] {
-      QList<ScreenState *> states = win()->findChildren<ScreenState *>();
-      if (page) states += page->findChildren<ScreenState *>();
-      return std::any_of(states.begin(), states.end(), [](ScreenState *s) { return s->loading(); });
-    };
-    if (!QTest::qWaitFor([&] { return !busy(); }, timeoutMs)) {
+    if (!QTest::qWaitFor([&] { return !stateLoading(); }, timeoutMs)) {
       qWarning().noquote() << "a screen state is still loading";
       return false;
     }
@@ -227,6 +229,8 @@ struct PageHost {
   // Scrolls `list` from its top down a view at a time until an item named `name` is built and
   // usable in it; that item, or null when the list ends without one.
   QQuickItem *scrollToNamed(QQuickItem *list, const QString &name) {
+    // an empty list before the page's first load has nothing to scroll through
+    (void)QTest::qWaitFor([&] { return findUsable(list, name) || (list->property("count").toInt() > 0 && !stateLoading()); }, 10000);
     if (QQuickItem *found = findUsable(list, name)) return found;
     list->setProperty("contentY", list->property("originY").toReal() - list->property("topMargin").toReal());
     for (int i = 0; i < 50; ++i) {

@@ -29,9 +29,20 @@ inline bool listsResting(QQuickItem *item) {
   return true;
 }
 
+// Whether the popup the item lies in, if any, has finished coming in. While a sheet slides in,
+// a loaded machine may draw no frame over several polls, so its place alone can look still.
+inline bool popupOpened(QQuickItem *item) {
+  for (QQuickItem *p = item; p; p = p->parentItem()) {
+    if (!p->inherits("QQuickPopupItem")) continue;
+    QObject *popup = p->parent();
+    return !popup || !popup->inherits("QQuickPopup") || popup->property("opened").toBool();
+  }
+  return true;
+}
+
 // Waits until `item` is where a person would see it and stays there: no layout pending in its
 // window, the lists around it at rest, no popup that is opening or closing over it (its dim
-// cover takes clicks while it fades), and its place in the window the same over several turns of
+// cover takes clicks while it fades), its own popup fully open, and its place in the window the same over several turns of
 // the event loop. A click computed before that lands on whatever the page is still moving out of
 // the way. False (with the reason logged) when it never comes to rest.
 inline bool waitStill(QQuickItem *item, int timeoutMs = 10000) {
@@ -41,7 +52,8 @@ inline bool waitStill(QQuickItem *item, int timeoutMs = 10000) {
   const bool ok = QTest::qWaitFor(
       [&] {
         const QRectF now = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-        const bool quiet = !QQuickTest::qIsPolishScheduled(item->window()) && listsResting(item) && !coveredByTransition(item);
+        const bool quiet =
+            !QQuickTest::qIsPolishScheduled(item->window()) && listsResting(item) && !coveredByTransition(item) && popupOpened(item);
         same = quiet && now == last ? same + 1 : 0;
         last = now;
         return same >= 3;
