@@ -168,17 +168,18 @@ private Q_SLOTS:
     QVERIFY(host.click("checkButton"));
     QTRY_COMPARE(shownText(host.find("ticketResultTitle")), QStringLiteral("Valid ticket"));
     QQuickItem *result = host.waitFor("ticketResult");
-    QTRY_VERIFY(!scroll->property("moving").toBool());
+    // the card grows in steps after it shows, and the page follows it: measure once all is at rest
+    QVERIFY(host.calm());
     const auto inView = [&] {
       const qreal top = result->mapToItem(scroll, QPointF(0, 0)).y();
       return top >= 0 && top + result->height() <= scroll->height();
     };
-    QTRY_VERIFY2(inView(), qPrintable(QStringLiteral("result at %1 to %2, the page %3 high, at %4 of %5")
-                                          .arg(result->mapToItem(scroll, QPointF(0, 0)).y())
-                                          .arg(result->mapToItem(scroll, QPointF(0, result->height())).y())
-                                          .arg(scroll->height())
-                                          .arg(scroll->property("contentY").toReal())
-                                          .arg(scroll->property("contentHeight").toReal())));
+    QVERIFY2(inView(), qPrintable(QStringLiteral("result at %1 to %2, the page %3 high, at %4 of %5")
+                                      .arg(result->mapToItem(scroll, QPointF(0, 0)).y())
+                                      .arg(result->mapToItem(scroll, QPointF(0, result->height())).y())
+                                      .arg(scroll->height())
+                                      .arg(scroll->property("contentY").toReal())
+                                      .arg(scroll->property("contentHeight").toReal())));
 
     QQuickItem *check = host.waitFor("checkButton");
     const QPointF before = check->mapToScene(QPointF(0, 0));
