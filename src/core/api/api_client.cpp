@@ -116,11 +116,6 @@ JsonShape shapeOf(const QByteArray &text, const ReplyLimits &limits) {
   return {};
 }
 
-bool sameOrigin(const QUrl &a, const QUrl &b) {
-  return a.scheme() == b.scheme() && a.host() == b.host() &&
-         a.port(a.scheme() == QLatin1String("https") ? 443 : 80) == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
-}
-
 bool isRedirect(std::optional<int> status) { return status && *status >= 300 && *status <= 399; }
 
 QString dispositionName(const QString &s) {

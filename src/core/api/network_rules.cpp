@@ -47,6 +47,11 @@ void ReplyGuard::stop() {
   m_deadline.stop();
 }
 
+bool sameOrigin(const QUrl &a, const QUrl &b) {
+  return a.scheme() == b.scheme() && a.host() == b.host() &&
+         a.port(a.scheme() == QLatin1String("https") ? 443 : 80) == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
 bool downloadMayMoveTo(const QUrl &to, const AppConfig &config) {
   if (!AppConfig::acceptableAddress(to)) return false;
   if (to.scheme() == QLatin1String("https")) return true;
@@ -56,7 +61,9 @@ bool downloadMayMoveTo(const QUrl &to, const AppConfig &config) {
 
 void followRedirectsAsDownload(QNetworkReply *reply, const AppConfig &config) {
   QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, config](const QUrl &to) {
-    if (downloadMayMoveTo(to, config))
+    const QNetworkRequest &asked = reply->request();
+    const bool credential = asked.hasRawHeader("Authorization") || asked.hasRawHeader("Proxy-Authorization");
+    if (downloadMayMoveTo(to, config) && (!credential || sameOrigin(to, asked.url())))
       Q_EMIT reply->redirectAllowed();
     else
       reply->abort();

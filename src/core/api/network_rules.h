@@ -40,11 +40,15 @@ public:
   bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
 };
 
+// One scheme, host and port: where a credential given to `a` may also go.
+bool sameOrigin(const QUrl &a, const QUrl &b);
+
 // Where a download may be redirected: https anywhere; plain http to this machine only while the
 // server itself is plain http on this machine (the demo and the tests).
 bool downloadMayMoveTo(const QUrl &to, const AppConfig &config);
-// A download moves only that far; the reply's manager must use
-// QNetworkRequest::UserVerifiedRedirectPolicy.
+// A download moves only that far, and a request that carries a credential (an Authorization
+// header) never leaves its origin: Qt sends a redirected request with the first one's headers.
+// The reply's manager must use QNetworkRequest::UserVerifiedRedirectPolicy.
 void followRedirectsAsDownload(QNetworkReply *reply, const AppConfig &config);
 
 // What the QML engine loads itself (an Image's source, Canvas.loadImage) under the download rules:

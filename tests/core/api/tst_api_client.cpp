@@ -1,6 +1,7 @@
 #include "api_client.h"
 #include "data_error.h"
 #include "fake_backend.h"
+#include "network_rules.h"
 #include "test_container.h"
 
 #include <QElapsedTimer>
@@ -756,6 +757,44 @@ private Q_SLOTS:
     QCOMPARE(url.toString(QUrl::FullyEncoded), backend.serverBase() + "/uploads/logos/a%20b.png");
     QCOMPARE(run(plain.fetchBytes(url, std::chrono::milliseconds(2000))), QByteArray("IMG"));
     QVERIFY(!backend.last().hasHeader("Authorization"));
+  }
+
+  // Qt sends a redirected request with the first one's headers: a request of the download rules
+  // that carries a credential follows a redirect only within its own origin.
+  void aCredentialStaysWithItsOrigin_data() {
+    QTest::addColumn<bool>("credential");
+    QTest::addColumn<bool>("sameOrigin");  // moved within its origin, or to another port here
+    QTest::addColumn<bool>("followed");
+    QTest::newRow("a credential, moved within its origin") << true << true << true;
+    QTest::newRow("a credential, moved to another origin") << true << false << false;
+    QTest::newRow("no credential, moved to another origin") << false << false << true;
+  }
+  void aCredentialStaysWithItsOrigin() {
+    QFETCH(bool, credential);
+    QFETCH(bool, sameOrigin);
+    QFETCH(bool, followed);
+    FakeBackend backend;
+    FakeBackend elsewhere;
+    const auto files = [](const std::string &to) {
+      return [to](const FakeBackend::Request &r) {
+        if (r.target.find("moved") != std::string::npos) return FakeBackend::Reply{200, "IMG", "image/png"};
+        return FakeBackend::Reply{302, "", "text/plain", 0, {{"Location", to}}};
+      };
+    };
+    const std::string to = (sameOrigin ? backend.serverBase() : elsewhere.serverBase()).toStdString() + "/moved.png";
+    backend.otherwise(files(to));
+    elsewhere.otherwise(files(to));
+    AppConfig config;
+    config.serverBase = backend.serverBase();
+    DownloadAccessManager manager(config);
+    QNetworkRequest request(QUrl(backend.serverBase() + "/uploads/logos/a.png"));
+    if (credential) request.setRawHeader("Authorization", "Bearer secret");
+    std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 10000);
+    QCOMPARE(reply->error() == QNetworkReply::NoError, followed);
+    QCOMPARE(reply->readAll(), followed ? QByteArray("IMG") : QByteArray());
+    QCOMPARE(elsewhere.count(), !sameOrigin && followed ? 1 : 0);
+    for (const auto &r : elsewhere.requests()) QVERIFY(!r.hasHeader("Authorization"));
   }
 
   // One rule for every address of an uploaded file: a name that cannot be one file of its folder
