@@ -43,21 +43,10 @@
 #include <map>
 #include <vector>
 
+#include "process_figures.h"
 #include "qml_module.h"
 
 namespace {
-
-long residentKb() {
-  QFile f(QStringLiteral("/proc/self/status"));
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray &line : f.readAll().split('\n'))
-    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
-  return 0;
-}
-
-int openFds() {
-  return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).size());
-}
 
 struct Role {
   AppRole role;

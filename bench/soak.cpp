@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "process_figures.h"
 #include "qml_module.h"
 
 namespace {
@@ -36,18 +37,6 @@ struct Sample {
   long rssKb = 0;
   int fds = 0;
 };
-
-long residentKb() {
-  QFile f(QStringLiteral("/proc/self/status"));
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray &line : f.readAll().split('\n'))
-    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
-  return 0;
-}
-
-int openFds() {
-  return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).size());
-}
 
 // Least squares over the samples from the warm-up on, in KB a minute.
 double slopeKbPerMinute(const std::vector<Sample> &all, double from, long Sample::*field) {
