@@ -12,5 +12,9 @@ std::optional<AppUser> ViewerScreenState::viewer() {
 void ViewerScreenState::followSession() {
   if (m_following) return;
   m_following = true;
-  connect(&container().read(authProvider), &AuthNotifier::stateChanged, this, &ViewerScreenState::viewChanged);
+  // A page outlives its session only while it leaves (the shell fades out after a sign-out); it
+  // keeps what it shows then rather than rebuild, and load, for nobody.
+  connect(&container().read(authProvider), &AuthNotifier::stateChanged, this, [this] {
+    if (container().read(authProvider).state().signedIn()) Q_EMIT viewChanged();
+  });
 }

@@ -6,7 +6,7 @@
 #include <optional>
 
 // A screen state whose view depends on who is signed in: it follows the session and tells its
-// view to rebuild when the session changes.
+// view to rebuild when the signed-in session changes (not when it ends).
 class ViewerScreenState : public ScreenState {
   Q_OBJECT
   QML_ANONYMOUS
