@@ -77,6 +77,8 @@ ListPage {
                     delegate: ItemDelegate {
                         id: entry
                         required property var modelData
+                        required property string name
+                        required property string payIdText
                         objectName: "match_" + modelData.id
                         width: ListView.view.width
                         // Tab reaches each match after the search; Return or Space picks it
@@ -86,12 +88,12 @@ ListPage {
                         contentItem: ColumnLayout {
                             spacing: 2
                             Label {
-                                text: entry.modelData.name
+                                text: entry.name
                                 textFormat: Text.PlainText
                                 color: Theme.text
                             }
                             Label {
-                                text: entry.modelData.payIdText
+                                text: entry.payIdText
                                 textFormat: Text.PlainText
                                 font.family: "monospace"
                                 font.pixelSize: 12
@@ -140,7 +142,8 @@ ListPage {
                         model: screen.pendingRows
                         delegate: Rectangle {
                             id: pendingRow
-                            required property var modelData
+                            required property string dateText
+                            required property string amountText
                             width: ListView.view.width
                             implicitHeight: 48
                             radius: 8
@@ -155,12 +158,12 @@ ListPage {
                                 Icon { name: "schedule"; size: 18; color: Theme.textSecondary }
                                 Label {
                                     Layout.fillWidth: true
-                                    text: pendingRow.modelData.dateText
+                                    text: pendingRow.dateText
                                     textFormat: Text.PlainText
                                     color: Theme.text
                                 }
                                 Label {
-                                    text: pendingRow.modelData.amountText
+                                    text: pendingRow.amountText
                                     textFormat: Text.PlainText
                                     font.bold: true
                                     color: Theme.text
@@ -218,7 +221,7 @@ ListPage {
                 }
                 Label {
                     Layout.alignment: Qt.AlignHCenter
-                    text: screen.result.toLine || ""
+                    text: screen.result.toLine
                     textFormat: Text.PlainText
                     color: Theme.textSecondary
                 }
@@ -238,17 +241,17 @@ ListPage {
                         spacing: 8
                         Label {
                             objectName: "payoutAmount"
-                            text: screen.result.amountText || ""
+                            text: screen.result.amountText
                             textFormat: Text.PlainText
                             font.pixelSize: 26
                             font.bold: true
                             color: Theme.text
                         }
                         Repeater {
-                            model: screen.result.rows || []
+                            model: screen.result.rows
                             RowLayout {
                                 id: resultRow
-                                required property var modelData
+                                required property infoRow modelData
                                 Layout.fillWidth: true
                                 spacing: 8
                                 Label {
@@ -273,9 +276,9 @@ ListPage {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    text: screen.result.invoiceLine || ""
+                    text: screen.result.invoiceLine
                     textFormat: Text.PlainText
-                    color: screen.result.invoiceWarning === true ? Theme.warning : Theme.textSecondary
+                    color: screen.result.invoiceWarning ? Theme.warning : Theme.textSecondary
                 }
                 RowLayout {
                     Layout.fillWidth: true

@@ -22,6 +22,8 @@ RedeemWithdrawalScreenState::RedeemWithdrawalScreenState(QObject *parent)
                              "paying out again."),
               this, [this](const QString &line) { setError(line); }) {
   m_matchesModel.follow(this, &RedeemWithdrawalScreenState::formChanged, [this] { return matches(); });
+  m_matchesModel.offerKeys({QStringLiteral("name"), QStringLiteral("payIdText")});
+  m_pendingModel.offerKeys({QStringLiteral("dateText"), QStringLiteral("amountText")});
   m_pendingModel.follow(this, &RedeemWithdrawalScreenState::pendingChanged, [this] { return pendingRows(); });
 }
 
@@ -192,23 +194,22 @@ QString RedeemWithdrawalScreenState::invoiceLineOf(const MerchantWithdrawal &w) 
          w.merchantName.value_or(QStringLiteral("the business")) + QStringLiteral(" directly.");
 }
 
-QVariantMap RedeemWithdrawalScreenState::resultOf(const MerchantWithdrawal &w, const QDateTime &now) {
-  const auto row = [](const char *label, const QString &value) {
-    return QVariantMap{{QStringLiteral("label"), QString::fromUtf8(label)}, {QStringLiteral("value"), value}};
-  };
+RedeemResult RedeemWithdrawalScreenState::resultOf(const MerchantWithdrawal &w, const QDateTime &now) {
   std::optional<QDateTime> when = w.completedAt ? w.completedAt : w.createdAt;
   if (!when) when = now;
   return {
-      {QStringLiteral("toLine"), QStringLiteral("to ") + w.merchantName.value_or(QString())},
-      {QStringLiteral("amountText"), formatMoney(w.currency, w.amount)},
-      {QStringLiteral("rows"), QVariantList{row("Code", w.code.value_or(QString())), row("Paid from", w.branchName.value_or(QString())),
-                                            row("Handled by", w.redeemedByName.value_or(QString())), row("Date", formatDateTime(when))}},
-      {QStringLiteral("invoiceLine"), invoiceLineOf(w)},
-      {QStringLiteral("invoiceWarning"), !w.invoiceEmailSent},
+      .toLine = QStringLiteral("to ") + w.merchantName.value_or(QString()),
+      .amountText = formatMoney(w.currency, w.amount),
+      .rows = {{QStringLiteral("Code"), w.code.value_or(QString())},
+               {QStringLiteral("Paid from"), w.branchName.value_or(QString())},
+               {QStringLiteral("Handled by"), w.redeemedByName.value_or(QString())},
+               {QStringLiteral("Date"), formatDateTime(when)}},
+      .invoiceLine = invoiceLineOf(w),
+      .invoiceWarning = !w.invoiceEmailSent,
   };
 }
 
-QVariantMap RedeemWithdrawalScreenState::result() const { return m_result ? resultOf(*m_result, m_resultAt) : QVariantMap(); }
+RedeemResult RedeemWithdrawalScreenState::result() const { return m_result ? resultOf(*m_result, m_resultAt) : RedeemResult(); }
 
 void RedeemWithdrawalScreenState::printReceipt(QObject *page) {
   if (!m_result || m_printing) return;

@@ -6,6 +6,7 @@
 #include "money_request_state.h"
 #include "pin_confirm_dialog_state.h"
 #include "screen_state.h"
+#include "transfer_card.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -16,6 +17,24 @@
 #include <QVariantMap>
 
 #include <optional>
+
+// What the result view shows of a payout, every text ready.
+struct RedeemResult {
+  Q_GADGET
+  QML_VALUE_TYPE(redeemResult)
+  Q_PROPERTY(QString toLine MEMBER toLine)
+  Q_PROPERTY(QString amountText MEMBER amountText)
+  Q_PROPERTY(QList<InfoRow> rows MEMBER rows)
+  Q_PROPERTY(QString invoiceLine MEMBER invoiceLine)
+  Q_PROPERTY(bool invoiceWarning MEMBER invoiceWarning)
+public:
+  QString toLine;
+  QString amountText;
+  QList<InfoRow> rows;
+  QString invoiceLine;
+  bool invoiceWarning = false;
+  bool operator==(const RedeemResult &) const = default;
+};
 
 // Branch staff pay out a shop's withdrawal code: find the business, see what it has pending,
 // type the code the shop tells, confirm with the PIN; then the payout and its receipt.
@@ -40,7 +59,7 @@ class RedeemWithdrawalScreenState : public ScreenState {
   Q_PROPERTY(bool redeeming READ redeeming NOTIFY formChanged)
   Q_PROPERTY(bool redeemEnabled READ redeemEnabled NOTIFY formChanged)
 
-  Q_PROPERTY(QVariantMap result READ result NOTIFY resultChanged)
+  Q_PROPERTY(RedeemResult result READ result NOTIFY resultChanged)
   Q_PROPERTY(bool hasResult READ hasResult NOTIFY resultChanged)
   Q_PROPERTY(bool printing READ printing NOTIFY resultChanged)
 
@@ -64,7 +83,7 @@ public:
   bool redeeming() const { return m_redeeming; }
   bool redeemEnabled() const { return !m_redeeming && m_selectedId.has_value(); }
 
-  QVariantMap result() const;
+  RedeemResult result() const;
   bool hasResult() const { return m_result.has_value(); }
   bool printing() const { return m_printing; }
 
@@ -86,7 +105,7 @@ public:
   Q_INVOKABLE void redeemAnother();
 
   // The result view; `now` stands in for a payout that carries no date at all.
-  static QVariantMap resultOf(const MerchantWithdrawal &w, const QDateTime &now);
+  static RedeemResult resultOf(const MerchantWithdrawal &w, const QDateTime &now);
   // The line about the e-mailed invoice and whether it reads as a warning.
   static QString invoiceLineOf(const MerchantWithdrawal &w);
 

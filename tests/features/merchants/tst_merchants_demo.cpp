@@ -155,13 +155,12 @@ private Q_SLOTS:
     QVERIFY(confirmPin(page.pinDialog(), "1234"));
     QTRY_VERIFY_WITH_TIMEOUT(page.hasResult(), 10000);
     const auto result = page.result();
-    QCOMPARE(result.value("toLine").toString(), QStringLiteral("to Konyo Konyo Traders"));
-    QCOMPARE(result.value("amountText").toString(), QStringLiteral("SSP 250,000"));
+    QCOMPARE(result.toLine, QStringLiteral("to Konyo Konyo Traders"));
+    QCOMPARE(result.amountText, QStringLiteral("SSP 250,000"));
     QStringList rows;
-    for (const auto &r : result.value("rows").toList())
-      rows << r.toMap().value("label").toString() + "=" + r.toMap().value("value").toString();
+    for (const auto &r : result.rows) rows << r.label + "=" + r.value;
     QCOMPARE(rows.mid(0, 3), QStringList({"Code=KX7Q2M", "Paid from=Wau Market", "Handled by=Achol Mabior"}));
-    QCOMPARE(result.value("invoiceLine").toString(), QStringLiteral("Invoice emailed to shop@zarvo.demo."));
+    QCOMPARE(result.invoiceLine, QStringLiteral("Invoice emailed to shop@zarvo.demo."));
 
     const int before = printer->printed();
     page.printReceipt(&page);

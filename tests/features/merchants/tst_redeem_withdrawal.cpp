@@ -240,21 +240,19 @@ private Q_SLOTS:
     QFETCH(bool, warning);
     const auto w = MerchantWithdrawal::fromJson(Json::parse(payout.toStdString()));
     const auto view = RedeemWithdrawalScreenState::resultOf(w, QDateTime::fromString("2026-03-19T10:00:00Z", Qt::ISODate));
-    const auto rows = view.value("rows").toList();
-    QCOMPARE(rows.size(), 4);
-    QCOMPARE(rows[3].toMap().value("label").toString(), QStringLiteral("Date"));
-    QCOMPARE(rows[3].toMap().value("value").toString(), date);
-    QCOMPARE(view.value("invoiceLine").toString(), invoice);
-    QCOMPARE(view.value("invoiceWarning").toBool(), warning);
+    QCOMPARE(view.rows.size(), 4);
+    QCOMPARE(view.rows[3].label, QStringLiteral("Date"));
+    QCOMPARE(view.rows[3].value, date);
+    QCOMPARE(view.invoiceLine, invoice);
+    QCOMPARE(view.invoiceWarning, warning);
   }
 
   void resultRows() {
     const auto view = RedeemWithdrawalScreenState::resultOf(MerchantWithdrawal::fromJson(kPayout), QDateTime());
-    QCOMPARE(view.value("toLine").toString(), QStringLiteral("to Konyo Konyo Traders"));
-    QCOMPARE(view.value("amountText").toString(), QStringLiteral("SSP 1,200,000"));
+    QCOMPARE(view.toLine, QStringLiteral("to Konyo Konyo Traders"));
+    QCOMPARE(view.amountText, QStringLiteral("SSP 1,200,000"));
     QStringList rows;
-    for (const auto &r : view.value("rows").toList())
-      rows << r.toMap().value("label").toString() + "=" + r.toMap().value("value").toString();
+    for (const auto &r : view.rows) rows << r.label + "=" + r.value;
     QCOMPARE(rows.mid(0, 3), QStringList({"Code=WD7K2Q", "Paid from=Juba Main", "Handled by=Deng Majok"}));
   }
 };
