@@ -7,7 +7,7 @@ import Kelda
 // One supply: its route and status, the amount, notes, who asked and when, and its decisions.
 ListCard {
     id: card
-    property var supply: ({})
+    property supplyEntry supply
     // no decision may start while one runs anywhere on the page
     property bool deciding: false
     signal decide(string decision)
@@ -16,19 +16,19 @@ ListCard {
         Layout.fillWidth: true
         Label {
             Layout.fillWidth: true
-            text: card.supply.route || ""
+            text: card.supply.route
             textFormat: Text.PlainText
             font.bold: true
             color: Theme.text
             elide: Text.ElideRight
         }
         StatusPill {
-            text: card.supply.status || ""
-            tone: card.supply.statusColor || Theme.grey
+            text: card.supply.status
+            tone: card.supply.statusColor
         }
     }
     Label {
-        text: card.supply.amountText || ""
+        text: card.supply.amountText
         textFormat: Text.PlainText
         font.pixelSize: 22
         font.bold: true
@@ -36,42 +36,42 @@ ListCard {
     }
     Label {
         Layout.fillWidth: true
-        visible: card.supply.notes !== undefined
-        text: card.supply.notes || ""
+        visible: card.supply.notes.length > 0
+        text: card.supply.notes
         textFormat: Text.PlainText
         color: Theme.textSecondary
         wrapMode: Text.Wrap
     }
     Label {
         Layout.fillWidth: true
-        text: card.supply.byline || ""
+        text: card.supply.byline
         textFormat: Text.PlainText
         font.pixelSize: 12
         color: Theme.textSecondary
         elide: Text.ElideRight
     }
     RowLayout {
-        visible: (card.supply.buttons || []).length > 0
+        visible: card.supply.buttons.length > 0
         Layout.alignment: Qt.AlignRight
         spacing: 8
         Repeater {
-            model: card.supply.buttons || []
+            model: card.supply.buttons
             delegate: Item {
                 id: slot
-                required property var modelData
+                required property supplyButton modelData
                 implicitWidth: card.supply.busy ? 40 : button.implicitWidth
                 implicitHeight: 40
                 BusyIndicator {
                     anchors.centerIn: parent
                     width: 24
                     height: 24
-                    visible: card.supply.busy === true
+                    visible: card.supply.busy
                     running: visible
                 }
                 Button {
                     id: button
                     anchors.fill: parent
-                    visible: card.supply.busy !== true
+                    visible: !card.supply.busy
                     enabled: !card.deciding
                     flat: !slot.modelData.filled
                     highlighted: slot.modelData.filled

@@ -33,22 +33,24 @@ ListPage {
         onRefresh: screen.load()
         delegate: Loader {
             id: entry
-            required property var modelData
+            required property string kind
+            required property string text
+            required property supplyEntry card
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
-            sourceComponent: modelData.kind === "card" ? cardRow : (modelData.kind === "title" ? titleRow : emptyRow)
+            sourceComponent: kind === "card" ? cardRow : (kind === "title" ? titleRow : emptyRow)
             Component {
                 id: cardRow
                 SupplyCard {
-                    supply: entry.modelData.card
+                    supply: entry.card
                     deciding: screen.deciding
-                    onDecide: d => screen.act(entry.modelData.card.id, d)
+                    onDecide: d => screen.act(entry.card.id, d)
                 }
             }
-            Component { id: titleRow; SectionHeader { text: entry.modelData.text } }
+            Component { id: titleRow; SectionHeader { text: entry.text } }
             Component {
                 id: emptyRow
                 Label {
-                    text: entry.modelData.text
+                    text: entry.text
                     textFormat: Text.PlainText
                     color: Theme.textSecondary
                     horizontalAlignment: Text.AlignHCenter

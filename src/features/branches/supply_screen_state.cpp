@@ -11,11 +11,14 @@
 namespace {
 const QString pendingStatus = QStringLiteral("PENDING");
 
-QVariantMap button(const char *decision, const char *label, const char *icon, bool filled) {
-  return {{QStringLiteral("decision"), QString::fromLatin1(decision)},
-          {QStringLiteral("label"), QString::fromLatin1(label)},
-          {QStringLiteral("icon"), QString::fromLatin1(icon)},
-          {QStringLiteral("filled"), filled}};
+SupplyButton button(const char *decision, const char *label, const char *icon, bool filled) {
+  return {QString::fromLatin1(decision), QString::fromLatin1(label), QString::fromLatin1(icon), filled};
+}
+
+// A row by its kind and its text or its supply.
+QString supplyRowKey(const QVariantMap &row) {
+  return row.value(QStringLiteral("kind")).toString() + QChar(0x1f) + row.value(QStringLiteral("text")).toString() + QChar(0x1f) +
+         row.value(QStringLiteral("card")).value<SupplyEntry>().id;
 }
 
 // "By Deng · Mar 2, 2026 • 3:07 PM", or the date and time alone without a creator.
@@ -27,8 +30,9 @@ QString bylineOf(const std::optional<QString> &by, const std::optional<QDateTime
 QCoro::Task<QList<Branch>> noBranches() { co_return {}; }
 }  // namespace
 
-SupplyScreenState::SupplyScreenState(QObject *parent) : ViewerScreenState(parent) {
+SupplyScreenState::SupplyScreenState(QObject *parent) : ViewerScreenState(parent), m_rows(this, supplyRowKey) {
   setLoading(true);
+  m_rows.offerKeys({QStringLiteral("kind"), QStringLiteral("text"), QStringLiteral("card")});
   m_rows.follow(this, &SupplyScreenState::viewChanged, [this] { return rows(); });
 }
 
@@ -94,33 +98,32 @@ QList<Branch> SupplyScreenState::destinationsFor(const QList<Branch> &branches, 
   return out;
 }
 
-QVariantMap SupplyScreenState::cardOf(const BranchSupply &s, Section section) const {
-  QVariantList buttons;
+SupplyEntry SupplyScreenState::cardOf(const BranchSupply &s, Section section) const {
+  QList<SupplyButton> buttons;
   if (section == Section::awaitingYou) {
     buttons.append(button("reject", "Reject", "close", false));
     buttons.append(button("confirm", "Confirm", "check", true));
   } else if (section == Section::sentByYou) {
     buttons.append(button("cancel", "Cancel", "", false));
   }
-  QVariantMap card{
-      {QStringLiteral("id"), s.id},
-      {QStringLiteral("route"), s.fromBranchName + QStringLiteral(" → ") + s.toBranchName},
-      {QStringLiteral("status"), s.status},
-      {QStringLiteral("statusColor"), statusColor(s.status)},
-      {QStringLiteral("amountText"), formatMoney(s.currency, s.amount)},
-      {QStringLiteral("byline"), bylineOf(s.createdByName, s.createdAt)},
-      {QStringLiteral("buttons"), buttons},
-      {QStringLiteral("busy"), !buttons.isEmpty() && m_busy && *m_busy == s.id},
+  return {
+      .id = s.id,
+      .route = s.fromBranchName + QStringLiteral(" → ") + s.toBranchName,
+      .status = s.status,
+      .statusColor = statusColor(s.status),
+      .amountText = formatMoney(s.currency, s.amount),
+      .notes = s.notes.value_or(QString()),
+      .byline = bylineOf(s.createdByName, s.createdAt),
+      .buttons = buttons,
+      .busy = !buttons.isEmpty() && m_busy && *m_busy == s.id,
   };
-  if (s.notes && !s.notes->isEmpty()) card.insert(QStringLiteral("notes"), *s.notes);
-  return card;
 }
 
 QVariantList SupplyScreenState::sections() {
   QVariantList out;
   for (const auto &[section, supplies] : sectionsFor(m_supplies, currentViewer())) {
     QVariantList cards;
-    for (const auto &s : supplies) cards.append(cardOf(s, section));
+    for (const auto &s : supplies) cards.append(QVariant::fromValue(cardOf(s, section)));
     QVariantMap m{{QStringLiteral("title"), titleOf(section)}, {QStringLiteral("cards"), cards}};
     if (section == Section::history && cards.isEmpty()) m.insert(QStringLiteral("emptyText"), QStringLiteral("No supply history yet."));
     out.append(m);
@@ -129,15 +132,18 @@ QVariantList SupplyScreenState::sections() {
 }
 
 QVariantList SupplyScreenState::rows() {
+  // every row carries the three keys the delegate takes
+  const auto row = [](const char *kind, const QVariant &text, const QVariant &card) {
+    return QVariantMap{
+        {QStringLiteral("kind"), QString::fromLatin1(kind)}, {QStringLiteral("text"), text.toString()}, {QStringLiteral("card"), card}};
+  };
+  const QVariant none = QVariant::fromValue(SupplyEntry());
   QVariantList out;
   for (const auto &sv : sections()) {
     const QVariantMap s = sv.toMap();
-    out.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("title")}, {QStringLiteral("text"), s.value(QStringLiteral("title"))}});
-    for (const auto &c : s.value(QStringLiteral("cards")).toList())
-      out.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("card")}, {QStringLiteral("card"), c}});
-    if (s.contains(QStringLiteral("emptyText")))
-      out.append(
-          QVariantMap{{QStringLiteral("kind"), QStringLiteral("empty")}, {QStringLiteral("text"), s.value(QStringLiteral("emptyText"))}});
+    out.append(row("title", s.value(QStringLiteral("title")), none));
+    for (const auto &c : s.value(QStringLiteral("cards")).toList()) out.append(row("card", QString(), c));
+    if (s.contains(QStringLiteral("emptyText"))) out.append(row("empty", s.value(QStringLiteral("emptyText")), none));
   }
   return out;
 }

@@ -15,13 +15,56 @@
 
 #include <optional>
 
+// A decision button of a supply card.
+struct SupplyButton {
+  Q_GADGET
+  QML_VALUE_TYPE(supplyButton)
+  Q_PROPERTY(QString decision MEMBER decision)
+  Q_PROPERTY(QString label MEMBER label)
+  Q_PROPERTY(QString icon MEMBER icon)  // empty: none
+  Q_PROPERTY(bool filled MEMBER filled)
+public:
+  QString decision;
+  QString label;
+  QString icon;
+  bool filled = false;
+  bool operator==(const SupplyButton &) const = default;
+};
+
+// What a supply's card shows, every text ready.
+struct SupplyEntry {
+  Q_GADGET
+  QML_VALUE_TYPE(supplyEntry)
+  Q_PROPERTY(QString id MEMBER id)
+  Q_PROPERTY(QString route MEMBER route)
+  Q_PROPERTY(QString status MEMBER status)
+  Q_PROPERTY(QColor statusColor MEMBER statusColor)
+  Q_PROPERTY(QString amountText MEMBER amountText)
+  Q_PROPERTY(QString notes MEMBER notes)  // empty: no notes line
+  Q_PROPERTY(QString byline MEMBER byline)
+  Q_PROPERTY(QList<SupplyButton> buttons MEMBER buttons)
+  // its decision is running
+  Q_PROPERTY(bool busy MEMBER busy)
+public:
+  QString id;
+  QString route;
+  QString status;
+  QColor statusColor;
+  QString amountText;
+  QString notes;
+  QString byline;
+  QList<SupplyButton> buttons;
+  bool busy = false;
+  bool operator==(const SupplyEntry &) const = default;
+};
+
 // Cash supply between branches: a manager confirms or rejects what comes to their branch and
 // cancels what their branch sent; everybody else watches. One decision at a time.
 class SupplyScreenState : public ViewerScreenState {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool isManager READ isManager NOTIFY viewChanged)
-  // The sections as drawn, top to bottom: {kind: "title"|"card"|"empty", text, card}
+  // The sections as drawn, top to bottom: {kind: "title"|"card"|"empty", text, card (a SupplyEntry)}
   Q_PROPERTY(KeyedListModel *rows READ rowsModel CONSTANT)
   Q_PROPERTY(QString busyId READ busyId NOTIFY viewChanged)
   Q_PROPERTY(bool deciding READ deciding NOTIFY viewChanged)
@@ -59,14 +102,14 @@ public:
 
 private:
   Viewer currentViewer();
-  QVariantMap cardOf(const BranchSupply &s, Section section) const;
+  SupplyEntry cardOf(const BranchSupply &s, Section section) const;
   QCoro::Task<> fullLoad();
   QCoro::Task<> decide(QString id, QString decision);
 
   QList<BranchSupply> m_supplies;
   QList<Branch> m_branches;
   std::optional<QString> m_busy;
-  KeyedListModel m_rows{this, KeyedListModel::kindKey};
+  KeyedListModel m_rows;
   MoneyRequestState m_money{
       QStringLiteral("We could not confirm whether this supply was updated. Check its status in the list before trying again."), this};
 };

@@ -86,11 +86,11 @@ private Q_SLOTS:
     const auto sections = state.sections();
     QCOMPARE(sections.size(), 2);
     QCOMPARE(sections[1].toMap().value("emptyText").toString(), QStringLiteral("No supply history yet."));
-    const auto card = sections[0].toMap().value("cards").toList().value(1).toMap();
-    QCOMPARE(card.value("route").toString(), QStringLiteral("— → —"));
-    QCOMPARE(card.value("amountText").toString(), QStringLiteral("USD 50"));
-    QCOMPARE(card.value("byline").toString(), QStringLiteral("—"));
-    QVERIFY(card.value("buttons").toList().isEmpty());
+    const auto card = sections[0].toMap().value("cards").toList().value(1).value<SupplyEntry>();
+    QCOMPARE(card.route, QStringLiteral("— → —"));
+    QCOMPARE(card.amountText, QStringLiteral("USD 50"));
+    QCOMPARE(card.byline, QStringLiteral("—"));
+    QVERIFY(card.buttons.isEmpty());
   }
 
   // While one decision runs, no other starts; a failure shows in the snack bar and nothing reloads.
@@ -108,14 +108,15 @@ private Q_SLOTS:
     state.open();
     QTRY_VERIFY(!state.loading());
     QCOMPARE(int(branchRequests(backend).size()), 2);
-    const auto first = state.sections()[0].toMap().value("cards").toList()[0].toMap();
-    QCOMPARE(first.value("buttons").toList().size(), 2);
+    const auto first = state.sections()[0].toMap().value("cards").toList()[0].value<SupplyEntry>();
+    QCOMPARE(first.buttons.size(), 2);
     backend.clearRequests();
 
     state.act("s1", "confirm");
     QVERIFY(state.deciding());
-    QVERIFY(state.sections()[0].toMap().value("cards").toList()[0].toMap().value("busy").toBool());
-    QVERIFY(!state.sections()[1].toMap().value("cards").toList()[0].toMap().value("busy").toBool());
+    const auto busyOf = [&](int section) { return state.sections()[section].toMap().value("cards").toList()[0].value<SupplyEntry>().busy; };
+    QVERIFY(busyOf(0));
+    QVERIFY(!busyOf(1));
     state.act("s2", "cancel");  // refused while s1 is in flight
     QTRY_VERIFY(!state.deciding());
     QCOMPARE(s.t.container.read(snackBarProvider).text(), QStringLiteral("This supply is no longer pending"));
