@@ -6,10 +6,10 @@ import Kelda
 // What one branch spent today, this week and this month, a line per currency.
 ListCard {
     id: card
-    property var summary: ({})
+    property branchSpend summary
 
     Label {
-        text: card.summary.label || ""
+        text: card.summary.label
         textFormat: Text.PlainText
         font.bold: true
         color: Theme.text
@@ -20,10 +20,10 @@ ListCard {
         Layout.fillWidth: true
         spacing: 12
         Repeater {
-            model: card.summary.columns || []
+            model: card.summary.columns
             delegate: Column {
                 id: entry
-                required property var modelData
+                required property spendColumn modelData
                 width: (columns.width - 2 * columns.spacing) / 3
                 spacing: 2
                 Label {

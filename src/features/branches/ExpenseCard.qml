@@ -6,34 +6,34 @@ import Kelda
 // One expense: what it was for, the amount taken out, the branch (for the administrator), who and when.
 ListCard {
     id: card
-    property var expense: ({})
+    property expenseEntry expense
 
     RowLayout {
         Layout.fillWidth: true
         Label {
             Layout.fillWidth: true
-            text: card.expense.title || ""
+            text: card.expense.title
             textFormat: Text.PlainText
             font.bold: true
             color: Theme.text
             elide: Text.ElideRight
         }
         Label {
-            text: card.expense.amountText || ""
+            text: card.expense.amountText
             textFormat: Text.PlainText
             font.bold: true
             color: Theme.ink(Theme.red)
         }
     }
     Label {
-        visible: card.expense.branchName !== undefined
-        text: card.expense.branchName || ""
+        visible: card.expense.branchName.length > 0
+        text: card.expense.branchName
         textFormat: Text.PlainText
         color: Theme.textSecondary
     }
     Label {
         Layout.fillWidth: true
-        text: card.expense.byline || ""
+        text: card.expense.byline
         textFormat: Text.PlainText
         font.pixelSize: 12
         color: Theme.textSecondary

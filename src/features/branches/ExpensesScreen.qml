@@ -31,23 +31,26 @@ ListPage {
         onRefresh: screen.load()
         delegate: Loader {
             id: entry
-            required property var modelData
+            required property string kind
+            required property string text
+            required property branchSpend summary
+            required property expenseEntry expense
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
-            sourceComponent: ({ title: titleRow, summary: summaryRow, gap: gapRow, empty: emptyRow, expense: expenseRow })[modelData.kind]
-            Component { id: titleRow; SectionHeader { text: entry.modelData.text } }
-            Component { id: summaryRow; BreakdownCard { summary: entry.modelData.item } }
+            sourceComponent: ({ title: titleRow, summary: summaryRow, gap: gapRow, empty: emptyRow, expense: expenseRow })[kind]
+            Component { id: titleRow; SectionHeader { text: entry.text } }
+            Component { id: summaryRow; BreakdownCard { summary: entry.summary } }
             Component { id: gapRow; Item { implicitHeight: 8 } }
             Component {
                 id: emptyRow
                 Label {
-                    text: entry.modelData.text
+                    text: entry.text
                     textFormat: Text.PlainText
                     color: Theme.textSecondary
                     horizontalAlignment: Text.AlignHCenter
                     topPadding: 24
                 }
             }
-            Component { id: expenseRow; ExpenseCard { expense: entry.modelData.item } }
+            Component { id: expenseRow; ExpenseCard { expense: entry.expense } }
         }
     }
 }

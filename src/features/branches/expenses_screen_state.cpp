@@ -12,8 +12,18 @@
 #include <exception>
 #include <vector>
 
-ExpensesScreenState::ExpensesScreenState(QObject *parent) : ViewerScreenState(parent) {
+namespace {
+// A row by its kind and its text or the branch or expense it shows.
+QString expenseRowKey(const QVariantMap &row) {
+  return row.value(QStringLiteral("kind")).toString() + QChar(0x1f) + row.value(QStringLiteral("text")).toString() + QChar(0x1f) +
+         row.value(QStringLiteral("summary")).value<BranchSpend>().id + QChar(0x1f) +
+         row.value(QStringLiteral("expense")).value<ExpenseEntry>().id;
+}
+}  // namespace
+
+ExpensesScreenState::ExpensesScreenState(QObject *parent) : ViewerScreenState(parent), m_rows(this, expenseRowKey) {
   setLoading(true);
+  m_rows.offerKeys({QStringLiteral("kind"), QStringLiteral("text"), QStringLiteral("summary"), QStringLiteral("expense")});
   m_rows.follow(this, &ExpensesScreenState::viewChanged, [this] { return rows(); });
 }
 
@@ -95,67 +105,63 @@ QStringList ExpensesScreenState::periodLines(const Totals &totals) {
   return lines;
 }
 
-QVariantList ExpensesScreenState::breakdown() {
+QList<BranchSpend> ExpensesScreenState::breakdown() {
   if (!isAdmin()) return {};
   const QDateTime now = container().read(clockProvider).now();
-  QVariantList out;
+  QList<BranchSpend> out;
   for (const auto &b : buildBreakdown(m_list, now)) {
-    QVariantList columns;
+    BranchSpend spend{.id = b.branchId, .label = b.label, .columns = {}};
     for (const auto &[caption, totals] : {std::pair{QStringLiteral("Today"), &b.today}, std::pair{QStringLiteral("This Week"), &b.week},
                                           std::pair{QStringLiteral("This Month"), &b.month}})
-      columns.append(QVariantMap{{QStringLiteral("caption"), caption},
-                                 {QStringLiteral("lines"), periodLines(*totals)},
-                                 {QStringLiteral("placeholder"), QStringLiteral("—")}});
-    out.append(QVariantMap{{QStringLiteral("id"), b.branchId}, {QStringLiteral("label"), b.label}, {QStringLiteral("columns"), columns}});
+      spend.columns.append({caption, periodLines(*totals), QStringLiteral("—")});
+    out.append(spend);
   }
   return out;
 }
 
-QVariantList ExpensesScreenState::expenses() {
+QList<ExpenseEntry> ExpensesScreenState::expenses() {
   const bool admin = isAdmin();
-  QVariantList out;
+  QList<ExpenseEntry> out;
   out.reserve(m_list.size());
   for (const auto &e : m_list) {
     const bool described = e.description && !e.description->isEmpty();
     const QString branch = e.branchName.value_or(QStringLiteral("—"));
-    QVariantMap card{
-        {QStringLiteral("id"), e.id},
-        {QStringLiteral("title"), described ? *e.description : (admin ? branch : QStringLiteral("Expense"))},
-        {QStringLiteral("amountText"), QStringLiteral("−") + formatMoney(e.currency, e.amount)},
-        {QStringLiteral("byline"), e.createdByName && !e.createdByName->isEmpty()
-                                       ? QStringLiteral("By ") + *e.createdByName + QStringLiteral(" · ") + formatDateTime(e.createdAt)
-                                       : formatDateTime(e.createdAt)},
-    };
-    if (admin && described) card.insert(QStringLiteral("branchName"), branch);
-    out.append(card);
+    out.append({
+        .id = e.id,
+        .title = described ? *e.description : (admin ? branch : QStringLiteral("Expense")),
+        .amountText = QStringLiteral("−") + formatMoney(e.currency, e.amount),
+        .branchName = admin && described ? branch : QString(),
+        .byline = e.createdByName && !e.createdByName->isEmpty()
+                      ? QStringLiteral("By ") + *e.createdByName + QStringLiteral(" · ") + formatDateTime(e.createdAt)
+                      : formatDateTime(e.createdAt),
+    });
   }
   return out;
 }
 
 namespace {
-QVariantMap row(const char *kind, const QVariant &item = {}) {
-  QVariantMap m{{QStringLiteral("kind"), QString::fromLatin1(kind)}};
-  if (item.typeId() == QMetaType::QString)
-    m.insert(QStringLiteral("text"), item);
-  else if (item.isValid())
-    m.insert(QStringLiteral("item"), item);
-  return m;
+// Every row carries each key the delegate takes.
+QVariantMap expenseListRow(const char *kind, const QString &text = {}, const BranchSpend &summary = {}, const ExpenseEntry &expense = {}) {
+  return {{QStringLiteral("kind"), QString::fromLatin1(kind)},
+          {QStringLiteral("text"), text},
+          {QStringLiteral("summary"), QVariant::fromValue(summary)},
+          {QStringLiteral("expense"), QVariant::fromValue(expense)}};
 }
 }  // namespace
 
 QVariantList ExpensesScreenState::rows() {
   const bool admin = isAdmin();
-  const QVariantList summary = breakdown();
-  const QVariantList cards = expenses();
+  const QList<BranchSpend> summary = breakdown();
+  const QList<ExpenseEntry> cards = expenses();
   QVariantList out;
   if (admin && !summary.isEmpty()) {
-    out.append(row("title", QStringLiteral("Spend by Branch")));
-    for (const auto &s : summary) out.append(row("summary", s));
-    out.append(row("gap"));
+    out.append(expenseListRow("title", QStringLiteral("Spend by Branch")));
+    for (const auto &s : summary) out.append(expenseListRow("summary", {}, s));
+    out.append(expenseListRow("gap"));
   }
-  if (admin && !cards.isEmpty()) out.append(row("title", QStringLiteral("History")));
-  if (cards.isEmpty()) out.append(row("empty", QStringLiteral("No expenses recorded yet.")));
-  for (const auto &c : cards) out.append(row("expense", c));
+  if (admin && !cards.isEmpty()) out.append(expenseListRow("title", QStringLiteral("History")));
+  if (cards.isEmpty()) out.append(expenseListRow("empty", QStringLiteral("No expenses recorded yet.")));
+  for (const auto &c : cards) out.append(expenseListRow("expense", {}, {}, c));
   return out;
 }
 

@@ -12,6 +12,52 @@
 
 #include <utility>
 
+// One expense's card, every text ready.
+struct ExpenseEntry {
+  Q_GADGET
+  QML_VALUE_TYPE(expenseEntry)
+  Q_PROPERTY(QString id MEMBER id)
+  Q_PROPERTY(QString title MEMBER title)
+  Q_PROPERTY(QString amountText MEMBER amountText)
+  Q_PROPERTY(QString branchName MEMBER branchName)  // empty: no branch line
+  Q_PROPERTY(QString byline MEMBER byline)
+public:
+  QString id;
+  QString title;
+  QString amountText;
+  QString branchName;
+  QString byline;
+  bool operator==(const ExpenseEntry &) const = default;
+};
+
+// One period of a branch's spend: a line per currency, or the placeholder.
+struct SpendColumn {
+  Q_GADGET
+  QML_VALUE_TYPE(spendColumn)
+  Q_PROPERTY(QString caption MEMBER caption)
+  Q_PROPERTY(QStringList lines MEMBER lines)
+  Q_PROPERTY(QString placeholder MEMBER placeholder)
+public:
+  QString caption;
+  QStringList lines;
+  QString placeholder;
+  bool operator==(const SpendColumn &) const = default;
+};
+
+// What one branch spent today, this week and this month.
+struct BranchSpend {
+  Q_GADGET
+  QML_VALUE_TYPE(branchSpend)
+  Q_PROPERTY(QString id MEMBER id)
+  Q_PROPERTY(QString label MEMBER label)
+  Q_PROPERTY(QList<SpendColumn> columns MEMBER columns)
+public:
+  QString id;
+  QString label;
+  QList<SpendColumn> columns;
+  bool operator==(const BranchSpend &) const = default;
+};
+
 // Branch expenses: a manager records and lists their branch's; the administrator reads all
 // branches merged, newest first, with what each branch spent today, this week and this month.
 class ExpensesScreenState : public ViewerScreenState {
@@ -19,7 +65,7 @@ class ExpensesScreenState : public ViewerScreenState {
   QML_ELEMENT
   Q_PROPERTY(bool isAdmin READ isAdmin NOTIFY viewChanged)
   Q_PROPERTY(bool canRecord READ canRecord NOTIFY viewChanged)
-  // The list as drawn, top to bottom: {kind: "title"|"summary"|"gap"|"empty"|"expense", text, item}
+  // The list as drawn, top to bottom: {kind: "title"|"summary"|"gap"|"empty"|"expense", text, summary, expense}
   Q_PROPERTY(KeyedListModel *rows READ rowsModel CONSTANT)
 public:
   // Totals by currency in the order the currencies were first met.
@@ -34,9 +80,9 @@ public:
 
   bool isAdmin();
   bool canRecord();
-  QVariantList expenses();
+  QList<ExpenseEntry> expenses();
   // read afresh from the clock on every rebuild
-  QVariantList breakdown();
+  QList<BranchSpend> breakdown();
   QVariantList rows();
   KeyedListModel *rowsModel() { return &m_rows; }
 
@@ -60,5 +106,5 @@ private:
   QCoro::Task<> fullLoad();
 
   QList<BranchExpense> m_list;
-  KeyedListModel m_rows{this, KeyedListModel::kindKey};
+  KeyedListModel m_rows;
 };

@@ -21,12 +21,9 @@ BranchExpense expense(const char *branchId, std::optional<QString> name, double 
   return e;
 }
 
-QStringList columnsOf(const QVariantMap &card) {
+QStringList columnsOf(const BranchSpend &card) {
   QStringList out;
-  for (const auto &c : card.value("columns").toList()) {
-    const auto lines = c.toMap().value("lines").toStringList();
-    out << (lines.isEmpty() ? c.toMap().value("placeholder").toString() : lines.join(' '));
-  }
+  for (const auto &c : card.columns) out << (c.lines.isEmpty() ? c.placeholder : c.lines.join(' '));
   return out;
 }
 
@@ -127,14 +124,14 @@ private Q_SLOTS:
     QVERIFY(!state.canRecord());
     const auto cards = state.expenses();
     QCOMPARE(cards.size(), 2);
-    QCOMPARE(cards[0].toMap().value("title").toString(), QStringLiteral("Fuel"));
-    QCOMPARE(cards[0].toMap().value("branchName").toString(), QStringLiteral("Wau"));
-    QCOMPARE(cards[0].toMap().value("amountText").toString(), QStringLiteral("−USD 40"));
-    QCOMPARE(cards[0].toMap().value("byline").toString(), QStringLiteral("By Achol · Mar 18, 2026 • 10:00 AM"));
-    QCOMPARE(cards[1].toMap().value("title").toString(), QStringLiteral("Juba"));  // no description
+    QCOMPARE(cards[0].title, QStringLiteral("Fuel"));
+    QCOMPARE(cards[0].branchName, QStringLiteral("Wau"));
+    QCOMPARE(cards[0].amountText, QStringLiteral("−USD 40"));
+    QCOMPARE(cards[0].byline, QStringLiteral("By Achol · Mar 18, 2026 • 10:00 AM"));
+    QCOMPARE(cards[1].title, QStringLiteral("Juba"));  // no description
     const auto summary = state.breakdown();
     QCOMPARE(summary.size(), 2);
-    QCOMPARE(columnsOf(summary[0].toMap()), (QStringList{"−SSP 350", "−SSP 350", "−SSP 350"}));
+    QCOMPARE(columnsOf(summary[0]), (QStringList{"−SSP 350", "−SSP 350", "−SSP 350"}));
   }
 
   void oneFailingBranchFailsTheLoad() {
@@ -178,7 +175,7 @@ private Q_SLOTS:
     QVERIFY(state.canRecord());
     QVERIFY(state.breakdown().isEmpty());
     QCOMPARE(int(branchRequests(backend).size()), requests);
-    if (requests) QCOMPARE(state.expenses()[0].toMap().value("title").toString(), QStringLiteral("Expense"));
+    if (requests) QCOMPARE(state.expenses()[0].title, QStringLiteral("Expense"));
 
     ExpenseFormSheetState sheet;
     sheet.setContainer(&s.t.container);
