@@ -40,16 +40,18 @@ ListPage {
         onRefresh: screen.load()
         delegate: Loader {
             id: entry
-            required property var modelData
+            required property string kind
+            required property string text
+            required property agentEntry card
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
-            sourceComponent: modelData.kind === "header" ? headerRow : cardRow
+            sourceComponent: kind === "header" ? headerRow : cardRow
             Component {
                 id: headerRow
                 RowLayout {
                     spacing: 8
                     Icon { name: "store"; size: 16; color: Theme.primary }
                     Label {
-                        text: entry.modelData.text
+                        text: entry.text
                         textFormat: Text.PlainText
                         font.pixelSize: 12
                         font.weight: Font.DemiBold
@@ -61,16 +63,16 @@ ListPage {
             Component {
                 id: cardRow
                 AgentCard {
-                    agent: entry.modelData.card
-                    onUnlock: screen.unlock(entry.modelData.card.id)
-                    onReport: screen.openActivityReport(entry.modelData.card.id, entry.modelData.card.name)
+                    agent: entry.card
+                    onUnlock: screen.unlock(entry.card.id)
+                    onReport: screen.openActivityReport(entry.card.id, entry.card.name)
                     onResetPin: {
-                        pinDialog.agentId = entry.modelData.card.id
-                        pinDialog.text = screen.resetPinText(entry.modelData.card.name)
+                        pinDialog.agentId = entry.card.id
+                        pinDialog.text = screen.resetPinText(entry.card.name)
                         pinDialog.open()
                     }
-                    onEdit: page.openForm(entry.modelData.card.id)
-                    onToggle: screen.toggleActive(entry.modelData.card.id)
+                    onEdit: page.openForm(entry.card.id)
+                    onToggle: screen.toggleActive(entry.card.id)
                 }
             }
         }

@@ -33,13 +33,18 @@ void openActivityReport(ProviderContainer &c, const QString &id, const QString &
 namespace {
 const QString noBranch = QStringLiteral("No Branch");
 
-QVariantMap badge(const char *text, const char *tone) {
-  return {{QStringLiteral("text"), QString::fromUtf8(text)}, {QStringLiteral("tone"), QString::fromLatin1(tone)}};
+AgentBadge badge(const char *text, const char *tone) { return {QString::fromUtf8(text), QString::fromLatin1(tone)}; }
+
+// A row by its kind and its header text or its account.
+QString agentRowKey(const QVariantMap &row) {
+  return row.value(QStringLiteral("kind")).toString() + QChar(0x1f) + row.value(QStringLiteral("text")).toString() + QChar(0x1f) +
+         row.value(QStringLiteral("card")).value<AgentEntry>().id;
 }
 }  // namespace
 
-AgentsScreenState::AgentsScreenState(QObject *parent) : ViewerScreenState(parent) {
+AgentsScreenState::AgentsScreenState(QObject *parent) : ViewerScreenState(parent), m_rows(this, agentRowKey) {
   setLoading(true);
+  m_rows.offerKeys({QStringLiteral("kind"), QStringLiteral("text"), QStringLiteral("card")});
   m_rows.follow(this, &AgentsScreenState::viewChanged, [this] { return rows(); });
 }
 
@@ -51,31 +56,30 @@ AgentsScreenState::Viewer AgentsScreenState::currentViewer() {
 
 bool AgentsScreenState::isAdmin() { return currentViewer().admin; }
 
-QVariantMap AgentsScreenState::cardOf(const Agent &a, const Viewer &viewer) {
-  QVariantList badges;
+AgentEntry AgentsScreenState::cardOf(const Agent &a, const Viewer &viewer) {
+  QList<AgentBadge> badges;
   if (a.isPinLocked())
     badges.append(badge("PIN Locked", "red"));
   else if (a.pinNotSet)
     badges.append(badge("No PIN Set", "amber"));
   const bool staffRole = a.role == QLatin1String("MANAGER") || a.role == QLatin1String("AGENT");
-  QVariantMap card{
-      {QStringLiteral("id"), a.id},
-      {QStringLiteral("name"), a.name},
-      {QStringLiteral("managerTile"), staff::isManagerTile(a)},
-      {QStringLiteral("subtitle"), a.role + QStringLiteral(" · ") + a.branchName.value_or(QStringLiteral("No branch"))},
-      {QStringLiteral("isActive"), a.isActive},
-      {QStringLiteral("statusText"), a.isActive ? QStringLiteral("Active") : QStringLiteral("Inactive")},
-      {QStringLiteral("txText"), QString::number(a.txCount) + QStringLiteral(" transactions")},
-      {QStringLiteral("lastLogin"), staff::lastLoginText(a)},
-      {QStringLiteral("badges"), badges},
-      {QStringLiteral("canUnlock"), a.failedLoginAttempts >= 5},
-      {QStringLiteral("canResetPin"), viewer.admin && staffRole && !a.pinNotSet},
-      {QStringLiteral("canEdit"), viewer.admin},
+  return {
+      .id = a.id,
+      .name = a.name,
+      .managerTile = staff::isManagerTile(a),
+      .subtitle = a.role + QStringLiteral(" · ") + a.branchName.value_or(QStringLiteral("No branch")),
+      .isActive = a.isActive,
+      .statusText = a.isActive ? QStringLiteral("Active") : QStringLiteral("Inactive"),
+      .txText = QString::number(a.txCount) + QStringLiteral(" transactions"),
+      .lastLogin = staff::lastLoginText(a),
+      .badges = badges,
+      .canUnlock = a.failedLoginAttempts >= 5,
+      .canResetPin = viewer.admin && staffRole && !a.pinNotSet,
+      .canEdit = viewer.admin,
       // nobody switches their own account off
-      {QStringLiteral("canToggle"), a.id != viewer.userId},
-      {QStringLiteral("toggleText"), a.isActive ? QStringLiteral("Deactivate") : QStringLiteral("Activate")},
+      .canToggle = a.id != viewer.userId,
+      .toggleText = a.isActive ? QStringLiteral("Deactivate") : QStringLiteral("Activate"),
   };
-  return card;
 }
 
 QList<std::pair<QString, QList<Agent>>> AgentsScreenState::groupByBranch(const QList<Agent> &agents) {
@@ -99,14 +103,18 @@ QVariantList AgentsScreenState::rows() {
   const Viewer v = currentViewer();
   QVariantList out;
   const auto cardRow = [&](const Agent &a) {
-    return QVariantMap{{QStringLiteral("kind"), QStringLiteral("card")}, {QStringLiteral("card"), cardOf(a, v)}};
+    return QVariantMap{{QStringLiteral("kind"), QStringLiteral("card")},
+                       {QStringLiteral("text"), QString()},
+                       {QStringLiteral("card"), QVariant::fromValue(cardOf(a, v))}};
   };
   if (!v.admin) {
     for (const auto &a : m_agents) out.append(cardRow(a));
     return out;
   }
   for (const auto &[group, agents] : groupByBranch(m_agents)) {
-    out.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("header")}, {QStringLiteral("text"), group.toUpper()}});
+    out.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("header")},
+                           {QStringLiteral("text"), group.toUpper()},
+                           {QStringLiteral("card"), QVariant::fromValue(AgentEntry())}});
     for (const auto &a : agents) out.append(cardRow(a));
   }
   return out;

@@ -16,6 +16,54 @@
 
 class AgentFormSheetState;
 
+// A pill on a staff card; tone "red" or "amber".
+struct AgentBadge {
+  Q_GADGET
+  QML_VALUE_TYPE(agentBadge)
+  Q_PROPERTY(QString text MEMBER text)
+  Q_PROPERTY(QString tone MEMBER tone)
+public:
+  QString text;
+  QString tone;
+  bool operator==(const AgentBadge &) const = default;
+};
+
+// What a staff account's card shows and which of its actions the viewer has.
+struct AgentEntry {
+  Q_GADGET
+  QML_VALUE_TYPE(agentEntry)
+  Q_PROPERTY(QString id MEMBER id)
+  Q_PROPERTY(QString name MEMBER name)
+  Q_PROPERTY(bool managerTile MEMBER managerTile)
+  Q_PROPERTY(QString subtitle MEMBER subtitle)
+  Q_PROPERTY(bool isActive MEMBER isActive)
+  Q_PROPERTY(QString statusText MEMBER statusText)
+  Q_PROPERTY(QString txText MEMBER txText)
+  Q_PROPERTY(QString lastLogin MEMBER lastLogin)
+  Q_PROPERTY(QList<AgentBadge> badges MEMBER badges)
+  Q_PROPERTY(bool canUnlock MEMBER canUnlock)
+  Q_PROPERTY(bool canResetPin MEMBER canResetPin)
+  Q_PROPERTY(bool canEdit MEMBER canEdit)
+  Q_PROPERTY(bool canToggle MEMBER canToggle)
+  Q_PROPERTY(QString toggleText MEMBER toggleText)
+public:
+  QString id;
+  QString name;
+  bool managerTile = false;
+  QString subtitle;
+  bool isActive = false;
+  QString statusText;
+  QString txText;
+  QString lastLogin;
+  QList<AgentBadge> badges;
+  bool canUnlock = false;
+  bool canResetPin = false;
+  bool canEdit = false;
+  bool canToggle = false;
+  QString toggleText;
+  bool operator==(const AgentEntry &) const = default;
+};
+
 // The staff page of administrators and managers: every account the server lists as a card with
 // its badges and actions; administrators see them grouped by branch.
 class AgentsScreenState : public ViewerScreenState {
@@ -23,7 +71,7 @@ class AgentsScreenState : public ViewerScreenState {
   QML_ELEMENT
   Q_PROPERTY(bool isAdmin READ isAdmin NOTIFY viewChanged)
   Q_PROPERTY(bool empty READ empty NOTIFY viewChanged)
-  // The list as drawn: {kind: "header", text} and {kind: "card", card}
+  // The list as drawn: {kind: "header", text} and {kind: "card", card (an AgentEntry)}, each row with all three keys
   Q_PROPERTY(KeyedListModel *rows READ rowsModel CONSTANT)
 public:
   struct Viewer {
@@ -48,7 +96,7 @@ public:
   Q_INVOKABLE bool prepareForm(AgentFormSheetState *sheet, const QString &id);
   Q_INVOKABLE void openActivityReport(const QString &id, const QString &name);
 
-  static QVariantMap cardOf(const Agent &agent, const Viewer &viewer);
+  static AgentEntry cardOf(const Agent &agent, const Viewer &viewer);
   // By branch name ("No Branch" without one), ordered by character codes with "No Branch" last;
   // within a group the server's order.
   static QList<std::pair<QString, QList<Agent>>> groupByBranch(const QList<Agent> &agents);
@@ -67,7 +115,7 @@ private:
   QList<Agent> m_agents;
   QList<Branch> m_branches;
   QSet<QString> m_running;
-  KeyedListModel m_rows{this, KeyedListModel::kindKey};
+  KeyedListModel m_rows;
 };
 
 // Texts shared by the staff cards of the staff page and the oversight page.

@@ -62,29 +62,32 @@ private Q_SLOTS:
     j.update(Json::parse(record.toStdString()));
     const auto card = AgentsScreenState::cardOf(agentOf(j), {admin, QStringLiteral("u1")});
     QStringList shownBadges;
-    for (const auto &b : card.value("badges").toList()) shownBadges << b.toMap().value("text").toString();
+    for (const auto &b : card.badges) shownBadges << b.text;
     QCOMPARE(shownBadges.join(' '), badges);
     QStringList shown;
-    for (const auto &[key, word] : {std::pair{"canUnlock", "unlock"}, {"canResetPin", "pin"}, {"canEdit", "edit"}, {"canToggle", "toggle"}})
-      if (card.value(key).toBool()) shown << word;
+    for (const auto &[allowed, word] : {std::pair{&AgentEntry::canUnlock, "unlock"},
+                                        {&AgentEntry::canResetPin, "pin"},
+                                        {&AgentEntry::canEdit, "edit"},
+                                        {&AgentEntry::canToggle, "toggle"}})
+      if (card.*allowed) shown << word;
     QCOMPARE(shown.join(' '), actions);
   }
 
   void cardTexts() {
     auto card =
         AgentsScreenState::cardOf(agentOf({{"id", "a1"}, {"name", "Mary"}, {"role", "AGENT"}, {"branchId", "b1"}, {"txCount", 12}}), {});
-    QCOMPARE(card.value("subtitle").toString(), QStringLiteral("AGENT · No branch"));
-    QCOMPARE(card.value("txText").toString(), QStringLiteral("12 transactions"));
-    QCOMPARE(card.value("lastLogin").toString(), QStringLiteral("Last login: Never"));
-    QCOMPARE(card.value("toggleText").toString(), QStringLiteral("Deactivate"));
+    QCOMPARE(card.subtitle, QStringLiteral("AGENT · No branch"));
+    QCOMPARE(card.txText, QStringLiteral("12 transactions"));
+    QCOMPARE(card.lastLogin, QStringLiteral("Last login: Never"));
+    QCOMPARE(card.toggleText, QStringLiteral("Deactivate"));
     card = AgentsScreenState::cardOf(
         agentOf(
             {{"id", "a1"}, {"role", "MANAGER"}, {"branchName", "Juba Main"}, {"isActive", false}, {"lastLogin", "2026-03-02T13:07:00Z"}}),
         {});
-    QCOMPARE(card.value("subtitle").toString(), QStringLiteral("MANAGER · Juba Main"));
-    QCOMPARE(card.value("lastLogin").toString(), QStringLiteral("Last login: Mar 2, 2026 • 3:07 PM"));
-    QCOMPARE(card.value("toggleText").toString(), QStringLiteral("Activate"));
-    QVERIFY(card.value("managerTile").toBool());
+    QCOMPARE(card.subtitle, QStringLiteral("MANAGER · Juba Main"));
+    QCOMPARE(card.lastLogin, QStringLiteral("Last login: Mar 2, 2026 • 3:07 PM"));
+    QCOMPARE(card.toggleText, QStringLiteral("Activate"));
+    QVERIFY(card.managerTile);
   }
 
   // The administrator's groups go by branch name, by character codes, "No Branch" last.
@@ -101,7 +104,7 @@ private Q_SLOTS:
     QStringList drawn;
     for (const auto &r : state.rows()) {
       const auto m = r.toMap();
-      drawn << (m.value("kind") == "header" ? m.value("text").toString() : m.value("card").toMap().value("id").toString());
+      drawn << (m.value("kind") == "header" ? m.value("text").toString() : m.value("card").value<AgentEntry>().id);
     }
     QCOMPARE(drawn.join(' '), QStringLiteral("ZETA a1 a4 ALPHA a2 NO BRANCH a3 u1"));
   }

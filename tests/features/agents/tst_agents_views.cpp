@@ -9,15 +9,17 @@
 
 #include "qml_module.h"
 
+#include <optional>
+
 namespace {
 
 // The card row of the agent with that id, from the page's list.
-QVariantMap agentRow(AgentsScreenState *state, const QString &id) {
+std::optional<AgentEntry> agentRow(AgentsScreenState *state, const QString &id) {
   for (int i = 0; i < state->rowsModel()->count(); ++i) {
-    const QVariantMap card = state->rowsModel()->at(i).value("card").toMap();
-    if (card.value("id").toString() == id) return card;
+    const auto card = state->rowsModel()->at(i).value("card").value<AgentEntry>();
+    if (card.id == id) return card;
   }
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace
@@ -36,17 +38,17 @@ private Q_SLOTS:
     QVERIFY(page);
     auto *state = page->findChild<AgentsScreenState *>();
     QVERIFY(state);
-    QTRY_VERIFY(!agentRow(state, "st-03").isEmpty());
-    QVERIFY(agentRow(state, "st-03").value("canUnlock").toBool());  // five failed sign-ins
-    const bool wasActive = agentRow(state, "st-03").value("isActive").toBool();
+    QTRY_VERIFY(agentRow(state, "st-03"));
+    QVERIFY(agentRow(state, "st-03")->canUnlock);  // five failed sign-ins
+    const bool wasActive = agentRow(state, "st-03")->isActive;
 
     // Unlock clears the failed sign-ins and nothing else: the account stays as active as it was
     QQuickItem *list = findByType(page, "RefreshList");
     QVERIFY(list);
     QVERIFY(host.click(host.scrollToNamed(list, "unlockAgent:st-03")));
     QTRY_COMPARE(demo.container().read(snackBarProvider).text(), QStringLiteral("Grace Poni Lado unlocked"));
-    QTRY_VERIFY(!agentRow(state, "st-03").value("canUnlock").toBool());
-    QCOMPARE(agentRow(state, "st-03").value("isActive").toBool(), wasActive);
+    QTRY_VERIFY(!agentRow(state, "st-03")->canUnlock);
+    QCOMPARE(agentRow(state, "st-03")->isActive, wasActive);
     QVERIFY(!host.waitFor("unlockAgent:st-03", nullptr, 200));
 
     // the PIN reset asks first, naming the agent whose button it was
@@ -56,7 +58,7 @@ private Q_SLOTS:
     QCOMPARE(page->findChild<QObject *>("resetPinDialog")->property("text").toString(), state->resetPinText("Mary Kiden"));
     QVERIFY(host.click(cancel));
     QTRY_VERIFY(!page->findChild<QObject *>("resetPinDialog")->property("visible").toBool());
-    QVERIFY(agentRow(state, "st-01").value("isActive").toBool());
+    QVERIFY(agentRow(state, "st-01")->isActive);
     QVERIFY(host.quiet());
   }
 
