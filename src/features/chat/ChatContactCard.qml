@@ -6,8 +6,8 @@ import Kelda
 // One contact of the chat list: role icon, name, last message or role, date and unread pill.
 ItemDelegate {
     id: root
-    property var card: ({})
-    objectName: "contact-" + (card.id || "")
+    property chatContactEntry card
+    objectName: "contact-" + card.id
     // Tab reaches every contact; Return or Space opens the thread as a click does
     focusPolicy: Qt.TabFocus
     leftPadding: 12
@@ -29,39 +29,39 @@ ItemDelegate {
             width: 40
             height: 40
             radius: 20
-            color: root.card.roleTint || "transparent"
-            Icon { anchors.centerIn: parent; name: "person"; size: 22; color: root.card.roleColor || Theme.grey }
+            color: root.card.roleTint
+            Icon { anchors.centerIn: parent; name: "person"; size: 22; color: root.card.roleColor }
         }
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
             Label {
                 Layout.fillWidth: true
-                text: root.card.name || ""
+                text: root.card.name
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.pixelSize: 15
-                font.weight: root.card.unread === true ? Font.ExtraBold : Font.Bold
+                font.weight: root.card.unread ? Font.ExtraBold : Font.Bold
                 color: Theme.text
             }
             Label {
                 objectName: "contactSubtitle"
                 Layout.fillWidth: true
-                text: root.card.subtitle || ""
+                text: root.card.subtitle
                 textFormat: Text.PlainText
                 maximumLineCount: 1
                 elide: Text.ElideRight
                 font.pixelSize: 13
-                font.weight: root.card.unread === true ? Font.DemiBold : Font.Normal
-                color: root.card.unread === true ? Theme.text : Theme.textSecondary
+                font.weight: root.card.unread ? Font.DemiBold : Font.Normal
+                color: root.card.unread ? Theme.text : Theme.textSecondary
             }
         }
         ColumnLayout {
             spacing: 4
             Label {
                 Layout.alignment: Qt.AlignRight
-                visible: (root.card.date || "") !== ""
-                text: root.card.date || ""
+                visible: root.card.date !== ""
+                text: root.card.date
                 textFormat: Text.PlainText
                 font.pixelSize: 11
                 color: Theme.textSecondary
@@ -69,7 +69,7 @@ ItemDelegate {
             Rectangle {
                 objectName: "unreadPill"
                 Layout.alignment: Qt.AlignRight
-                visible: root.card.unread === true
+                visible: root.card.unread
                 implicitWidth: Math.max(22, pill.implicitWidth + 12)
                 implicitHeight: 20
                 radius: 10
@@ -77,7 +77,7 @@ ItemDelegate {
                 Label {
                     id: pill
                     anchors.centerIn: parent
-                    text: root.card.unreadText || ""
+                    text: root.card.unreadText
                     textFormat: Text.PlainText
                     font.pixelSize: 11
                     font.bold: true

@@ -40,14 +40,16 @@ ListPage {
         onRefresh: screen.load()
         delegate: Loader {
             id: entry
-            required property var modelData
+            required property string kind
+            required property string text
+            required property chatContactEntry card
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
-            sourceComponent: modelData.kind === "title" ? groupTitle : contactCard
+            sourceComponent: kind === "title" ? groupTitle : contactCard
             Component {
                 id: groupTitle
                 Label {
                     topPadding: 8
-                    text: entry.modelData.text
+                    text: entry.text
                     textFormat: Text.PlainText
                     font.pixelSize: 12
                     font.bold: true
@@ -58,8 +60,8 @@ ListPage {
             Component {
                 id: contactCard
                 ChatContactCard {
-                    card: entry.modelData.card
-                    onClicked: screen.openContact(entry.modelData.card.id)
+                    card: entry.card
+                    onClicked: screen.openContact(entry.card.id)
                 }
             }
         }

@@ -7,8 +7,17 @@
 
 #include <QPointer>
 
-ChatListScreenState::ChatListScreenState(QObject *parent) : ScreenState(parent) {
+namespace {
+// A row by its kind and its title or its contact.
+QString contactRowKey(const QVariantMap &row) {
+  return row.value(QStringLiteral("kind")).toString() + QChar(0x1f) + row.value(QStringLiteral("text")).toString() + QChar(0x1f) +
+         row.value(QStringLiteral("card")).value<ChatContactEntry>().id;
+}
+}  // namespace
+
+ChatListScreenState::ChatListScreenState(QObject *parent) : ScreenState(parent), m_rows(this, contactRowKey) {
   setLoading(true);
+  m_rows.offerKeys({QStringLiteral("kind"), QStringLiteral("text"), QStringLiteral("card")});
   m_rows.follow(this, &ChatListScreenState::viewChanged, [this] { return rows(); });
 }
 
@@ -40,31 +49,35 @@ QString ChatListScreenState::roleColor(const QString &role) {
   return QStringLiteral("#009688");
 }
 
-QVariantMap ChatListScreenState::cardOf(const ChatContact &c) {
+ChatContactEntry ChatListScreenState::cardOf(const ChatContact &c) {
   QString subtitle;
   if (c.lastMessage)
     subtitle = *c.lastMessage;
   else
     subtitle = c.branchName ? c.role + QStringLiteral(" · ") + *c.branchName : c.role;
   return {
-      {QStringLiteral("id"), c.id},
-      {QStringLiteral("name"), c.name},
-      {QStringLiteral("unread"), c.unreadCount > 0},
-      {QStringLiteral("unreadText"), QString::number(c.unreadCount)},
-      {QStringLiteral("subtitle"), subtitle},
-      {QStringLiteral("date"), c.lastMessageAt ? formatDate(*c.lastMessageAt) : QString()},
-      {QStringLiteral("roleColor"), roleColor(c.role)},
+      .id = c.id,
+      .name = c.name,
+      .unread = c.unreadCount > 0,
+      .unreadText = QString::number(c.unreadCount),
+      .subtitle = subtitle,
+      .date = c.lastMessageAt ? formatDate(*c.lastMessageAt) : QString(),
+      .roleColor = roleColor(c.role),
       // the role colour at 12 % opacity
-      {QStringLiteral("roleTint"), QStringLiteral("#1F") + roleColor(c.role).mid(1)},
+      .roleTint = QStringLiteral("#1F") + roleColor(c.role).mid(1),
   };
 }
 
 QVariantList ChatListScreenState::rows() const {
   QVariantList out;
   for (const auto &g : grouped(filtered(m_contacts, m_search))) {
-    out.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("title")}, {QStringLiteral("text"), g.label.toUpper()}});
+    out.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("title")},
+                           {QStringLiteral("text"), g.label.toUpper()},
+                           {QStringLiteral("card"), QVariant::fromValue(ChatContactEntry())}});
     for (const auto &c : g.contacts)
-      out.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("contact")}, {QStringLiteral("card"), cardOf(c)}});
+      out.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("contact")},
+                             {QStringLiteral("text"), QString()},
+                             {QStringLiteral("card"), QVariant::fromValue(cardOf(c))}});
   }
   return out;
 }

@@ -12,12 +12,36 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+// One contact's card in the list, every text ready.
+struct ChatContactEntry {
+  Q_GADGET
+  QML_VALUE_TYPE(chatContactEntry)
+  Q_PROPERTY(QString id MEMBER id)
+  Q_PROPERTY(QString name MEMBER name)
+  Q_PROPERTY(bool unread MEMBER unread)
+  Q_PROPERTY(QString unreadText MEMBER unreadText)
+  Q_PROPERTY(QString subtitle MEMBER subtitle)
+  Q_PROPERTY(QString date MEMBER date)  // empty: no message yet
+  Q_PROPERTY(QString roleColor MEMBER roleColor)
+  Q_PROPERTY(QString roleTint MEMBER roleTint)
+public:
+  QString id;
+  QString name;
+  bool unread = false;
+  QString unreadText;
+  QString subtitle;
+  QString date;
+  QString roleColor;
+  QString roleTint;
+  bool operator==(const ChatContactEntry &) const = default;
+};
+
 // The contact list at "/chat": the contacts grouped by role with their last message and unread
 // count, reloaded silently while shown and again on return from a conversation.
 class ChatListScreenState : public ScreenState {
   Q_OBJECT
   QML_ELEMENT
-  // group titles ({kind: "title", text}) and contact cards ({kind: "contact", card}), in order
+  // group titles ({kind: "title", text}) and contact cards ({kind: "contact", card}), in order; each row has all three keys
   Q_PROPERTY(KeyedListModel *rows READ rowsModel CONSTANT)
   Q_PROPERTY(bool searchShown READ searchShown NOTIFY viewChanged)
   Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY viewChanged)
@@ -50,7 +74,7 @@ public:
   static QList<Group> grouped(const QList<ChatContact> &contacts);
   static QString roleColor(const QString &role);
   // {id, name, unread, subtitle, date, unreadText, roleColor, roleTint}
-  static QVariantMap cardOf(const ChatContact &c);
+  static ChatContactEntry cardOf(const ChatContact &c);
   QVariantList rows() const;
   const QList<ChatContact> &contacts() const { return m_contacts; }
 
@@ -64,5 +88,5 @@ private:
 
   QList<ChatContact> m_contacts;
   ListSearch m_search;
-  KeyedListModel m_rows{this, KeyedListModel::kindKey};
+  KeyedListModel m_rows;
 };

@@ -36,9 +36,8 @@ QString listed(const ChatListScreenState &s) {
       out << row["text"].toString();
       continue;
     }
-    const QVariantMap c = row["card"].toMap();
-    out << c["name"].toString() + ": " + c["subtitle"].toString() + " " + c["roleColor"].toString() +
-               (c["unread"].toBool() ? " [" + c["unreadText"].toString() + "]" : QString());
+    const auto c = row["card"].value<ChatContactEntry>();
+    out << c.name + ": " + c.subtitle + " " + c.roleColor + (c.unread ? " [" + c.unreadText + "]" : QString());
   }
   return out.join(" | ");
 }
@@ -88,13 +87,13 @@ private Q_SLOTS:
     c["lastMessage"] = "<b>see</b> you";
     c["lastMessageAt"] = "2026-03-17T23:30:00Z";
     c["unreadCount"] = 12;
-    const QVariantMap card = ChatListScreenState::cardOf(ChatContact::fromJson(c));
-    QCOMPARE(card["subtitle"].toString(), QStringLiteral("<b>see</b> you"));
-    QCOMPARE(card["unreadText"].toString(), QStringLiteral("12"));
-    QVERIFY(card["unread"].toBool());
-    QCOMPARE(card["date"].toString(), QStringLiteral("Mar 18, 2026"));  // local: in Juba it is the 18th already
+    const auto card = ChatListScreenState::cardOf(ChatContact::fromJson(c));
+    QCOMPARE(card.subtitle, QStringLiteral("<b>see</b> you"));
+    QCOMPARE(card.unreadText, QStringLiteral("12"));
+    QVERIFY(card.unread);
+    QCOMPARE(card.date, QStringLiteral("Mar 18, 2026"));  // local: in Juba it is the 18th already
     c["unreadCount"] = 0;
-    QVERIFY(!ChatListScreenState::cardOf(ChatContact::fromJson(c))["unread"].toBool());
+    QVERIFY(!ChatListScreenState::cardOf(ChatContact::fromJson(c)).unread);
   }
 
   // The box shows above five contacts; a reload down to five takes it and its text away.
