@@ -4,11 +4,11 @@ import QtQuick.Layouts
 import Kelda
 
 // A compact card of a shop's history: a title over a small grey subtitle, and an optional bold
-// figure at the right.
+// figure at the right; a list row's title and subtitle come from its row.
 ListCard {
     id: card
-    property string title: ""
-    property string subtitle: ""
+    required property string title
+    required property string subtitle
     property string trailing: ""
     Layout.fillWidth: true
     padding: 12

@@ -6,8 +6,10 @@ import Kelda
 // The total held in one currency over all linked shops; red when below 0.
 Rectangle {
     id: card
-    property var total: ({})
-    readonly property color tone: card.total.negative ? Theme.red : Theme.indigo
+    required property string currency
+    required property string totalText
+    required property bool negative
+    readonly property color tone: card.negative ? Theme.red : Theme.indigo
     implicitHeight: row.implicitHeight + 32
     radius: 12
     color: Theme.alpha(tone, 0.08)
@@ -30,7 +32,7 @@ Rectangle {
             Label {
                 objectName: "totalCurrency"
                 Layout.fillWidth: true
-                text: card.total.currency || ""
+                text: card.currency
                 textFormat: Text.PlainText
                 color: Theme.textSecondary
                 font.pixelSize: 11
@@ -47,11 +49,11 @@ Rectangle {
         }
         Label {
             objectName: "totalAmount"
-            text: card.total.totalText || ""
+            text: card.totalText
             textFormat: Text.PlainText
             font.pixelSize: 24
             font.bold: true
-            color: card.total.negative ? Theme.ink(Theme.red) : Theme.text
+            color: card.negative ? Theme.ink(Theme.red) : Theme.text
         }
     }
 }

@@ -36,9 +36,7 @@ ListPage {
             Repeater {
                 model: holdings.totals
                 delegate: HoldingsTotalCard {
-                    required property var modelData
                     Layout.fillWidth: true
-                    total: modelData
                 }
             }
             SearchBox {

@@ -51,7 +51,7 @@ ListPage {
 
             Label {
                 visible: text.length > 0
-                text: screen.facts.payIdText || ""
+                text: screen.facts.payIdText
                 textFormat: Text.PlainText
                 font.family: "monospace"
                 font.pixelSize: 12
@@ -61,7 +61,7 @@ ListPage {
                 objectName: "commissionLine"
                 Layout.fillWidth: true
                 visible: text.length > 0
-                text: screen.facts.commissionLine || ""
+                text: screen.facts.commissionLine
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Theme.ink(Theme.amber)
@@ -69,16 +69,16 @@ ListPage {
             ListCard {
                 objectName: "contactCard"
                 Layout.fillWidth: true
-                visible: (screen.facts.phoneLine || "").length > 0 || (screen.facts.emailLine || "").length > 0
+                visible: screen.facts.phoneLine.length > 0 || screen.facts.emailLine.length > 0
                 Label {
                     visible: text.length > 0
-                    text: screen.facts.phoneLine || ""
+                    text: screen.facts.phoneLine
                     textFormat: Text.PlainText
                     color: Theme.text
                 }
                 Label {
                     visible: text.length > 0
-                    text: screen.facts.emailLine || ""
+                    text: screen.facts.emailLine
                     textFormat: Text.PlainText
                     color: Theme.text
                 }
@@ -89,27 +89,30 @@ ListPage {
                 model: screen.balances
                 delegate: ListCard {
                     id: entry
-                    required property var modelData
+                    required property string label
+                    required property string amountText
+                    required property bool negative
+                    required property string flowText
                     Layout.fillWidth: true
                     RowLayout {
                         Layout.fillWidth: true
                         Label {
                             Layout.fillWidth: true
-                            text: entry.modelData.label
+                            text: entry.label
                             textFormat: Text.PlainText
                             color: Theme.textSecondary
                         }
                         Label {
-                            text: entry.modelData.amountText
+                            text: entry.amountText
                             textFormat: Text.PlainText
                             font.bold: true
                             font.pixelSize: 16
-                            color: entry.modelData.negative ? Theme.ink(Theme.red) : Theme.indigo
+                            color: entry.negative ? Theme.ink(Theme.red) : Theme.indigo
                         }
                     }
                     Label {
                         Layout.fillWidth: true
-                        text: entry.modelData.flowText
+                        text: entry.flowText
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font.pixelSize: 12
@@ -127,10 +130,8 @@ ListPage {
             Repeater {
                 model: screen.payments
                 delegate: DetailRowCard {
-                    required property var modelData
-                    title: modelData.title
-                    subtitle: modelData.subtitle
-                    trailing: modelData.amountText
+                    required property string amountText
+                    trailing: amountText
                 }
             }
 
@@ -142,11 +143,7 @@ ListPage {
             }
             Repeater {
                 model: screen.withdrawals
-                delegate: DetailRowCard {
-                    required property var modelData
-                    title: modelData.title
-                    subtitle: modelData.subtitle
-                }
+                delegate: DetailRowCard {}
             }
         }
     }

@@ -58,6 +58,9 @@ ListPage {
                 delegate: ListCard {
                     id: entry
                     required property var modelData
+                    required property string name
+                    required property string subtitle
+                    required property bool cancelling
                     Layout.fillWidth: true
                     padding: 10
                     RowLayout {
@@ -69,7 +72,7 @@ ListPage {
                             spacing: 2
                             Label {
                                 Layout.fillWidth: true
-                                text: entry.modelData.name
+                                text: entry.name
                                 textFormat: Text.PlainText
                                 font.bold: true
                                 color: Theme.text
@@ -77,7 +80,7 @@ ListPage {
                             }
                             Label {
                                 Layout.fillWidth: true
-                                text: entry.modelData.subtitle
+                                text: entry.subtitle
                                 textFormat: Text.PlainText
                                 font.family: "monospace"
                                 font.pixelSize: 12
@@ -89,8 +92,8 @@ ListPage {
                             objectName: "cancelRequest-" + entry.modelData.id
                             tint: Theme.red
                             icon.name: "close"
-                            text: entry.modelData.cancelling ? "Cancelling…" : "Cancel"
-                            enabled: !entry.modelData.cancelling
+                            text: entry.cancelling ? "Cancelling…" : "Cancel"
+                            enabled: !entry.cancelling
                             onClicked: screen.cancelRequest(entry.modelData.id)
                         }
                     }

@@ -10,6 +10,7 @@
 
 HoldingsScreenState::HoldingsScreenState(QObject *parent) : ScreenState(parent) {
   setLoading(true);
+  m_totals.offerKeys({QStringLiteral("currency"), QStringLiteral("totalText"), QStringLiteral("negative")});
   m_totals.follow(this, &HoldingsScreenState::viewChanged, [this] { return totals(); });
   m_cards.offerKeys(holdingCardKeys());
   m_cards.follow(this, &HoldingsScreenState::viewChanged, [this] { return cards(); });

@@ -21,6 +21,9 @@ MerchantDetailScreenState::MerchantDetailScreenState(QObject *parent) : ViewerSc
   setLoading(true);
   // a sign-in change decides the payout button anew
   connect(this, &ViewerScreenState::viewChanged, this, &MerchantDetailScreenState::detailChanged);
+  m_balances.offerKeys({QStringLiteral("label"), QStringLiteral("amountText"), QStringLiteral("negative"), QStringLiteral("flowText")});
+  m_payments.offerKeys({QStringLiteral("title"), QStringLiteral("subtitle"), QStringLiteral("amountText")});
+  m_withdrawals.offerKeys({QStringLiteral("title"), QStringLiteral("subtitle")});
   m_balances.follow(this, &MerchantDetailScreenState::detailChanged,
                     [this] { return m_detail ? balanceRows(m_detail->merchant.balances) : QVariantList(); });
   m_payments.follow(this, &MerchantDetailScreenState::detailChanged,
@@ -37,19 +40,19 @@ void MerchantDetailScreenState::setMerchantId(const QString &id) {
 
 bool MerchantDetailScreenState::redeemShown() { return m_detail && requiresPin(container()); }
 
-QVariantMap MerchantDetailScreenState::factsOf(const Merchant &m) {
+MerchantFacts MerchantDetailScreenState::factsOf(const Merchant &m) {
   const QString payId = m.payId.value_or(QString());
   return {
-      {QStringLiteral("payIdText"), payId.isEmpty() ? QString() : formatPayId(payId)},
-      {QStringLiteral("commissionLine"), m.commissionRate > 0 ? QStringLiteral("Commission: ") + formatRate(m.commissionRate) +
-                                                                    QStringLiteral("% (added on top of what the customer pays)")
-                                                              : QString()},
-      {QStringLiteral("phoneLine"), m.contactPhone ? QStringLiteral("Phone: ") + *m.contactPhone : QString()},
-      {QStringLiteral("emailLine"), m.contactEmail ? QStringLiteral("Email: ") + *m.contactEmail : QString()},
+      .payIdText = payId.isEmpty() ? QString() : formatPayId(payId),
+      .commissionLine = m.commissionRate > 0 ? QStringLiteral("Commission: ") + formatRate(m.commissionRate) +
+                                                   QStringLiteral("% (added on top of what the customer pays)")
+                                             : QString(),
+      .phoneLine = m.contactPhone ? QStringLiteral("Phone: ") + *m.contactPhone : QString(),
+      .emailLine = m.contactEmail ? QStringLiteral("Email: ") + *m.contactEmail : QString(),
   };
 }
 
-QVariantMap MerchantDetailScreenState::facts() const { return m_detail ? factsOf(m_detail->merchant) : QVariantMap(); }
+MerchantFacts MerchantDetailScreenState::facts() const { return m_detail ? factsOf(m_detail->merchant) : MerchantFacts(); }
 
 QVariantList MerchantDetailScreenState::balanceRows(const QList<MerchantBalance> &balances) {
   QVariantList out;

@@ -15,6 +15,22 @@
 
 #include <optional>
 
+// The lines under a shop's name; each empty when it is not shown.
+struct MerchantFacts {
+  Q_GADGET
+  QML_VALUE_TYPE(merchantFacts)
+  Q_PROPERTY(QString payIdText MEMBER payIdText)
+  Q_PROPERTY(QString commissionLine MEMBER commissionLine)
+  Q_PROPERTY(QString phoneLine MEMBER phoneLine)
+  Q_PROPERTY(QString emailLine MEMBER emailLine)
+public:
+  QString payIdText;
+  QString commissionLine;
+  QString phoneLine;
+  QString emailLine;
+  bool operator==(const MerchantFacts &) const = default;
+};
+
 // One linked shop as the business side sees it: its Pay ID, commission and contacts, its balance
 // per currency, the payments collected for it and its withdrawals. Branch staff also pay out a
 // withdrawal code from here.
@@ -27,8 +43,7 @@ class MerchantDetailScreenState : public ViewerScreenState {
   Q_PROPERTY(bool hasDetail READ hasDetail NOTIFY detailChanged)
   // branch staff, once a load has succeeded (kept through later loads and failures)
   Q_PROPERTY(bool redeemShown READ redeemShown NOTIFY detailChanged)
-  // {payIdText, commissionLine, phoneLine, emailLine}: each empty when it is not shown
-  Q_PROPERTY(QVariantMap facts READ facts NOTIFY detailChanged)
+  Q_PROPERTY(MerchantFacts facts READ facts NOTIFY detailChanged)
   // {currency, label, amountText, negative, flowText}, in reply order
   Q_PROPERTY(KeyedListModel *balances READ balancesModel CONSTANT)
   // {key, title, subtitle, amountText}, in reply order
@@ -43,7 +58,7 @@ public:
   QString title() const { return m_detail ? m_detail->merchant.name : QStringLiteral("Merchant"); }
   bool hasDetail() const { return m_detail.has_value(); }
   bool redeemShown();
-  QVariantMap facts() const;
+  MerchantFacts facts() const;
   KeyedListModel *balancesModel() { return &m_balances; }
   KeyedListModel *paymentsModel() { return &m_payments; }
   KeyedListModel *withdrawalsModel() { return &m_withdrawals; }
@@ -51,7 +66,7 @@ public:
   // On opening, on pull-to-refresh and after a payout.
   Q_INVOKABLE void load();
 
-  static QVariantMap factsOf(const Merchant &m);
+  static MerchantFacts factsOf(const Merchant &m);
   static QVariantList balanceRows(const QList<MerchantBalance> &balances);
   static QVariantList paymentRows(const QList<MerchantPayment> &payments);
   static QVariantList withdrawalRows(const QList<MerchantWithdrawal> &withdrawals);

@@ -22,6 +22,7 @@ MerchantsScreenState::MerchantsScreenState(QObject *parent) : ViewerScreenState(
                      QStringLiteral("payIdText"), QStringLiteral("commissionText"), QStringLiteral("isPlatform"),
                      QStringLiteral("balances"), QStringLiteral("editable")});
   m_cards.follow(this, &MerchantsScreenState::viewChanged, [this] { return cards(); });
+  m_requestRows.offerKeys({QStringLiteral("name"), QStringLiteral("subtitle"), QStringLiteral("cancelling")});
   m_requestRows.follow(this, &MerchantsScreenState::viewChanged, [this] { return requests(); });
 }
 

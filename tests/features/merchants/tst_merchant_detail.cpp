@@ -112,11 +112,11 @@ private Q_SLOTS:
     FakeBackend backend;
     DetailPage p(backend, "MANAGER");
     QVERIFY(p.open());
-    const QVariantMap facts = p.state.facts();
-    QCOMPARE(facts.value("payIdText").toString(), QStringLiteral("482 1730"));
-    QCOMPARE(facts.value("commissionLine").toString(), QStringLiteral("Commission: 2.5% (added on top of what the customer pays)"));
-    QCOMPARE(facts.value("phoneLine").toString(), QStringLiteral("Phone: +211 912 000 111"));
-    QCOMPARE(facts.value("emailLine").toString(), QString());
+    const auto facts = p.state.facts();
+    QCOMPARE(facts.payIdText, QStringLiteral("482 1730"));
+    QCOMPARE(facts.commissionLine, QStringLiteral("Commission: 2.5% (added on top of what the customer pays)"));
+    QCOMPARE(facts.phoneLine, QStringLiteral("Phone: +211 912 000 111"));
+    QCOMPARE(facts.emailLine, QString());
 
     QCOMPARE(p.state.balancesModel()->count(), 2);
     const auto ssp = detailRow(p.state.balancesModel(), 0);
@@ -144,8 +144,7 @@ private Q_SLOTS:
     FakeBackend backend;
     DetailPage p(backend, "ADMIN", {{"id", "m-1"}, {"name", "Bare"}, {"commissionRate", 0}});
     QVERIFY(p.open());
-    const QVariantMap facts = p.state.facts();
-    for (const char *key : {"payIdText", "commissionLine", "phoneLine", "emailLine"}) QCOMPARE(facts.value(key).toString(), QString());
+    QCOMPARE(p.state.facts(), MerchantFacts());
     QCOMPARE(p.state.balancesModel()->count(), 0);
     QCOMPARE(p.state.paymentsModel()->count(), 0);
     QCOMPARE(p.state.withdrawalsModel()->count(), 0);
