@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Kelda
 
 // The shell's side bar: the organization's or shop's identity, the role's menu, the version.
-// The menu is one Tab stop (the current page's entry); the arrow keys, Home and End walk it.
+// The menu is one Tab stop (the open page's entry); the arrow keys, Home and End walk it.
 Rectangle {
     id: bar
     objectName: "sidebar"
@@ -100,8 +100,10 @@ Rectangle {
             model: rows.length
             ScrollBar.vertical: ScrollBar {}
             keyNavigationEnabled: false
-            // the entry the arrow keys reached, else the current page's (else the first)
+            // the entry the arrow keys reached while the keyboard walks the menu, else the open
+            // page's (else the first): once the keyboard leaves, it comes back to the open page's
             property int keyIndex: -1
+            onActiveFocusChanged: if (!activeFocus) keyIndex = -1
             readonly property int activeIndex: {
                 for (let i = 0; i < rows.length; ++i)
                     if (rows[i].active) return i

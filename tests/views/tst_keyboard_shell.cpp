@@ -148,6 +148,34 @@ private Q_SLOTS:
     QVERIFY(s.host.quiet());
   }
 
+  // The menu's Tab stop is the open page's entry: an entry the arrows reached without opening it
+  // is not where the keyboard comes back to, nor is the entry of a page left by other means.
+  void theMenuStopIsTheOpenPage() {
+    ShellSession s;
+    QVERIFY2(s.open("u-manager"), qPrintable(s.error));
+    QQuickWindow *w = s.win();
+    QTRY_VERIFY_WITH_TIMEOUT(s.host.find("refreshButton"), 10000);
+    s.host.press(Qt::Key_F6);
+    QTRY_COMPARE(focusName(w), QStringLiteral("menuEntry:/dashboard"));
+    s.host.press(Qt::Key_Down);
+    s.host.press(Qt::Key_Down);
+    QTRY_VERIFY(focusName(w).startsWith("menuEntry:") && focusName(w) != QStringLiteral("menuEntry:/dashboard"));
+    // out to the top bar and back: the open page's entry, not the one walked to
+    s.host.press(Qt::Key_F6);
+    QTRY_COMPARE(focusName(w), QStringLiteral("userBlock"));
+    s.host.press(Qt::Key_F6, Qt::ShiftModifier);
+    QTRY_COMPARE(focusName(w), QStringLiteral("menuEntry:/dashboard"));
+    // walked again, then a page opened by its shortcut: back in the menu, that page's entry
+    s.host.press(Qt::Key_Down);
+    s.host.press(Qt::Key_Down);
+    QTRY_VERIFY(focusName(w) != QStringLiteral("menuEntry:/dashboard"));
+    s.host.press(Qt::Key_N, Qt::ControlModifier);
+    QTRY_COMPARE(focusName(w), QStringLiteral("destinationPicker.input"));
+    s.host.press(Qt::Key_F6);
+    QTRY_COMPARE(focusName(w), QStringLiteral("menuEntry:/transactions/new"));
+    QVERIFY(s.host.quiet());
+  }
+
   // On the lock screen's brand colour the ring reads too (3:1), on "Unlock" and on "Use password
   // instead", in both looks: the primary colour of the light look is the brand's own.
   void theRingReadsOnTheLockScreen_data() {
