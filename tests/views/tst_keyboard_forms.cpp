@@ -99,7 +99,7 @@ bool openedAround(PageHost &host, const QString &name) {
 //   double NAME (pressed twice at once) · type TEXT (into the focus) · focus NAME (the focus is
 //   there) · wait NAME (it shows) · opened NAME (its dialog or sheet has opened) · closing NAME (it
 //   has begun to close) · again KEY (pressed as a dialog or sheet fades out) · absent NAME (no dialog or sheet shows, nor it) · tabTo NAME
-//   (Tab until the focus is there)
+//   (Tab until the focus is there) · ringed NAME (the focus is there, its ring showing)
 bool step(PageHost &host, const QString &line, QString &why) {
   const QString verb = line.section(QLatin1Char(' '), 0, 0);
   const QString arg = line.section(QLatin1Char(' '), 1);
@@ -182,6 +182,18 @@ bool step(PageHost &host, const QString &line, QString &why) {
       host.press(Qt::Key_Tab);
     }
     why = QStringLiteral("the focus is on \"%1\", not on %2").arg(focusName(host), arg);
+    return false;
+  }
+  if (verb == QLatin1String("ringed")) {
+    const auto ringed = [&] {
+      auto *ring = host.win()->findChild<QQuickItem *>(QStringLiteral("focusRing"));
+      QQuickItem *f = host.win()->activeFocusItem();
+      // round the control, or round the frame it names
+      return focusName(host) == arg && ring && ring->isVisible() && ring->parentItem() &&
+             (ring->parentItem() == f || f->isAncestorOf(ring->parentItem()));
+    };
+    if (QTest::qWaitFor(ringed, 3000)) return true;
+    why = QStringLiteral("the focus is on \"%1\", no ring round %2").arg(focusName(host), arg);
     return false;
   }
   if (verb == QLatin1String("wait")) {
@@ -308,21 +320,12 @@ private Q_SLOTS:
                              << R"({"amount":50})";
     // the look-up button is a Tab stop of its own: Return on it looks the account up
     QTest::newRow("bills") << "u-shop"
-                           << "PayWithZarvoScreen" << QStringList{"click option_bill",
-                                                                  "wait billAvailable",
-                                                                  "click accountField",
-                                                                  "type 04512345678",
-                                                                  "key Tab",
-                                                                  "focus lookupButton",
-                                                                  "key Return",
-                                                                  "wait lookedUpName",
-                                                                  "tabTo billCurrency",
-                                                                  "type u",
-                                                                  "key Tab",
-                                                                  "focus billAmount.input",
-                                                                  "type 500",
-                                                                  "key Return",
-                                                                  "wait payAnotherButton"}
+                           << "PayWithZarvoScreen"
+                           << QStringList{"click option_bill", "wait billAvailable", "click accountField", "type 04512345678", "key Tab",
+                                          "focus lookupButton", "key Return", "wait lookedUpName",
+                                          // busy for the look-up, the button keeps the keyboard and its ring
+                                          "ringed lookupButton", "tabTo billCurrency", "type u", "key Tab", "focus billAmount.input",
+                                          "type 500", "key Return", "wait payAnotherButton"}
                            << "POST /merchants/pay-bill"
                            << R"({"amount":500,"currency":"SSP"})";
     // the choice of a bill is a Tab stop too: no click on the way
@@ -522,6 +525,14 @@ private Q_SLOTS:
                                        << QStringList{"click addBranch", "focus branchNameField.input", "type Yei Road", "key Return"}
                                        << "POST /branches"
                                        << R"({"name":"Yei Road"})";
+    // refused, the sheet stays with the keyboard on "Save", ringed as before
+    QTest::newRow("branch name sheet, a name taken")
+        << "u-admin"
+        << "BranchesScreen"
+        << QStringList{"click addBranch", "focus branchNameField.input", "type Wau Market",        "key Tab", "focus branchSaveButton",
+                       "key Return",      "wait branchSheetError",       "ringed branchSaveButton"}
+        << "POST /branches"
+        << R"({"name":"Wau Market"})";
   }
   void aFormTypedWithTabAndReturn() {
     QFETCH(QString, user);

@@ -30,6 +30,12 @@ Button {
     }
 
     enabled: allowed && !busy
+    // Busy disables the button, which takes the focus from it until it is enabled again; Qt then
+    // gives the focus back with no reason, so a button the keyboard was on keeps its ring here.
+    property bool ringed: false
+    onVisualFocusChanged: if (enabled) ringed = visualFocus
+    onActiveFocusChanged: if (activeFocus && ringed && focusReason === Qt.OtherFocusReason) focusReason = Qt.TabFocusReason
+    onEnabledChanged: if (enabled && !activeFocus) ringed = false
     topPadding: 14
     bottomPadding: 14
     leftPadding: 16

@@ -14,7 +14,7 @@ BottomSheet {
         onSaved: sheet.finish(true)
     }
 
-    SheetError { text: form.error }
+    SheetError { objectName: "branchSheetError"; text: form.error }
     LabeledField {
         objectName: "branchNameField"
         Layout.fillWidth: true
@@ -24,6 +24,7 @@ BottomSheet {
     }
     ButtonSpinner {
         id: saveButton
+        objectName: "branchSaveButton"
         Layout.fillWidth: true
         text: "Save"
         busy: form.saving
