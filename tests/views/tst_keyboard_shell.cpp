@@ -176,6 +176,35 @@ private Q_SLOTS:
     QVERIFY(s.host.quiet());
   }
 
+  // A transfer created from the keyboard opens on its page with the keyboard on its next action,
+  // ringed; the same page opened from the list holds the keyboard itself.
+  void aNewTransferGoesOnToItsNextAction() {
+    ShellSession s;
+    QVERIFY2(s.open("u-manager"), qPrintable(s.error));
+    QQuickWindow *w = s.win();
+    QVERIFY(s.host.loaded());
+    s.host.press(Qt::Key_N, Qt::ControlModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(focusName(w), QStringLiteral("destinationPicker.input"), 10000);
+    for (const QChar c : QStringLiteral("Wau")) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    s.host.press(Qt::Key_Return);
+    QVERIFY(s.host.type("senderNameField", "Achol Deng"));
+    QVERIFY(s.host.type("recipientNameField", "Bol Garang"));
+    QVERIFY(s.host.type("amountField", "1500"));
+    s.host.press(Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(s.router().location().startsWith("/transactions/tx-"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(focusName(w), QStringLiteral("markSentButton"), 10000);
+    auto *ring = w->findChild<QQuickItem *>("focusRing");
+    QVERIFY(ring);
+    QTRY_VERIFY(ring->isVisible() && ring->parentItem() == w->activeFocusItem());
+
+    // from the list, the page keeps the keyboard (Ctrl+Shift+P prints there)
+    s.router().go("/transactions/tx-0170");
+    QTRY_VERIFY_WITH_TIMEOUT(s.host.find("markSentButton") || s.host.find("cancelButton"), 10000);
+    QVERIFY(s.host.loaded());
+    QVERIFY2(focusName(w) != QStringLiteral("markSentButton"), qPrintable(focusName(w)));
+    QVERIFY(s.host.quiet());
+  }
+
   // On the lock screen's brand colour the ring reads too (3:1), on "Unlock" and on "Use password
   // instead", in both looks: the primary colour of the light look is the brand's own.
   void theRingReadsOnTheLockScreen_data() {

@@ -115,10 +115,14 @@ QCoro::Task<QVariant> Router::pushPage(QUrl component, QVariantMap props) {
   co_return co_await ResultAwaiter{pending.get()};
 }
 
-void Router::pushReplacement(const QString &location) {
+void Router::pushReplacement(const QString &location, const QVariantMap &props) {
   QList<Page> next = m_stack;
   if (!next.isEmpty()) next.removeLast();
-  next.append(pageFor(resolve(location), true));
+  const Resolved r = resolve(location);
+  Page page = pageFor(r, true);
+  // a redirect or a missing page has none of the properties meant for it
+  if (r.location == location && page.component != errorPage()) page.props.insert(props);
+  next.append(std::move(page));
   setStack(std::move(next));
 }
 

@@ -52,7 +52,9 @@ public:
   // Stacks a page that has no route (completes at once with nothing when the same component with
   // the same props shows on top).
   QCoro::Task<QVariant> pushPage(QUrl component, QVariantMap props);
-  Q_INVOKABLE void pushReplacement(const QString &location);
+  // `props` go to the page beside its route's own, when the location leads to it (the page that
+  // gives way tells the next what it did)
+  Q_INVOKABLE void pushReplacement(const QString &location, const QVariantMap &props = {});
   Q_INVOKABLE void pop(const QVariant &result = QVariant());
   bool canPop() const { return m_stack.size() > 1; }
   // A page's own back arrow: the page beneath, else `fallback` (a page opened by its address has

@@ -8,6 +8,8 @@ import Kelda
 Page {
     id: page
     property string transactionId: ""
+    // just created on New Transfer: once shown, the keyboard goes on to the transfer's next action
+    property bool created: false
     readonly property alias loading: screen.loading
     readonly property alias error: screen.error
 
@@ -46,7 +48,18 @@ Page {
     }
 
     // a closed dialog hands the keyboard back to the page (the window would keep it otherwise)
-    function takeKeys() { if (screen.showBody) page.forceActiveFocus() }
+    function takeKeys() {
+        if (!screen.showBody) return
+        page.forceActiveFocus()
+        // the body is made once the load is over
+        if (page.created) Qt.callLater(page.nextAction)
+    }
+    function nextAction() {
+        const shown = body.contentItem
+        if (!page.created || !shown) return
+        page.created = false
+        KeyFocus.give(shown.nextAction) // qmllint disable type
+    }
     ConfirmDialog {
         id: confirmDialog
         objectName: "transferConfirmDialog"
@@ -107,6 +120,8 @@ Page {
         id: details
         Item {
             readonly property alias flick: flick
+            // never "Cancel Transfer": a Return there would start undoing what was just made
+            readonly property Item nextAction: printButton.visible ? printButton : markSentButton
             PullToRefresh {
                 target: flick
                 onRefresh: screen.load()
@@ -229,6 +244,7 @@ Page {
                     }
 
                     ActionButton {
+                        id: printButton
                         objectName: "printButton"
                         Layout.fillWidth: true
                         visible: screen.canPrint
@@ -247,6 +263,7 @@ Page {
                         running: visible
                     }
                     ActionButton {
+                        id: markSentButton
                         objectName: "markSentButton"
                         Layout.fillWidth: true
                         visible: !screen.busy && screen.canSend

@@ -196,7 +196,7 @@ QCoro::Task<> CreateTransactionScreenState::send() {
   if (!self) co_return;
   // on an unknown outcome the form keeps what was typed; the transfer list shows whether it was created
   // the form gives way: going back returns to the page that opened it
-  if (got.value) container().read(routerProvider).pushReplacement(*got.value);
+  if (got.value) container().read(routerProvider).pushReplacement(*got.value, {{QStringLiteral("created"), true}});
   if (got.refusal) stop(*got.refusal, {});
   got.rethrow();
 }

@@ -184,6 +184,21 @@ private Q_SLOTS:
     QCOMPARE(changes.count(), 0);
   }
 
+  // What a replaced page tells the next reaches that page only, never a page it was redirected to.
+  void replacementPropsReachTheirPageOnly() {
+    Routed r;
+    r.signIn(user("AGENT"));
+    Router &router = r.router();
+    router.pushRoute("/transactions/new");
+    router.pushReplacement("/transactions/tx-1", {{"created", true}});
+    QCOMPARE(router.location(), QStringLiteral("/transactions/tx-1"));
+    QCOMPARE(router.stack().last().props.value("created"), QVariant(true));
+    QCOMPARE(router.stack().last().props.value("transactionId"), QVariant(QStringLiteral("tx-1")));
+    router.pushReplacement("/organizations", {{"created", true}});  // not the agent's: the dashboard
+    QCOMPARE(router.location(), QStringLiteral("/dashboard"));
+    QVERIFY(!router.stack().last().props.contains("created"));
+  }
+
   void pushIsRedirectedToo() {
     Routed r;
     r.signIn(user("COMPANY"));
