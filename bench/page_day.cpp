@@ -154,7 +154,7 @@ public:
       return std::nullopt;
     }
     for (ScreenState *s : m_window->findChildren<ScreenState *>())
-      if (s->hasError()) m_errors[route] << s->error();
+      if (s->hasError()) m_errors[route] << QString::fromLatin1(s->metaObject()->className()) + QStringLiteral(": ") + s->error();
     Opening o{route, m_frameCpuMs - cpuStart, m_frameWallMs};
     QTest::qWait(settleMs);
     return o;
