@@ -23,15 +23,23 @@ Button {
             color: Theme.primary
         }
     }
-    onClicked: dialog.open()
+    // the dialog is made at the first press: a filter bar holds two fields and most pages never open them
+    onClicked: {
+        dialog.active = true
+        const picker = dialog.item as DatePickerDialog
+        picker.open()
+    }
 
-    DatePickerDialog {
+    Loader {
         id: dialog
-        // "<name>.picker", its buttons "<name>.picker.ok" and "<name>.picker.cancel"
-        objectName: field.objectName.length > 0 ? field.objectName + ".picker" : ""
-        initialDate: field.initialDate
-        firstDate: field.firstDate
-        lastDate: field.lastDate
-        onPicked: day => field.picked(day)
+        active: false
+        sourceComponent: DatePickerDialog {
+            // "<name>.picker", its buttons "<name>.picker.ok" and "<name>.picker.cancel"
+            objectName: field.objectName.length > 0 ? field.objectName + ".picker" : ""
+            initialDate: field.initialDate
+            firstDate: field.firstDate
+            lastDate: field.lastDate
+            onPicked: day => field.picked(day)
+        }
     }
 }
