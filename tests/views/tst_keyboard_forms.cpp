@@ -382,93 +382,6 @@ private Q_SLOTS:
                                                                            "focus amountField.input"}
                                        << ""
                                        << "{}";
-    // A held Return (the repeats a window system sends past its delay) or a doubled one sends no
-    // more than one deliberate press does, and never past a summary not yet seen.
-    const QStringList airtime{"wait phoneField", "click phoneField", "type 929123456", "tabTo airtimeAmount.input", "type 50"};
-    QTest::newRow("airtime, Return held on the amount")
-        << "u-shop"
-        << "BuyAirtimeScreen" << (airtime + QStringList{"hold Return", "wait airtimeConfirmBuy"}) << ""
-        << "{}";
-    QTest::newRow("airtime, Return doubled on the amount")
-        << "u-shop"
-        << "BuyAirtimeScreen" << (airtime + QStringList{"double Return", "wait airtimeConfirmBuy"}) << ""
-        << "{}";
-    QTest::newRow("airtime, the summary held") << "u-shop"
-                                               << "BuyAirtimeScreen"
-                                               << (airtime + QStringList{"hold Return", "opened airtimeConfirmBuy", "hold Return",
-                                                                         "wait buyAnotherButton"})
-                                               << "POST /merchants/pay-bill"
-                                               << R"({"amount":50})";
-    const QStringList sendMoney{"click payIdField", "type 3159264", "key Return", "wait sendForm", "tabTo amountField.input", "type 100"};
-    QTest::newRow("send money, Return doubled on the amount")
-        << "u-shop"
-        << "SendMoneyScreen" << (sendMoney + QStringList{"double Return", "wait confirmSend"}) << ""
-        << "{}";
-    QTest::newRow("send money, every Return held")
-        << "u-shop"
-        << "SendMoneyScreen"
-        << (sendMoney + QStringList{"hold Return", "opened confirmSend", "hold Return", "focus pinField", "type 1234", "hold Return",
-                                    "wait sendAnotherButton"})
-        << "POST /merchants/send"
-        << R"({"amount":100,"pin":"1234"})";
-    QTest::newRow("new transfer, Return held in a field")
-        << "u-manager"
-        << "CreateTransactionScreen"
-        << QStringList{"wait destinationPicker",
-                       "click destinationPicker.input",
-                       "type Wau",
-                       "key Return",
-                       "key Tab",
-                       "type Achol Deng",
-                       "key Tab",
-                       "key Tab",
-                       "type Bol Garang",
-                       "tabTo amountField.input",
-                       "type 1500",
-                       "hold Return",
-                       "wait backButton"}
-        << "POST /transactions"
-        << R"({"senderName":"Achol Deng","recipientName":"Bol Garang","amount":1500,"destinationBranchId":"br-wau"})";
-    QTest::newRow("new transfer, Return doubled in a field") << "u-manager"
-                                                             << "CreateTransactionScreen"
-                                                             << QStringList{"wait destinationPicker",
-                                                                            "click destinationPicker.input",
-                                                                            "type Wau",
-                                                                            "key Return",
-                                                                            "key Tab",
-                                                                            "type Achol Deng",
-                                                                            "key Tab",
-                                                                            "key Tab",
-                                                                            "type Bol Garang",
-                                                                            "tabTo amountField.input",
-                                                                            "type 1500",
-                                                                            "double Return",
-                                                                            "wait backButton"}
-                                                             << "POST /transactions"
-                                                             << R"({"amount":1500})";
-    QTest::newRow("collect payment, Return held and doubled") << "u-agent"
-                                                              << "CollectPaymentScreen"
-                                                              << QStringList{"wait merchantPicker",
-                                                                             "click merchantPicker.input",
-                                                                             "type nile",
-                                                                             "key Return",
-                                                                             "tabTo amountField.input",
-                                                                             "type 150",
-                                                                             "hold Return",
-                                                                             "focus pinField",
-                                                                             "type 1234",
-                                                                             "double Return",
-                                                                             "wait anotherButton"}
-                                                              << "POST /merchants/sh-04/payments"
-                                                              << R"({"amount":150,"pin":"1234"})";
-    QTest::newRow("code payout, Return held") << "u-agent"
-                                              << "RedeemWithdrawalScreen"
-                                              << QStringList{"wait businessSearch", "click businessSearch", "type 482 1730",
-                                                             "wait match_sh-01",    "click match_sh-01",    "tabTo codeField.input",
-                                                             "type KX7Q2M",         "hold Return",          "focus pinField",
-                                                             "type 1234",           "hold Return",          "wait redeemAnotherButton"}
-                                              << "POST /merchants/withdrawal-requests/KX7Q2M/redeem"
-                                              << R"({"pin":"1234"})";
     // Return in the account field looks it up, as Send Money's Pay ID does; the amount typed first
     QTest::newRow("bills, Return in the account looks it up")
         << "u-shop"
@@ -477,13 +390,6 @@ private Q_SLOTS:
                        "type 04512345678",  "key Return",         "wait lookedUpName"}
         << ""
         << "{}";
-    QTest::newRow("bills, Return held on the amount")
-        << "u-shop"
-        << "PayWithZarvoScreen" << QStringList{"click option_bill", "wait billAvailable", "click accountField",   "type 04512345678",
-                                               "key Tab",           "key Return",         "wait lookedUpName",    "tabTo billAmount.input",
-                                               "type 500",          "hold Return",        "wait payAnotherButton"}
-        << "POST /merchants/pay-bill"
-        << R"({"amount":500})";
     // the sheet's PIN confirmed, a second quick Return finds no button to open it again with
     QTest::newRow("payout sheet, a second Return as it closes") << "u-manager"
                                                                 << "MerchantDetailScreen?merchantId=sh-01"
@@ -534,7 +440,72 @@ private Q_SLOTS:
         << "POST /branches"
         << R"({"name":"Wau Market"})";
   }
-  void aFormTypedWithTabAndReturn() {
+  void aFormTypedWithTabAndReturn() { typeTheForm(); }
+
+  // A held Return (the repeats a window system sends past its delay) or a doubled one sends no
+  // more than one deliberate press does, and never past a summary not yet seen. Each form's steps
+  // are written once: its presses of Return, "PRESS", are held or doubled as the row says (the
+  // row's last way for the presses after).
+  void aHeldOrDoubledReturnSendsOnce_data() {
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<QString>("body");
+    struct Form {
+      const char *name, *user, *screen;
+      QStringList steps;
+      const char *write, *body;
+    };
+    const QStringList airtime{"wait phoneField", "click phoneField", "type 929123456", "tabTo airtimeAmount.input", "type 50", "PRESS"};
+    const QStringList sendMoney{"click payIdField",        "type 3159264", "key Return", "wait sendForm",
+                                "tabTo amountField.input", "type 100",     "PRESS"};
+    const QList<Form> forms = {
+        {"airtime, on the amount", "u-shop", "BuyAirtimeScreen", airtime + QStringList{"wait airtimeConfirmBuy"}, "", "{}"},
+        {"airtime, the summary", "u-shop", "BuyAirtimeScreen",
+         airtime + QStringList{"opened airtimeConfirmBuy", "PRESS", "wait buyAnotherButton"}, "POST /merchants/pay-bill",
+         R"({"amount":50})"},
+        {"send money, on the amount", "u-shop", "SendMoneyScreen", sendMoney + QStringList{"wait confirmSend"}, "", "{}"},
+        {"send money, every Return", "u-shop", "SendMoneyScreen",
+         sendMoney + QStringList{"opened confirmSend", "PRESS", "focus pinField", "type 1234", "PRESS", "wait sendAnotherButton"},
+         "POST /merchants/send", R"({"amount":100,"pin":"1234"})"},
+        {"new transfer, in a field", "u-manager", "CreateTransactionScreen",
+         QStringList{"wait destinationPicker", "click destinationPicker.input", "type Wau", "key Return", "key Tab", "type Achol Deng",
+                     "key Tab", "key Tab", "type Bol Garang", "tabTo amountField.input", "type 1500", "PRESS", "wait backButton"},
+         "POST /transactions", R"({"senderName":"Achol Deng","recipientName":"Bol Garang","amount":1500,"destinationBranchId":"br-wau"})"},
+        {"collect payment", "u-agent", "CollectPaymentScreen",
+         QStringList{"wait merchantPicker", "click merchantPicker.input", "type nile", "key Return", "tabTo amountField.input", "type 150",
+                     "PRESS", "focus pinField", "type 1234", "PRESS", "wait anotherButton"},
+         "POST /merchants/sh-04/payments", R"({"amount":150,"pin":"1234"})"},
+        {"code payout", "u-agent", "RedeemWithdrawalScreen",
+         QStringList{"wait businessSearch", "click businessSearch", "type 482 1730", "wait match_sh-01", "click match_sh-01",
+                     "tabTo codeField.input", "type KX7Q2M", "PRESS", "focus pinField", "type 1234", "PRESS", "wait redeemAnotherButton"},
+         "POST /merchants/withdrawal-requests/KX7Q2M/redeem", R"({"pin":"1234"})"},
+        {"bills, on the amount", "u-shop", "PayWithZarvoScreen",
+         QStringList{"click option_bill", "wait billAvailable", "click accountField", "type 04512345678", "key Tab", "key Return",
+                     "wait lookedUpName", "tabTo billAmount.input", "type 500", "PRESS", "wait payAnotherButton"},
+         "POST /merchants/pay-bill", R"({"amount":500})"},
+    };
+    const QList<QStringList> ways = {{"hold"}, {"double"}, {"hold", "double"}};
+    for (const Form &form : forms) {
+      for (const QStringList &way : ways) {
+        QStringList steps;
+        qsizetype pressed = 0;
+        for (const QString &s : form.steps)
+          steps << (s == QLatin1String("PRESS") ? way.at(std::min(pressed++, way.size() - 1)) + " Return" : s);
+        // a row of two ways only where the form has a second press
+        if (way.size() > pressed) continue;
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(form.name), way.join(" then "))))
+            << form.user << form.screen << steps << form.write << form.body;
+      }
+    }
+  }
+  void aHeldOrDoubledReturnSendsOnce() { typeTheForm(); }
+
+private:
+  // Types the row's steps; its single write must carry the body's keys, and nothing else may
+  // have been written.
+  void typeTheForm() {
     QFETCH(QString, user);
     QFETCH(QString, screen);
     QFETCH(QStringList, steps);
@@ -566,6 +537,7 @@ private Q_SLOTS:
     QVERIFY(host.quiet());
   }
 
+private Q_SLOTS:
   // Tab into a picker, Down opens its list on the first entry, Return takes that one: the
   // keyboard reaches every entry from the top, the first included.
   void theFirstDownShowsTheFirstEntry() {
