@@ -6,6 +6,7 @@
 // writes its keys caused.
 #include "demo_session.h"
 #include "fake_backend.h"
+#include "focus_ring.h"
 #include "formatters.h"
 #include "page_host.h"
 #include "router.h"
@@ -99,7 +100,7 @@ bool openedAround(PageHost &host, const QString &name) {
 //   double NAME (pressed twice at once) · type TEXT (into the focus) · focus NAME (the focus is
 //   there) · wait NAME (it shows) · opened NAME (its dialog or sheet has opened) · closing NAME (it
 //   has begun to close) · again KEY (pressed as a dialog or sheet fades out) · absent NAME (no dialog or sheet shows, nor it) · tabTo NAME
-//   (Tab until the focus is there) · ringed NAME (the focus is there, its ring showing)
+//   (Tab until the focus is there) · ringed NAME (the focus is there, its ring showing whole)
 bool step(PageHost &host, const QString &line, QString &why) {
   const QString verb = line.section(QLatin1Char(' '), 0, 0);
   const QString arg = line.section(QLatin1Char(' '), 1);
@@ -185,15 +186,22 @@ bool step(PageHost &host, const QString &line, QString &why) {
     return false;
   }
   if (verb == QLatin1String("ringed")) {
-    const auto ringed = [&] {
-      auto *ring = host.win()->findChild<QQuickItem *>(QStringLiteral("focusRing"));
-      QQuickItem *f = host.win()->activeFocusItem();
-      // round the control, or round the frame it names
-      return focusName(host) == arg && ring && ring->isVisible() && ring->parentItem() &&
-             (ring->parentItem() == f || f->isAncestorOf(ring->parentItem()));
-    };
-    if (QTest::qWaitFor(ringed, 3000)) return true;
-    why = QStringLiteral("the focus is on \"%1\", no ring round %2").arg(focusName(host), arg);
+    if (!QTest::qWaitFor([&] { return focusName(host) == arg && shownFocusRing(host.win()); }, 3000)) {
+      why = QStringLiteral("the focus is on \"%1\", no ring round %2").arg(focusName(host), arg);
+      return false;
+    }
+    // once the view has scrolled it in
+    QQuickItem *cut = nullptr;
+    if (QTest::qWaitFor(
+            [&] {
+              QQuickItem *ring = shownFocusRing(host.win());
+              cut = ring ? clipCutting(ring) : nullptr;
+              return ring && !cut;
+            },
+            1000))
+      return true;
+    why = cut ? QStringLiteral("the ring round %1 is cut by %2 \"%3\"").arg(arg, cut->metaObject()->className(), cut->objectName())
+              : QStringLiteral("the ring round %1 went").arg(arg);
     return false;
   }
   if (verb == QLatin1String("wait")) {
@@ -679,6 +687,33 @@ private Q_SLOTS:
       QVERIFY2(step(host, s, why), qPrintable(s + ": " + why));
     QTRY_VERIFY(focusName(host) != field);
     QVERIFY2(focusName(host) != arrow, qPrintable(focusName(host)));
+    QVERIFY(host.quiet());
+  }
+
+  // The ring round a control in a view that clips (a row of filters, a short list) shows whole.
+  void theRingShowsWhole_data() {
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("transfer filters") << "u-manager"
+                                      << "TransactionListScreen"
+                                      << QStringList{"wait statusFilter", "tabTo statusFilter", "ringed statusFilter", "tabTo fromDate",
+                                                     "ringed fromDate"};
+    QTest::newRow("redeem withdrawal matches")
+        << "u-agent"
+        << "RedeemWithdrawalScreen"
+        << QStringList{"wait businessSearch", "click businessSearch", "type 482 1730", "wait match_sh-01", "key Tab", "ringed match_sh-01"};
+  }
+  void theRingShowsWhole() {
+    QFETCH(QString, user);
+    QFETCH(QString, screen);
+    QFETCH(QStringList, steps);
+    RecordedDemo demo;
+    QVERIFY2(demo.start(user), qPrintable(demo.session.error));
+    PageHost host;
+    QVERIFY(openScreen(host, demo.session.container(), screen));
+    QString why;
+    for (const QString &s : steps) QVERIFY2(step(host, s, why), qPrintable(s + ": " + why));
     QVERIFY(host.quiet());
   }
 

@@ -4,12 +4,13 @@ import Kelda
 
 // The window's keyboard focus made visible: a ring in the theme's primary colour around the
 // control that took the focus from the keyboard (Tab, Shift+Tab, a shortcut), a few pixels
-// outside it so it reads on a filled button too; text fields show their own. On a surface where
-// the primary colour does not reach 3:1 (a door's header, the lock screen, a hero card) the ring
-// is white or near-black, whichever reads there. A control may name
-// a smaller `focusFrame` (an inset background) to ring instead. One per window; it also lets
-// Return press the focused button, and gives the keyboard back to the control that held it
-// before a dialog, sheet or menu took it (Qt hands it to the window when they close).
+// outside it so it reads on a filled button too (on its edge where a clipping view leaves no
+// room); text fields show their own. On a surface where the primary colour does not reach 3:1
+// (a door's header, the lock screen, a hero card) the ring is white or near-black, whichever
+// reads there. A control may name a smaller `focusFrame` (an inset background) to ring instead.
+// One per window; it also lets Return press the focused button, and gives the keyboard back to
+// the control that held it before a dialog, sheet or menu took it (Qt hands it to the window
+// when they close).
 Item {
     id: host
     readonly property Item focused: Window.activeFocusItem
@@ -72,6 +73,21 @@ Item {
         return f && f.visualFocus === true ? f : null
     }
     readonly property Item frame: target && target.focusFrame instanceof Item ? target.focusFrame : target // qmllint disable type
+    // whether the ring has room outside the frame, measured once the views have scrolled it in
+    property bool roomy: true
+    onFrameChanged: Qt.callLater(host.measureRoom)
+    function measureRoom() {
+        const f = host.frame
+        host.roomy = !f || host.roomOutside(f, 3)
+    }
+    function roomOutside(item, by) {
+        for (let p = item.parent; p; p = p.parent) {
+            if (!p.clip) continue
+            const at = item.mapToItem(p, -by, -by)
+            if (at.x < 0 || at.y < 0 || at.x + item.width + 2 * by > p.width || at.y + item.height + 2 * by > p.height) return false
+        }
+        return true
+    }
 
     // The colours around `item`: its nearest filled surface (a hero card gives its gradient's).
     function surfaceAround(item) {
@@ -120,7 +136,8 @@ Item {
         objectName: "focusRing"
         // a child of what it rings, so it moves, scrolls and hides with it
         parent: host.frame
-        readonly property real outset: host.frame && host.frame !== host.target ? 0 : 3
+        // a few pixels outside the control, or on its edge where a view that clips it would cut them
+        readonly property real outset: (host.frame && host.frame !== host.target) || !host.roomy ? 0 : 3
         visible: parent !== null
         x: -outset
         y: -outset

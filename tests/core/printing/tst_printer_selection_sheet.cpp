@@ -1,4 +1,5 @@
 #include "fake_printer_transport.h"
+#include "focus_ring.h"
 #include "printer_selection_sheet_state.h"
 #include "qml_container.h"
 #include "test_container.h"
@@ -57,8 +58,8 @@ private Q_SLOTS:
 
   void init() {
     QQmlComponent c(engine.get());
-    c.setData("import QtQuick\nimport QtQuick.Controls\nApplicationWindow { visible: true; width: 800; height: 600\n"
-              "  property Item page: pageItem\n  Item { id: pageItem; anchors.fill: parent } }",
+    c.setData("import QtQuick\nimport QtQuick.Controls\nimport Kelda\nApplicationWindow { visible: true; width: 800; height: 600\n"
+              "  property Item page: pageItem\n  Item { id: pageItem; anchors.fill: parent }\n  FocusRing {} }",
               QUrl::fromLocalFile(sourcePath(QStringLiteral("tests/core/printing/SheetWindow.qml"))));
     window.reset(c.create());
     QVERIFY2(window, qPrintable(c.errorString()));
@@ -93,6 +94,29 @@ private Q_SLOTS:
     state->choose(1);
     QTRY_VERIFY(done);
     QCOMPARE(chosen, std::optional<ReceiptPrinter>(transport.usb.first()));
+  }
+
+  // Tab reaches "Refresh" in the sheet's top corner, its ring whole inside the sheet.
+  void theRefreshRingShowsWhole() {
+    std::optional<ReceiptPrinter> chosen;
+    bool done = false;
+    auto t = capture(showPrinterSelectionSheet(page, transport), &chosen, &done);
+    QObject *sheet = openSheet();
+    QVERIFY(sheet);
+    QTRY_VERIFY(sheet->property("opened").toBool());
+    QTRY_VERIFY(stateOf(sheet)->showList());
+    auto *w = qobject_cast<QQuickWindow *>(window.get());
+    const auto onRefresh = [&] { return w->activeFocusItem() && w->activeFocusItem()->objectName() == QStringLiteral("refreshButton"); };
+    for (int i = 0; i < 10 && !onRefresh(); ++i) {
+      QTest::keyClick(w, Qt::Key_Tab);
+      (void)QTest::qWaitFor(onRefresh, 50);
+    }
+    QVERIFY(onRefresh());
+    QTRY_VERIFY(shownFocusRing(w));
+    QQuickItem *cut = clipCutting(shownFocusRing(w));
+    QVERIFY2(!cut, cut ? cut->metaObject()->className() : "");
+    QMetaObject::invokeMethod(sheet, "close");
+    QTRY_VERIFY(done);
   }
 
   void closingGivesNothing() {
