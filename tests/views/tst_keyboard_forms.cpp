@@ -717,6 +717,39 @@ private Q_SLOTS:
     QVERIFY(host.quiet());
   }
 
+  // Tab through a list under a page's floating button: every row's button the keyboard reaches
+  // shows above the button, none hidden under it.
+  void noStopHidesUnderTheFloatingButton() {
+    RecordedDemo demo;
+    QVERIFY2(demo.start(QStringLiteral("u-manager")), qPrintable(demo.session.error));
+    PageHost host;
+    QQuickItem *page = host.open(demo.session.container(), QStringLiteral("SupplyScreen"));
+    QVERIFY(page);
+    page->setHeight(520);  // a low window: the rows pass under the button
+    QQuickItem *list = host.waitFor(QStringLiteral("supplyList"), nullptr, 10000);
+    QVERIFY(list);
+    QVERIFY(host.loaded());
+    QQuickItem *floating = host.waitFor(QStringLiteral("newSupply"));
+    QVERIFY(floating);
+    const auto sceneRect = [](QQuickItem *i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+    int rowStops = 0;
+    QSet<QQuickItem *> seen;
+    for (int i = 0; i < 40; ++i) {
+      host.press(Qt::Key_Tab);
+      QQuickItem *f = host.win()->activeFocusItem();
+      if (!f || seen.contains(f)) break;  // round the page once
+      seen.insert(f);
+      if (!list->isAncestorOf(f)) continue;
+      ++rowStops;
+      QVERIFY(listSettled(list));
+      QVERIFY2(!sceneRect(f).intersects(sceneRect(floating)),
+               qPrintable(f->objectName() + " \"" + f->property("text").toString() + "\" lies under the floating button"));
+    }
+    QVERIFY2(rowStops > 2, qPrintable(QString::number(rowStops)));
+    QVERIFY(demo.writes().empty());
+    QVERIFY(host.quiet());
+  }
+
   // A list's rows open from the keyboard: Tab reaches the first row (after the page's filters),
   // Return opens it as a click does.
   void aRowOpensFromTheKeyboard_data() {

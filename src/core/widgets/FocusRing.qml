@@ -31,23 +31,39 @@ Item {
             }
         }
     }
-    // Scrolls each list or page around `item` just enough to show it whole, as Tab moves on.
+    // Scrolls each list or page around `item` just enough to show it whole, as Tab moves on, and
+    // above a floating button that lies over the view's foot.
     function reveal(item) {
         const margin = 16
         for (let p = item.parent; p; p = p.parent) {
             // a Flickable: it has a content position and extent
             if (p.contentY === undefined || p.contentHeight === undefined || p.originY === undefined) continue
-            if (item.height + 2 * margin > p.height) continue
+            const shown = p.height - host.coveredBelow(p)
+            if (item.height + 2 * margin > shown) continue
             const top = item.mapToItem(p, 0, 0).y
             const bottom = top + item.height
             let y = p.contentY
             if (top < margin) y += top - margin
-            else if (bottom > p.height - margin) y += bottom - p.height + margin
+            else if (bottom > shown - margin) y += bottom - shown + margin
             else continue
             const low = p.originY - p.topMargin
             const high = Math.max(low, p.originY + p.contentHeight + p.bottomMargin - p.height)
             p.contentY = Math.max(low, Math.min(high, y))
         }
+    }
+    // The height at the foot of `view` that a floating button covers (an item around it that says
+    // it floats over views).
+    function coveredBelow(view) {
+        for (let a = view.parent; a; a = a.parent) {
+            const items = a.children
+            for (let i = 0; i < items.length; ++i) {
+                const cover = items[i]
+                if (cover.floatsOverViews !== true || !cover.visible || cover.height <= 0) continue // qmllint disable type
+                const at = cover.mapToItem(view, 0, 0)
+                if (at.x < view.width && at.x + cover.width > 0 && at.y > 0 && at.y < view.height) return view.height - at.y
+            }
+        }
+        return 0
     }
     function inPopup(item) {
         for (let p = item; p; p = p.parent)

@@ -125,6 +125,8 @@ Page {
         width: page.action ? page.action.width : 0
         height: page.action ? page.action.height : 0
         z: 5
+        // the keyboard's focus is kept above it (FocusRing)
+        readonly property bool floatsOverViews: page.action !== null && page.action.visible
         Component.onCompleted: if (page.action) page.action.parent = actionHolder
     }
     onActionChanged: if (action) action.parent = actionHolder
