@@ -646,12 +646,48 @@ private Q_SLOTS:
     const QDate expected = opening.addDays(days);
     QTRY_COMPARE(picker->property("chosen").toDateTime().date(), expected);
     QVERIFY2(step(host, "focus fromDate.picker.day." + QString::number(expected.day()), why), qPrintable(why));
-    // the month is one stop: Tab leaves it for the buttons, and Shift+Tab comes back to the day
-    for (const QString &s : QStringList{"key Tab", "focus fromDate.picker.cancel", "key Backtab",
-                                        "focus fromDate.picker.day." + QString::number(expected.day()), "key Tab", "key Tab",
-                                        "focus fromDate.picker.ok", "key Return", "absent fromDate.picker.ok"})
+    // the month is one stop: Tab leaves it for the buttons in the order they stand (the system
+    // puts "OK" or "Cancel" first), and Shift+Tab comes back to the day
+    const auto left = [&](const char *name) { return host.find(QStringLiteral("fromDate.picker.") + name)->mapToScene({0, 0}).x(); };
+    const bool okFirst = left("ok") < left("cancel");
+    const QString first = okFirst ? "focus fromDate.picker.ok" : "focus fromDate.picker.cancel";
+    const QString second = okFirst ? "focus fromDate.picker.cancel" : "focus fromDate.picker.ok";
+    for (const QString &s : QStringList{"key Tab", first, "key Tab", second, "key Backtab", "key Backtab",
+                                        "focus fromDate.picker.day." + QString::number(expected.day())})
+      QVERIFY2(step(host, s, why), qPrintable(s + ": " + why));
+    for (const QString &s : QStringList{"tabTo fromDate.picker.ok", "key Return", "absent fromDate.picker.ok"})
       QVERIFY2(step(host, s, why), qPrintable(s + ": " + why));
     QTRY_COMPARE(host.find(QStringLiteral("fromDate"))->property("text").toString(), formatDate(QDateTime(expected, QTime(0, 0))));
+    QVERIFY(demo.writes().empty());
+    QVERIFY(host.quiet());
+  }
+
+  // The picker's buttons take Tab in the order they stand, whichever the system puts first.
+  void theDayButtonsTabAsTheyStand_data() {
+    QTest::addColumn<int>("layout");  // as the system lays the buttons out
+    QTest::addColumn<QString>("first");
+    QTest::newRow("Windows: OK first") << 0 << "ok";
+    QTest::newRow("GNOME: Cancel first") << 3 << "cancel";
+  }
+  void theDayButtonsTabAsTheyStand() {
+    QFETCH(int, layout);
+    QFETCH(QString, first);
+    RecordedDemo demo;
+    QVERIFY2(demo.start(QStringLiteral("u-manager")), qPrintable(demo.session.error));
+    PageHost host;
+    QVERIFY(host.open(demo.session.container(), QStringLiteral("TransactionListScreen")));
+    QString why;
+    for (const QString &s : QStringList{"wait fromDate", "tabTo fromDate", "key Return", "opened fromDate.picker.ok"})
+      QVERIFY2(step(host, s, why), qPrintable(s + ": " + why));
+    QObject *buttons = host.page->findChild<QObject *>(QStringLiteral("fromDate.picker.buttons"));
+    QVERIFY(buttons);
+    buttons->setProperty("buttonLayout", layout);
+    const auto left = [&](const QString &name) { return host.find("fromDate.picker." + name)->mapToScene({0, 0}).x(); };
+    const QString second = first == QLatin1String("ok") ? "cancel" : "ok";
+    QTRY_VERIFY(left(first) < left(second));
+    for (const QString &s : QStringList{"key Tab", "focus fromDate.picker." + first, "key Tab", "focus fromDate.picker." + second,
+                                        "key Backtab", "focus fromDate.picker." + first, "key Escape", "absent fromDate.picker.ok"})
+      QVERIFY2(step(host, s, why), qPrintable(s + ": " + why));
     QVERIFY(demo.writes().empty());
     QVERIFY(host.quiet());
   }

@@ -171,15 +171,26 @@ Dialog {
     }
 
     footer: DialogButtonBox {
+        id: buttonBox
+        objectName: picker.objectName.length > 0 ? picker.objectName + ".buttons" : ""
+        // the system decides which of the two stands first (Windows: "OK"); Tab goes as they stand
+        function followPlaces() {
+            if (okButton.x < cancelButton.x) KeyFocus.tabBefore(okButton, cancelButton)
+            else KeyFocus.tabBefore(cancelButton, okButton)
+        }
         TextButton {
+            id: cancelButton
             objectName: picker.objectName.length > 0 ? picker.objectName + ".cancel" : ""
             text: "Cancel"
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
+            onXChanged: buttonBox.followPlaces()
         }
         TextButton {
+            id: okButton
             objectName: picker.objectName.length > 0 ? picker.objectName + ".ok" : ""
             text: "OK"
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
+            onXChanged: buttonBox.followPlaces()
         }
     }
     onAccepted: picked(new Date(chosen.getFullYear(), chosen.getMonth(), chosen.getDate()))

@@ -24,6 +24,11 @@ void KeyFocus::give(QQuickItem *item) const {
   item->forceActiveFocus(m_byKeys ? Qt::TabFocusReason : Qt::OtherFocusReason);
 }
 
+void KeyFocus::tabBefore(QQuickItem *item, QQuickItem *other) const {
+  // the focus chain follows the order of a parent's children
+  if (item && other && item != other && item->parentItem() == other->parentItem()) item->stackBefore(other);
+}
+
 bool KeyFocus::giveFirstField(QQuickItem *within) const {
   if (!within || !within->isVisible()) return false;
   QQuickItem *first = nullptr;

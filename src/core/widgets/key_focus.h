@@ -24,6 +24,8 @@ public:
   Q_INVOKABLE bool giveFirstField(QQuickItem *within) const;
   // The same once the field shows: a form shown again after a reset may first load.
   Q_INVOKABLE void giveFirstFieldSoon(QQuickItem *within);
+  // Puts `item` before its sibling `other` in Tab order, as it stands before it on screen.
+  Q_INVOKABLE void tabBefore(QQuickItem *item, QQuickItem *other) const;
   bool byKeys() const { return m_byKeys; }
   QQuickItem *strayKeys() const { return m_strayKeys; }
   void setStrayKeys(QQuickItem *item);
