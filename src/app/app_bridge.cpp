@@ -58,3 +58,5 @@ QVariantMap AppBridge::user() const {
 int AppBridge::unreadChatCount() const { return m_unread ? m_unread->count() : 0; }
 
 void AppBridge::logout() { uncaught::runGuarded(m_container.read(authProvider).logout()); }
+
+#include "moc_app_bridge.cpp"

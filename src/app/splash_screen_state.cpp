@@ -98,3 +98,5 @@ QVariantList SplashScreenState::tiles() const {
 qreal SplashScreenState::wordmarkOpacity() const { return interval(m_t, 0.55, 1, &easeOut); }
 
 qreal SplashScreenState::wordmarkOffset() const { return (1 - wordmarkOpacity()) * 10; }
+
+#include "moc_splash_screen_state.cpp"

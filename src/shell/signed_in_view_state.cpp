@@ -82,3 +82,5 @@ bool SignedInViewState::openNewTransfer() {
 void SignedInViewState::signOut() {
   if (m_auth) uncaught::runGuarded(m_auth->logout());
 }
+
+#include "moc_signed_in_view_state.cpp"

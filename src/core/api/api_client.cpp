@@ -403,3 +403,5 @@ QCoro::Task<QByteArray> PlainHttpClient::fetchBytes(QUrl url, std::chrono::milli
   }
   throw ApiClient::toApiException(failure);
 }
+
+#include "moc_api_client.cpp"

@@ -229,3 +229,5 @@ QCoro::Task<> AuthNotifier::runLogout() {
   if (tokenKept) m_container.read(snackBarProvider).show(QString::fromLatin1(sessionNotClearedText), sessionNotClearedShown);
   if (error) std::rethrow_exception(error);
 }
+
+#include "moc_auth_notifier.cpp"

@@ -42,3 +42,5 @@ QCoro::Task<> BiometricSettingsNotifier::setEnabled(bool enabled) {
   co_await m_container.read(secureStorageProvider).writeBiometricEnabled(enabled);
   if (self) set(enabled);
 }
+
+#include "moc_biometric_service.cpp"

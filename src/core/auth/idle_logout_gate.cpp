@@ -158,3 +158,5 @@ void IdleLogoutGateState::setCovered(bool covered) {
   m_covered = covered;
   Q_EMIT coveredChanged();
 }
+
+#include "moc_idle_logout_gate.cpp"

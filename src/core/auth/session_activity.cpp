@@ -98,3 +98,5 @@ QCoro::Task<> SessionActivity::flush() {
     co_await writeStored(m_storage, at);
   } catch (...) {}
 }
+
+#include "moc_session_activity.cpp"

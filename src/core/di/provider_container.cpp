@@ -26,3 +26,5 @@ void ProviderContainer::drop(const ProviderBase &p, bool notify) {
   }
   if (notify) Q_EMIT invalidated(QString::fromLatin1(p.name));
 }
+
+#include "moc_provider_container.cpp"

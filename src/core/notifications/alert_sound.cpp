@@ -28,3 +28,5 @@ void MediaAlertSound::play() {
     report(QString::fromLocal8Bit(e.what()));
   }
 }
+
+#include "moc_alert_sound.cpp"

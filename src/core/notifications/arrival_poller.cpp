@@ -58,3 +58,5 @@ QCoro::Task<> ArrivalPoller::poll(quint64 number) {
     qDebug().noquote() << QStringLiteral("Arrival poll failed: ") + uncaught::describe(std::current_exception());
   }
 }
+
+#include "moc_arrival_poller.cpp"

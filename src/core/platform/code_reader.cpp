@@ -55,3 +55,5 @@ void CameraCodeReader::setVideoSink(QObject *sink) {
   }
   Q_EMIT videoSinkChanged();
 }
+
+#include "moc_code_reader.cpp"

@@ -136,3 +136,5 @@ QCoro::Task<bool> askToReplace(QObject *requester, QString path) {
   QMetaObject::invokeMethod(dialog, "open");
   co_return co_await qCoro(&answer, &file_dialog_detail::DialogAnswer::answered);
 }
+
+#include "moc_file_dialog.cpp"

@@ -44,3 +44,5 @@ std::unique_ptr<VoicePlayer> QtVoiceMedia::player() {
 
 const Provider<VoiceMedia> voiceMediaProvider{
     "voiceMediaProvider", [](ProviderContainer &) -> std::unique_ptr<VoiceMedia> { return std::make_unique<QtVoiceMedia>(); }};
+
+#include "moc_voice_media.cpp"

@@ -114,3 +114,5 @@ QCoro::Task<std::optional<ReceiptPrinter>> showPrinterSelectionSheet(QObject *pa
   }
   co_return choice;
 }
+
+#include "moc_printer_selection_sheet_state.cpp"

@@ -25,3 +25,5 @@ QCoro::Task<> PrinterTransport::write(ReceiptPrinter printer, QByteArray bytes) 
   }
   if (failure) std::rethrow_exception(failure);
 }
+
+#include "moc_printer_transport.cpp"

@@ -177,3 +177,5 @@ QCoro::Task<QByteArray> ReceiptPrinterService::buildBytes(std::optional<QString>
   if (!self) co_return QByteArray();
   co_return receiptBytes(layout(logo, m_clock.now()));
 }
+
+#include "moc_receipt_printer_service.cpp"

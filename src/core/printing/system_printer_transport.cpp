@@ -51,3 +51,5 @@ QCoro::Task<> drainTo(QPointer<QIODevice> device, QByteArray bytes, std::chrono:
   }
   if (!device || !device->isOpen()) throw PrinterError(lost);
 }
+
+#include "moc_system_printer_transport.cpp"

@@ -174,3 +174,5 @@ QVariantList Router::pages() const {
   flushShell();
   return out;
 }
+
+#include "moc_router.cpp"

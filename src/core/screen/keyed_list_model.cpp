@@ -209,3 +209,5 @@ void KeyedListModel::update(QList<Row> &next) {
     i = end;
   }
 }
+
+#include "moc_keyed_list_model.cpp"

@@ -31,3 +31,5 @@ void MoneyRequestState::setAsking(bool a) {
   m_asking = a;
   Q_EMIT askingChanged();
 }
+
+#include "moc_money_request_state.cpp"

@@ -45,3 +45,5 @@ QCoro::Task<> PagedScreenState::fetchNewest() {
   co_await std::move(load);
   if (self && beyondTheEnd) goTo(std::max(1, m_pages));
 }
+
+#include "moc_paged_screen_state.cpp"

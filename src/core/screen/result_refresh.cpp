@@ -59,3 +59,5 @@ void ResultRefresh::setFailed(bool f) {
   m_failed = f;
   Q_EMIT changed();
 }
+
+#include "moc_result_refresh.cpp"

@@ -81,3 +81,5 @@ void ScreenState::setFailure(std::optional<QString> failure) {
   m_error = std::move(failure);
   Q_EMIT errorChanged();
 }
+
+#include "moc_screen_state.cpp"

@@ -39,3 +39,5 @@ QCoro::Task<> SheetState::send(QCoro::Task<> request) {
   }
   outcome.rethrow();
 }
+
+#include "moc_sheet_state.cpp"

@@ -59,3 +59,5 @@ void SnackBarService::next() {
 
 const Provider<SnackBarService> snackBarProvider{"snackBarProvider",
                                                  [](ProviderContainer &) { return std::make_unique<SnackBarService>(nullptr); }};
+
+#include "moc_snack_bar_service.cpp"

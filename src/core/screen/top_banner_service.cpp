@@ -33,3 +33,5 @@ void TopBannerService::hide() {
 
 const Provider<TopBannerService> topBannerProvider{"topBannerProvider",
                                                    [](ProviderContainer &) { return std::make_unique<TopBannerService>(nullptr); }};
+
+#include "moc_top_banner_service.cpp"

@@ -59,3 +59,5 @@ QDate ViewRules::startMonthOf(const QDate &initial, const QDate &first, const QD
   if (first.isValid() && d < first) d = first;
   return QDate(d.year(), d.month(), 1);
 }
+
+#include "moc_view_rules.cpp"

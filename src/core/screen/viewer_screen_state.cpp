@@ -18,3 +18,5 @@ void ViewerScreenState::followSession() {
     if (container().read(authProvider).state().signedIn()) Q_EMIT viewChanged();
   });
 }
+
+#include "moc_viewer_screen_state.cpp"

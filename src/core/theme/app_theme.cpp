@@ -54,3 +54,5 @@ QColor AppTheme::readable(const QColor &tone, const QVariantList &surfaces, doub
   m_shades.insert(key, shade);
   return shade;
 }
+
+#include "moc_app_theme.cpp"

@@ -64,3 +64,5 @@ AssetImages *AssetImages::create(QQmlEngine *qml, QJSEngine *) {
 }
 
 QUrl AssetImages::logo() const { return QUrl(QStringLiteral("image://") + kProviderId + QStringLiteral("/logo.png")); }
+
+#include "moc_asset_images.cpp"

@@ -29,3 +29,5 @@ bool SystemTheme::eventFilter(QObject *watched, QEvent *event) {
   if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange) refresh();
   return QObject::eventFilter(watched, event);
 }
+
+#include "moc_system_theme.cpp"

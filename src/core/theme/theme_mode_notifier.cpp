@@ -49,3 +49,5 @@ QCoro::Task<> ThemeModeNotifier::setThemeMode(ThemeMode mode) {
 const Provider<ThemeModeNotifier> themeModeProvider{
     "themeModeProvider",
     [](ProviderContainer &c) { return std::make_unique<ThemeModeNotifier>(c.read(secureStorageProvider), makeSystemTheme()); }};
+
+#include "moc_theme_mode_notifier.cpp"

@@ -38,3 +38,5 @@ void Countdown::setSeconds(int s) {
   m_seconds = s;
   Q_EMIT secondsChanged();
 }
+
+#include "moc_countdown.cpp"

@@ -108,3 +108,5 @@ std::optional<QDateTime> Format::toDateTime(const QVariant &v) {
   if (v.metaType() != QMetaType::fromType<QDateTime>()) return std::nullopt;
   return v.toDateTime();
 }
+
+#include "moc_formatters.cpp"

@@ -62,3 +62,5 @@ bool ButtonKeys::eventFilter(QObject *watched, QEvent *event) {
   }
   return false;
 }
+
+#include "moc_button_keys.cpp"

@@ -59,3 +59,5 @@ void HeroBalanceCardState::toggleHidden() {
   m_hidden = !m_hidden;
   Q_EMIT valuesChanged();
 }
+
+#include "moc_hero_balance_card_state.cpp"

@@ -74,3 +74,5 @@ bool KeyFocus::eventFilter(QObject *watched, QEvent *event) {
   }
   return QObject::eventFilter(watched, event);
 }
+
+#include "moc_key_focus.cpp"

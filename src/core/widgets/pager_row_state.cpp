@@ -24,3 +24,5 @@ int PagerRowState::wholePagesOf(double pages) {
 QString PagerRowState::text() const {
   return QStringLiteral("Page ") + QString::number(m_page) + QStringLiteral(" of ") + QString::number(wholePages());
 }
+
+#include "moc_pager_row_state.cpp"

@@ -127,3 +127,5 @@ QCoro::Task<> showPinConfirmDialog(PinConfirmDialogState &dialog, QString messag
   dialog.open(title, message, std::move(action));
   while (d && d->isOpen()) co_await qCoro(d.data(), &PinConfirmDialogState::closed);
 }
+
+#include "moc_pin_confirm_dialog_state.cpp"

@@ -106,3 +106,5 @@ void PlainImage::paint(QPainter *painter) {
   }
   painter->drawImage(target, m_image, coverRect(QSizeF(m_image.size()), target.size()));
 }
+
+#include "moc_plain_image.cpp"

@@ -89,3 +89,5 @@ QImage QrCodeView::render(const QString &text, int pixels, int margin) {
   draw(p, QRectF(0, 0, pixels, pixels), m.size, m.dark, margin);
   return image;
 }
+
+#include "moc_qr_code_view.cpp"

@@ -7,3 +7,5 @@ QColor TxStatusColors::colorOf(const QString &status) {
   if (s == QLatin1String("CANCELLED")) return QColor(0xFFEF4444);
   return QColor(0xFF9E9E9E);
 }
+
+#include "moc_tx_status_colors.cpp"

@@ -104,3 +104,5 @@ void AgentFormSheetState::save() {
   }
   submit(saveEdit(repo, *m_agentId, changes, admin ? m_password : QString()));
 }
+
+#include "moc_agent_form_sheet_state.cpp"

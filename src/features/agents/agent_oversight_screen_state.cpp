@@ -74,3 +74,5 @@ QCoro::Task<> AgentOversightScreenState::fullLoad() {
 void AgentOversightScreenState::openActivityReport(const QString &id, const QString &name) {
   staff::openActivityReport(container(), id, name);
 }
+
+#include "moc_agent_oversight_screen_state.cpp"

@@ -233,3 +233,5 @@ bool AgentsScreenState::prepareForm(AgentFormSheetState *sheet, const QString &i
 }
 
 void AgentsScreenState::openActivityReport(const QString &id, const QString &name) { staff::openActivityReport(container(), id, name); }
+
+#include "moc_agents_screen_state.cpp"

@@ -59,3 +59,5 @@ QCoro::Task<PagedScreenState::Answer> AuditLogScreenState::fetchPage(int page) {
                      Q_EMIT self->rowsChanged();
                    }};
 }
+
+#include "moc_audit_log_screen_state.cpp"

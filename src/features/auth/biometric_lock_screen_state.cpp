@@ -51,3 +51,5 @@ QCoro::Task<> BiometricLockScreenState::attemptTask() {
 }
 
 void BiometricLockScreenState::usePassword() { start(container().read(authProvider).logout()); }
+
+#include "moc_biometric_lock_screen_state.cpp"

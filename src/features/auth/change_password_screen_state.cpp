@@ -82,3 +82,5 @@ void ChangePasswordScreenState::setDone(bool v) {
   m_done = v;
   Q_EMIT doneChanged();
 }
+
+#include "moc_change_password_screen_state.cpp"

@@ -38,3 +38,5 @@ void DoorChoiceState::openSignUp() { container().read(routerProvider).pushRoute(
 void DoorChoiceState::openGetInTouch() { container().read(routerProvider).pushRoute(QStringLiteral("/get-in-touch")); }
 
 void DoorChoiceState::openSignIn() { container().read(routerProvider).go(QStringLiteral("/login")); }
+
+#include "moc_door_choice_state.cpp"

@@ -140,3 +140,5 @@ void ForgotPasswordScreenState::setNote(const QString &n) {
   m_note = n;
   Q_EMIT noteChanged();
 }
+
+#include "moc_forgot_password_screen_state.cpp"

@@ -52,3 +52,5 @@ QCoro::Task<> GetInTouchScreenState::openLink(QUrl url) {
   if (!self || opened) co_return;
   c.read(snackBarProvider).show(QString::fromUtf8(openFailedText), std::chrono::seconds(4));
 }
+
+#include "moc_get_in_touch_screen_state.cpp"

@@ -183,3 +183,5 @@ void LoginScreenState::openForgotPassword() { pushRoute(forgotPasswordRoute()); 
 void LoginScreenState::openSignUp() { pushRoute(QStringLiteral("/signup")); }
 
 void LoginScreenState::pushRoute(const QString &location) { container().read(routerProvider).pushRoute(location); }
+
+#include "moc_login_screen_state.cpp"

@@ -96,3 +96,5 @@ void SetPinScreenState::setDone(bool v) {
   m_done = v;
   Q_EMIT doneChanged();
 }
+
+#include "moc_set_pin_screen_state.cpp"

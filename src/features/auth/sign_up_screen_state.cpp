@@ -231,3 +231,5 @@ void SignUpScreenState::setBusy(bool v) {
   Q_EMIT busyChanged();
   Q_EMIT resendEnabledChanged();
 }
+
+#include "moc_sign_up_screen_state.cpp"

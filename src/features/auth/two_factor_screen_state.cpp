@@ -178,3 +178,5 @@ void TwoFactorScreenState::clearDisabling() {
   m_disabling = false;
   Q_EMIT busyChanged();
 }
+
+#include "moc_two_factor_screen_state.cpp"

@@ -27,3 +27,5 @@ void BranchFormSheetState::save() {
   // a rename sends the name only, even when unchanged
   submit(m_branchId ? discard(repo.update(*m_branchId, name, std::nullopt)) : discard(repo.create(name)));
 }
+
+#include "moc_branch_form_sheet_state.cpp"

@@ -162,3 +162,5 @@ bool BranchesScreenState::prepareOpeningBalance(OpeningBalanceSheetState *sheet,
   if (b) sheet->setUpFor(*b, currency);
   return b != nullptr;
 }
+
+#include "moc_branches_screen_state.cpp"

@@ -41,3 +41,5 @@ QCoro::Task<> ExpenseFormSheetState::record(QString branchId, double amount, QSt
   if (got.unknown) Q_EMIT unknownOutcome();
   got.raise();
 }
+
+#include "moc_expense_form_sheet_state.cpp"

@@ -203,3 +203,5 @@ QCoro::Task<> ExpensesScreenState::fullLoad() {
   m_list = std::move(list);
   Q_EMIT viewChanged();
 }
+
+#include "moc_expenses_screen_state.cpp"

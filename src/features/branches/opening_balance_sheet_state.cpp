@@ -63,3 +63,5 @@ void OpeningBalanceSheetState::save() {
   auto &repo = container().read(branchesRepositoryProvider);
   submit(repo.setOpeningBalance(m_branch.id, value, m_currency, m_notes.trimmed()));
 }
+
+#include "moc_opening_balance_sheet_state.cpp"

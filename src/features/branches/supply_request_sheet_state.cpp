@@ -58,3 +58,5 @@ QCoro::Task<> SupplyRequestSheetState::request(QString destination, double amoun
   if (got.unknown) Q_EMIT unknownOutcome();
   got.raise();
 }
+
+#include "moc_supply_request_sheet_state.cpp"

@@ -206,3 +206,5 @@ void SupplyScreenState::prepareRequest(SupplyRequestSheetState *sheet) {
   if (!sheet) return;
   sheet->setUpFor(destinationsFor(m_branches, currentViewer()));
 }
+
+#include "moc_supply_screen_state.cpp"

@@ -65,3 +65,5 @@ QCoro::Task<> ChatImageViewerState::runSave() {
       .show(saved ? QStringLiteral("Image saved") : QStringLiteral("Could not save image"), std::chrono::seconds(4));
   setSaving(false);
 }
+
+#include "moc_chat_image_viewer_state.cpp"

@@ -116,3 +116,5 @@ QCoro::Task<> ChatListScreenState::runOpen(QString id) {
   // the unread pill of the conversation just read goes without a spinner
   if (self) co_await silentReload();
 }
+
+#include "moc_chat_list_screen_state.cpp"

@@ -341,3 +341,5 @@ void ChatThreadScreenState::togglePlayback(const QString &id) {
     if (x.id == id) m = &x;
   if (m && m->audioPath) start(m_voice.toggle(id, *m->audioPath));
 }
+
+#include "moc_chat_thread_screen_state.cpp"

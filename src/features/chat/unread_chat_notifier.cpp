@@ -29,3 +29,5 @@ QCoro::Task<> UnreadChatNotifier::poll() {
     // the badge keeps its last count; nothing is shown
   }
 }
+
+#include "moc_unread_chat_notifier.cpp"

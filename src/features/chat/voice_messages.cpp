@@ -135,3 +135,5 @@ QCoro::Task<> VoiceMessages::toggle(QString id, QString audioPath) {
   }
   Q_EMIT playingChanged();
 }
+
+#include "moc_voice_messages.cpp"

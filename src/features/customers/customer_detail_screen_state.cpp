@@ -180,3 +180,5 @@ void CustomerDetailScreenState::openTransfer(const QString &transferId) {
   }
   container().read(routerProvider).pushRoute(route);
 }
+
+#include "moc_customer_detail_screen_state.cpp"

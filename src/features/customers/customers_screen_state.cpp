@@ -68,3 +68,5 @@ QCoro::Task<> CustomersScreenState::openAndReload(QString route) {
   co_await closed;
   if (self) co_await fullLoad();
 }
+
+#include "moc_customers_screen_state.cpp"

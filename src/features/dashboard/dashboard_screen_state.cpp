@@ -14,3 +14,5 @@ QUrl DashboardScreenState::page() {
   if (user && user->role == AppRole::company) return screenPage("MerchantDashboardScreen");
   return screenPage("RoleDashboard");
 }
+
+#include "moc_dashboard_screen_state.cpp"

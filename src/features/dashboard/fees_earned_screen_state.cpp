@@ -133,3 +133,5 @@ void FeesEarnedScreenState::pickDate(const QDateTime &day) {
   Q_EMIT viewChanged();
   load();
 }
+
+#include "moc_fees_earned_screen_state.cpp"

@@ -147,3 +147,5 @@ QCoro::Task<> PlatformDashboardState::runToggle(QString id) {
 }
 
 void PlatformDashboardState::openRoute(const QString &route) { container().read(routerProvider).pushRoute(route); }
+
+#include "moc_platform_dashboard_state.cpp"

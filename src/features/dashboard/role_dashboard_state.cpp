@@ -225,3 +225,5 @@ QCoro::Task<> RoleDashboardState::runOpenTransfer(QString id) {
   co_await container().read(routerProvider).push(location);
   if (self) co_await silentReload();
 }
+
+#include "moc_role_dashboard_state.cpp"

@@ -145,3 +145,5 @@ void FraudAlertsScreenState::viewTransaction(const QString &transactionId) {
   }
   container().read(routerProvider).pushRoute(route);
 }
+
+#include "moc_fraud_alerts_screen_state.cpp"

@@ -130,3 +130,5 @@ QCoro::Task<> KycManagementScreenState::runToggle(QString id, bool active) {
   sent.rethrow();
   reload.rethrow();
 }
+
+#include "moc_kyc_management_screen_state.cpp"

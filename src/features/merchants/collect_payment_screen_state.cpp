@@ -351,3 +351,5 @@ void CollectPaymentScreenState::startAnother() {
   Q_EMIT resultChanged();
   Q_EMIT formChanged();
 }
+
+#include "moc_collect_payment_screen_state.cpp"

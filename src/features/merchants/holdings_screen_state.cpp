@@ -84,3 +84,5 @@ void HoldingsScreenState::load() {
     Q_EMIT viewChanged();
   }));
 }
+
+#include "moc_holdings_screen_state.cpp"

@@ -149,3 +149,5 @@ QCoro::Task<> RedeemCodeSheetState::redeem(QString code, std::optional<QString> 
   }
   got.raise();
 }
+
+#include "moc_merchant_detail_screen_state.cpp"

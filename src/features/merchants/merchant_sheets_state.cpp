@@ -108,3 +108,5 @@ QCoro::Task<> LinkBusinessSheetState::send(double rate) {
   const QString message = co_await container().read(merchantsRepositoryProvider).linkBusiness(std::move(link));
   if (self) snackBar.show(message);
 }
+
+#include "moc_merchant_sheets_state.cpp"

@@ -151,3 +151,5 @@ void MerchantsScreenState::openMerchant(const QString &id) {
   }
   container().read(routerProvider).pushRoute(route);
 }
+
+#include "moc_merchants_screen_state.cpp"

@@ -240,3 +240,5 @@ void RedeemWithdrawalScreenState::redeemAnother() {
   Q_EMIT resultChanged();
   Q_EMIT formChanged();
 }
+
+#include "moc_redeem_withdrawal_screen_state.cpp"

@@ -60,3 +60,5 @@ void HoldFundsSheetState::save() {
 }
 
 void HoldFundsSheetState::refused(const QString &message) { container().read(snackBarProvider).show(message); }
+
+#include "moc_hold_funds_sheet_state.cpp"

@@ -161,3 +161,5 @@ QCoro::Task<> OrganizationsTabState::runAction(QString id, QCoro::Task<> request
   }
   if (escaped) std::rethrow_exception(escaped);
 }
+
+#include "moc_organizations_tab_state.cpp"

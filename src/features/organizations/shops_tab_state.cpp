@@ -210,3 +210,5 @@ QString ShopsTabState::deleteText(const QString &name) const {
          QStringLiteral("? Their payment/withdrawal history is kept, but their login and every agency link will be "
                         "removed — they'll need to register again to come back.");
 }
+
+#include "moc_shops_tab_state.cpp"

@@ -85,3 +85,5 @@ QCoro::Task<> TwoFactorRecoveryTabState::runDisable(UserLookupResult user, int s
   }
   outcome.rethrow();
 }
+
+#include "moc_two_factor_recovery_tab_state.cpp"

@@ -146,3 +146,7 @@ void PeriodReportScreenState::openTransfer(const QString &id) {
   if (!transfersOpen() || id.isEmpty()) return;
   container().read(routerProvider).pushRoute(QStringLiteral("/transactions/") + QString::fromLatin1(encodeComponent(id)));
 }
+
+#include "moc_period_report_screen_state.cpp"
+// the platform's page has no file of its own
+#include "moc_platform_reports_screen_state.cpp"

@@ -65,3 +65,5 @@ QCoro::Task<> ReportsScreenState::loadCashSummary() {
   }
   got.rethrow();
 }
+
+#include "moc_reports_screen_state.cpp"

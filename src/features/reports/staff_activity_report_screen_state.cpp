@@ -163,3 +163,5 @@ QCoro::Task<> StaffActivityReportScreenState::runExport() {
   m_exporting = false;
   Q_EMIT exportingChanged();
 }
+
+#include "moc_staff_activity_report_screen_state.cpp"

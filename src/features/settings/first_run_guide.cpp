@@ -49,3 +49,5 @@ QCoro::Task<> FirstRunGuide::check(QString userId, QString pageKey) {
   if (!s.signedIn() || s.user->id != userId || !dashboardKeys().contains(pageKey)) co_return;
   m_router.go(QString::fromLatin1(guideLocation));
 }
+
+#include "moc_first_run_guide.cpp"

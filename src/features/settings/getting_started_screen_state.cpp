@@ -85,3 +85,5 @@ QCoro::Task<> GettingStartedScreenState::finishTask() {
   if (s.signedIn()) co_await c.read(secureStorageProvider).writeGuideSeen(s.user->id);
   if (self) c.read(routerProvider).go(QStringLiteral("/dashboard"));
 }
+
+#include "moc_getting_started_screen_state.cpp"

@@ -79,3 +79,5 @@ QCoro::Task<> ReceiptPrinterEntryState::forgetTask() {
   m_name.reset();
   Q_EMIT printerChanged();
 }
+
+#include "moc_receipt_printer_entry_state.cpp"

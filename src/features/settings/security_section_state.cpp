@@ -48,3 +48,5 @@ QCoro::Task<> SecuritySectionState::turnOn() {
   }
   co_await c.read(biometricEnabledProvider).setEnabled(true);
 }
+
+#include "moc_security_section_state.cpp"

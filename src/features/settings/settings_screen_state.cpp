@@ -165,3 +165,5 @@ QCoro::Task<> SettingsScreenState::uploadTask(AppUser user) {
   co_await c.read(authProvider).refreshUser();
   if (self) c.read(snackBarProvider).show(QStringLiteral("Logo updated"));
 }
+
+#include "moc_settings_screen_state.cpp"

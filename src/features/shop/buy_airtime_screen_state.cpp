@@ -210,3 +210,5 @@ QCoro::Task<> BuyAirtimeScreenState::runPick() {
 }
 
 void BuyAirtimeScreenState::pickNumber(const QString &number) { setPhoneText(localDigits(number)); }
+
+#include "moc_buy_airtime_screen_state.cpp"

@@ -169,3 +169,5 @@ void MerchantDashboardScreenState::openPayIdQr() {
           QUrl(QStringLiteral("qrc:/Kelda/PayIdQrScreen.qml")),
           {{QStringLiteral("payId"), m_shop->payId}, {QStringLiteral("shopName"), m_shop->name}, {QStringLiteral("logo"), merchantLogo()}});
 }
+
+#include "moc_merchant_dashboard_screen_state.cpp"

@@ -61,3 +61,5 @@ void MyAgenciesScreenState::load() {
     Q_EMIT viewChanged();
   }));
 }
+
+#include "moc_my_agencies_screen_state.cpp"

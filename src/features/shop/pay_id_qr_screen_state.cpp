@@ -143,3 +143,5 @@ QCoro::Task<> PayIdQrScreenState::runPrint(QObject *pageObject) {
   Q_EMIT busyChanged();
   if (!result.printed && !result.cancelled) bar.show(result.error.value_or(QStringLiteral("Could not print")));
 }
+
+#include "moc_pay_id_qr_screen_state.cpp"

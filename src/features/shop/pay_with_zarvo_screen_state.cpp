@@ -218,3 +218,5 @@ void PayWithZarvoScreenState::payAnother() {
   Q_EMIT formChanged();
   if (!m_shop && !loading()) loadBillData();
 }
+
+#include "moc_pay_with_zarvo_screen_state.cpp"

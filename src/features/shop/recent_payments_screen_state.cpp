@@ -34,3 +34,5 @@ void RecentPaymentsScreenState::load() {
     Q_EMIT paymentsChanged();
   }));
 }
+
+#include "moc_recent_payments_screen_state.cpp"

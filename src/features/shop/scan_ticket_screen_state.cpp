@@ -40,3 +40,5 @@ void ScanTicketScreenState::scanAnother() {
   m_check.reset();
   Q_EMIT handledChanged();
 }
+
+#include "moc_scan_ticket_screen_state.cpp"

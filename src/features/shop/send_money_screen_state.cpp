@@ -305,3 +305,5 @@ void SendMoneyScreenState::sendAnother() {
   m_amount.clear();
   Q_EMIT formChanged();
 }
+
+#include "moc_send_money_screen_state.cpp"

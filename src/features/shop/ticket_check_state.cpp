@@ -117,3 +117,5 @@ void TicketCheckState::codeEdited(const QString &code) {
   m_error.reset();
   Q_EMIT changed();
 }
+
+#include "moc_ticket_check_state.cpp"

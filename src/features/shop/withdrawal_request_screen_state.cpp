@@ -222,3 +222,5 @@ QCoro::Task<> WithdrawalRequestScreenState::cancel(QString code) {
   if (self && got.unknown) co_await m_refresh.run();
   got.rethrow();
 }
+
+#include "moc_withdrawal_request_screen_state.cpp"

@@ -213,3 +213,5 @@ void CreateTransactionScreenState::setSubmitting(bool s) {
   m_submitting = s;
   Q_EMIT submittingChanged();
 }
+
+#include "moc_create_transaction_screen_state.cpp"

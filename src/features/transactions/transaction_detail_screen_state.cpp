@@ -327,3 +327,5 @@ void TransactionDetailScreenState::setPrinting(bool p) {
 }
 
 void TransactionDetailScreenState::showSnack(const QString &text) { container().read(snackBarProvider).show(text); }
+
+#include "moc_transaction_detail_screen_state.cpp"

@@ -259,3 +259,5 @@ QCoro::Task<> TransactionListScreenState::openAndReload(QString id) {
 }
 
 void TransactionListScreenState::newTransfer() { container().read(routerProvider).pushRoute(QStringLiteral("/transactions/new")); }
+
+#include "moc_transaction_list_screen_state.cpp"
