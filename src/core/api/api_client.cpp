@@ -264,9 +264,11 @@ QCoro::Task<Json> ApiClient::send(Method method, Path p, Query query, std::optio
   const QByteArray data = raw->isOpen() ? raw->readAll() : QByteArray();
   // a reply that came whole before the guard's abort took hold is given up all the same, and so is
   // one of more values than any real answer holds
-  bool givenUp = timeout.fired() || data.size() > m_config.limits.apiBytes;
+  bool tooLarge = timeout.tooLarge() || data.size() > m_config.limits.apiBytes;
+  bool givenUp = timeout.fired() || tooLarge;
   const JsonShape shape = !givenUp && isJson(raw) ? shapeOf(data, m_config.limits) : JsonShape{};
-  givenUp = givenUp || shape.tooMany;
+  tooLarge = tooLarge || shape.tooMany;
+  givenUp = givenUp || tooLarge;
   const QVariant statusAttr = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   const std::optional<int> status = statusAttr.isValid() ? std::optional<int>(statusAttr.toInt()) : std::nullopt;
   std::optional<Json> decoded = givenUp ? std::optional<Json>(Json()) : decodeBody(raw, data, shape);
@@ -282,7 +284,7 @@ QCoro::Task<Json> ApiClient::send(Method method, Path p, Query query, std::optio
   // Qt tries a body again only after it went out once
   failure.requestSent = *sent || status.has_value() || raw->error() == QNetworkReply::ContentReSendError;
   if (givenUp) {
-    failure.kind = HttpFailure::ReceiveTimeout;
+    failure.kind = tooLarge ? HttpFailure::TooLarge : HttpFailure::ReceiveTimeout;
     if (!status) setOnline(false);  // nothing came back: as any time-out
   } else if (status && !(*status >= 200 && *status <= 299)) {
     failure.kind = HttpFailure::BadResponse;
@@ -290,16 +292,7 @@ QCoro::Task<Json> ApiClient::send(Method method, Path p, Query query, std::optio
     if (decoded) failure.body = std::move(*decoded);
   } else {
     failure.kind = kindOf(raw->error());
-    switch (failure.kind) {
-    case HttpFailure::ConnectionError:
-    case HttpFailure::ConnectionTimeout:
-    case HttpFailure::SendTimeout:
-    case HttpFailure::ReceiveTimeout:
-      setOnline(false);
-      break;
-    default:
-      break;
-    }
+    if (failure.kind == HttpFailure::ConnectionError || failure.kind == HttpFailure::ConnectionTimeout) setOnline(false);
   }
   if (failure.status == 401 && !p.contains("/auth/login") && onUnauthorized) {
     // only the session whose token was refused ends: a request sent before a sign-in (without a
@@ -334,8 +327,11 @@ ApiException ApiClient::toApiException(const HttpFailure &f) {
     out.unknownOutcome = f.status && (*f.status >= 500 || isRedirect(f.status));
     break;
   case HttpFailure::ConnectionTimeout:
-  case HttpFailure::SendTimeout:
   case HttpFailure::ReceiveTimeout:
+    out.unknownOutcome = true;
+    break;
+  case HttpFailure::TooLarge:
+    // an answer came that could not be read: what it said is as unknown as after a time-out
     out.unknownOutcome = true;
     break;
   default:
@@ -354,8 +350,8 @@ ApiException ApiClient::messageOf(const HttpFailure &f) {
   }
   switch (f.kind) {
   case HttpFailure::ConnectionTimeout:
-  case HttpFailure::SendTimeout:
   case HttpFailure::ReceiveTimeout:
+  case HttpFailure::TooLarge:  // the user can only try again, as after a time-out
     return ApiException(QStringLiteral("Connection timed out. Check your internet connection."));
   case HttpFailure::BadResponse:
     if (f.status && *f.status >= 500)
@@ -387,14 +383,15 @@ QCoro::Task<QByteArray> PlainHttpClient::fetchBytes(QUrl url, std::chrono::milli
   co_await qCoro(raw).waitForFinished();
   timeout.stop();
   const QByteArray data = raw->isOpen() ? raw->readAll() : QByteArray();
-  const bool givenUp = timeout.fired() || data.size() > m_config.limits.downloadBytes;
+  const bool tooLarge = timeout.tooLarge() || data.size() > m_config.limits.downloadBytes;
+  const bool givenUp = timeout.fired() || tooLarge;
   const QVariant statusAttr = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   if (!givenUp && raw->error() == QNetworkReply::NoError && statusAttr.isValid() && statusAttr.toInt() >= 200 && statusAttr.toInt() <= 299)
     co_return data;
   HttpFailure failure;
   failure.path = url.path();
   if (givenUp) {
-    failure.kind = HttpFailure::ReceiveTimeout;
+    failure.kind = tooLarge ? HttpFailure::TooLarge : HttpFailure::ReceiveTimeout;
   } else if (statusAttr.isValid() && !(statusAttr.toInt() >= 200 && statusAttr.toInt() <= 299)) {
     failure.kind = HttpFailure::BadResponse;
     failure.status = statusAttr.toInt();

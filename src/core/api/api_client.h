@@ -23,7 +23,8 @@ class SecureStorageService;
 
 // What went wrong on the wire, before it becomes the user's message.
 struct HttpFailure {
-  enum Kind { ConnectionTimeout, SendTimeout, ReceiveTimeout, BadCertificate, BadResponse, Cancelled, ConnectionError, Unknown };
+  // TooLarge: a reply over the byte cap, or of more values than any real answer holds
+  enum Kind { ConnectionTimeout, ReceiveTimeout, TooLarge, BadCertificate, BadResponse, Cancelled, ConnectionError, Unknown };
   Kind kind = Unknown;
   QString path;
   std::optional<int> status;  // when the server answered

@@ -24,18 +24,22 @@ ReplyGuard::ReplyGuard(QNetworkReply *reply, std::chrono::milliseconds idle, std
     const qint64 whole = body > 0 ? body : total;
     if (body != 0 && whole > 0 && sent >= whole && !m_deadline.isActive()) m_deadline.start();
   });
-  QObject::connect(reply, &QNetworkReply::downloadProgress, &m_idle, [this, giveUp, maxBytes](qint64 received, qint64 total) {
+  const auto overCap = [this, giveUp] {
+    m_tooLarge = true;
+    giveUp();
+  };
+  QObject::connect(reply, &QNetworkReply::downloadProgress, &m_idle, [this, overCap, maxBytes](qint64 received, qint64 total) {
     if (m_fired) return;
     if (received > maxBytes || total > maxBytes) {
-      giveUp();
+      overCap();
       return;
     }
     m_idle.start();
   });
   // an announced length over the cap ends the reply before its body comes: a small reply can be
   // whole before its progress is told
-  QObject::connect(reply, &QNetworkReply::metaDataChanged, &m_idle, [this, reply, giveUp, maxBytes] {
-    if (!m_fired && reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > maxBytes) giveUp();
+  QObject::connect(reply, &QNetworkReply::metaDataChanged, &m_idle, [this, reply, overCap, maxBytes] {
+    if (!m_fired && reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > maxBytes) overCap();
   });
   QObject::connect(reply, &QNetworkReply::finished, this, &ReplyGuard::stop);
   m_idle.start();

@@ -23,12 +23,15 @@ public:
   ReplyGuard(QNetworkReply *reply, std::chrono::milliseconds idle, std::chrono::milliseconds deadline, qint64 maxBytes, qint64 body = 0,
              QObject *parent = nullptr);
   bool fired() const { return m_fired; }
+  // It gave up because the reply grew over the byte cap (else it stalled or ran late).
+  bool tooLarge() const { return m_tooLarge; }
   void stop();
 
 private:
   QTimer m_idle;
   QTimer m_deadline;
   bool m_fired = false;
+  bool m_tooLarge = false;
 };
 
 // The client authenticates by its bearer token alone: a cookie a server sets for one user must

@@ -497,7 +497,8 @@ private Q_SLOTS:
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("message");
     QTest::newRow("connect") << int(HttpFailure::ConnectionTimeout) << "Connection timed out. Check your internet connection.";
-    QTest::newRow("send") << int(HttpFailure::SendTimeout) << "Connection timed out. Check your internet connection.";
+    QTest::newRow("receive") << int(HttpFailure::ReceiveTimeout) << "Connection timed out. Check your internet connection.";
+    QTest::newRow("too large") << int(HttpFailure::TooLarge) << "Connection timed out. Check your internet connection.";
     QTest::newRow("certificate") << int(HttpFailure::BadCertificate) << "Something went wrong. Please try again.";
     QTest::newRow("cancel") << int(HttpFailure::Cancelled) << "Request cancelled.";
     QTest::newRow("bad response, no status") << int(HttpFailure::BadResponse) << "Something went wrong. Please try again.";
