@@ -44,9 +44,9 @@ QString failureText(std::exception_ptr e) {
 }  // namespace
 
 ReceiptPrinterService::ReceiptPrinterService(SecureStorageService &storage, PlainHttpClient &http, AppConfig config, const Clock &clock,
-                                             std::unique_ptr<PrinterTransport> transport, SheetOpener sheet, QObject *parent)
+                                             std::unique_ptr<PrinterTransport> transport, PrinterPicker pickPrinter, QObject *parent)
     : QObject(parent), m_storage(storage), m_http(http), m_config(std::move(config)), m_clock(clock), m_transport(std::move(transport)),
-      m_sheet(std::move(sheet)) {}
+      m_pickPrinter(std::move(pickPrinter)) {}
 
 bool ReceiptPrinterService::isPageShown(const QObject *page) {
   if (!page) return false;
@@ -123,7 +123,7 @@ QCoro::Task<std::optional<ReceiptPrinter>> ReceiptPrinterService::resolvePrinter
 QCoro::Task<std::optional<ReceiptPrinter>> ReceiptPrinterService::chooseAndSave(QPointer<QObject> page, QString notice) {
   QPointer<ReceiptPrinterService> self(this);
   if (!isPageShown(page)) co_return std::nullopt;
-  const std::optional<ReceiptPrinter> chosen = co_await m_sheet(page.data(), *m_transport, notice);
+  const std::optional<ReceiptPrinter> chosen = co_await m_pickPrinter(page.data(), *m_transport, notice);
   if (!self || !chosen) co_return std::nullopt;
   const std::optional<QString> refused = co_await tryConnect(*chosen);
   if (!self) co_return std::nullopt;

@@ -31,8 +31,10 @@ struct Transaction;
 class ReceiptPrinterService : public QObject {
   Q_OBJECT
 public:
-  // `notice` says why the choice is asked for again (the saved printer did not connect); empty otherwise.
-  using SheetOpener = std::function<QCoro::Task<std::optional<ReceiptPrinter>>(QObject *page, PrinterTransport &transport, QString notice)>;
+  // Asks the user for a printer over `page` (the printer selection sheet); `notice` says why the
+  // choice is asked for again (the saved printer did not connect), empty otherwise.
+  using PrinterPicker =
+      std::function<QCoro::Task<std::optional<ReceiptPrinter>>(QObject *page, PrinterTransport &transport, QString notice)>;
 
   // A choice made outside printing: the printer saved, none (dismissed) or why it was not.
   struct Choice {
@@ -41,7 +43,7 @@ public:
   };
 
   ReceiptPrinterService(SecureStorageService &storage, PlainHttpClient &http, AppConfig config, const Clock &clock,
-                        std::unique_ptr<PrinterTransport> transport, SheetOpener sheet, QObject *parent = nullptr);
+                        std::unique_ptr<PrinterTransport> transport, PrinterPicker pickPrinter, QObject *parent = nullptr);
 
   QCoro::Task<PrintResult> printReceipt(QObject *page, std::optional<QString> logoFile, QString heading, Transaction transaction);
   QCoro::Task<PrintResult> printMerchantReceipt(QObject *page, std::optional<QString> logoFile, QString merchantName,
@@ -78,7 +80,7 @@ private:
   AppConfig m_config;
   const Clock &m_clock;
   std::unique_ptr<PrinterTransport> m_transport;
-  SheetOpener m_sheet;
+  PrinterPicker m_pickPrinter;
 };
 
 extern const Provider<ReceiptPrinterService> receiptPrinterServiceProvider;
