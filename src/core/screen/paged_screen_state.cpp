@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-PagedScreenState::PagedScreenState(QObject *parent) : ScreenState(parent) { setLoading(true); }
+PagedScreenState::PagedScreenState(QObject *parent) : ViewerScreenState(parent) { setLoading(true); }
 
 void PagedScreenState::load() { start(fetchNewest()); }
 

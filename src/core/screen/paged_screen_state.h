@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screen_state.h"
+#include "viewer_screen_state.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -8,8 +8,9 @@
 
 // The state of a page that lists one server page at a time: the current page, the number of
 // pages the last answer reported, and loads of which only the newest answer is kept (a page
-// move or a new filter supersedes the load still running).
-class PagedScreenState : public ScreenState {
+// move or a new filter supersedes the load still running). What a list shows may depend on who
+// is signed in (the transfer lists' branch filter), so it is a viewer's state.
+class PagedScreenState : public ViewerScreenState {
   Q_OBJECT
   QML_ANONYMOUS
   Q_PROPERTY(int page READ page NOTIFY pagingChanged)

@@ -1,7 +1,6 @@
 #include "transaction_list_screen_state.h"
 
 #include "api_exception.h"
-#include "auth_notifier.h"
 #include "branches_repository.h"
 #include "clock.h"
 #include "core_providers.h"
@@ -75,7 +74,7 @@ std::optional<QString> TransactionListScreenState::statusValueOf(int index) {
 }
 
 bool TransactionListScreenState::admin() {
-  const auto &user = container().read(authProvider).state().user;
+  const std::optional<AppUser> user = viewer();
   return user && user->role == AppRole::admin;
 }
 
@@ -139,12 +138,6 @@ QVariantMap TransactionListScreenState::rowOf(const Transaction &t) {
       {QStringLiteral("amount"), formatMoney(t.currency, t.amount)},
       {QStringLiteral("status"), t.status},
   };
-}
-
-void TransactionListScreenState::followSession() {
-  if (m_following) return;
-  m_following = true;
-  connect(&container().read(authProvider), &AuthNotifier::stateChanged, this, &TransactionListScreenState::viewChanged);
 }
 
 void TransactionListScreenState::open() {

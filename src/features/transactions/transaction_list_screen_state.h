@@ -101,8 +101,6 @@ public:
 Q_SIGNALS:
   void filtersChanged();
   void searchChanged();
-  // The session or the branches changed what the page shows.
-  void viewChanged();
   // The view switch emptied the origin picker's text.
   void originPickerCleared();
 
@@ -111,7 +109,6 @@ protected:
 
 private:
   bool admin();
-  void followSession();
   QDate today();
   QCoro::Task<> fetchBranches();
   QCoro::Task<> openAndReload(QString id);
@@ -125,5 +122,4 @@ private:
   std::optional<QDate> m_to;
   QList<Branch> m_branches;
   KeyedListModel m_rows{this};
-  bool m_following = false;
 };
