@@ -13,7 +13,7 @@ class ScreenState;
 // After a request whose outcome is unknown, the page reloads what shows the result (a balance, a
 // list, a transfer's status) before the user relies on it. While no such answer has come in since,
 // `failed` holds: the page says so beside the figure (`RefreshNote`) with a Retry, and the reload
-// is tried again quietly at the silent-reload interval until an answer comes in.
+// is tried again silently at the silent-reload interval until an answer comes in.
 class ResultRefresh : public QObject {
   Q_OBJECT
   QML_ELEMENT

@@ -63,7 +63,7 @@ std::optional<QString> ScreenState::unreadableFailure(const std::exception_ptr &
   return std::nullopt;
 }
 
-void ScreenState::noteQuietFailure(quint64 ticket, std::optional<QString> failure) {
+void ScreenState::noteSilentFailure(quint64 ticket, std::optional<QString> failure) {
   if (!failure || m_shownTicket != 0 || ticket != m_loadTicket || m_loading) return;
   setFailure(std::move(failure));
 }

@@ -78,25 +78,25 @@ protected:
   // Its answer is kept unless an answer to a later request was kept already or a full load
   // started after it. An unreadable answer keeps what is shown too; only a page that has shown
   // nothing yet says it could not read it.
-  template <class T, class Keep> QCoro::Task<> runNewestQuietly(QCoro::Task<T> fetch, Keep keep) {
-    auto answering = answerQuietly(std::move(fetch), std::move(keep));
+  template <class T, class Keep> QCoro::Task<> runNewestSilently(QCoro::Task<T> fetch, Keep keep) {
+    auto answering = answerSilently(std::move(fetch), std::move(keep));
     co_await std::move(answering);
   }
-  // As runNewestQuietly; true when the answer came in (kept, or older than one kept already).
-  template <class T, class Keep> QCoro::Task<bool> answerQuietly(QCoro::Task<T> fetch, Keep keep) {
+  // As runNewestSilently; true when the answer came in (kept, or older than one kept already).
+  template <class T, class Keep> QCoro::Task<bool> answerSilently(QCoro::Task<T> fetch, Keep keep) {
     QPointer<ScreenState> self(this);
     const quint64 ticket = ++m_loadTicket;
     auto got = co_await settle(std::move(fetch));
     if (self && got.value && mayKeep(ticket)) keep(std::move(*got.value));
-    if (self && !got.done) noteQuietFailure(ticket, unreadableFailure(got.escaped));
+    if (self && !got.done) noteSilentFailure(ticket, unreadableFailure(got.escaped));
     got.rethrow();
     co_return got.done;
   }
-  // From now on, `reload` (a background load: runNewestQuietly) starts every silentReload of the
+  // From now on, `reload` (a background load: runNewestSilently) starts every silentReload of the
   // container's Timing, until the page goes. Called again, it replaces `reload` and starts over.
   void startSilentReload(std::function<QCoro::Task<>()> reload);
   // For a load that keeps its answer itself (one made of several requests): a ticket taken when it
-  // starts, and whether its answer may be kept once in (as runNewestQuietly's).
+  // starts, and whether its answer may be kept once in (as runNewestSilently's).
   quint64 takeLoadTicket() { return ++m_loadTicket; }
   bool mayKeep(quint64 ticket) {
     if (ticket <= m_shownTicket || ticket < m_fullTicket) return false;
@@ -109,7 +109,7 @@ protected:
   // A load's outcome: any text, an empty one too, is an error; none clears it.
   void setFailure(std::optional<QString> failure);
   // A background load's failure: shown only while nothing has been shown and no later load began.
-  void noteQuietFailure(quint64 ticket, std::optional<QString> failure);
+  void noteSilentFailure(quint64 ticket, std::optional<QString> failure);
 
 private:
   ProviderContainer *m_container = nullptr;

@@ -104,7 +104,7 @@ void BranchesScreenState::keep(QList<Branch> list) {
 
 QCoro::Task<> BranchesScreenState::silentReload() {
   // a silent reload shows nothing and changes nothing when it fails
-  return runNewestQuietly(container().read(branchesRepositoryProvider).list(), [this](QList<Branch> list) { keep(std::move(list)); });
+  return runNewestSilently(container().read(branchesRepositoryProvider).list(), [this](QList<Branch> list) { keep(std::move(list)); });
 }
 
 void BranchesScreenState::toggleActive(const QString &id, bool isActive) { start(runToggle(id, !isActive)); }

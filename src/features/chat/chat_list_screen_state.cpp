@@ -98,7 +98,7 @@ void ChatListScreenState::load() {
 }
 
 QCoro::Task<> ChatListScreenState::silentReload() {
-  return runNewestQuietly(container().read(chatRepositoryProvider).listContacts(), [this](QList<ChatContact> c) { keep(std::move(c)); });
+  return runNewestSilently(container().read(chatRepositoryProvider).listContacts(), [this](QList<ChatContact> c) { keep(std::move(c)); });
 }
 
 void ChatListScreenState::keep(QList<ChatContact> contacts) {

@@ -65,7 +65,7 @@ public:
   Q_INVOKABLE void open();
   // Pull-to-refresh.
   Q_INVOKABLE void load();
-  // Opens the conversation and reloads quietly once it is closed.
+  // Opens the conversation and reloads silently once it is closed.
   Q_INVOKABLE void openContact(const QString &id);
 
   // Name or branch holding the trimmed query, case ignored; the order stays.

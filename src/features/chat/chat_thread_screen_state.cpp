@@ -192,7 +192,7 @@ QCoro::Task<> ChatThreadScreenState::markReadAndCount() {
 QCoro::Task<> ChatThreadScreenState::silentReload() {
   QPointer<ChatThreadScreenState> self(this);
   bool grew = false;
-  auto reload = runNewestQuietly(container().read(chatRepositoryProvider).getThread(m_userId), [this, &grew](QList<ChatMessage> list) {
+  auto reload = runNewestSilently(container().read(chatRepositoryProvider).getThread(m_userId), [this, &grew](QList<ChatMessage> list) {
     grew = list.size() > m_messages.size();
     keepMessages(std::move(list));
   });

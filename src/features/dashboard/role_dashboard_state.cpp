@@ -195,7 +195,7 @@ void RoleDashboardState::load() {
 }
 
 QCoro::Task<> RoleDashboardState::silentReload() {
-  return runNewestQuietly(container().read(dashboardRepositoryProvider).stats(), [this](DashboardStats s) { keep(std::move(s)); });
+  return runNewestSilently(container().read(dashboardRepositoryProvider).stats(), [this](DashboardStats s) { keep(std::move(s)); });
 }
 
 QCoro::Task<> RoleDashboardState::loadHoldings() {

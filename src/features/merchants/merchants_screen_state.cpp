@@ -93,7 +93,7 @@ bool MerchantsScreenState::prepareEdit(EditMerchantSheetState *sheet, const QStr
 void MerchantsScreenState::open() {
   followSession();
   load();
-  startSilentReload([this] { return runNewestQuietly(fetch(), [this](Lists lists) { keep(std::move(lists)); }); });
+  startSilentReload([this] { return runNewestSilently(fetch(), [this](Lists lists) { keep(std::move(lists)); }); });
 }
 
 void MerchantsScreenState::load() {

@@ -96,7 +96,7 @@ void BuyAirtimeScreenState::load() {
 
 QCoro::Task<bool> BuyAirtimeScreenState::reloadBalance() {
   // under a receipt the balance waits for "Buy Another", which loads it afresh
-  auto reloading = answerQuietly(container().read(merchantsRepositoryProvider).getMyShop(), [this](MyShop shop) {
+  auto reloading = answerSilently(container().read(merchantsRepositoryProvider).getMyShop(), [this](MyShop shop) {
     if (!m_result) keepShop(std::move(shop), m_agencyId);
   });
   co_return co_await std::move(reloading);

@@ -97,7 +97,7 @@ void MerchantDashboardScreenState::open() {
   load();
   startSilentReload([this] {
     // a refusal changes nothing; the error of a failed full load stays
-    return runNewestQuietly(fetch(), [this](Loaded l) { keep(std::move(l)); });
+    return runNewestSilently(fetch(), [this](Loaded l) { keep(std::move(l)); });
   });
 }
 

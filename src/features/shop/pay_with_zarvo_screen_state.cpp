@@ -201,7 +201,7 @@ QCoro::Task<> PayWithZarvoScreenState::runPay(QString organizationId, QString ke
 }
 
 QCoro::Task<> PayWithZarvoScreenState::reloadBalance() {
-  co_await runNewestQuietly(container().read(merchantsRepositoryProvider).getMyShop(), [this](MyShop shop) {
+  co_await runNewestSilently(container().read(merchantsRepositoryProvider).getMyShop(), [this](MyShop shop) {
     const QVariantList before = agencies();
     m_shop = std::move(shop);
     if (agencies() != before) Q_EMIT choicesChanged();

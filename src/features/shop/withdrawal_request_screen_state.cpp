@@ -19,7 +19,7 @@ WithdrawalRequestScreenState::WithdrawalRequestScreenState(QObject *parent)
       m_cancelMoney(QStringLiteral("We could not confirm whether this request was cancelled. Check its status in Recent Requests "
                                    "before cancelling again."),
                     this),
-      m_refresh(this, [this] { return reloadQuietly(); }) {
+      m_refresh(this, [this] { return silentReload(); }) {
   setLoading(true);
   // what the page's rows show
   m_rows.offerKeys({QStringLiteral("code"), QStringLiteral("metaLine"), QStringLiteral("amountText"), QStringLiteral("status"),
@@ -106,8 +106,8 @@ QCoro::Task<> WithdrawalRequestScreenState::reload() {
   co_await runNewestLoad(fetch(), [this](Loaded got) { keep(std::move(got)); });
 }
 
-QCoro::Task<bool> WithdrawalRequestScreenState::reloadQuietly() {
-  auto reloading = answerQuietly(fetch(), [this](Loaded got) { keep(std::move(got)); });
+QCoro::Task<bool> WithdrawalRequestScreenState::silentReload() {
+  auto reloading = answerSilently(fetch(), [this](Loaded got) { keep(std::move(got)); });
   co_return co_await std::move(reloading);
 }
 

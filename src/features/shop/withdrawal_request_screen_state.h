@@ -94,7 +94,7 @@ private:
   QCoro::Task<Loaded> fetch();
   QCoro::Task<> reload();
   // In the background: a failure leaves the page as it is. True when the answer came in.
-  QCoro::Task<bool> reloadQuietly();
+  QCoro::Task<bool> silentReload();
   void keep(Loaded got);
   QCoro::Task<> submit(QString organizationId, QString currency, double amount);
   QCoro::Task<> cancel(QString code);

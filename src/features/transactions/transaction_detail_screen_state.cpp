@@ -57,7 +57,7 @@ const QString kUnknownChange =
 
 TransactionDetailScreenState::TransactionDetailScreenState(QObject *parent)
     : ViewerScreenState(parent), m_pin(this), m_sendMoney(kUnknownChange, this), m_verifyMoney(kUnknownChange, this),
-      m_cancelMoney(kUnknownChange, this), m_refresh(this, [this] { return reloadQuietly(); }) {
+      m_cancelMoney(kUnknownChange, this), m_refresh(this, [this] { return silentReload(); }) {
   setLoading(true);
   for (MoneyRequestState *m : {&m_sendMoney, &m_verifyMoney, &m_cancelMoney})
     connect(m, &MoneyRequestState::unknownOutcomeChanged, this, &TransactionDetailScreenState::shownMoneyChanged);
@@ -161,10 +161,10 @@ QCoro::Task<> TransactionDetailScreenState::reload() {
   co_await std::move(load);
 }
 
-QCoro::Task<bool> TransactionDetailScreenState::reloadQuietly() {
+QCoro::Task<bool> TransactionDetailScreenState::silentReload() {
   const QString id = m_id;
   auto fetch = container().read(transactionRepositoryProvider).getById(id);
-  auto load = answerQuietly(std::move(fetch), [this](Transaction t) { keep(std::move(t)); });
+  auto load = answerSilently(std::move(fetch), [this](Transaction t) { keep(std::move(t)); });
   co_return co_await std::move(load);
 }
 

@@ -114,7 +114,7 @@ private:
   void ask(Change change);
   QCoro::Task<> reload();
   // In the background: true when the transfer came in.
-  QCoro::Task<bool> reloadQuietly();
+  QCoro::Task<bool> silentReload();
   void keep(Transaction t);
   // After an outcome of `money`: done, every warning goes (the transfer has moved on); unknown,
   // the status it started from is noted, and its warning goes once the transfer shows another.

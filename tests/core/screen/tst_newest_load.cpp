@@ -33,8 +33,8 @@ public:
   void begin(LoadGate *gate, QString answer) {
     start(runNewestLoad(answerWhenOpened(gate, answer), [this](QString v) { kept = v; }));
   }
-  void quietly(LoadGate *gate, QString answer) {
-    start(runNewestQuietly(answerWhenOpened(gate, answer), [this](QString v) { kept = v; }));
+  void silently(LoadGate *gate, QString answer) {
+    start(runNewestSilently(answerWhenOpened(gate, answer), [this](QString v) { kept = v; }));
   }
 };
 
@@ -124,31 +124,31 @@ private Q_SLOTS:
     QVERIFY(!loads.hasError());
   }
 
-  // Background reloads beside full loads, each started in the order given ("q" quiet, "f" full)
+  // Background reloads beside full loads, each started in the order given ("s" silent, "f" full)
   // and answered in the order given: what is kept, and the spinner and error left.
-  void quietReloads_data() {
+  void silentReloads_data() {
     QTest::addColumn<QStringList>("started");  // kind:answer, in the order sent
     QTest::addColumn<QList<int>>("answered");  // indexes into started
     QTest::addColumn<QString>("kept");
     QTest::addColumn<QString>("error");
-    QTest::newRow("alone") << QStringList{"q:a"} << QList<int>{0} << "a"
+    QTest::newRow("alone") << QStringList{"s:a"} << QList<int>{0} << "a"
                            << "";
-    QTest::newRow("refused: nothing changes") << QStringList{"q:fail:x"} << QList<int>{0} << ""
+    QTest::newRow("refused: nothing changes") << QStringList{"s:fail:x"} << QList<int>{0} << ""
                                               << "";
-    QTest::newRow("full load after it wins, answered last") << QStringList{"q:a", "f:b"} << QList<int>{1, 0} << "b"
+    QTest::newRow("full load after it wins, answered last") << QStringList{"s:a", "f:b"} << QList<int>{1, 0} << "b"
                                                             << "";
-    QTest::newRow("full load after it wins, answered first") << QStringList{"q:a", "f:b"} << QList<int>{0, 1} << "b"
+    QTest::newRow("full load after it wins, answered first") << QStringList{"s:a", "f:b"} << QList<int>{0, 1} << "b"
                                                              << "";
-    QTest::newRow("after a running full load it is newer") << QStringList{"f:a", "q:b"} << QList<int>{1, 0} << "b"
+    QTest::newRow("after a running full load it is newer") << QStringList{"f:a", "s:b"} << QList<int>{1, 0} << "b"
                                                            << "";
-    QTest::newRow("after a running full load, in order") << QStringList{"f:a", "q:b"} << QList<int>{0, 1} << "b"
+    QTest::newRow("after a running full load, in order") << QStringList{"f:a", "s:b"} << QList<int>{0, 1} << "b"
                                                          << "";
-    QTest::newRow("keeps the failed load's error") << QStringList{"f:fail:down", "q:b"} << QList<int>{0, 1} << "b"
+    QTest::newRow("keeps the failed load's error") << QStringList{"f:fail:down", "s:b"} << QList<int>{0, 1} << "b"
                                                    << "down";
-    QTest::newRow("two quiet, older answers last") << QStringList{"q:a", "q:b"} << QList<int>{1, 0} << "b"
-                                                   << "";
+    QTest::newRow("two silent, older answers last") << QStringList{"s:a", "s:b"} << QList<int>{1, 0} << "b"
+                                                    << "";
   }
-  void quietReloads() {
+  void silentReloads() {
     QFETCH(QStringList, started);
     QFETCH(QList<int>, answered);
     QFETCH(QString, kept);
@@ -160,8 +160,8 @@ private Q_SLOTS:
     for (const QString &s : started) {
       gates.push_back(std::make_unique<LoadGate>());
       const QString answer = s.mid(2);
-      if (s.startsWith("q:"))
-        loads.quietly(gates.back().get(), answer);
+      if (s.startsWith("s:"))
+        loads.silently(gates.back().get(), answer);
       else
         loads.begin(gates.back().get(), answer);
     }

@@ -111,7 +111,7 @@ private Q_SLOTS:
     QTRY_VERIFY(!page.state.searchShown());
     QCOMPARE(page.state.search(), QString());
     QCOMPARE(page.state.rows().size(), 8);
-    // a quiet reload that fails changes nothing
+    // a silent reload that fails changes nothing
     backend.onJson("GET", "/messages/contacts", 500, {{"success", false}, {"message", "down"}});
     const int asked = int(requestsUnder(backend, "/messages/contacts").size());
     QTRY_VERIFY(int(requestsUnder(backend, "/messages/contacts").size()) >= asked + 2);
@@ -126,7 +126,7 @@ private Q_SLOTS:
     QVERIFY(page.open());
     QCOMPARE(page.state.error(), QStringLiteral("Chat is unavailable"));
     backend.onData("GET", "/messages/contacts", Json::array());
-    // the quiet reloads refresh behind the error, which stays
+    // the silent reloads refresh behind the error, which stays
     QTRY_VERIFY(requestsUnder(backend, "/messages/contacts").size() >= 3);
     QCOMPARE(page.state.error(), QStringLiteral("Chat is unavailable"));
     QCOMPARE(page.state.note(), QStringLiteral("No contacts yet"));
