@@ -786,6 +786,40 @@ private Q_SLOTS:
     QVERIFY(host.quiet());
   }
 
+  // Tab goes down a list's rows as they stand, a row that came in at the top (the request just
+  // made) first.
+  void theRowsTabAsTheyStand() {
+    RecordedDemo demo;
+    QVERIFY2(demo.start(QStringLiteral("u-shop")), qPrintable(demo.session.error));
+    PageHost host;
+    QVERIFY(host.open(demo.session.container(), QStringLiteral("WithdrawalRequestScreen")));
+    QQuickItem *list = host.waitFor(QStringLiteral("withdrawList"), nullptr, 10000);
+    QVERIFY(list);
+    QVERIFY(host.loaded());
+    const int before = list->property("count").toInt();
+    QString why;
+    for (const QString &s : QStringList{"wait withdrawAmount", "click withdrawAmount", "type 100", "key Return", "wait withdrawCode"})
+      QVERIFY2(step(host, s, why), qPrintable(s + ": " + why));
+    QTRY_VERIFY_WITH_TIMEOUT(list->property("count").toInt() > before, 10000);
+    QVERIFY(host.loaded());
+    QStringList order;
+    qreal last = -1e9;
+    QSet<QQuickItem *> seen;
+    for (int i = 0; i < 40; ++i) {
+      host.press(Qt::Key_Tab);
+      QQuickItem *f = host.win()->activeFocusItem();
+      if (!f || seen.contains(f)) break;
+      seen.insert(f);
+      if (!f->objectName().startsWith(QLatin1String("cancel_"))) continue;
+      QVERIFY(listSettled(list));
+      const qreal y = f->mapToItem(list->property("contentItem").value<QQuickItem *>(), QPointF(0, 0)).y();
+      order << f->objectName();
+      QVERIFY2(y > last, qPrintable(order.join(", ") + " goes up the list"));
+      last = y;
+    }
+    QVERIFY2(order.size() > 1, qPrintable(order.join(", ")));
+  }
+
   // A list's rows open from the keyboard: Tab reaches the first row (after the page's filters),
   // Return opens it as a click does.
   void aRowOpensFromTheKeyboard_data() {

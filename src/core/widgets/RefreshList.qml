@@ -43,6 +43,14 @@ ListView {
         }
     }
 
+    // Tab goes down the rows as they stand: a row made later (one come in at the top, one
+    // scrolled back into view) would otherwise be reached last
+    Connections {
+        target: list.contentItem
+        function onChildrenChanged() { Qt.callLater(list._orderTabs) }
+    }
+    function _orderTabs() { KeyFocus.tabInPlaceOrder(list.contentItem) }
+
     PullToRefresh {
         target: list
         onRefresh: list.refresh()

@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QQuickWindow>
 
+#include <algorithm>
+
 KeyFocus::KeyFocus(QObject *parent) : QObject(parent) {
   QCoreApplication::instance()->installEventFilter(this);
   m_fieldLater.setInterval(20);
@@ -27,6 +29,15 @@ void KeyFocus::give(QQuickItem *item) const {
 void KeyFocus::tabBefore(QQuickItem *item, QQuickItem *other) const {
   // the focus chain follows the order of a parent's children
   if (item && other && item != other && item->parentItem() == other->parentItem()) item->stackBefore(other);
+}
+
+void KeyFocus::tabInPlaceOrder(QQuickItem *parent) const {
+  if (!parent) return;
+  QList<QQuickItem *> items = parent->childItems();
+  const auto above = [](const QQuickItem *a, const QQuickItem *b) { return a->y() < b->y() || (a->y() == b->y() && a->x() < b->x()); };
+  if (std::is_sorted(items.begin(), items.end(), above)) return;
+  std::stable_sort(items.begin(), items.end(), above);
+  for (qsizetype i = 1; i < items.size(); ++i) items[i]->stackAfter(items[i - 1]);
 }
 
 bool KeyFocus::giveFirstField(QQuickItem *within) const {

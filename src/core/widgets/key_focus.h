@@ -26,6 +26,8 @@ public:
   Q_INVOKABLE void giveFirstFieldSoon(QQuickItem *within);
   // Puts `item` before its sibling `other` in Tab order, as it stands before it on screen.
   Q_INVOKABLE void tabBefore(QQuickItem *item, QQuickItem *other) const;
+  // Orders the children of `parent` for Tab as they stand, top to bottom and left to right.
+  Q_INVOKABLE void tabInPlaceOrder(QQuickItem *parent) const;
   bool byKeys() const { return m_byKeys; }
   QQuickItem *strayKeys() const { return m_strayKeys; }
   void setStrayKeys(QQuickItem *item);

@@ -25,14 +25,15 @@ int countNamed(QQuickItem *root, const QString &name) {
 }
 
 // An item of that name that lies wholly inside the window.
-QQuickItem *shownNamed(QQuickItem *root, const QString &name, const QSizeF &window) {
+// The first item named `name` under `root` that shows whole inside `view` (a list's visible area).
+QQuickItem *shownNamed(QQuickItem *root, const QString &name, QQuickItem *view) {
   if (!root->isVisible()) return nullptr;
   if (root->objectName() == name) {
     const QRectF r = root->mapRectToScene(QRectF(0, 0, root->width(), root->height()));
-    if (r.top() >= 0 && r.bottom() <= window.height()) return root;
+    if (view->mapRectToScene(QRectF(0, 0, view->width(), view->height())).contains(r)) return root;
   }
   for (QQuickItem *child : root->childItems())
-    if (QQuickItem *found = shownNamed(child, name, window)) return found;
+    if (QQuickItem *found = shownNamed(child, name, view)) return found;
   return nullptr;
 }
 
@@ -130,8 +131,9 @@ private Q_SLOTS:
     host.shoot("platform-reports");
     QVERIFY(host.click("stepBack"));  // yesterday is a busy day in the demo
     QVERIFY(host.waitFor("reportStatValue", nullptr, 10000));
-    QVERIFY(scrollToEnd(host.waitFor("reportList")));
-    QQuickItem *transfer = shownNamed(host.win()->contentItem(), "reportTransfer", host.win()->size());
+    QQuickItem *list = host.waitFor("reportList");
+    QVERIFY(scrollToEnd(list));
+    QQuickItem *transfer = shownNamed(list, "reportTransfer", list);
     QVERIFY(transfer);
     Router &router = demo.container().read(routerProvider);
     QVERIFY(host.click(transfer));
