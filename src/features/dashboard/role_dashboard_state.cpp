@@ -132,8 +132,10 @@ QVariantMap RoleDashboardState::transferCardOf(const Transaction &t) {
 }
 
 AppRole RoleDashboardState::role() {
-  const auto user = viewer();
-  return user ? user->role : AppRole::agent;
+  // signed out, the page is on its way out: it keeps the last viewer's rows rather than making a
+  // teller's while it fades
+  if (const auto user = viewer()) m_role = user->role;
+  return m_role;
 }
 
 QVariantList RoleDashboardState::rows() {

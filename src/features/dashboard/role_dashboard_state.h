@@ -68,6 +68,7 @@ private:
   AppRole role();
 
   std::optional<DashboardStats> m_stats;
+  AppRole m_role = AppRole::agent;
   QList<Merchant> m_holdings;
   KeyedListModel m_rows{this, KeyedListModel::kindKey};
 };

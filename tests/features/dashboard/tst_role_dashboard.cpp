@@ -2,6 +2,7 @@
 #include "../opened_page.h"
 #include "branch_table.h"
 #include "role_dashboard_state.h"
+#include "uncaught_error.h"
 
 #include <QtTest>
 
@@ -273,6 +274,25 @@ private Q_SLOTS:
       QCOMPARE(card.value("subtitle").toString(), "TX0 · Mar 18, 2026");
       QCOMPARE(card.value("amount").toString(), "SSP 1,500");
     }
+  }
+
+  // Signing out on an administrator's dashboard leaves its rows as they are while the page goes:
+  // no teller's strip and recent transfers made for nobody.
+  void signingOutKeepsTheRows() {
+    FakeBackend backend;
+    backend.onData("GET", "/dashboard/stats", statsReply(2));
+    backend.onData("GET", "/merchants", Json::array());
+    OpenedPage<RoleDashboardState> p(backend, userJson("ADMIN"));
+    QVERIFY(p.session.ready());
+    p.state.setContainer(&p.container());
+    p.state.open();
+    QTRY_VERIFY(p.state.hasStats());
+    const QStringList before = ::kinds(p.state.rows());
+    QCOMPARE(before.last(), "branchTable");
+    auto &auth = p.container().read(authProvider);
+    uncaught::runGuarded(auth.logout());
+    QTRY_COMPARE(auth.state().status, AuthStatus::unauthenticated);
+    QCOMPARE(::kinds(p.state.rows()), before);
   }
 
   // A failed first load shows its message; a silent reload that succeeds leaves it on screen, and
