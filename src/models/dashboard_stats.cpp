@@ -106,7 +106,7 @@ std::optional<PlatformStats> PlatformStats::read(const Json &j) {
   object(j, "PlatformStats");
   return PlatformStats{
       .summary = PlatformSummary::fromJson(objectPart(j, "summary", "PlatformStats.summary")),
-      .companies = listOf<Organization>(j, {"companies"}, "PlatformStats.companies"),
+      .organizations = listOf<Organization>(j, {"companies"}, "PlatformStats.companies"),
   };
 }
 

@@ -95,7 +95,8 @@ struct PlatformSummary {
 
 struct PlatformStats {
   PlatformSummary summary;
-  QList<Organization> companies;
+  // sent as "companies"
+  QList<Organization> organizations;
 
   // None for a null value.
   static std::optional<PlatformStats> read(const Json &json);

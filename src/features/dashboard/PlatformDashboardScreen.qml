@@ -37,7 +37,7 @@ ListPage {
                 case "stats": return stats
                 case "quick": return quick
                 case "title": return title
-                case "company": return company
+                case "organization": return organization
                 default: return note
                 }
             }
@@ -62,8 +62,8 @@ ListPage {
             }
             Component { id: title; SectionHeader { text: rowLoader.modelData.text; font.pixelSize: 16 } }
             Component {
-                id: company
-                CompanyCard {
+                id: organization
+                DashboardOrganizationCard {
                     org: rowLoader.modelData.item
                     onToggle: screen.toggleActive(rowLoader.modelData.item.id)
                 }

@@ -62,7 +62,7 @@ QVariantList PlatformDashboardState::quickActions() {
           action("Recent Payments", "receipt_long", "/recent-payments")};
 }
 
-QVariantMap PlatformDashboardState::companyCardOf(const Organization &o, bool busy) {
+QVariantMap PlatformDashboardState::organizationCardOf(const Organization &o, bool busy) {
   QVariantMap m{{QStringLiteral("id"), o.id},
                 {QStringLiteral("name"), o.name},
                 {QStringLiteral("isActive"), o.isActive},
@@ -84,8 +84,9 @@ QVariantList PlatformDashboardState::rows() const {
   out.append(row("stats", {{QStringLiteral("cards"), statCardsOf(m_stats->summary)}}));
   out.append(row("quick", {{QStringLiteral("items"), quickActions()}}));
   out.append(row("title", {{QStringLiteral("text"), QStringLiteral("Companies")}}));
-  for (const auto &o : m_stats->companies) out.append(row("company", {{QStringLiteral("item"), companyCardOf(o, m_busy.contains(o.id))}}));
-  if (m_stats->companies.isEmpty()) out.append(row("note", {{QStringLiteral("text"), QStringLiteral("No companies registered yet.")}}));
+  for (const auto &o : m_stats->organizations)
+    out.append(row("organization", {{QStringLiteral("item"), organizationCardOf(o, m_busy.contains(o.id))}}));
+  if (m_stats->organizations.isEmpty()) out.append(row("note", {{QStringLiteral("text"), QStringLiteral("No companies registered yet.")}}));
   return out;
 }
 

@@ -20,7 +20,7 @@ class PlatformDashboardState : public ScreenState {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool hasStats READ hasStats NOTIFY viewChanged)
-  // hero, stats, quick, title, then one company per organization or a note
+  // hero, stats, quick, title, then one organization card each or a note
   Q_PROPERTY(KeyedListModel *rows READ rowsModel CONSTANT)
 public:
   explicit PlatformDashboardState(QObject *parent = nullptr);
@@ -37,7 +37,7 @@ public:
   static QVariantMap heroOf(const std::optional<ReportSummary> &today);
   static QVariantList statCardsOf(const PlatformSummary &summary);
   static QVariantList quickActions();
-  static QVariantMap companyCardOf(const Organization &o, bool busy);
+  static QVariantMap organizationCardOf(const Organization &o, bool busy);
 
 Q_SIGNALS:
   void viewChanged();

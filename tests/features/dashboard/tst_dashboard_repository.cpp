@@ -55,7 +55,7 @@ QString branch(const Json &j) {
 QString platform(const Json &j) {
   const auto p = PlatformStats::read(j);
   if (!p) return QStringLiteral("none");
-  return QStringLiteral("%1/%2 orgs, %3 companies").arg(p->summary.activeOrgs).arg(p->summary.totalOrgs).arg(p->companies.size());
+  return QStringLiteral("%1/%2 orgs, %3 companies").arg(p->summary.activeOrgs).arg(p->summary.totalOrgs).arg(p->organizations.size());
 }
 
 Probe fees(const char *rowsKey, const char *amountsKey) {

@@ -76,7 +76,7 @@ private Q_SLOTS:
     QTest::newRow("agent") << "u-agent"
                            << "recentTransfer";
     QTest::newRow("platform") << "u-super"
-                              << "companyToggle";
+                              << "organizationToggle";
   }
   void everyRoleLands() {
     QFETCH(QString, user);
@@ -188,14 +188,14 @@ private Q_SLOTS:
     QQuickItem *page = host.open(demo.container(), "DashboardScreen");
     QVERIFY(page);
     QVERIFY(scrollToEnd(host.waitFor("dashboardList", nullptr, 10000)));
-    QQuickItem *status = host.waitFor("companyStatus", nullptr, 10000);
+    QQuickItem *status = host.waitFor("organizationStatus", nullptr, 10000);
     QVERIFY(status);
     const QString before = status->property("text").toString();
     const QString after = before == "Active" ? "Inactive" : "Active";
-    QVERIFY(host.click("companyToggle"));
-    QTRY_COMPARE_WITH_TIMEOUT(QQmlProperty::read(host.find("companyStatus"), "text").toString(), after, 10000);
-    QVERIFY(host.click("companyToggle"));
-    QTRY_COMPARE_WITH_TIMEOUT(QQmlProperty::read(host.find("companyStatus"), "text").toString(), before, 10000);
+    QVERIFY(host.click("organizationToggle"));
+    QTRY_COMPARE_WITH_TIMEOUT(QQmlProperty::read(host.find("organizationStatus"), "text").toString(), after, 10000);
+    QVERIFY(host.click("organizationToggle"));
+    QTRY_COMPARE_WITH_TIMEOUT(QQmlProperty::read(host.find("organizationStatus"), "text").toString(), before, 10000);
     QVERIFY(host.quiet());
   }
 

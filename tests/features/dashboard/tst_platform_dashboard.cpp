@@ -15,10 +15,10 @@ QStringList orgField(const QVariantList &maps, const char *key) {
   return out;
 }
 
-QVariantList companies(const QVariantList &rows) {
+QVariantList organizations(const QVariantList &rows) {
   QVariantList out;
   for (const auto &r : rows)
-    if (r.toMap().value("kind") == "company") out << r.toMap().value("item");
+    if (r.toMap().value("kind") == "organization") out << r.toMap().value("item");
   return out;
 }
 
@@ -70,7 +70,7 @@ private Q_SLOTS:
     QCOMPARE(orgField(rows.value(2).toMap().value("items").toList(), "route"),
              QStringList({"/organizations", "/agent-oversight", "/kyc-management", "/customers", "/platform-commission", "/audit-log",
                           "/withdraw", "/recent-payments"}));
-    const QVariantList orgs = companies(rows);
+    const QVariantList orgs = organizations(rows);
     QCOMPARE(orgField(orgs, "owner"), QStringList({"Deng · —", "Bol · bol@x.ss", ""}));
     QVERIFY(!orgs.value(2).toMap().contains("owner"));
     QCOMPARE(orgField(orgs, "toggleText"), QStringList({"Deactivate", "Deactivate", "Deactivate"}));
@@ -83,16 +83,16 @@ private Q_SLOTS:
     OpenedPage<PlatformDashboardState> page(p.backend, userJson("SUPER_ADMIN"));
     QVERIFY(page.open());
     page.state.toggleActive("o1");
-    QCOMPARE(orgField(companies(page.state.rows()), "busy"), QStringList({"true", "false", "false"}));
-    QTRY_COMPARE(orgField(companies(page.state.rows()), "statusText"), QStringList({"Inactive", "Active", "Active"}));
-    QTRY_COMPARE(orgField(companies(page.state.rows()), "busy"), QStringList({"false", "false", "false"}));
-    QCOMPARE(companies(page.state.rows()).value(0).toMap().value("toggleText").toString(), "Activate");
+    QCOMPARE(orgField(organizations(page.state.rows()), "busy"), QStringList({"true", "false", "false"}));
+    QTRY_COMPARE(orgField(organizations(page.state.rows()), "statusText"), QStringList({"Inactive", "Active", "Active"}));
+    QTRY_COMPARE(orgField(organizations(page.state.rows()), "busy"), QStringList({"false", "false", "false"}));
+    QCOMPARE(organizations(page.state.rows()).value(0).toMap().value("toggleText").toString(), "Activate");
 
     auto &bar = page.container().read(snackBarProvider);
     const int before = p.backend.count();
     page.state.toggleActive("o2");
     QTRY_COMPARE(bar.text(), "Organization has pending approvals");
-    QTRY_COMPARE(orgField(companies(page.state.rows()), "busy"), QStringList({"false", "false", "false"}));
+    QTRY_COMPARE(orgField(organizations(page.state.rows()), "busy"), QStringList({"false", "false", "false"}));
     QCOMPARE(p.backend.count(), before + 1);  // no reload after a refusal
     QVERIFY(!page.state.hasError());
   }

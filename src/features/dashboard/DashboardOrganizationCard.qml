@@ -37,7 +37,7 @@ ListCard {
                     color: Theme.text
                 }
                 StatusPill {
-                    objectName: "companyStatus"
+                    objectName: "organizationStatus"
                     text: card.org.statusText || ""
                     tone: card.org.isActive ? Theme.green : Theme.red
                 }
@@ -54,7 +54,7 @@ ListCard {
         }
         OutlinedButton {
             id: toggleButton
-            objectName: "companyToggle"
+            objectName: "organizationToggle"
             Layout.alignment: Qt.AlignTop
             enabled: card.org.busy !== true
             text: card.org.toggleText || ""
