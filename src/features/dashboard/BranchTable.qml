@@ -9,9 +9,9 @@ import Kelda
 // the table sideways, its scroll bar showing that there is more.
 ListCard {
     id: table
-    property var columns: []
-    property var branches: []
-    property var total: ({})
+    property var columns: [] // branchColumn values
+    property var branches: [] // branchTableRow values
+    property branchTotal total
     readonly property real shareWidth: Math.max(980, width - 32)
     // room between a column's text and the next column's
     readonly property real gap: 12
@@ -36,7 +36,7 @@ ListCard {
         }
         fit(0, boldType, "Total")
         for (const [i, key] of [[1, "agents"], [2, "transactions"], [3, "volume"], [5, "fees"], [6, "commission"]])
-            fit(i, boldType, total[key] || "")
+            fit(i, boldType, total[key])
         return n
     }
     // the weighted shares of the width, except that a column whose share is narrower than its text
@@ -125,7 +125,7 @@ ListCard {
                     Repeater {
                         model: table.columns
                         Cell {
-                            required property var modelData
+                            required property branchColumn modelData
                             required property int index
                             column: index
                             height: 32
@@ -138,8 +138,8 @@ ListCard {
                                 font.pixelSize: 11
                                 font.weight: Font.DemiBold
                                 color: Theme.textSecondary
-                                ToolTip.visible: parent.modelData.tooltip !== undefined && headingHover.hovered
-                                ToolTip.text: parent.modelData.tooltip || ""
+                                ToolTip.visible: parent.modelData.tooltip.length > 0 && headingHover.hovered
+                                ToolTip.text: parent.modelData.tooltip
                                 HoverHandler { id: headingHover }
                             }
                         }
@@ -152,7 +152,7 @@ ListCard {
                 model: table.branches
                 Item {
                     id: branchRow
-                    required property var modelData
+                    required property branchTableRow modelData
                     objectName: "branchRow"
                     width: body.width
                     height: cells.implicitHeight + 24
@@ -208,7 +208,7 @@ ListCard {
                                 Repeater {
                                     model: branchRow.modelData.netFloat
                                     CellText {
-                                        required property var modelData
+                                        required property netFloatCell modelData
                                         objectName: "netFloatLine"
                                         column: 4
                                         text: modelData.text
@@ -234,7 +234,7 @@ ListCard {
                                 width: parent.width
                                 Repeater {
                                     model: branchRow.modelData.opening
-                                    CellText { required property var modelData; column: 7; text: modelData; color: Theme.ink("#059669") }
+                                    CellText { required property string modelData; column: 7; text: modelData; color: Theme.ink("#059669") }
                                 }
                                 CellText {
                                     column: 7
@@ -270,12 +270,12 @@ ListCard {
                     x: 16
                     anchors.verticalCenter: parent.verticalCenter
                     Cell { column: 0; CellText { column: 0; text: "Total"; font.bold: true } }
-                    Cell { column: 1; CellText { column: 1; text: table.total.agents || ""; font.bold: true } }
-                    Cell { column: 2; CellText { column: 2; text: table.total.transactions || ""; font.bold: true } }
-                    Cell { column: 3; CellText { column: 3; text: table.total.volume || ""; font.bold: true } }
+                    Cell { column: 1; CellText { column: 1; text: table.total.agents; font.bold: true } }
+                    Cell { column: 2; CellText { column: 2; text: table.total.transactions; font.bold: true } }
+                    Cell { column: 3; CellText { column: 3; text: table.total.volume; font.bold: true } }
                     Cell { column: 4; CellText { column: 4; text: "—"; font.bold: true; color: Theme.ink(Theme.grey) } }
-                    Cell { column: 5; CellText { column: 5; text: table.total.fees || ""; font.bold: true; color: Theme.ink("#16A34A") } }
-                    Cell { column: 6; CellText { column: 6; text: table.total.commission || ""; font.bold: true; color: Theme.ink("#D97706") } }
+                    Cell { column: 5; CellText { column: 5; text: table.total.fees; font.bold: true; color: Theme.ink("#16A34A") } }
+                    Cell { column: 6; CellText { column: 6; text: table.total.commission; font.bold: true; color: Theme.ink("#D97706") } }
                     Cell { column: 7; CellText { column: 7; text: "—"; font.bold: true; color: Theme.ink(Theme.grey) } }
                     Cell { column: 8 }
                 }

@@ -6,7 +6,7 @@ import Kelda
 // One organization on the platform dashboard: name, owner, status, figures and its switch.
 ListCard {
     id: card
-    property var org: ({})
+    required property dashboardOrganization org
     signal toggle()
 
     RowLayout {
@@ -28,7 +28,7 @@ ListCard {
                 spacing: 8
                 Label {
                     Layout.fillWidth: true
-                    text: card.org.name || ""
+                    text: card.org.name
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
@@ -38,14 +38,14 @@ ListCard {
                 }
                 StatusPill {
                     objectName: "organizationStatus"
-                    text: card.org.statusText || ""
+                    text: card.org.statusText
                     tone: card.org.isActive ? Theme.green : Theme.red
                 }
             }
             Label {
                 Layout.fillWidth: true
-                visible: card.org.owner !== undefined
-                text: card.org.owner || ""
+                visible: card.org.owner.length > 0
+                text: card.org.owner
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.pixelSize: 12
@@ -56,8 +56,8 @@ ListCard {
             id: toggleButton
             objectName: "organizationToggle"
             Layout.alignment: Qt.AlignTop
-            enabled: card.org.busy !== true
-            text: card.org.toggleText || ""
+            enabled: !card.org.busy
+            text: card.org.toggleText
             tint: card.org.isActive ? Theme.red : Theme.green
             leftPadding: 36
             onClicked: card.toggle()
@@ -65,8 +65,8 @@ ListCard {
                 anchors.left: parent.left
                 anchors.leftMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
-                visible: card.org.busy !== true
-                name: card.org.toggleIcon || ""
+                visible: !card.org.busy
+                name: card.org.toggleIcon
                 size: 18
                 color: toggleButton.enabled ? toggleButton.tint : Theme.grey
             }
@@ -77,15 +77,15 @@ ListCard {
                 implicitWidth: 24
                 implicitHeight: 24
                 padding: 0
-                visible: card.org.busy === true
+                visible: card.org.busy
                 running: visible
             }
         }
     }
 
     StatStrip {
-        items: [{ icon: "account_tree", value: card.org.branchCount || "0", label: "Branches" },
-                { icon: "people", value: card.org.userCount || "0", label: "Users" },
-                { icon: "receipt_long", value: card.org.txCount || "0", label: "Transactions" }]
+        items: [{ icon: "account_tree", value: card.org.branchCount, label: "Branches" },
+                { icon: "people", value: card.org.userCount, label: "Users" },
+                { icon: "receipt_long", value: card.org.txCount, label: "Transactions" }]
     }
 }

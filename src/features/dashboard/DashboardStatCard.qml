@@ -7,18 +7,18 @@ import Kelda
 // type (shrunk to fit) and, when it has one, a one-line note in grey.
 ListCard {
     id: card
-    property var stat: ({})
+    required property statCard stat
 
     Rectangle {
         implicitWidth: 36
         implicitHeight: 36
         radius: 10
         color: Theme.alpha(Theme.primary, 0.12)
-        Icon { anchors.centerIn: parent; name: card.stat.icon || ""; size: 20; color: Theme.primary }
+        Icon { anchors.centerIn: parent; name: card.stat.icon; size: 20; color: Theme.primary }
     }
     Label {
         Layout.fillWidth: true
-        text: card.stat.label || ""
+        text: card.stat.label
         textFormat: Text.PlainText
         elide: Text.ElideRight
         font.pixelSize: 12
@@ -28,7 +28,7 @@ ListCard {
         objectName: "statValue"
         Layout.fillWidth: true
         Layout.preferredHeight: 30
-        text: card.stat.value || ""
+        text: card.stat.value
         textFormat: Text.PlainText
         fontSizeMode: Text.HorizontalFit
         minimumPixelSize: 12
@@ -38,8 +38,8 @@ ListCard {
     }
     Label {
         Layout.fillWidth: true
-        visible: card.stat.note !== undefined
-        text: card.stat.note || ""
+        visible: card.stat.note.length > 0
+        text: card.stat.note
         textFormat: Text.PlainText
         elide: Text.ElideRight
         maximumLineCount: 1

@@ -6,7 +6,7 @@ import Kelda
 // "Linked Companies Holdings": one tile per currency of what the linked businesses hold.
 ListCard {
     id: card
-    property var tiles: []
+    property var tiles: [] // holdingTile values
     signal viewReport()
 
     RowLayout {
@@ -32,7 +32,7 @@ ListCard {
             model: card.tiles
             Rectangle {
                 id: entry
-                required property var modelData
+                required property holdingTile modelData
                 readonly property color tone: modelData.negative ? Theme.red : Theme.indigo
                 width: 260
                 height: tileColumn.implicitHeight + 28

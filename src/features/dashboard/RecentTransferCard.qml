@@ -6,7 +6,7 @@ import Kelda
 // One recent transfer: status-tinted icon, sender → recipient, code and date, amount and status.
 AbstractButton {
     id: card
-    property var transfer: ({})
+    required property recentTransfer transfer
     implicitHeight: content.implicitHeight + 24
     background: Rectangle {
         radius: 12
@@ -27,20 +27,20 @@ AbstractButton {
                 implicitWidth: 40
                 implicitHeight: 40
                 radius: 10
-                color: Theme.alpha(card.transfer.color || Theme.grey, 0.12)
-                Icon { anchors.centerIn: parent; name: "swap_horiz"; size: 22; color: card.transfer.color || Theme.grey }
+                color: Theme.alpha(card.transfer.color, 0.12)
+                Icon { anchors.centerIn: parent; name: "swap_horiz"; size: 22; color: card.transfer.color }
             }
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 2
                 TransferNames {
                     Layout.fillWidth: true
-                    sender: card.transfer.sender || ""
-                    recipient: card.transfer.recipient || ""
+                    sender: card.transfer.sender
+                    recipient: card.transfer.recipient
                 }
                 Label {
                     Layout.fillWidth: true
-                    text: card.transfer.subtitle || ""
+                    text: card.transfer.subtitle
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.pixelSize: 12
@@ -51,12 +51,12 @@ AbstractButton {
                 spacing: 4
                 Label {
                     Layout.alignment: Qt.AlignRight
-                    text: card.transfer.amount || ""
+                    text: card.transfer.amount
                     textFormat: Text.PlainText
                     font.bold: true
                     color: Theme.text
                 }
-                StatusChip { Layout.alignment: Qt.AlignRight; status: card.transfer.status || "" }
+                StatusChip { Layout.alignment: Qt.AlignRight; status: card.transfer.status }
             }
         }
     }

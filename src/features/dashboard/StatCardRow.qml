@@ -5,14 +5,14 @@ import Kelda
 // Statistic cards side by side, of equal width and height; with `columns` 2, a grid of two.
 GridLayout {
     id: grid
-    property var cards: []
+    property var cards: [] // statCard values
     columns: 4
     columnSpacing: 12
     rowSpacing: 12
     Repeater {
         model: grid.cards
         DashboardStatCard {
-            required property var modelData
+            required property statCard modelData
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.preferredWidth: 1

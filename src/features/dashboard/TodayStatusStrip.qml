@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Kelda
 
 // The hero card's footer: a rounded bar of one segment per state above 0, as wide as its
 // count, and under it a legend of the same states.
 ColumnLayout {
     id: strip
-    property var states: []
+    property var states: [] // statusShare values
     readonly property int sum: {
         let n = 0
         for (const s of states) n += s.count
@@ -27,7 +28,7 @@ ColumnLayout {
                 model: strip.states
                 // rounded at the bar's two ends only: square patches cover the inner corners
                 Item {
-                    required property var modelData
+                    required property statusShare modelData
                     required property int index
                     width: strip.sum > 0 ? bar.width * modelData.count / strip.sum : 0
                     height: bar.height
@@ -58,7 +59,7 @@ ColumnLayout {
             model: strip.states
             Row {
                 id: entry
-                required property var modelData
+                required property statusShare modelData
                 spacing: 6
                 Rectangle {
                     anchors.verticalCenter: parent.verticalCenter

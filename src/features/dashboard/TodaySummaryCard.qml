@@ -6,7 +6,7 @@ import Kelda
 // "Today's Summary": Pending, Received and Cancelled with their counts and percentages.
 ListCard {
     id: card
-    property var states: []
+    property var states: [] // statusShare values
 
     Label {
         text: "Today's Summary"
@@ -19,7 +19,7 @@ ListCard {
         model: card.states
         RowLayout {
             id: entry
-            required property var modelData
+            required property statusShare modelData
             Layout.fillWidth: true
             Layout.topMargin: 6
             spacing: 8

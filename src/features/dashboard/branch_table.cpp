@@ -9,21 +9,17 @@ namespace BranchTable {
 namespace {
 const QString ssp = QStringLiteral("SSP");
 
-QVariantMap column(const char *heading, int weight, const char *align) {
-  return {{QStringLiteral("heading"), QString::fromUtf8(heading)},
-          {QStringLiteral("weight"), weight},
-          {QStringLiteral("align"), QString::fromLatin1(align)}};
+BranchColumn column(const char *heading, int weight, const char *align, const QString &tooltip = {}) {
+  return {.heading = QString::fromUtf8(heading), .weight = weight, .align = QString::fromLatin1(align), .tooltip = tooltip};
 }
 }  // namespace
 
-QVariantList columns() {
-  QVariantMap netFloat = column("Net Float", 12, "right");
-  netFloat.insert(QStringLiteral("tooltip"), QStringLiteral("Money collected minus money paid out at this branch this month"));
+QList<BranchColumn> columns() {
   return {column("Branch", 18, "left"),
           column("Agents", 8, "center"),
           column("Transactions", 12, "center"),
           column("Volume SSP", 12, "right"),
-          netFloat,
+          column("Net Float", 12, "right", QStringLiteral("Money collected minus money paid out at this branch this month")),
           column("Fees Earned", 11, "right"),
           column("Merchant Commission", 13, "right"),
           column("Opening Balance", 13, "right"),
@@ -36,31 +32,29 @@ QString netFloatText(const BranchNetFloat &entry) {
          formatAmount(std::fabs(entry.netFloat));
 }
 
-QVariantMap netFloatCell(const BranchNetFloat &entry) {
-  return {{QStringLiteral("text"), netFloatText(entry)}, {QStringLiteral("negative"), shownSign(entry.netFloat) < 0}};
-}
+NetFloatCell netFloatCell(const BranchNetFloat &entry) { return {.text = netFloatText(entry), .negative = shownSign(entry.netFloat) < 0}; }
 
-QVariantMap rowOf(const BranchPerformance &b) {
-  QVariantList netFloat;
+BranchTableRow rowOf(const BranchPerformance &b) {
+  QList<NetFloatCell> netFloat;
   for (const auto &n : b.netFloat) netFloat.append(netFloatCell(n));
-  QVariantList opening;
+  QStringList opening;
   for (const auto &o : b.openingBalances) opening.append(o.currency + QLatin1Char(' ') + formatAmount(o.openingBalance));
   return {
-      {QStringLiteral("name"), b.name},
-      {QStringLiteral("active"), b.isActive},
-      {QStringLiteral("statusText"), b.isActive ? QStringLiteral("Active") : QStringLiteral("Inactive")},
-      {QStringLiteral("agents"), QString::number(b.agentCount)},
-      {QStringLiteral("transactions"), QString::number(b.txCount)},
-      {QStringLiteral("done"), QString::number(b.completed) + QStringLiteral(" done")},
-      {QStringLiteral("volume"), formatMoney(ssp, b.volume)},
-      {QStringLiteral("netFloat"), netFloat},
-      {QStringLiteral("fees"), formatMoney(ssp, b.feesEarned)},
-      {QStringLiteral("commission"), formatMoney(ssp, b.merchantCommissionEarned)},
-      {QStringLiteral("opening"), opening},
+      .name = b.name,
+      .active = b.isActive,
+      .statusText = b.isActive ? QStringLiteral("Active") : QStringLiteral("Inactive"),
+      .agents = QString::number(b.agentCount),
+      .transactions = QString::number(b.txCount),
+      .done = QString::number(b.completed) + QStringLiteral(" done"),
+      .volume = formatMoney(ssp, b.volume),
+      .netFloat = netFloat,
+      .fees = formatMoney(ssp, b.feesEarned),
+      .commission = formatMoney(ssp, b.merchantCommissionEarned),
+      .opening = opening,
   };
 }
 
-QVariantMap totalOf(const QList<BranchPerformance> &branches) {
+BranchTotal totalOf(const QList<BranchPerformance> &branches) {
   qint64 agents = 0, transactions = 0, completed = 0;
   double volume = 0, fees = 0, commission = 0;
   for (const auto &b : branches) {
@@ -72,12 +66,11 @@ QVariantMap totalOf(const QList<BranchPerformance> &branches) {
     commission += b.merchantCommissionEarned;
   }
   return {
-      {QStringLiteral("agents"), QString::number(agents)},
-      {QStringLiteral("transactions"),
-       QString::number(transactions) + QStringLiteral(" (") + QString::number(completed) + QStringLiteral(" done)")},
-      {QStringLiteral("volume"), formatMoney(ssp, volume)},
-      {QStringLiteral("fees"), formatMoney(ssp, fees)},
-      {QStringLiteral("commission"), formatMoney(ssp, commission)},
+      .agents = QString::number(agents),
+      .transactions = QString::number(transactions) + QStringLiteral(" (") + QString::number(completed) + QStringLiteral(" done)"),
+      .volume = formatMoney(ssp, volume),
+      .fees = formatMoney(ssp, fees),
+      .commission = formatMoney(ssp, commission),
   };
 }
 

@@ -18,12 +18,8 @@ namespace {
 using dashboardRows::row;
 using dashboardRows::ssp;
 
-QVariantMap card(const char *icon, const char *label, int value, const std::optional<QString> &note = std::nullopt) {
-  QVariantMap m{{QStringLiteral("icon"), QString::fromLatin1(icon)},
-                {QStringLiteral("label"), QString::fromLatin1(label)},
-                {QStringLiteral("value"), QString::number(value)}};
-  if (note) m.insert(QStringLiteral("note"), *note);
-  return m;
+StatCard card(const char *icon, const char *label, int value, const QString &note = {}) {
+  return {.icon = QString::fromLatin1(icon), .label = QString::fromLatin1(label), .value = QString::number(value), .note = note};
 }
 
 QVariantMap action(const char *label, const char *icon, const char *route) {
@@ -45,7 +41,7 @@ QVariantMap PlatformDashboardState::heroOf(const std::optional<ReportSummary> &t
   return m;
 }
 
-QVariantList PlatformDashboardState::statCardsOf(const PlatformSummary &s) {
+QList<StatCard> PlatformDashboardState::statCardsOf(const PlatformSummary &s) {
   return {card("business", "Total Companies", s.totalOrgs, QString::number(s.activeOrgs) + QStringLiteral(" active")),
           card("account_tree", "Total Branches", s.totalBranches), card("people", "Total Users", s.totalUsers),
           card("receipt_long", "Transactions", s.totalTransactions, formatMoney(ssp, s.totalFeesEarned))};
@@ -62,30 +58,30 @@ QVariantList PlatformDashboardState::quickActions() {
           action("Recent Payments", "receipt_long", "/recent-payments")};
 }
 
-QVariantMap PlatformDashboardState::organizationCardOf(const Organization &o, bool busy) {
-  QVariantMap m{{QStringLiteral("id"), o.id},
-                {QStringLiteral("name"), o.name},
-                {QStringLiteral("isActive"), o.isActive},
-                {QStringLiteral("statusText"), o.isActive ? QStringLiteral("Active") : QStringLiteral("Inactive")},
-                {QStringLiteral("branchCount"), QString::number(o.branchCount)},
-                {QStringLiteral("userCount"), QString::number(o.userCount)},
-                {QStringLiteral("txCount"), QString::number(o.txCount)},
-                {QStringLiteral("toggleText"), o.isActive ? QStringLiteral("Deactivate") : QStringLiteral("Activate")},
-                {QStringLiteral("toggleIcon"), o.isActive ? QStringLiteral("pause") : QStringLiteral("play_arrow")},
-                {QStringLiteral("busy"), busy}};
-  if (o.ownerName) m.insert(QStringLiteral("owner"), *o.ownerName + QStringLiteral(" · ") + o.ownerEmail.value_or(QStringLiteral("—")));
-  return m;
+DashboardOrganization PlatformDashboardState::organizationCardOf(const Organization &o, bool busy) {
+  return {.id = o.id,
+          .name = o.name,
+          .isActive = o.isActive,
+          .statusText = o.isActive ? QStringLiteral("Active") : QStringLiteral("Inactive"),
+          .owner = o.ownerName ? *o.ownerName + QStringLiteral(" · ") + o.ownerEmail.value_or(QStringLiteral("—")) : QString(),
+          .branchCount = QString::number(o.branchCount),
+          .userCount = QString::number(o.userCount),
+          .txCount = QString::number(o.txCount),
+          .toggleText = o.isActive ? QStringLiteral("Deactivate") : QStringLiteral("Activate"),
+          .toggleIcon = o.isActive ? QStringLiteral("pause") : QStringLiteral("play_arrow"),
+          .busy = busy};
 }
 
 QVariantList PlatformDashboardState::rows() const {
   if (!m_stats) return {};
   QVariantList out;
   out.append(row("hero", heroOf(m_today)));
-  out.append(row("stats", {{QStringLiteral("cards"), statCardsOf(m_stats->summary)}}));
+  out.append(row("stats", {{QStringLiteral("cards"), QVariant::fromValue(statCardsOf(m_stats->summary))}}));
   out.append(row("quick", {{QStringLiteral("items"), quickActions()}}));
   out.append(row("title", {{QStringLiteral("text"), QStringLiteral("Companies")}}));
   for (const auto &o : m_stats->organizations)
-    out.append(row("organization", {{QStringLiteral("item"), organizationCardOf(o, m_busy.contains(o.id))}}));
+    out.append(row("organization", {{QStringLiteral("id"), o.id},
+                                    {QStringLiteral("item"), QVariant::fromValue(organizationCardOf(o, m_busy.contains(o.id)))}}));
   if (m_stats->organizations.isEmpty()) out.append(row("note", {{QStringLiteral("text"), QStringLiteral("No companies registered yet.")}}));
   return out;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dashboard_rows.h"
 #include "dashboard_stats.h"
 #include "keyed_list_model.h"
 #include "report_result.h"
@@ -35,9 +36,9 @@ public:
 
   // {amount, subtitle (only with a daily summary)}.
   static QVariantMap heroOf(const std::optional<ReportSummary> &today);
-  static QVariantList statCardsOf(const PlatformSummary &summary);
+  static QList<StatCard> statCardsOf(const PlatformSummary &summary);
   static QVariantList quickActions();
-  static QVariantMap organizationCardOf(const Organization &o, bool busy);
+  static DashboardOrganization organizationCardOf(const Organization &o, bool busy);
 
 Q_SIGNALS:
   void viewChanged();

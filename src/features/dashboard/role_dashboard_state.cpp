@@ -21,23 +21,18 @@ namespace {
 using dashboardRows::row;
 using dashboardRows::ssp;
 
-QVariantMap stateOf(const char *label, const char *status, int count, int total) {
+StatusShare stateOf(const char *label, const char *status, int count, int total) {
   const int p = RoleDashboardState::percentOf(count, total);
   const QString name = QString::fromLatin1(label);
-  return {{QStringLiteral("label"), name},
-          {QStringLiteral("color"), TxStatusColors::colorOf(QString::fromLatin1(status)).name()},
-          {QStringLiteral("count"), count},
-          {QStringLiteral("percent"), p},
-          {QStringLiteral("legend"), name + QLatin1Char(' ') + QString::number(p) + QLatin1Char('%')},
-          {QStringLiteral("figure"), QString::number(count) + QStringLiteral(" · ") + QString::number(p) + QLatin1Char('%')}};
+  return {.label = name,
+          .color = TxStatusColors::colorOf(QString::fromLatin1(status)).name(),
+          .count = count,
+          .legend = name + QLatin1Char(' ') + QString::number(p) + QLatin1Char('%'),
+          .figure = QString::number(count) + QStringLiteral(" · ") + QString::number(p) + QLatin1Char('%')};
 }
 
-QVariantMap card(const char *icon, const char *label, const QString &value, const std::optional<QString> &note = std::nullopt) {
-  QVariantMap m{{QStringLiteral("icon"), QString::fromLatin1(icon)},
-                {QStringLiteral("label"), QString::fromLatin1(label)},
-                {QStringLiteral("value"), value}};
-  if (note) m.insert(QStringLiteral("note"), *note);
-  return m;
+StatCard card(const char *icon, const char *label, const QString &value, const QString &note = {}) {
+  return {.icon = QString::fromLatin1(icon), .label = QString::fromLatin1(label), .value = value, .note = note};
 }
 
 }  // namespace
@@ -96,8 +91,8 @@ QList<NavItem> RoleDashboardState::quickActionItemsFor(AppRole role) {
   return picked;
 }
 
-QVariantList RoleDashboardState::statesOf(const DashboardOverall &o, bool onlyAboveZero) {
-  QVariantList out;
+QList<StatusShare> RoleDashboardState::statesOf(const DashboardOverall &o, bool onlyAboveZero) {
+  QList<StatusShare> out;
   const std::pair<const char *, int> states[] = {{"Pending", o.pending + o.sent}, {"Received", o.received}, {"Cancelled", o.cancelled}};
   const char *statuses[] = {"PENDING", "RECEIVED", "CANCELLED"};
   for (int i = 0; i < 3; ++i)
@@ -105,7 +100,7 @@ QVariantList RoleDashboardState::statesOf(const DashboardOverall &o, bool onlyAb
   return out;
 }
 
-QVariantList RoleDashboardState::statCardsFor(AppRole role, const DashboardStats &s) {
+QList<StatCard> RoleDashboardState::statCardsFor(AppRole role, const DashboardStats &s) {
   const DashboardOverall &o = s.overall;
   const QString total = QString::number(o.total);
   const QString volume = formatMoney(ssp, o.totalAmount);
@@ -120,15 +115,15 @@ QVariantList RoleDashboardState::statCardsFor(AppRole role, const DashboardStats
           card("check_circle", "Completed", QString::number(o.received), QString::number(o.cancelled) + QStringLiteral(" cancelled"))};
 }
 
-QVariantMap RoleDashboardState::transferCardOf(const Transaction &t) {
-  return {{QStringLiteral("id"), t.id},
-          {QStringLiteral("title"), t.senderName + QStringLiteral(" → ") + t.recipientName},
-          {QStringLiteral("sender"), t.senderName},
-          {QStringLiteral("recipient"), t.recipientName},
-          {QStringLiteral("subtitle"), t.txId + QStringLiteral(" · ") + formatDate(t.createdAt)},
-          {QStringLiteral("amount"), formatMoney(t.currency, t.amount)},
-          {QStringLiteral("status"), t.status},
-          {QStringLiteral("color"), TxStatusColors::colorOf(t.status).name()}};
+RecentTransfer RoleDashboardState::transferCardOf(const Transaction &t) {
+  return {.id = t.id,
+          .title = t.senderName + QStringLiteral(" → ") + t.recipientName,
+          .sender = t.senderName,
+          .recipient = t.recipientName,
+          .subtitle = t.txId + QStringLiteral(" · ") + formatDate(t.createdAt),
+          .amount = formatMoney(t.currency, t.amount),
+          .status = t.status,
+          .color = TxStatusColors::colorOf(t.status).name()};
 }
 
 AppRole RoleDashboardState::role() {
@@ -147,40 +142,40 @@ QVariantList RoleDashboardState::rows() {
   out.append(row("hero", {{QStringLiteral("amount"), formatMoney(ssp, s.today.amount)},
                           {QStringLiteral("subtitle"),
                            QString::number(s.today.count) + QStringLiteral(" transactions · fees ") + formatMoney(ssp, s.today.fees)},
-                          {QStringLiteral("strip"), statesOf(s.overall, true)},
+                          {QStringLiteral("strip"), QVariant::fromValue(statesOf(s.overall, true))},
                           {QStringLiteral("staffActions"), r == AppRole::manager || r == AppRole::agent}}));
-  out.append(row("stats", {{QStringLiteral("cards"), statCardsFor(r, s)}}));
+  out.append(row("stats", {{QStringLiteral("cards"), QVariant::fromValue(statCardsFor(r, s))}}));
   QVariantList values;
   for (const auto &p : s.chart) values.append(p.amount);
   out.append(row("chart", {{QStringLiteral("values"), values},
                            {QStringLiteral("top"), chartTopOf(s.chart)},
-                           {QStringLiteral("summary"), statesOf(s.overall, false)}}));
+                           {QStringLiteral("summary"), QVariant::fromValue(statesOf(s.overall, false))}}));
   QVariantList actions;
   for (const auto &i : quickActionItemsFor(r)) actions.append(i.toVariantMap());
   out.append(row("quick", {{QStringLiteral("items"), actions}}));
-  QVariantList tiles;
+  QList<HoldingTile> tiles;
   for (const auto &t : holdingsTotals(m_holdings))
-    tiles.append(QVariantMap{{QStringLiteral("currency"), t.currency},
-                             {QStringLiteral("total"), formatAmount(t.balance)},
-                             {QStringLiteral("negative"), shownSign(t.balance) < 0}});
-  if (!tiles.isEmpty()) out.append(row("holdings", {{QStringLiteral("tiles"), tiles}}));
+    tiles.append({.currency = t.currency, .total = formatAmount(t.balance), .negative = shownSign(t.balance) < 0});
+  if (!tiles.isEmpty()) out.append(row("holdings", {{QStringLiteral("tiles"), QVariant::fromValue(tiles)}}));
   if (admin) {
     out.append(row("title", {{QStringLiteral("text"), QStringLiteral("Branch Performance")}}));
     if (s.branches.isEmpty()) {
       out.append(row("note", {{QStringLiteral("text"), QStringLiteral("No branches yet")}}));
     } else {
-      QVariantList branches;
+      QList<BranchTableRow> branches;
       for (const auto &b : s.branches) branches.append(BranchTable::rowOf(b));
-      out.append(row("branchTable", {{QStringLiteral("columns"), BranchTable::columns()},
-                                     {QStringLiteral("branches"), branches},
-                                     {QStringLiteral("total"), BranchTable::totalOf(s.branches)}}));
+      out.append(row("branchTable", {{QStringLiteral("columns"), QVariant::fromValue(BranchTable::columns())},
+                                     {QStringLiteral("branches"), QVariant::fromValue(branches)},
+                                     {QStringLiteral("total"), QVariant::fromValue(BranchTable::totalOf(s.branches))}}));
     }
     return out;
   }
   const QStringList names = distinctCounterparties(s.recentTx);
   if (!names.isEmpty()) out.append(row("chips", {{QStringLiteral("names"), names}}));
   out.append(row("recentTitle", {{QStringLiteral("text"), QStringLiteral("Recent Transactions")}}));
-  for (const auto &t : s.recentTx) out.append(row("tx", {{QStringLiteral("item"), transferCardOf(t)}}));
+  // keyed by the transfer's id, beside the card that carries it
+  for (const auto &t : s.recentTx)
+    out.append(row("tx", {{QStringLiteral("id"), t.id}, {QStringLiteral("item"), QVariant::fromValue(transferCardOf(t))}}));
   if (s.recentTx.isEmpty()) out.append(row("note", {{QStringLiteral("text"), QStringLiteral("No transactions yet")}}));
   return out;
 }

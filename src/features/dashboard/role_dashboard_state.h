@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_user.h"
+#include "dashboard_rows.h"
 #include "dashboard_stats.h"
 #include "keyed_list_model.h"
 #include "merchant.h"
@@ -54,11 +55,10 @@ public:
   // The role's menu without its main entries and the transfer lists; an administrator's
   // reduced to six pages.
   static QList<NavItem> quickActionItemsFor(AppRole role);
-  // {label, color, count, percent, legend} of Pending, Received, Cancelled: all three for the
-  // summary card, those above 0 for the strip.
-  static QVariantList statesOf(const DashboardOverall &overall, bool onlyAboveZero);
-  static QVariantList statCardsFor(AppRole role, const DashboardStats &stats);
-  static QVariantMap transferCardOf(const Transaction &t);
+  // Pending, Received, Cancelled: all three for the summary card, those above 0 for the strip.
+  static QList<StatusShare> statesOf(const DashboardOverall &overall, bool onlyAboveZero);
+  static QList<StatCard> statCardsFor(AppRole role, const DashboardStats &stats);
+  static RecentTransfer transferCardOf(const Transaction &t);
 
 private:
   QCoro::Task<> loadHoldings();

@@ -128,12 +128,14 @@ private Q_SLOTS:
         {"openingBalances", Json::array({{{"currency", "SSP"}, {"openingBalance", 45678901234.5}}})}};
     const Json small = {{"id", "b2"}, {"name", "Wau"}, {"isActive", false}, {"volume", 5}};
     const QList<BranchPerformance> branches{BranchPerformance::fromJson(big), BranchPerformance::fromJson(small)};
-    QVariantList rows;
+    QList<BranchTableRow> rows;
     for (const BranchPerformance &b : branches) rows << BranchTable::rowOf(b);
     TestContainer t(QStringLiteral("http://127.0.0.1:9"));
     PageHost host;
     QQuickItem *table = host.open(t.container, "BranchTable",
-                                  {{"columns", BranchTable::columns()}, {"branches", rows}, {"total", BranchTable::totalOf(branches)}});
+                                  {{"columns", QVariant::fromValue(BranchTable::columns())},
+                                   {"branches", QVariant::fromValue(rows)},
+                                   {"total", QVariant::fromValue(BranchTable::totalOf(branches))}});
     QVERIFY(table);
     host.win()->resize(width + 40, 800);
     table->setWidth(width);

@@ -1,4 +1,5 @@
 #include "../opened_page.h"
+#include "gadget_fields.h"
 #include "platform_dashboard_state.h"
 #include "snack_bar_service.h"
 
@@ -15,10 +16,10 @@ QStringList orgField(const QVariantList &maps, const char *key) {
   return out;
 }
 
-QVariantList organizations(const QVariantList &rows) {
-  QVariantList out;
+QList<DashboardOrganization> organizations(const QVariantList &rows) {
+  QList<DashboardOrganization> out;
   for (const auto &r : rows)
-    if (r.toMap().value("kind") == "organization") out << r.toMap().value("item");
+    if (r.toMap().value("kind") == "organization") out << r.toMap().value("item").value<DashboardOrganization>();
   return out;
 }
 
@@ -64,16 +65,15 @@ private Q_SLOTS:
     QCOMPARE(p.backend.last("/reports/daily").target, "/api/reports/daily?date=2025-03-07");
     const QVariantList rows = page.state.rows();
     QCOMPARE(rows.value(0).toMap().value("subtitle").toString(), "7 transactions today");
-    const QVariantList cards = rows.value(1).toMap().value("cards").toList();
-    QCOMPARE(orgField(cards, "label"), QStringList({"Total Companies", "Total Branches", "Total Users", "Transactions"}));
-    QCOMPARE(orgField(cards, "note"), QStringList({"2 active", "", "", "SSP 1,500.5"}));
+    const auto cards = rows.value(1).toMap().value("cards").value<QList<StatCard>>();
+    QCOMPARE(fieldOf(cards, &StatCard::label), QStringList({"Total Companies", "Total Branches", "Total Users", "Transactions"}));
+    QCOMPARE(fieldOf(cards, &StatCard::note), QStringList({"2 active", "", "", "SSP 1,500.5"}));
     QCOMPARE(orgField(rows.value(2).toMap().value("items").toList(), "route"),
              QStringList({"/organizations", "/agent-oversight", "/kyc-management", "/customers", "/platform-commission", "/audit-log",
                           "/withdraw", "/recent-payments"}));
-    const QVariantList orgs = organizations(rows);
-    QCOMPARE(orgField(orgs, "owner"), QStringList({"Deng · —", "Bol · bol@x.ss", ""}));
-    QVERIFY(!orgs.value(2).toMap().contains("owner"));
-    QCOMPARE(orgField(orgs, "toggleText"), QStringList({"Deactivate", "Deactivate", "Deactivate"}));
+    const auto orgs = organizations(rows);
+    QCOMPARE(fieldOf(orgs, &DashboardOrganization::owner), QStringList({"Deng · —", "Bol · bol@x.ss", ""}));
+    QCOMPARE(fieldOf(orgs, &DashboardOrganization::toggleText), QStringList({"Deactivate", "Deactivate", "Deactivate"}));
   }
 
   // The switch marks only its card, reloads, and then offers the other way; a refusal leaves the
@@ -83,16 +83,18 @@ private Q_SLOTS:
     OpenedPage<PlatformDashboardState> page(p.backend, userJson("SUPER_ADMIN"));
     QVERIFY(page.open());
     page.state.toggleActive("o1");
-    QCOMPARE(orgField(organizations(page.state.rows()), "busy"), QStringList({"true", "false", "false"}));
-    QTRY_COMPARE(orgField(organizations(page.state.rows()), "statusText"), QStringList({"Inactive", "Active", "Active"}));
-    QTRY_COMPARE(orgField(organizations(page.state.rows()), "busy"), QStringList({"false", "false", "false"}));
-    QCOMPARE(organizations(page.state.rows()).value(0).toMap().value("toggleText").toString(), "Activate");
+    const auto busy = [&] { return fieldOf(organizations(page.state.rows()), &DashboardOrganization::busy); };
+    QCOMPARE(busy(), QList<bool>({true, false, false}));
+    QTRY_COMPARE(fieldOf(organizations(page.state.rows()), &DashboardOrganization::statusText),
+                 QStringList({"Inactive", "Active", "Active"}));
+    QTRY_COMPARE(busy(), QList<bool>({false, false, false}));
+    QCOMPARE(organizations(page.state.rows()).value(0).toggleText, "Activate");
 
     auto &bar = page.container().read(snackBarProvider);
     const int before = p.backend.count();
     page.state.toggleActive("o2");
     QTRY_COMPARE(bar.text(), "Organization has pending approvals");
-    QTRY_COMPARE(orgField(organizations(page.state.rows()), "busy"), QStringList({"false", "false", "false"}));
+    QTRY_COMPARE(busy(), QList<bool>({false, false, false}));
     QCOMPARE(p.backend.count(), before + 1);  // no reload after a refusal
     QVERIFY(!page.state.hasError());
   }

@@ -1,6 +1,7 @@
 //! ctest-variant: juba TZ=Africa/Juba
 #include "../opened_page.h"
 #include "branch_table.h"
+#include "gadget_fields.h"
 #include "role_dashboard_state.h"
 #include "uncaught_error.h"
 
@@ -35,12 +36,6 @@ QVariantMap rowOfKind(const QVariantList &rows, const QString &kind) {
   for (const auto &r : rows)
     if (r.toMap().value("kind") == kind) return r.toMap();
   return {};
-}
-
-QStringList rowField(const QVariantList &maps, const char *key) {
-  QStringList out;
-  for (const auto &m : maps) out << m.toMap().value(key).toString();
-  return out;
 }
 
 Json statsReply(int recent) {
@@ -87,13 +82,15 @@ private Q_SLOTS:
   void statusStripAndSummary() {
     DashboardOverall none;
     QVERIFY(RoleDashboardState::statesOf(none, true).isEmpty());
-    QCOMPARE(rowField(RoleDashboardState::statesOf(none, false), "figure"), QStringList({"0 · 0%", "0 · 0%", "0 · 0%"}));
+    QCOMPARE(fieldOf(RoleDashboardState::statesOf(none, false), &StatusShare::figure), QStringList({"0 · 0%", "0 · 0%", "0 · 0%"}));
     DashboardOverall some{.total = 3, .pending = 1, .sent = 0, .received = 2, .cancelled = 0, .totalAmount = 0, .earnedFees = 0};
-    QCOMPARE(rowField(RoleDashboardState::statesOf(some, true), "legend"), QStringList({"Pending 33%", "Received 67%"}));
-    QCOMPARE(rowField(RoleDashboardState::statesOf(some, true), "color"), QStringList({"#f59e0b", "#22c55e"}));
+    QCOMPARE(fieldOf(RoleDashboardState::statesOf(some, true), &StatusShare::legend), QStringList({"Pending 33%", "Received 67%"}));
+    QCOMPARE(fieldOf(RoleDashboardState::statesOf(some, true), &StatusShare::color), QStringList({"#f59e0b", "#22c55e"}));
+    QCOMPARE(fieldOf(RoleDashboardState::statesOf(some, true), &StatusShare::count), QList<int>({1, 2}));
     DashboardOverall eight{.total = 8, .pending = 3, .sent = 2, .received = 2, .cancelled = 1, .totalAmount = 0, .earnedFees = 0};
-    QCOMPARE(rowField(RoleDashboardState::statesOf(eight, true), "legend"), QStringList({"Pending 63%", "Received 25%", "Cancelled 13%"}));
-    QCOMPARE(rowField(RoleDashboardState::statesOf(eight, false), "figure"), QStringList({"5 · 63%", "2 · 25%", "1 · 13%"}));
+    QCOMPARE(fieldOf(RoleDashboardState::statesOf(eight, true), &StatusShare::legend),
+             QStringList({"Pending 63%", "Received 25%", "Cancelled 13%"}));
+    QCOMPARE(fieldOf(RoleDashboardState::statesOf(eight, false), &StatusShare::figure), QStringList({"5 · 63%", "2 · 25%", "1 · 13%"}));
   }
 
   void chartTop_data() {
@@ -163,13 +160,13 @@ private Q_SLOTS:
   void statCards() {
     const DashboardStats s = DashboardStats::fromJson(statsReply(0));
     const auto admin = RoleDashboardState::statCardsFor(AppRole::admin, s);
-    QCOMPARE(rowField(admin, "label"), QStringList({"Total Transactions", "Total Volume", "Completed", "Commission Earned"}));
-    QCOMPARE(rowField(admin, "value"), QStringList({"3", "SSP 250,000", "2", "SSP 7,500"}));
-    QCOMPARE(rowField(admin, "note"), QStringList({"2 today", "", "1 pending", ""}));
+    QCOMPARE(fieldOf(admin, &StatCard::label), QStringList({"Total Transactions", "Total Volume", "Completed", "Commission Earned"}));
+    QCOMPARE(fieldOf(admin, &StatCard::value), QStringList({"3", "SSP 250,000", "2", "SSP 7,500"}));
+    QCOMPARE(fieldOf(admin, &StatCard::note), QStringList({"2 today", "", "1 pending", ""}));
     const auto staff = RoleDashboardState::statCardsFor(AppRole::agent, s);
-    QCOMPARE(rowField(staff, "label"), QStringList({"Total Transactions", "Total Volume", "Pending", "Completed"}));
-    QCOMPARE(rowField(staff, "value"), QStringList({"3", "SSP 250,000", "1", "2"}));
-    QCOMPARE(rowField(staff, "note"), QStringList({"", "", "Sent, not yet received", "0 cancelled"}));
+    QCOMPARE(fieldOf(staff, &StatCard::label), QStringList({"Total Transactions", "Total Volume", "Pending", "Completed"}));
+    QCOMPARE(fieldOf(staff, &StatCard::value), QStringList({"3", "SSP 250,000", "1", "2"}));
+    QCOMPARE(fieldOf(staff, &StatCard::note), QStringList({"", "", "Sent, not yet received", "0 cancelled"}));
   }
 
   void branchTableCells_data() {
@@ -203,9 +200,9 @@ private Q_SLOTS:
     QFETCH(QString, text);
     QFETCH(bool, negative);
     QCOMPARE(BranchTable::netFloatText(BranchNetFloat{currency, amount}), text);
-    const QVariantMap cell = BranchTable::netFloatCell(BranchNetFloat{currency, amount});
-    QCOMPARE(cell.value("text").toString(), text);
-    QCOMPARE(cell.value("negative").toBool(), negative);
+    const NetFloatCell cell = BranchTable::netFloatCell(BranchNetFloat{currency, amount});
+    QCOMPARE(cell.text, text);
+    QCOMPARE(cell.negative, negative);
   }
 
   void branchTableRowsAndTotal() {
@@ -214,24 +211,24 @@ private Q_SLOTS:
            "openingBalances":[{"currency":"SSP","openingBalance":1000.5}],"netFloat":[{"currency":"SSP","netFloat":-2500},{"currency":"USD","netFloat":40}]},
           {"id":"b2","name":"Wau","isActive":false,"agentCount":1,"txCount":3,"completed":1,"volume":0.5}]})"))
                               .branches;
-    const QVariantMap juba = BranchTable::rowOf(branches[0]);
-    QCOMPARE(juba.value("done").toString(), "4 done");
-    QCOMPARE(juba.value("volume").toString(), "SSP 1,000,000");
-    QCOMPARE(juba.value("commission").toString(), "SSP 750.5");
-    QCOMPARE(juba.value("opening").toStringList(), QStringList{"SSP 1,000.5"});
-    QCOMPARE(rowField(juba.value("netFloat").toList(), "text"), QStringList({"\u2212SSP 2,500", "+USD 40"}));
-    QCOMPARE(rowField(juba.value("netFloat").toList(), "negative"), QStringList({"true", "false"}));
-    const QVariantMap wau = BranchTable::rowOf(branches[1]);
-    QCOMPARE(wau.value("statusText").toString(), "Inactive");
-    QVERIFY(wau.value("opening").toList().isEmpty());
-    QVERIFY(wau.value("netFloat").toList().isEmpty());
-    const QVariantMap total = BranchTable::totalOf(branches);
-    QCOMPARE(total.value("agents").toString(), "4");
-    QCOMPARE(total.value("transactions").toString(), "8 (5 done)");
-    QCOMPARE(total.value("volume").toString(), "SSP 1,000,000.5");
-    QCOMPARE(total.value("fees").toString(), "SSP 30,000");
+    const BranchTableRow juba = BranchTable::rowOf(branches[0]);
+    QCOMPARE(juba.done, "4 done");
+    QCOMPARE(juba.volume, "SSP 1,000,000");
+    QCOMPARE(juba.commission, "SSP 750.5");
+    QCOMPARE(juba.opening, QStringList{"SSP 1,000.5"});
+    QCOMPARE(fieldOf(juba.netFloat, &NetFloatCell::text), QStringList({"\u2212SSP 2,500", "+USD 40"}));
+    QCOMPARE(fieldOf(juba.netFloat, &NetFloatCell::negative), QList<bool>({true, false}));
+    const BranchTableRow wau = BranchTable::rowOf(branches[1]);
+    QCOMPARE(wau.statusText, "Inactive");
+    QVERIFY(wau.opening.isEmpty());
+    QVERIFY(wau.netFloat.isEmpty());
+    const BranchTotal total = BranchTable::totalOf(branches);
+    QCOMPARE(total.agents, "4");
+    QCOMPARE(total.transactions, "8 (5 done)");
+    QCOMPARE(total.volume, "SSP 1,000,000.5");
+    QCOMPARE(total.fees, "SSP 30,000");
     int weights = 0;
-    for (const auto &c : BranchTable::columns()) weights += c.toMap().value("weight").toInt();
+    for (const auto &c : BranchTable::columns()) weights += c.weight;
     QCOMPARE(weights, 108);
   }
 
@@ -264,24 +261,28 @@ private Q_SLOTS:
     QCOMPARE(hero.value("subtitle").toString(), "2 transactions · fees SSP 3,600");
     QCOMPARE(hero.value("staffActions").toBool(), role != "ADMIN");
     QCOMPARE(rowOfKind(rows, "chart").value("top").toDouble(), 600.0);
-    const QVariantMap tile = rowOfKind(rows, "holdings").value("tiles").toList().value(0).toMap();
-    QCOMPARE(tile.value("total").toString(), "-5");
-    QVERIFY(tile.value("negative").toBool());
+    const HoldingTile tile = rowOfKind(rows, "holdings").value("tiles").value<QList<HoldingTile>>().value(0);
+    QCOMPARE(tile.currency, "USD");
+    QCOMPARE(tile.total, "-5");
+    QVERIFY(tile.negative);
     if (role != "ADMIN" && recent > 0) {
       QCOMPARE(rowOfKind(rows, "chips").value("names").toStringList(), QStringList({"R0", "R1", "R2"}).mid(0, std::min(recent, 3)));
-      const QVariantMap card = rowOfKind(rows, "tx").value("item").toMap();
-      QCOMPARE(card.value("title").toString(), "Ayen → R0");
-      QCOMPARE(card.value("subtitle").toString(), "TX0 · Mar 18, 2026");
-      QCOMPARE(card.value("amount").toString(), "SSP 1,500");
+      const RecentTransfer card = rowOfKind(rows, "tx").value("item").value<RecentTransfer>();
+      QCOMPARE(card.title, "Ayen → R0");
+      QCOMPARE(card.subtitle, "TX0 · Mar 18, 2026");
+      QCOMPARE(card.amount, "SSP 1,500");
     }
   }
 
-  // Signing out on an administrator's dashboard leaves its rows as they are while the page goes:
-  // no teller's strip and recent transfers made for nobody.
+  // Signing out on an administrator's dashboard leaves its rows as they are while the page goes,
+  // and so does an answer that comes in after it: no teller's strip and recent transfers made for
+  // nobody.
   void signingOutKeepsTheRows() {
     FakeBackend backend;
     backend.onData("GET", "/dashboard/stats", statsReply(2));
-    backend.onData("GET", "/merchants", Json::array());
+    backend.on("GET", "/merchants", [](const FakeBackend::Request &) {
+      return FakeBackend::json(200, {{"success", true}, {"data", Json::array()}}, 1000);
+    });
     OpenedPage<RoleDashboardState> p(backend, userJson("ADMIN"));
     QVERIFY(p.session.ready());
     p.state.setContainer(&p.container());
@@ -289,9 +290,12 @@ private Q_SLOTS:
     QTRY_VERIFY(p.state.hasStats());
     const QStringList before = ::kinds(p.state.rows());
     QCOMPARE(before.last(), "branchTable");
+    QSignalSpy views(&p.state, &RoleDashboardState::viewChanged);
     auto &auth = p.container().read(authProvider);
     uncaught::runGuarded(auth.logout());
     QTRY_COMPARE(auth.state().status, AuthStatus::unauthenticated);
+    QCOMPARE(::kinds(p.state.rows()), before);
+    QTRY_VERIFY(views.count() > 0);  // the holdings' answer
     QCOMPARE(::kinds(p.state.rows()), before);
   }
 

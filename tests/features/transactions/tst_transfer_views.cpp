@@ -399,7 +399,8 @@ private Q_SLOTS:
     QVariantMap props;
     if (screen == "TransactionListScreen") props = {{"view", "sending"}};
     // the dashboard's Recent Transactions row, as RoleDashboardState hands it
-    if (screen == "RecentTransferCard") props = {{"transfer", RoleDashboardState::transferCardOf(Transaction::fromJson(transfer))}};
+    if (screen == "RecentTransferCard")
+      props = {{"transfer", QVariant::fromValue(RoleDashboardState::transferCardOf(Transaction::fromJson(transfer)))}};
     QVERIFY(host.open(s.t.container, screen, props));
     QQuickItem *from = host.waitFor("transferSender", nullptr, 10000);
     QQuickItem *to = host.waitFor("transferRecipient");
