@@ -28,7 +28,7 @@ RefreshList {
                 Repeater {
                     model: row.modelData.cards
                     ReportStatCard {
-                        required property var modelData
+                        required property reportCard modelData
                         Layout.fillWidth: true
                         Layout.fillHeight: true
                         Layout.preferredWidth: 1

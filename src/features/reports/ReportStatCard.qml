@@ -7,12 +7,12 @@ import Kelda
 // card's width) and, when there is one, the note under it.
 ListCard {
     id: card
-    property var stat: ({})
+    required property reportCard stat
     padding: 14
 
     Label {
         Layout.fillWidth: true
-        text: card.stat.label || ""
+        text: card.stat.label
         textFormat: Text.PlainText
         elide: Text.ElideRight
         font.pixelSize: 12
@@ -22,7 +22,7 @@ ListCard {
         objectName: "reportStatValue"
         Layout.fillWidth: true
         Layout.preferredHeight: 30
-        text: card.stat.value || ""
+        text: card.stat.value
         textFormat: Text.PlainText
         fontSizeMode: Text.HorizontalFit
         minimumPixelSize: 10
@@ -32,8 +32,8 @@ ListCard {
     }
     Label {
         Layout.fillWidth: true
-        visible: (card.stat.note || "").length > 0
-        text: card.stat.note || ""
+        visible: card.stat.note.length > 0
+        text: card.stat.note
         textFormat: Text.PlainText
         elide: Text.ElideRight
         font.pixelSize: 11

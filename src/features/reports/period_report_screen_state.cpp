@@ -10,8 +10,8 @@
 
 namespace {
 
-QVariantMap card(const QString &label, const QString &value, const QString &note = {}) {
-  return {{QStringLiteral("label"), label}, {QStringLiteral("value"), value}, {QStringLiteral("note"), note}};
+ReportCard card(const QString &label, const QString &value, const QString &note = {}) {
+  return {.label = label, .value = value, .note = note};
 }
 
 QVariantMap heading(const char *text) {
@@ -46,10 +46,10 @@ double PeriodReportScreenState::chartTop() const {
   return top == 0 ? 1.0 : top * 1.2;
 }
 
-QVariantList PeriodReportScreenState::cards() const {
+QList<ReportCard> PeriodReportScreenState::cards() const {
   if (!m_result) return {};
   const ReportSummary &s = m_result->summary;
-  QVariantList out{
+  QList<ReportCard> out{
       card(QStringLiteral("Total Transactions"), QString::number(s.total)), card(QStringLiteral("Total Volume"), ssp(s.totalAmount)),
       card(feesLabel(), ssp(s.earnedFees)),
       card(QStringLiteral("Completed"), QString::number(s.received), QString::number(s.cancelled) + QStringLiteral(" cancelled"))};
@@ -61,8 +61,9 @@ QVariantList PeriodReportScreenState::cards() const {
 QVariantList PeriodReportScreenState::rows() const {
   QVariantList out;
   if (!m_result) return out;
-  out.append(QVariantMap{
-      {QStringLiteral("kind"), QStringLiteral("cards")}, {QStringLiteral("text"), QString()}, {QStringLiteral("cards"), cards()}});
+  out.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("cards")},
+                         {QStringLiteral("text"), QString()},
+                         {QStringLiteral("cards"), QVariant::fromValue(cards())}});
   out.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("chart")},
                          {QStringLiteral("text"), chartHeading()},
                          {QStringLiteral("values"), chartValues()},

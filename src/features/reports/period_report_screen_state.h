@@ -8,10 +8,25 @@
 #include <qcoro/qcorotask.h>
 
 #include <QDateTime>
+#include <QQmlEngine>
 #include <QString>
 #include <QVariantList>
 
 #include <optional>
+
+// One figure card of a report; the note under the value may be empty.
+struct ReportCard {
+  Q_GADGET
+  QML_VALUE_TYPE(reportCard)
+  Q_PROPERTY(QString label MEMBER label)
+  Q_PROPERTY(QString value MEMBER value)
+  Q_PROPERTY(QString note MEMBER note)
+public:
+  QString label;
+  QString value;
+  QString note;
+  bool operator==(const ReportCard &) const = default;
+};
 
 // What the organization's and the platform's report pages share: the period with its selector and
 // arrows, the load of the period's report (only the newest request's reply is shown), and the
@@ -62,8 +77,8 @@ public:
   // Opens a transfer of the list, on the page that lets it.
   Q_INVOKABLE void openTransfer(const QString &id);
 
-  // {label, value, note}: the four cards, and the merchant commission's when there is one
-  QVariantList cards() const;
+  // the four cards, and the merchant commission's when there is one
+  QList<ReportCard> cards() const;
   QVariantList rows() const;
 
 Q_SIGNALS:

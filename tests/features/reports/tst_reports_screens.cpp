@@ -7,12 +7,11 @@
 
 namespace {
 
-QStringList cardTexts(const QVariantList &cards) {
+QStringList cardTexts(const QList<ReportCard> &cards) {
   QStringList out;
   for (const auto &c : cards) {
-    const QVariantMap m = c.toMap();
-    QString line = m.value("label").toString() + ": " + m.value("value").toString();
-    if (!m.value("note").toString().isEmpty()) line += " (" + m.value("note").toString() + ")";
+    QString line = c.label + ": " + c.value;
+    if (!c.note.isEmpty()) line += " (" + c.note + ")";
     out << line;
   }
   return out;
