@@ -80,7 +80,7 @@ SecurityFormPage {
         Repeater {
             model: guide.steps
             GuideTimelineStep {
-                required property var modelData
+                required property guideStep modelData
                 Layout.fillWidth: true
                 number: modelData.number
                 title: modelData.title
@@ -108,7 +108,7 @@ SecurityFormPage {
             model: guide.permissions
             RowLayout {
                 id: perm
-                required property var modelData
+                required property guidePermission modelData
                 required property int index
                 readonly property color tone: page.tones[modelData.tone]
                 Layout.fillWidth: true

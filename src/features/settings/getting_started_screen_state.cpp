@@ -47,26 +47,26 @@ const Step guideSteps[] = {
 
 }  // namespace
 
-QVariantList GettingStartedScreenState::steps() {
-  QVariantList out;
+QList<GuideStep> GettingStartedScreenState::steps() {
+  QList<GuideStep> out;
   const int n = int(std::size(guideSteps));
   for (int i = 0; i < n; ++i) {
     const Step &s = guideSteps[i];
-    out << QVariantMap{{QStringLiteral("number"), i + 1},
-                       {QStringLiteral("title"), QString::fromUtf8(s.title)},
-                       {QStringLiteral("icon"), QString::fromLatin1(s.icon)},
-                       {QStringLiteral("body"), QString::fromUtf8(s.body)},
-                       {QStringLiteral("last"), i == n - 1}};
+    out << GuideStep{.number = i + 1,
+                     .title = QString::fromUtf8(s.title),
+                     .icon = QString::fromLatin1(s.icon),
+                     .body = QString::fromUtf8(s.body),
+                     .last = i == n - 1};
   }
   return out;
 }
 
-QVariantList GettingStartedScreenState::permissions() {
+QList<GuidePermission> GettingStartedScreenState::permissions() {
   auto row = [](const char *role, const char *tone, const char *icon, const char *text) {
-    return QVariantMap{{QStringLiteral("role"), QString::fromUtf8(role)},
-                       {QStringLiteral("tone"), QString::fromLatin1(tone)},
-                       {QStringLiteral("icon"), QString::fromLatin1(icon)},
-                       {QStringLiteral("text"), QString::fromUtf8(text)}};
+    return GuidePermission{.role = QString::fromUtf8(role),
+                           .tone = QString::fromLatin1(tone),
+                           .icon = QString::fromLatin1(icon),
+                           .text = QString::fromUtf8(text)};
   };
   return {
       row("You (Admin)", "purple", "admin_panel_settings", "Create/manage branches, staff, opening balances, view all reports & audit log"),
