@@ -23,23 +23,15 @@ Button {
             color: Theme.primary
         }
     }
-    // the dialog is made at the first press: a filter bar holds two fields and most pages never open them
-    onClicked: {
-        dialog.active = true
-        const picker = dialog.item as DatePickerDialog
-        picker.open()
-    }
+    onClicked: dialog.open()
 
-    Loader {
+    DatePickerLoader {
         id: dialog
-        active: false
-        sourceComponent: DatePickerDialog {
-            // "<name>.picker", its buttons "<name>.picker.ok" and "<name>.picker.cancel"
-            objectName: field.objectName.length > 0 ? field.objectName + ".picker" : ""
-            initialDate: field.initialDate
-            firstDate: field.firstDate
-            lastDate: field.lastDate
-            onPicked: day => field.picked(day)
-        }
+        // "<name>.picker", its buttons "<name>.picker.ok" and "<name>.picker.cancel"
+        pickerName: field.objectName.length > 0 ? field.objectName + ".picker" : ""
+        initialDate: field.initialDate
+        firstDate: field.firstDate
+        lastDate: field.lastDate
+        onPicked: day => field.picked(day)
     }
 }

@@ -41,16 +41,16 @@ ListPage {
                 size: 18
                 color: Theme.primary
             }
+            DatePickerLoader {
+                id: datePicker
+                pickerName: "dateButton.picker"
+                initialDate: screen.date
+                firstDate: screen.firstDate
+                lastDate: screen.lastDate
+                onPicked: day => screen.pickDate(day)
+            }
         }
         Item { Layout.fillWidth: true }
-    }
-
-    DatePickerDialog {
-        id: datePicker
-        initialDate: screen.date
-        firstDate: screen.firstDate
-        lastDate: screen.lastDate
-        onPicked: day => screen.pickDate(day)
     }
 
     component ViewToggle: AbstractButton {

@@ -34,6 +34,14 @@ ColumnLayout {
             text: bar.screen ? bar.screen.periodLabel : ""
             font.weight: Font.DemiBold
             onClicked: datePicker.open()
+            DatePickerLoader {
+                id: datePicker
+                pickerName: "periodDate.picker"
+                initialDate: bar.screen ? bar.screen.date : new Date()
+                firstDate: bar.screen ? bar.screen.firstDate : new Date(2020, 0, 1)
+                lastDate: bar.screen ? bar.screen.lastDate : new Date()
+                onPicked: day => bar.screen.pickDate(day)
+            }
         }
         Label {
             objectName: "periodLabel"
@@ -57,12 +65,4 @@ ColumnLayout {
 
     // lets the bar take the width it is given, so its rows sit in the middle
     Item { Layout.fillWidth: true }
-
-    DatePickerDialog {
-        id: datePicker
-        initialDate: bar.screen ? bar.screen.date : new Date()
-        firstDate: bar.screen ? bar.screen.firstDate : new Date(2020, 0, 1)
-        lastDate: bar.screen ? bar.screen.lastDate : new Date()
-        onPicked: day => bar.screen.pickDate(day)
-    }
 }

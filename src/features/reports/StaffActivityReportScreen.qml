@@ -71,16 +71,16 @@ ListPage {
                 size: 18
                 color: Theme.primary
             }
+            DatePickerLoader {
+                id: datePicker
+                pickerName: "staffDate.picker"
+                initialDate: staff.date
+                firstDate: staff.firstDate
+                lastDate: staff.lastDate
+                onPicked: day => staff.pickDate(day)
+            }
         }
         Item { Layout.fillWidth: true }
-    }
-
-    DatePickerDialog {
-        id: datePicker
-        initialDate: staff.date
-        firstDate: staff.firstDate
-        lastDate: staff.lastDate
-        onPicked: day => staff.pickDate(day)
     }
 
     RefreshList {

@@ -307,6 +307,9 @@ private Q_SLOTS:
     QCOMPARE(countNamed(page, "feesRowName"), 2);
     QVERIFY(host.waitFor("dateButton"));
     host.shoot("fees-earned");
+    QVERIFY(host.click("dateButton"));
+    QVERIFY(host.click("dateButton.picker.cancel"));
+    QTRY_VERIFY(!host.find("dateButton.picker.cancel"));
 
     const int asked = backend.count();
     QVERIFY(host.click("byBusiness"));

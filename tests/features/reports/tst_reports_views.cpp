@@ -92,6 +92,12 @@ private Q_SLOTS:
 
     QVERIFY(host.click("reportType.0"));
     QVERIFY(host.waitFor("periodDate", nullptr, 10000));
+    // the day's picker is made at the first press; its "OK" keeps the day
+    const QString day = textOf(host, "periodDate");
+    QVERIFY(host.click("periodDate"));
+    QVERIFY(host.click("periodDate.picker.ok"));
+    QTRY_VERIFY(!host.find("periodDate.picker.ok"));
+    QCOMPARE(textOf(host, "periodDate"), day);
     QVERIFY(host.quiet());
   }
 
@@ -168,6 +174,9 @@ private Q_SLOTS:
     PageHost host;
     QVERIFY(host.open(demo.container(), "StaffActivityReportScreen", {{"userId", "st-01"}, {"name", "Mary Kiden"}}));
     QVERIFY(host.waitFor("staffRange", nullptr, 10000));
+    QVERIFY(host.click("staffDate"));
+    QVERIFY(host.click("staffDate.picker.cancel"));
+    QTRY_VERIFY(!host.find("staffDate.picker.cancel"));
     QVERIFY(host.click("staffPeriod.1"));
     QTRY_VERIFY(!host.find("staffDate"));
     QVERIFY(host.waitFor("staffMore", nullptr, 10000));
