@@ -38,18 +38,18 @@ Rectangle {
                     Label {
                         objectName: "peerName"
                         Layout.maximumWidth: peerColumn.width - 140
-                        text: card.sendState.recipient.name || ""
+                        text: card.sendState.recipient.name
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font.bold: true
                         color: Theme.text
                     }
-                    VerifiedBadge { visible: card.sendState.recipient.verified === true; size: 15 }
+                    VerifiedBadge { visible: card.sendState.recipient.verified; size: 15 }
                 }
                 Label {
                     // fills, so that the column does and the check sits at the card's end
                     Layout.fillWidth: true
-                    text: card.sendState.recipient.payIdText || ""
+                    text: card.sendState.recipient.payIdText
                     textFormat: Text.PlainText
                     color: Theme.textSecondary
                 }
@@ -60,7 +60,7 @@ Rectangle {
             objectName: "sharedAgencies"
             Layout.fillWidth: true
             visible: text.length > 0
-            text: card.sendState.recipient.agenciesLine || ""
+            text: card.sendState.recipient.agenciesLine
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.pixelSize: 12

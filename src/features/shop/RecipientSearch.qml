@@ -68,7 +68,8 @@ ColumnLayout {
         model: search.sendState.recents
         delegate: Item {
             id: entry
-            required property var modelData
+            required property string name
+            required property string payId
             required property int index
             objectName: "recent_" + index
             width: 64
@@ -77,14 +78,14 @@ ColumnLayout {
                 id: avatar
                 anchors.horizontalCenter: parent.horizontalCenter
                 radius: 26
-                name: entry.modelData.name || ""
+                name: entry.name
             }
             Label {
                 anchors.top: avatar.bottom
                 anchors.topMargin: 4
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: entry.modelData.name || ""
+                text: entry.name
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -92,10 +93,10 @@ ColumnLayout {
                 font.weight: Font.Medium
                 color: Theme.text
             }
-            TapHandler { onTapped: search.sendState.searchRecent(entry.modelData.payId || "") }
+            TapHandler { onTapped: search.sendState.searchRecent(entry.payId) }
             KeyOpener {
                 objectName: "recentOpen_" + entry.index
-                onClicked: search.sendState.searchRecent(entry.modelData.payId || "")
+                onClicked: search.sendState.searchRecent(entry.payId)
             }
         }
     }

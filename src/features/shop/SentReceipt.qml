@@ -37,24 +37,24 @@ Rectangle {
             spacing: 4
             Label {
                 objectName: "sentLine"
-                text: card.sendState.result.sentLine || ""
+                text: card.sendState.result.sentLine
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Theme.text
             }
-            VerifiedBadge { visible: card.sendState.recipient.verified === true; size: 16 }
+            VerifiedBadge { visible: card.sendState.recipient.verified; size: 16 }
         }
         Label {
             objectName: "sentFeeLine"
             Layout.fillWidth: true
-            text: card.sendState.result.feeLine || ""
+            text: card.sendState.result.feeLine
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: Theme.textSecondary
         }
         Label {
             objectName: "sentRef"
-            text: card.sendState.result.refLine || ""
+            text: card.sendState.result.refLine
             textFormat: Text.PlainText
             font.family: "monospace"
             color: Theme.textSecondary

@@ -29,7 +29,9 @@ SendMoneyScreenState::SendMoneyScreenState(QObject *parent)
               this, [this](const QString &line) {
                 m_sendError = line;
                 Q_EMIT formChanged();
-              }) {}
+              }) {
+  m_recentsModel.offerKeys({QStringLiteral("payId"), QStringLiteral("name")});
+}
 
 void SendMoneyScreenState::setPayIdText(const QString &t) {
   if (t == m_payId) return;
@@ -74,17 +76,14 @@ std::optional<QString> SendMoneyScreenState::userId() {
   return user->id;
 }
 
-QVariantMap SendMoneyScreenState::recipient() const {
+PeerLines SendMoneyScreenState::recipient() const {
   if (!m_recipient) return {};
   QStringList names;
   for (const auto &a : m_recipient->sharedAgencies) names.append(a.name);
   QString line;
   if (!names.isEmpty())
     line = (names.size() == 1 ? QStringLiteral("Shared agency: ") : QStringLiteral("Shared agencies: ")) + names.join(QStringLiteral(", "));
-  return {{QStringLiteral("name"), m_recipient->name},
-          {QStringLiteral("payIdText"), formatPayId(m_recipient->payId)},
-          {QStringLiteral("verified"), m_recipient->verified},
-          {QStringLiteral("agenciesLine"), line}};
+  return {m_recipient->name, formatPayId(m_recipient->payId), m_recipient->verified, line};
 }
 
 QVariantList SendMoneyScreenState::agencyChoices() const {
@@ -105,14 +104,14 @@ QString SendMoneyScreenState::balanceLine() const {
   return {};
 }
 
-QVariantMap SendMoneyScreenState::result() const {
+SentLines SendMoneyScreenState::result() const {
   if (!m_result) return {};
   const SendMoneyResult &r = *m_result;
   return {
-      {QStringLiteral("sentLine"), QStringLiteral("Sent ") + formatMoney(r.currency, r.amount) + QStringLiteral(" to ") + r.recipientName},
-      {QStringLiteral("feeLine"),
-       QStringLiteral("Fee: ") + formatMoney(r.currency, r.fee) + QStringLiteral(" · Via: ") + r.organizationName},
-      {QStringLiteral("refLine"), QStringLiteral("Ref: ") + r.referenceCode}};
+      .sentLine = QStringLiteral("Sent ") + formatMoney(r.currency, r.amount) + QStringLiteral(" to ") + r.recipientName,
+      .feeLine = QStringLiteral("Fee: ") + formatMoney(r.currency, r.fee) + QStringLiteral(" · Via: ") + r.organizationName,
+      .refLine = QStringLiteral("Ref: ") + r.referenceCode,
+  };
 }
 
 void SendMoneyScreenState::showRecents() {
@@ -232,11 +231,12 @@ void SendMoneyScreenState::askSummary(double amount) {
   m_confirmAmount = amount;
   m_confirmCurrency = m_currency;
   m_confirm = {
-      {QStringLiteral("sendLine"), QStringLiteral("Send ") + formatMoney(m_currency, amount) + QStringLiteral(" to ") + m_recipient->name},
-      {QStringLiteral("viaLine"), QStringLiteral("Via: ") + via},
-      {QStringLiteral("feeLine"), QStringLiteral("Fee: ") + formatMoney(m_currency, fee)},
-      {QStringLiteral("totalLine"), QStringLiteral("Total Amount: ") + formatMoney(m_currency, fee + amount)},
-      {QStringLiteral("verified"), m_recipient->verified}};
+      .sendLine = QStringLiteral("Send ") + formatMoney(m_currency, amount) + QStringLiteral(" to ") + m_recipient->name,
+      .viaLine = QStringLiteral("Via: ") + via,
+      .feeLine = QStringLiteral("Fee: ") + formatMoney(m_currency, fee),
+      .totalLine = QStringLiteral("Total Amount: ") + formatMoney(m_currency, fee + amount),
+      .verified = m_recipient->verified,
+  };
   Q_EMIT formChanged();
   Q_EMIT askConfirm();
 }

@@ -17,6 +17,54 @@
 
 #include <optional>
 
+// The found shop as its card shows it.
+struct PeerLines {
+  Q_GADGET
+  QML_VALUE_TYPE(peerLines)
+  Q_PROPERTY(QString name MEMBER name)
+  Q_PROPERTY(QString payIdText MEMBER payIdText)
+  Q_PROPERTY(bool verified MEMBER verified)
+  Q_PROPERTY(QString agenciesLine MEMBER agenciesLine)  // empty: no shared agency
+public:
+  QString name;
+  QString payIdText;
+  bool verified = false;
+  QString agenciesLine;
+  bool operator==(const PeerLines &) const = default;
+};
+
+// The summary asked to confirm before the PIN.
+struct SendSummary {
+  Q_GADGET
+  QML_VALUE_TYPE(sendSummary)
+  Q_PROPERTY(QString sendLine MEMBER sendLine)
+  Q_PROPERTY(QString viaLine MEMBER viaLine)
+  Q_PROPERTY(QString feeLine MEMBER feeLine)
+  Q_PROPERTY(QString totalLine MEMBER totalLine)
+  Q_PROPERTY(bool verified MEMBER verified)
+public:
+  QString sendLine;
+  QString viaLine;
+  QString feeLine;
+  QString totalLine;
+  bool verified = false;
+  bool operator==(const SendSummary &) const = default;
+};
+
+// The receipt's lines of a transfer sent.
+struct SentLines {
+  Q_GADGET
+  QML_VALUE_TYPE(sentLines)
+  Q_PROPERTY(QString sentLine MEMBER sentLine)
+  Q_PROPERTY(QString feeLine MEMBER feeLine)
+  Q_PROPERTY(QString refLine MEMBER refLine)
+public:
+  QString sentLine;
+  QString feeLine;
+  QString refLine;
+  bool operator==(const SentLines &) const = default;
+};
+
 // A shop sends money to another shop: find it by Pay ID (or a recent recipient), pick the
 // agency both are linked to, confirm the summary with its fee, then the PIN; the receipt follows.
 class SendMoneyScreenState : public ScreenState {
@@ -29,8 +77,7 @@ class SendMoneyScreenState : public ScreenState {
   Q_PROPERTY(bool searching READ searching NOTIFY formChanged)
   Q_PROPERTY(QString searchError READ searchError NOTIFY formChanged)
   Q_PROPERTY(bool hasRecipient READ hasRecipient NOTIFY formChanged)
-  // {name, payIdText, verified, agenciesLine}
-  Q_PROPERTY(QVariantMap recipient READ recipient NOTIFY formChanged)
+  Q_PROPERTY(PeerLines recipient READ recipient NOTIFY formChanged)
   // The recipient's shared agencies ({id, name}) when there is a choice to make, else empty.
   Q_PROPERTY(QVariantList agencyChoices READ agencyChoices NOTIFY choicesChanged)
   // "Available balance: …" of the chosen agency's link, empty when there is nothing to show.
@@ -38,11 +85,10 @@ class SendMoneyScreenState : public ScreenState {
   Q_PROPERTY(bool sending READ sending NOTIFY formChanged)
   Q_PROPERTY(QString sendError READ sendError NOTIFY formChanged)
   Q_PROPERTY(bool sendEnabled READ sendEnabled NOTIFY formChanged)
-  // The summary to confirm ({sendLine, viaLine, feeLine, totalLine}); asked through askConfirm.
-  Q_PROPERTY(QVariantMap confirmLines READ confirmLines NOTIFY formChanged)
+  // The summary to confirm; asked through askConfirm.
+  Q_PROPERTY(SendSummary confirmLines READ confirmLines NOTIFY formChanged)
   Q_PROPERTY(bool hasResult READ hasResult NOTIFY formChanged)
-  // {sentLine, feeLine, refLine}
-  Q_PROPERTY(QVariantMap result READ result NOTIFY formChanged)
+  Q_PROPERTY(SentLines result READ result NOTIFY formChanged)
   // The recent recipients ({payId, name}), newest first.
   Q_PROPERTY(KeyedListModel *recents READ recentsModel CONSTANT)
   Q_PROPERTY(PinConfirmDialogState *pinDialog READ pinDialog CONSTANT)
@@ -65,15 +111,15 @@ public:
   bool searching() const { return m_searching; }
   QString searchError() const { return m_searchError; }
   bool hasRecipient() const { return m_recipient.has_value(); }
-  QVariantMap recipient() const;
+  PeerLines recipient() const;
   QVariantList agencyChoices() const;
   QString balanceLine() const;
   bool sending() const { return m_sending; }
   QString sendError() const { return m_sendError; }
   bool sendEnabled() const { return !m_sending && m_recipient && m_agencyId; }
-  QVariantMap confirmLines() const { return m_confirm; }
+  SendSummary confirmLines() const { return m_confirm; }
   bool hasResult() const { return m_result.has_value(); }
-  QVariantMap result() const;
+  SentLines result() const;
   KeyedListModel *recentsModel() { return &m_recentsModel; }
   PinConfirmDialogState *pinDialog() { return &m_pin; }
   MoneyRequestState *money() { return &m_money; }
@@ -124,7 +170,7 @@ private:
   std::optional<SendMoneyResult> m_result;
   QList<SecureStorageService::Recipient> m_recents;
   QList<MerchantOrgLink> m_links;
-  QVariantMap m_confirm;
+  SendSummary m_confirm;
   double m_confirmAmount = 0;
   QString m_confirmCurrency;
   quint64 m_searchTicket = 0;

@@ -130,7 +130,7 @@ private Q_SLOTS:
     QTRY_VERIFY(p.state.hasRecipient());
     QTest::qWait(1200);  // the first answer has come meanwhile
     QVERIFY(!p.state.searching());
-    QCOMPARE(p.state.recipient().value("name").toString(), QStringLiteral("Munuki Pharmacy"));
+    QCOMPARE(p.state.recipient().name, QStringLiteral("Munuki Pharmacy"));
     QCOMPARE(p.state.agencyId(), QStringLiteral("org-1"));
     QCOMPARE(p.state.searchError(), QString());
   }
@@ -226,8 +226,8 @@ private Q_SLOTS:
     p.state.setCurrency(QStringLiteral("USD"));
     p.state.setAmountText(QStringLiteral("12.34"));
     p.state.send();
-    QCOMPARE(p.state.confirmLines().value("totalLine").toString(), QStringLiteral("Total Amount: USD 12.59"));
-    QCOMPARE(p.state.confirmLines().value("viaLine").toString(), QStringLiteral("Via: Juba Link"));
+    QCOMPARE(p.state.confirmLines().totalLine, QStringLiteral("Total Amount: USD 12.59"));
+    QCOMPARE(p.state.confirmLines().viaLine, QStringLiteral("Via: Juba Link"));
     p.state.answerConfirm(true);
     PinConfirmDialogState *pin = p.state.pinDialog();
     QVERIFY(pin->isOpen());
@@ -248,7 +248,7 @@ private Q_SLOTS:
     pin->submit();
     QTRY_VERIFY(!pin->isOpen());
     QVERIFY(p.state.hasResult());
-    QCOMPARE(p.state.result().value("feeLine").toString(), QStringLiteral("Fee: USD 0.25 · Via: Juba Link"));
+    QCOMPARE(p.state.result().feeLine, QStringLiteral("Fee: USD 0.25 · Via: Juba Link"));
     QCOMPARE(p.state.recentsModel()->count(), 1);
     const QString uid = p.container().read(authProvider).state().user->id;
     const Recipients stored = run(p.container().read(secureStorageProvider).readRecentSendRecipients(uid));

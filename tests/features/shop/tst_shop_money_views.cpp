@@ -85,6 +85,12 @@ private Q_SLOTS:
     QVERIFY(host.click("sendAnotherButton"));
     QTRY_VERIFY(host.find("sendButton"));
     QCOMPARE(textIn(host.waitFor("amountField.input")), QString());
+    // the shop just paid leads the recent ones, by name, and a press looks it up again by its Pay ID
+    QQuickItem *recent = host.waitFor("recent_0");
+    QVERIFY(recent);
+    QTRY_VERIFY(findWithText(recent, QStringLiteral("Munuki Pharmacy")));
+    QVERIFY(host.click("recent_0"));
+    QTRY_COMPARE(backend.count("GET", "/merchants/lookup-peer/3159264"), 2);
     QVERIFY(host.quiet());
   }
 
