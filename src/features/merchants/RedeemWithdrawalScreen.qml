@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Kelda
 
-// "/redeem-withdrawal": branch staff find the business, see its pending codes, type the code
+// "/redeem-withdrawal": branch staff find the shop, see its pending codes, type the code
 // the shop tells and pay it out; the result view prints the receipt.
 ListPage {
     id: page

@@ -44,7 +44,7 @@ void RedeemWithdrawalScreenState::clearChoice() {
   const bool hadList = !m_pending.isEmpty();
   m_selectedId.reset();
   m_pending.clear();
-  // a load still running for the dropped business ends unseen
+  // a load still running for the dropped shop ends unseen
   ++m_pendingTicket;
   m_loadingRequests = false;
   if (hadList) Q_EMIT pendingChanged();
@@ -117,7 +117,7 @@ void RedeemWithdrawalScreenState::selectMerchant(const QString &id) {
 QCoro::Task<> RedeemWithdrawalScreenState::loadPending(QString merchantId, quint64 ticket) {
   QPointer<RedeemWithdrawalScreenState> self(this);
   auto got = co_await settle(container().read(merchantsRepositoryProvider).listPendingWithdrawalRequests(merchantId));
-  // an answer for a business no longer chosen is dropped; a refusal reads as nothing pending
+  // an answer for a shop no longer chosen is dropped; a refusal reads as nothing pending
   if (!self || ticket != m_pendingTicket || m_selectedId != merchantId) {
     got.rethrow();
     co_return;
@@ -173,7 +173,7 @@ QCoro::Task<> RedeemWithdrawalScreenState::doRedeem(QString code, std::optional<
     Q_EMIT resultChanged();
   }
   if (got.unknown) {
-    // a code paid out leaves the business's pending requests
+    // a code paid out leaves the shop's pending requests
     if (m_selectedId) {
       m_loadingRequests = true;
       Q_EMIT formChanged();

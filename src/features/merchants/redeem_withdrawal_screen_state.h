@@ -36,9 +36,9 @@ public:
   bool operator==(const RedeemResult &) const = default;
 };
 
-// Branch staff pay out a shop's withdrawal code: find the business, see what it has pending,
+// Branch staff pay out a shop's withdrawal code: find the shop, see what it has pending,
 // type the code the shop tells, confirm with the PIN; then the payout and its receipt.
-// The server finds the request by its code alone: the chosen business only opens the form.
+// The server finds the request by its code alone: the chosen shop only opens the form.
 class RedeemWithdrawalScreenState : public ScreenState {
   Q_OBJECT
   QML_ELEMENT
@@ -50,7 +50,7 @@ class RedeemWithdrawalScreenState : public ScreenState {
   Q_PROPERTY(bool matchesShown READ matchesShown NOTIFY formChanged)
   // The matches of the search ({id, name, payIdText}), in list order.
   Q_PROPERTY(KeyedListModel *matches READ matchesModel CONSTANT)
-  // The pending requests of the chosen business ({key, dateText, amountText}), in reply order.
+  // The pending requests of the chosen shop ({key, dateText, amountText}), in reply order.
   Q_PROPERTY(KeyedListModel *pendingRows READ pendingModel CONSTANT)
   // "No businesses match "…"" when there are none to show.
   Q_PROPERTY(QString noMatchLine READ noMatchLine NOTIFY formChanged)
@@ -70,7 +70,7 @@ public:
   explicit RedeemWithdrawalScreenState(QObject *parent = nullptr);
 
   QString search() const { return m_search; }
-  // A typed edit: drops the chosen business and its pending list.
+  // A typed edit: drops the chosen shop and its pending list.
   void setSearch(const QString &text);
   QString code() const { return m_code; }
   void setCode(const QString &text);

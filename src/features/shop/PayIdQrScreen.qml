@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Kelda
 
-// The shop's Pay ID as a QR code for other businesses to scan; pushed by the shop dashboard.
+// The shop's Pay ID as a QR code for other shops to scan; pushed by the shop dashboard.
 // Saves the card to the pictures folder, shares it, prints it for display.
 Page {
     id: page

@@ -58,9 +58,9 @@ ListPage {
                     spacing: 8
                     label: "Business"
                     choiceName: "businessChoice"
-                    choices: screen.businesses
-                    chosenId: screen.businessId
-                    onChosen: id => screen.businessId = id
+                    choices: screen.agencies
+                    chosenId: screen.agencyId
+                    onChosen: id => screen.agencyId = id
                 }
                 RowLayout {
                     Layout.fillWidth: true

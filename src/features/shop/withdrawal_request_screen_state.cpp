@@ -27,11 +27,11 @@ WithdrawalRequestScreenState::WithdrawalRequestScreenState(QObject *parent)
   m_rows.follow(this, &WithdrawalRequestScreenState::requestsChanged, [this] { return rows(); });
 }
 
-QVariantList WithdrawalRequestScreenState::businesses() const { return m_shop ? agencyChoicesOf(m_shop->links) : QVariantList(); }
+QVariantList WithdrawalRequestScreenState::agencies() const { return m_shop ? agencyChoicesOf(m_shop->links) : QVariantList(); }
 
-void WithdrawalRequestScreenState::setBusinessId(const QString &id) {
-  if (m_businessId == id) return;
-  m_businessId = id;
+void WithdrawalRequestScreenState::setAgencyId(const QString &id) {
+  if (m_agencyId == id) return;
+  m_agencyId = id;
   Q_EMIT formChanged();
 }
 
@@ -53,8 +53,8 @@ double WithdrawalRequestScreenState::withdrawableBalance(const QString &organiza
 }
 
 QString WithdrawalRequestScreenState::availableLine() const {
-  if (!m_businessId) return {};
-  return formatMoney(m_currency, withdrawableBalance(*m_businessId, m_currency)) + QStringLiteral(" available");
+  if (!m_agencyId) return {};
+  return formatMoney(m_currency, withdrawableBalance(*m_agencyId, m_currency)) + QStringLiteral(" available");
 }
 
 QVariantMap WithdrawalRequestScreenState::codeCard() const {
@@ -112,11 +112,11 @@ QCoro::Task<bool> WithdrawalRequestScreenState::silentReload() {
 }
 
 void WithdrawalRequestScreenState::keep(Loaded got) {
-  const QVariantList before = businesses();
+  const QVariantList before = agencies();
   m_shop = std::move(got.shop);
-  if (businesses() != before) Q_EMIT choicesChanged();
+  if (agencies() != before) Q_EMIT choicesChanged();
   m_requests = std::move(got.requests);
-  if (!m_businessId && !m_shop->links.isEmpty()) m_businessId = m_shop->links.first().organizationId;
+  if (!m_agencyId && !m_shop->links.isEmpty()) m_agencyId = m_shop->links.first().organizationId;
   // the code card of a request cancelled meanwhile would hand out a code that pays nothing
   for (const auto &r : m_requests) {
     if (m_justMade && r.code == m_justMade->code && r.status == QLatin1String("CANCELLED")) m_justMade.reset();
@@ -135,11 +135,11 @@ void WithdrawalRequestScreenState::keep(Loaded got) {
 
 void WithdrawalRequestScreenState::requestWithdrawal() {
   if (m_submitting) return;
-  if (!m_businessId) return snack(QStringLiteral("Select a business"));
+  if (!m_agencyId) return snack(QStringLiteral("Select a business"));
   const std::optional<double> amount = parseDecimal(m_amount);
   if (!amount || !(*amount > 0)) return snack(tooLargeAmount(m_amount).value_or(QStringLiteral("Enter a valid amount")));
-  if (auto refusal = insufficientBalance(*amount, withdrawableBalance(*m_businessId, m_currency), m_currency)) return snack(*refusal);
-  m_money.proceed([this, organizationId = *m_businessId, currency = m_currency, amount = *amount] {
+  if (auto refusal = insufficientBalance(*amount, withdrawableBalance(*m_agencyId, m_currency), m_currency)) return snack(*refusal);
+  m_money.proceed([this, organizationId = *m_agencyId, currency = m_currency, amount = *amount] {
     if (!m_submitting) start(submit(organizationId, currency, amount));
   });
 }

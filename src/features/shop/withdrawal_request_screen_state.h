@@ -26,11 +26,11 @@ class WithdrawalRequestScreenState : public ScreenState {
   QML_ELEMENT
   Q_PROPERTY(bool hasShop READ hasShop NOTIFY formChanged)
   // The shop's links ({id, name}) in its order.
-  Q_PROPERTY(QVariantList businesses READ businesses NOTIFY choicesChanged)
-  Q_PROPERTY(QString businessId READ businessId WRITE setBusinessId NOTIFY formChanged)
+  Q_PROPERTY(QVariantList agencies READ agencies NOTIFY choicesChanged)
+  Q_PROPERTY(QString agencyId READ agencyId WRITE setAgencyId NOTIFY formChanged)
   Q_PROPERTY(QString currency READ currency WRITE setCurrency NOTIFY formChanged)
   Q_PROPERTY(QString amountText READ amountText WRITE setAmountText NOTIFY formChanged)
-  // "<money> available" for the chosen business and currency; empty while none is chosen.
+  // "<money> available" for the chosen agency and currency; empty while none is chosen.
   Q_PROPERTY(QString availableLine READ availableLine NOTIFY formChanged)
   Q_PROPERTY(bool submitting READ submitting NOTIFY formChanged)
   Q_PROPERTY(MoneyRequestState *money READ money CONSTANT)
@@ -48,9 +48,9 @@ public:
   explicit WithdrawalRequestScreenState(QObject *parent = nullptr);
 
   bool hasShop() const { return m_shop.has_value(); }
-  QVariantList businesses() const;
-  QString businessId() const { return m_businessId.value_or(QString()); }
-  void setBusinessId(const QString &id);
+  QVariantList agencies() const;
+  QString agencyId() const { return m_agencyId.value_or(QString()); }
+  void setAgencyId(const QString &id);
   QString currency() const { return m_currency; }
   // A cleared choice keeps SSP.
   void setCurrency(const QString &c);
@@ -68,21 +68,21 @@ public:
   // The codes whose cancel is under way, each row's spinner.
   QStringList cancellingCodes() const;
 
-  // What the shop holds at that business in that currency (0 when unknown).
+  // What the shop holds at that agency in that currency (0 when unknown).
   double withdrawableBalance(const QString &organizationId, const QString &currency) const;
 
   Q_INVOKABLE void load();
   Q_INVOKABLE void requestWithdrawal();
   Q_INVOKABLE void cancelRequest(const QString &code);
   Q_INVOKABLE void copyWithdrawCode();
-  // Back to the form, the business and currency kept.
+  // Back to the form, the agency and currency kept.
   Q_INVOKABLE void requestAnother();
 
   static QString toneOf(const QString &status);
 
 Q_SIGNALS:
   void formChanged();
-  // the drop-down's businesses, only when they change (not with every key typed)
+  // the drop-down's agencies, only when they change (not with every key typed)
   void choicesChanged();
   void requestsChanged();
 
@@ -103,7 +103,7 @@ private:
 
   std::optional<MyShop> m_shop;
   QList<WithdrawalRequest> m_requests;
-  std::optional<QString> m_businessId;
+  std::optional<QString> m_agencyId;
   QString m_amount;
   QString m_currency = QStringLiteral("SSP");
   bool m_submitting = false;

@@ -81,7 +81,7 @@ private Q_SLOTS:
     withdraw.setContainer(&shop.container());
     withdraw.load();
     QTRY_VERIFY_WITH_TIMEOUT(!withdraw.loading(), 10000);
-    QCOMPARE(withdraw.businessId(), QStringLiteral("org-1"));
+    QCOMPARE(withdraw.agencyId(), QStringLiteral("org-1"));
     withdraw.setAmountText(QStringLiteral("10000"));
     withdraw.requestWithdrawal();
     QTRY_VERIFY_WITH_TIMEOUT(withdraw.hasJustMade() && !withdraw.loading(), 10000);

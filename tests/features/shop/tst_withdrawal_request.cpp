@@ -49,12 +49,12 @@ private Q_SLOTS:
     QTest::addColumn<QString>("currency");
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no business, any amount") << false << "SSP"
-                                             << "50"
-                                             << "Select a business";
-    QTest::newRow("no business, bad amount") << false << "SSP"
-                                             << "abc"
-                                             << "Select a business";
+    QTest::newRow("no agency, any amount") << false << "SSP"
+                                           << "50"
+                                           << "Select a business";
+    QTest::newRow("no agency, bad amount") << false << "SSP"
+                                           << "abc"
+                                           << "Select a business";
     for (const char *t : {"abc", "NaN", "Infinity", "0", "-5", ""})
       QTest::newRow(qPrintable(QStringLiteral("amount '%1'").arg(QLatin1String(t)))) << true << "SSP" << t << "Enter a valid amount";
     QTest::newRow("a cent over") << true << "SSP"
@@ -91,7 +91,7 @@ private Q_SLOTS:
                    {{"id", "wr-5"}, {"code", "QM2L8E"}, {"amount", 100}, {"currency", "SSP"}, {"status", "PENDING"}});
     OpenedPage<WithdrawalRequestScreenState> p(backend, userJson("COMPANY"));
     QVERIFY(p.open());
-    QCOMPARE(p.state.businessId(), QStringLiteral("org-1"));
+    QCOMPARE(p.state.agencyId(), QStringLiteral("org-1"));
     QCOMPARE(p.state.availableLine(), QStringLiteral("SSP 100 available"));
     p.state.setAmountText(QStringLiteral(" 100 "));
     p.state.requestWithdrawal();
@@ -109,12 +109,12 @@ private Q_SLOTS:
     QCOMPARE(p.takeSnack(), QStringLiteral("Copied to clipboard"));
 
     // the user's choice survives reloads; the form comes back with it
-    p.state.setBusinessId(QStringLiteral("org-2"));
+    p.state.setAgencyId(QStringLiteral("org-2"));
     p.state.setCurrency(QStringLiteral("USD"));
     QCOMPARE(p.state.availableLine(), QStringLiteral("USD 40 available"));
     p.state.load();
     QTRY_VERIFY(!p.state.loading());
-    QCOMPARE(p.state.businessId(), QStringLiteral("org-2"));
+    QCOMPARE(p.state.agencyId(), QStringLiteral("org-2"));
     QVERIFY(p.state.hasJustMade());
     p.state.requestAnother();
     QVERIFY(!p.state.hasJustMade());
@@ -214,9 +214,9 @@ private Q_SLOTS:
     QCOMPARE(requestsUnder(backend, "/merchants/withdrawal-requests/KX7Q2M/cancel").size(), size_t(1));
   }
 
-  // The drop-down's businesses are not handed to the view again for each key typed, nor by a reload
-  // that brings the same businesses (a balance change included), only when they change.
-  void businessesNotifiedOnlyWhenTheyChange() {
+  // The drop-down's agencies are not handed to the view again for each key typed, nor by a reload
+  // that brings the same agencies (a balance change included), only when they change.
+  void agenciesNotifiedOnlyWhenTheyChange() {
     FakeBackend backend;
     backend.onData("GET", "/merchants/me", withdrawShop(true));
     backend.onData("GET", "/merchants/withdrawal-requests", Json::array());
@@ -225,7 +225,7 @@ private Q_SLOTS:
     QSignalSpy choices(&p.state, &WithdrawalRequestScreenState::choicesChanged);
     p.state.setAmountText(QStringLiteral("12"));
     p.state.setCurrency(QStringLiteral("USD"));
-    p.state.setBusinessId(QStringLiteral("org-2"));
+    p.state.setAgencyId(QStringLiteral("org-2"));
     Json richer = withdrawShop(true);
     richer["links"][0]["balances"][0]["balance"] = 900;
     backend.onData("GET", "/merchants/me", richer);
@@ -237,7 +237,7 @@ private Q_SLOTS:
     backend.onData("GET", "/merchants/me", withdrawShop(false));
     p.state.load();
     QTRY_COMPARE(choices.count(), 1);
-    QVERIFY(p.state.businesses().isEmpty());
+    QVERIFY(p.state.agencies().isEmpty());
   }
 
   void failedLoadShowsTheMessage() {
