@@ -75,3 +75,5 @@ BranchTotal totalOf(const QList<BranchPerformance> &branches) {
 }
 
 }  // namespace BranchTable
+
+#include "moc_branch_table.cpp"
