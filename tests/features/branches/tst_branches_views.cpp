@@ -15,14 +15,6 @@
 
 namespace {
 
-QQuickItem *findVisibleText(QQuickItem *root, const QString &text) {
-  if (!root->isVisible()) return nullptr;
-  if (root->property("text").toString() == text) return root;
-  for (QQuickItem *child : root->childItems())
-    if (QQuickItem *found = findVisibleText(child, text)) return found;
-  return nullptr;
-}
-
 const Json branches = Json::array({
     {{"id", "b1"},
      {"name", "Juba Main"},
@@ -151,8 +143,8 @@ private Q_SLOTS:
     QQuickItem *item = host.open(s.t.container, "BranchesScreen");
     QVERIFY(item);
     QTRY_VERIFY(QQmlProperty::read(item, "hasError").toBool());
-    QTRY_VERIFY(findVisibleText(item, "Database unavailable"));
-    QVERIFY(!findVisibleText(item, "Retry"));
+    QTRY_VERIFY(findWithText(item, "Database unavailable", "QQuickItem"));
+    QVERIFY(!findWithText(item, "Retry", "QQuickItem"));
     QVERIFY(!findByType(item, "RefreshList")->isVisible());
     host.shoot("branches-failed");
     QVERIFY(host.quiet());
@@ -184,7 +176,7 @@ private Q_SLOTS:
       QTest::qWait(400);  // a sheet or dialog comes in
     }
     QQuickItem *root = host.win()->contentItem();
-    QTRY_VERIFY(findVisibleText(root, literal));
+    QTRY_VERIFY(findWithText(root, literal, "QQuickItem"));
     QCOMPARE(markupRenderedBelow(root), QStringList());
     QVERIFY(host.quiet());
   }
@@ -206,7 +198,7 @@ private Q_SLOTS:
     QVERIFY(choice);
     QTRY_COMPARE(choice->property("displayText").toString(), QStringLiteral("KES"));
     QCOMPARE(choice->property("count").toInt(), 3);
-    QVERIFY(findVisibleText(host.win()->contentItem(), "Amount (KES) *"));
+    QVERIFY(findWithText(host.win()->contentItem(), "Amount (KES) *", "QQuickItem"));
     QVERIFY(host.quiet());
   }
 
@@ -239,9 +231,9 @@ private Q_SLOTS:
     QVERIFY(host.type("agentPassword", "Password1"));
     QVERIFY(host.click("saveAgent"));
     const QString refusal = detailsTaken ? "Password too common" : "Phone already in use";
-    QTRY_VERIFY(findVisibleText(host.win()->contentItem(), refusal));
+    QTRY_VERIFY(findWithText(host.win()->contentItem(), refusal, "QQuickItem"));
     host.press(Qt::Key_Escape);
-    QTRY_VERIFY(!findVisibleText(host.win()->contentItem(), refusal));
+    QTRY_VERIFY(!findWithText(host.win()->contentItem(), refusal, "QQuickItem"));
     if (detailsTaken) {
       QTRY_COMPARE(countOf(backend, "GET", "/agents"), 2);
     } else {

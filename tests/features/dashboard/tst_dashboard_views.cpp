@@ -18,14 +18,6 @@
 
 namespace {
 
-QQuickItem *findVisibleText(QQuickItem *root, const QString &text) {
-  if (!root->isVisible()) return nullptr;
-  if (root->property("text").toString() == text) return root;
-  for (QQuickItem *child : root->childItems())
-    if (QQuickItem *found = findVisibleText(child, text)) return found;
-  return nullptr;
-}
-
 int countNamed(QQuickItem *root, const QString &name) {
   if (!root->isVisible()) return 0;
   int n = root->objectName() == name ? 1 : 0;
@@ -225,7 +217,7 @@ private Q_SLOTS:
     // the last card shows a reply newer than the one at the scroll (replies keep coming)
     auto newer = [&] {
       for (int c = seen + 1; c <= *calls; ++c)
-        if (findVisibleText(page, formatMoney("SSP", 1000 + c))) return true;
+        if (findWithText(page, formatMoney("SSP", 1000 + c), "QQuickItem")) return true;
       return false;
     };
     QTRY_VERIFY(newer());
@@ -313,8 +305,8 @@ private Q_SLOTS:
 
     const int asked = backend.count();
     QVERIFY(host.click("byBusiness"));
-    QTRY_VERIFY(findVisibleText(page, "Nile <b>Shop</b>"));
-    QVERIFY(findVisibleText(page, "No merchant commission earned yet."));
+    QTRY_VERIFY(findWithText(page, "Nile <b>Shop</b>", "QQuickItem"));
+    QVERIFY(findWithText(page, "No merchant commission earned yet.", "QQuickItem"));
     QCOMPARE(backend.count(), asked);
 
     QVERIFY(host.click("periodControl.1"));
