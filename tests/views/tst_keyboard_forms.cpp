@@ -233,6 +233,24 @@ QString describe(const std::vector<FakeBackend::Request> &requests) {
   return out.join(QLatin1Char('\n'));
 }
 
+// A manager's transfer list with the "From" date picker opened from the keyboard.
+bool openFromPickerByKeys(RecordedDemo &demo, PageHost &host, QString &why) {
+  if (!demo.start(QStringLiteral("u-manager"))) {
+    why = demo.session.error;
+    return false;
+  }
+  if (!host.open(demo.session.container(), QStringLiteral("TransactionListScreen"))) {
+    why = QStringLiteral("the transfer list did not open");
+    return false;
+  }
+  for (const QString &s : QStringList{"wait fromDate", "tabTo fromDate", "key Return", "opened fromDate.picker.ok"})
+    if (!step(host, s, why)) {
+      why = s + ": " + why;
+      return false;
+    }
+  return true;
+}
+
 }  // namespace
 
 class TestKeyboardForms : public QObject {
@@ -630,12 +648,9 @@ private Q_SLOTS:
     QFETCH(QStringList, keys);
     QFETCH(int, days);
     RecordedDemo demo;
-    QVERIFY2(demo.start(QStringLiteral("u-manager")), qPrintable(demo.session.error));
     PageHost host;
-    QVERIFY(host.open(demo.session.container(), QStringLiteral("TransactionListScreen")));
     QString why;
-    for (const QString &s : QStringList{"wait fromDate", "tabTo fromDate", "key Return", "opened fromDate.picker.ok"})
-      QVERIFY2(step(host, s, why), qPrintable(s + ": " + why));
+    QVERIFY2(openFromPickerByKeys(demo, host, why), qPrintable(why));
     QObject *picker = host.page->findChild<QObject *>(QStringLiteral("fromDate.picker"));
     QVERIFY(picker);
     const QDate opening = picker->property("initialDate").toDateTime().date();
@@ -673,12 +688,9 @@ private Q_SLOTS:
     QFETCH(int, layout);
     QFETCH(QString, first);
     RecordedDemo demo;
-    QVERIFY2(demo.start(QStringLiteral("u-manager")), qPrintable(demo.session.error));
     PageHost host;
-    QVERIFY(host.open(demo.session.container(), QStringLiteral("TransactionListScreen")));
     QString why;
-    for (const QString &s : QStringList{"wait fromDate", "tabTo fromDate", "key Return", "opened fromDate.picker.ok"})
-      QVERIFY2(step(host, s, why), qPrintable(s + ": " + why));
+    QVERIFY2(openFromPickerByKeys(demo, host, why), qPrintable(why));
     QObject *buttons = host.page->findChild<QObject *>(QStringLiteral("fromDate.picker.buttons"));
     QVERIFY(buttons);
     buttons->setProperty("buttonLayout", layout);
