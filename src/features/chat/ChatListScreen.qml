@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Kelda
 
 // "/chat": the contacts grouped by role with their last message and unread count; reloaded
-// quietly while shown and on return from a conversation.
+// silently while shown and on return from a conversation.
 ListPage {
     id: page
     pageTitle: "Chat"
