@@ -8,7 +8,7 @@ import Kelda
 // then the brand name fades in and a spinner turns until the router moves on.
 Item {
     id: splash
-    readonly property alias animation: animationState
+    readonly property alias animation: screen
 
     // top-left to bottom-right
     Shape {
@@ -30,12 +30,12 @@ Item {
     }
 
     SplashScreenState {
-        id: animationState
+        id: screen
         objectName: "splashState"
     }
 
     NumberAnimation {
-        target: animationState
+        target: screen
         property: "progress"
         from: 0
         to: 1
@@ -79,7 +79,7 @@ Item {
                 height: 128
 
                 Repeater {
-                    model: animationState.tiles
+                    model: screen.tiles
                     Item {
                         required property var modelData
                         x: modelData.column * 32 + modelData.dx
@@ -109,8 +109,8 @@ Item {
         Column {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 4
-            opacity: animationState.wordmarkOpacity
-            transform: Translate { y: animationState.wordmarkOffset }
+            opacity: screen.wordmarkOpacity
+            transform: Translate { y: screen.wordmarkOffset }
             Label {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "Zarvo"
@@ -140,7 +140,7 @@ Item {
                 width: 28
                 height: 28
                 padding: 0
-                visible: animationState.spinnerShown
+                visible: screen.spinnerShown
                 running: visible
                 Material.accent: Qt.rgba(1, 1, 1, 0.7)
             }

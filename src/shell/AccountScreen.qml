@@ -10,7 +10,7 @@ Rectangle {
     color: Theme.pageBackground
 
     AccountScreenState {
-        id: account
+        id: screen
         objectName: "accountState"
         unreadCount: App.unreadChatCount
     }
@@ -43,7 +43,7 @@ Rectangle {
 
                 ColumnLayout {
                     id: body
-                    visible: account.hasUser
+                    visible: screen.hasUser
                     y: 24
                     x: 16
                     width: parent.width - 32
@@ -62,8 +62,8 @@ Rectangle {
                             anchors.margins: 16
                             spacing: 16
                             CircleAvatarInitials {
-                                name: account.userName
-                                logo: account.logo
+                                name: screen.userName
+                                logo: screen.logo
                                 radius: 26
                             }
                             ColumnLayout {
@@ -71,7 +71,7 @@ Rectangle {
                                 spacing: 4
                                 Label {
                                     Layout.fillWidth: true
-                                    text: account.userName
+                                    text: screen.userName
                                     textFormat: Text.PlainText
                                     font.bold: true
                                     font.pixelSize: 17
@@ -80,9 +80,9 @@ Rectangle {
                                 }
                                 NameWithBadge {
                                     Layout.fillWidth: true
-                                    visible: account.headerName.length > 0
-                                    text: account.headerName
-                                    verified: account.verified
+                                    visible: screen.headerName.length > 0
+                                    text: screen.headerName
+                                    verified: screen.verified
                                     color: Theme.textSecondary
                                 }
                             }
@@ -102,14 +102,14 @@ Rectangle {
                             width: parent.width
                             spacing: 0
                             Repeater {
-                                model: account.menu
+                                model: screen.menu
                                 AccountRow {
                                     required property var modelData
                                     Layout.fillWidth: true
                                     iconName: modelData.icon
                                     label: modelData.label
                                     badge: modelData.badge
-                                    onClicked: account.push(modelData.route)
+                                    onClicked: screen.push(modelData.route)
                                 }
                             }
                             Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: Theme.divider }
@@ -117,7 +117,7 @@ Rectangle {
                                 Layout.fillWidth: true
                                 iconName: "settings"
                                 label: "Settings"
-                                onClicked: account.openSettings()
+                                onClicked: screen.openSettings()
                             }
                         }
                     }
@@ -138,7 +138,7 @@ Rectangle {
                             tint: Theme.red
                             iconTint: Theme.red
                             showArrow: false
-                            onClicked: account.signOut()
+                            onClicked: screen.signOut()
                         }
                     }
                 }

@@ -6,59 +6,59 @@ import Kelda
 BottomSheet {
     id: sheet
     submitButton: saveButton
-    readonly property alias state: form
+    readonly property alias state: screen
     property bool passwordHidden: true
-    title: form.title
+    title: screen.title
 
-    AgentFormSheetState { id: form; onSaved: sheet.finish(true) }
+    AgentFormSheetState { id: screen; onSaved: sheet.finish(true) }
 
-    SheetError { text: form.error }
+    SheetError { text: screen.error }
     SecretTextField {
         label: "Full Name *"
-        text: form.name
-        enabled: form.fieldsEditable
-        onEdited: t => form.name = t
+        text: screen.name
+        enabled: screen.fieldsEditable
+        onEdited: t => screen.name = t
     }
-    FieldNote { text: form.nameError; error: true }
+    FieldNote { text: screen.nameError; error: true }
     SecretTextField {
         label: "Phone"
-        text: form.phone
-        enabled: form.fieldsEditable
+        text: screen.phone
+        enabled: screen.fieldsEditable
         inputMethodHints: Qt.ImhDialableCharactersOnly
-        onEdited: t => form.phone = t
+        onEdited: t => screen.phone = t
     }
-    FieldNote { visible: !form.fieldsEditable; text: "Only the CEO/Admin can change this" }
+    FieldNote { visible: !screen.fieldsEditable; text: "Only the CEO/Admin can change this" }
     SecretTextField {
         objectName: "agentPassword"
-        visible: form.showPassword
-        label: form.passwordLabel
-        text: form.password
+        visible: screen.showPassword
+        label: screen.passwordLabel
+        text: screen.password
         secret: true
         hidden: sheet.passwordHidden
         onToggled: sheet.passwordHidden = !sheet.passwordHidden
-        onEdited: t => form.password = t
+        onEdited: t => screen.password = t
     }
-    FieldNote { visible: form.showPassword && text.length > 0; text: form.passwordError; error: true }
+    FieldNote { visible: screen.showPassword && text.length > 0; text: screen.passwordError; error: true }
     OptionField {
-        visible: form.isAdmin
+        visible: screen.isAdmin
         label: "Role"
-        options: form.roleOptions
-        value: form.role
-        onChosen: v => form.role = v
+        options: screen.roleOptions
+        value: screen.role
+        onChosen: v => screen.role = v
     }
     OptionField {
-        visible: form.isAdmin
+        visible: screen.isAdmin
         label: "Branch"
-        options: form.branchOptions
-        value: form.branchId
-        onChosen: v => form.branchId = v
+        options: screen.branchOptions
+        value: screen.branchId
+        onChosen: v => screen.branchId = v
     }
     ButtonSpinner {
         id: saveButton
         objectName: "saveAgent"
         Layout.fillWidth: true
         text: "Save"
-        busy: form.saving
-        onClicked: form.save()
+        busy: screen.saving
+        onClicked: screen.save()
     }
 }

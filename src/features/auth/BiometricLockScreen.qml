@@ -9,7 +9,7 @@ Rectangle {
     id: page
     color: Doors.business
 
-    BiometricLockScreenState { id: lock }
+    BiometricLockScreenState { id: screen }
 
     ResponsiveBody {
         anchors.fill: parent
@@ -29,7 +29,7 @@ Rectangle {
             Label {
                 Layout.fillWidth: true
                 Layout.topMargin: 8
-                text: lock.heading
+                text: screen.heading
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
@@ -53,7 +53,7 @@ Rectangle {
                 Layout.topMargin: 16
                 implicitWidth: 96
                 implicitHeight: 96
-                enabled: !lock.attempting
+                enabled: !screen.attempting
                 flat: true
                 Accessible.name: "Unlock"
                 background: Rectangle {
@@ -65,26 +65,26 @@ Rectangle {
                 contentItem: Item {
                     Icon {
                         anchors.centerIn: parent
-                        visible: !lock.attempting
+                        visible: !screen.attempting
                         name: "fingerprint"
                         color: "white"
                         size: 56
                     }
                     BusyIndicator {
                         anchors.centerIn: parent
-                        visible: lock.attempting
+                        visible: screen.attempting
                         running: visible
                         width: 48
                         height: 48
                         Material.accent: "white"
                     }
                 }
-                onClicked: lock.attempt()
+                onClicked: screen.attempt()
             }
 
             Label {
                 Layout.fillWidth: true
-                visible: lock.failed
+                visible: screen.failed
                 text: "Authentication failed or cancelled. Tap the icon to try again."
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
@@ -98,7 +98,7 @@ Rectangle {
                 Layout.topMargin: 24
                 text: "Use password instead"
                 tint: Qt.rgba(1, 1, 1, 0.75)
-                onClicked: lock.usePassword()
+                onClicked: screen.usePassword()
             }
         }
     }

@@ -6,56 +6,56 @@ import Kelda
 SecurityFormPage {
     id: page
     title: "Change Password"
-    onBackClicked: form.back()
+    onBackClicked: screen.back()
 
-    ChangePasswordScreenState { id: form }
-    property alias form: form
+    ChangePasswordScreenState { id: screen }
+    property alias form: screen
 
     ColumnLayout {
-        visible: !form.done
+        visible: !screen.done
         Layout.fillWidth: true
         spacing: 16
 
         SecretTextField {
             label: "Current Password"
             secret: true
-            text: form.currentPassword
-            hidden: form.currentHidden
-            onEdited: text => form.currentPassword = text
-            onToggled: form.currentHidden = !form.currentHidden
+            text: screen.currentPassword
+            hidden: screen.currentHidden
+            onEdited: text => screen.currentPassword = text
+            onToggled: screen.currentHidden = !screen.currentHidden
         }
         SecretTextField {
             label: "New Password"
             secret: true
-            text: form.newPassword
-            hidden: form.newHidden
-            onEdited: text => form.newPassword = text
-            onToggled: form.newHidden = !form.newHidden
+            text: screen.newPassword
+            hidden: screen.newHidden
+            onEdited: text => screen.newPassword = text
+            onToggled: screen.newHidden = !screen.newHidden
         }
         ErrorPanel {
             Layout.fillWidth: true
-            text: form.error
+            text: screen.error
         }
         SecretTextField {
             label: "Confirm New Password"
             secret: true
-            text: form.confirmPassword
-            hidden: form.confirmHidden
-            onEdited: text => form.confirmPassword = text
-            onToggled: form.confirmHidden = !form.confirmHidden
+            text: screen.confirmPassword
+            hidden: screen.confirmHidden
+            onEdited: text => screen.confirmPassword = text
+            onToggled: screen.confirmHidden = !screen.confirmHidden
         }
         ButtonSpinner {
             Layout.fillWidth: true
             text: "Change Password"
-            busy: form.busy
-            onClicked: form.submit()
+            busy: screen.busy
+            onClicked: screen.submit()
         }
     }
 
     FormDoneView {
-        visible: form.done
+        visible: screen.done
         heading: "Password Changed"
         buttonText: "Change Again"
-        onButtonClicked: form.reset()
+        onButtonClicked: screen.reset()
     }
 }

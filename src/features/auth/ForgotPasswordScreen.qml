@@ -8,14 +8,14 @@ SecurityFormPage {
     id: page
     property string door: "business"
     title: "Forgot Password"
-    barColor: form.accent
+    barColor: screen.accent
     barText: "white"
     maxWidth: 440
     showBack: App.router ? App.router.canPop : false
     onBackClicked: App.router.pop()
 
-    ForgotPasswordScreenState { id: form; door: page.door }
-    property alias form: form
+    ForgotPasswordScreenState { id: screen; door: page.door }
+    property alias form: screen
 
     component Grey: Label {
         Layout.fillWidth: true
@@ -33,35 +33,35 @@ SecurityFormPage {
 
     // e-mail step
     ColumnLayout {
-        visible: form.step === "email"
+        visible: screen.step === "email"
         Layout.fillWidth: true
         spacing: 16
         Grey { text: "Enter your account email and we'll send you a code to reset your password." }
         SecretTextField {
             label: "Email"
-            text: form.email
+            text: screen.email
             inputMethodHints: Qt.ImhEmailCharactersOnly
-            onEdited: text => form.email = text
-            onAccepted: form.requestCode(false)
+            onEdited: text => screen.email = text
+            onAccepted: screen.requestCode(false)
         }
-        RedText { text: form.error }
+        RedText { text: screen.error }
         ButtonSpinner {
             Layout.fillWidth: true
             text: "Send Reset Code"
-            fill: form.accent
-            busy: form.busy
-            onClicked: form.requestCode(false)
+            fill: screen.accent
+            busy: screen.busy
+            onClicked: screen.requestCode(false)
         }
     }
 
     // reset step
     ColumnLayout {
-        visible: form.step === "reset"
+        visible: screen.step === "reset"
         Layout.fillWidth: true
         spacing: 16
-        Grey { text: form.resetIntro }
+        Grey { text: screen.resetIntro }
         Rectangle {
-            visible: form.note.length > 0
+            visible: screen.note.length > 0
             Layout.fillWidth: true
             implicitHeight: noteLabel.implicitHeight + 24
             radius: 10
@@ -72,7 +72,7 @@ SecurityFormPage {
                 id: noteLabel
                 anchors.fill: parent
                 anchors.margins: 12
-                text: form.note
+                text: screen.note
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Theme.ink(Theme.brand)
@@ -80,60 +80,60 @@ SecurityFormPage {
         }
         SecretTextField {
             label: "Reset Code"
-            text: form.code
+            text: screen.code
             maximumLength: 6
             inputMethodHints: Qt.ImhDigitsOnly
             centred: true
             letterSpacing: 8
             fontSize: 22
-            onEdited: text => form.code = text
+            onEdited: text => screen.code = text
         }
         Button {
             Layout.alignment: Qt.AlignRight
             flat: true
-            text: form.resendLabel
-            enabled: form.resendEnabled
+            text: screen.resendLabel
+            enabled: screen.resendEnabled
             font.pixelSize: 13
-            onClicked: form.requestCode(true)
+            onClicked: screen.requestCode(true)
         }
         SecretTextField {
             label: "New Password"
             hint: "Min 8 chars, upper + lower + number + special char"
             secret: true
-            text: form.newPassword
-            hidden: form.passwordsHidden
-            onEdited: text => form.newPassword = text
-            onToggled: form.passwordsHidden = !form.passwordsHidden
+            text: screen.newPassword
+            hidden: screen.passwordsHidden
+            onEdited: text => screen.newPassword = text
+            onToggled: screen.passwordsHidden = !screen.passwordsHidden
         }
         // hidden and shown by the eye of "New Password"; no eye of its own
         SecretTextField {
             label: "Confirm Password"
             secret: true
             toggleable: false
-            text: form.confirmPassword
-            hidden: form.passwordsHidden
-            onEdited: text => form.confirmPassword = text
-            onAccepted: form.submitReset()
+            text: screen.confirmPassword
+            hidden: screen.passwordsHidden
+            onEdited: text => screen.confirmPassword = text
+            onAccepted: screen.submitReset()
         }
-        RedText { text: form.error }
+        RedText { text: screen.error }
         ButtonSpinner {
             Layout.fillWidth: true
             text: "Reset Password"
-            fill: form.accent
-            busy: form.busy
-            onClicked: form.submitReset()
+            fill: screen.accent
+            busy: screen.busy
+            onClicked: screen.submitReset()
         }
         Button {
             Layout.alignment: Qt.AlignHCenter
             flat: true
             text: "Use a different email"
-            onClicked: form.useDifferentEmail()
+            onClicked: screen.useDifferentEmail()
         }
     }
 
     // done step
     ColumnLayout {
-        visible: form.step === "done"
+        visible: screen.step === "done"
         Layout.fillWidth: true
         spacing: 16
         Rectangle {
@@ -159,8 +159,8 @@ SecurityFormPage {
         ButtonSpinner {
             Layout.fillWidth: true
             text: "Back to Sign In"
-            fill: form.accent
-            onClicked: form.backToSignIn()
+            fill: screen.accent
+            onClicked: screen.backToSignIn()
         }
     }
 }

@@ -8,7 +8,7 @@ Rectangle {
     id: page
     color: Theme.pageBackground
 
-    GetInTouchScreenState { id: contact }
+    GetInTouchScreenState { id: screen }
 
     Rectangle {
         id: bar
@@ -61,7 +61,7 @@ Rectangle {
             }
 
             Repeater {
-                model: contact.contacts
+                model: screen.contacts
                 ItemDelegate {
                     id: row
                     required property var modelData
@@ -104,7 +104,7 @@ Rectangle {
                         }
                         Icon { name: "chevron_right"; color: Theme.textSecondary; size: 22 }
                     }
-                    onClicked: contact.open(index)
+                    onClicked: screen.open(index)
                 }
             }
         }

@@ -9,7 +9,7 @@ DoorSheetPage {
     accent: Doors.business
     showBack: false
 
-    DoorChoiceState { id: choice; purpose: "signIn" }
+    DoorChoiceState { id: screen; purpose: "signIn" }
 
     header: [
         AuthLogoTile { Layout.alignment: Qt.AlignHCenter },
@@ -51,7 +51,7 @@ DoorSheetPage {
     }
 
     Repeater {
-        model: choice.cards
+        model: screen.cards
         DoorChoiceCard {
             required property var modelData
             required property int index
@@ -59,14 +59,14 @@ DoorSheetPage {
             title: modelData.title
             subtitle: modelData.subtitle
             doorColor: modelData.color
-            onClicked: choice.choose(index)
+            onClicked: screen.choose(index)
         }
     }
 
     TwoPartLink {
         lead: "New here? "
         actionText: "Register an account"
-        onClicked: choice.openSignUp()
+        onClicked: screen.openSignUp()
     }
 
     trailing: ToolButton {
@@ -74,6 +74,6 @@ DoorSheetPage {
         ToolTip.text: "Get in Touch"
         Accessible.name: "Get in Touch"
         contentItem: Icon { name: "support_agent"; color: "white"; size: 24 }
-        onClicked: choice.openGetInTouch()
+        onClicked: screen.openGetInTouch()
     }
 }

@@ -6,13 +6,13 @@ import Kelda
 // "/set-pin": the first transaction PIN (one field) or a change of it (three fields).
 SecurityFormPage {
     id: page
-    title: form.title
+    title: screen.title
     // the first-time form has no way back
-    showBack: form.changeMode
-    onBackClicked: form.back()
+    showBack: screen.changeMode
+    onBackClicked: screen.back()
 
-    SetPinScreenState { id: form }
-    property alias form: form
+    SetPinScreenState { id: screen }
+    property alias form: screen
 
     component PinField: SecretTextField {
         secret: true
@@ -28,7 +28,7 @@ SecurityFormPage {
     }
 
     ColumnLayout {
-        visible: !form.done
+        visible: !screen.done
         Layout.fillWidth: true
         spacing: 16
         // Return in a field sets the PIN, as the button does
@@ -36,7 +36,7 @@ SecurityFormPage {
         Keys.onEnterPressed: event => setButton.pressFromForm(event)
 
         Label {
-            visible: !form.changeMode
+            visible: !screen.changeMode
             Layout.fillWidth: true
             text: "For your security, you'll need to enter this PIN every time you create, send, or receive a transaction — even while logged in."
             textFormat: Text.PlainText
@@ -47,46 +47,46 @@ SecurityFormPage {
         PinField {
             id: currentField
             objectName: "currentPinField"
-            visible: form.changeMode
+            visible: screen.changeMode
             label: "Current PIN"
-            text: form.currentPin
-            onEdited: text => form.currentPin = text
+            text: screen.currentPin
+            onEdited: text => screen.currentPin = text
         }
         PinField {
             id: newField
             objectName: "newPinField"
             label: "New PIN"
-            text: form.newPin
-            onEdited: text => form.newPin = text
+            text: screen.newPin
+            onEdited: text => screen.newPin = text
         }
         PinField {
             objectName: "confirmPinField"
-            visible: form.changeMode
+            visible: screen.changeMode
             label: "Confirm New PIN"
-            text: form.confirmPin
-            onEdited: text => form.confirmPin = text
+            text: screen.confirmPin
+            onEdited: text => screen.confirmPin = text
         }
         ErrorPanel {
             Layout.fillWidth: true
-            text: form.error
+            text: screen.error
         }
         ButtonSpinner {
             id: setButton
             objectName: "setPinButton"
             Layout.fillWidth: true
             text: "Set PIN"
-            busy: form.busy
-            onClicked: form.submit()
+            busy: screen.busy
+            onClicked: screen.submit()
         }
     }
 
     FormDoneView {
-        visible: form.done
+        visible: screen.done
         heading: "PIN Set"
         line: "You'll be asked for this PIN every time you confirm a transaction."
         buttonText: "Change Again"
-        onButtonClicked: form.reset()
+        onButtonClicked: screen.reset()
     }
 
-    Component.onCompleted: (form.changeMode ? currentField : newField).input.forceActiveFocus()
+    Component.onCompleted: (screen.changeMode ? currentField : newField).input.forceActiveFocus()
 }

@@ -8,7 +8,7 @@ DoorSheetPage {
     id: page
     accent: Doors.business
 
-    DoorChoiceState { id: choice; purpose: "signUp" }
+    DoorChoiceState { id: screen; purpose: "signUp" }
 
     header: [
         Rectangle {
@@ -38,7 +38,7 @@ DoorSheetPage {
     ]
 
     Repeater {
-        model: choice.cards
+        model: screen.cards
         DoorChoiceCard {
             required property var modelData
             required property int index
@@ -46,13 +46,13 @@ DoorSheetPage {
             title: modelData.title
             subtitle: modelData.subtitle
             doorColor: modelData.color
-            onClicked: choice.choose(index)
+            onClicked: screen.choose(index)
         }
     }
 
     TwoPartLink {
         lead: "Already have an account? "
         actionText: "Sign in"
-        onClicked: choice.openSignIn()
+        onClicked: screen.openSignIn()
     }
 }

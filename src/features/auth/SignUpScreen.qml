@@ -7,17 +7,17 @@ import Kelda
 SecurityFormPage {
     id: page
     property string door: "business"
-    title: form.title
-    barColor: form.accent
+    title: screen.title
+    barColor: screen.accent
     barText: "white"
     maxWidth: 440
-    showBar: form.step !== "done"
+    showBar: screen.step !== "done"
     // the code and details steps go back a step; the e-mail step leaves the page
-    showBack: form.step !== "email" || (App.router ? App.router.canPop : false)
-    onBackClicked: form.step === "email" ? App.router.pop() : form.back()
+    showBack: screen.step !== "email" || (App.router ? App.router.canPop : false)
+    onBackClicked: screen.step === "email" ? App.router.pop() : screen.back()
 
-    SignUpScreenState { id: form; door: page.door }
-    property alias form: form
+    SignUpScreenState { id: screen; door: page.door }
+    property alias form: screen
     property alias codeBoxes: boxes
 
     component Title: Label {
@@ -55,42 +55,42 @@ SecurityFormPage {
     }
 
     SignUpStepIndicator {
-        visible: form.step !== "done"
-        position: form.position
-        accent: form.accent
+        visible: screen.step !== "done"
+        position: screen.position
+        accent: screen.accent
     }
-    Banner { text: form.step !== "details" ? form.error : "" }
+    Banner { text: screen.step !== "details" ? screen.error : "" }
 
     // e-mail step
     ColumnLayout {
-        visible: form.step === "email"
+        visible: screen.step === "email"
         Layout.fillWidth: true
         spacing: 16
         Title { text: "What's your email?" }
         Grey { text: "We'll send you a verification code." }
         SecretTextField {
             label: "Email"
-            text: form.email
+            text: screen.email
             inputMethodHints: Qt.ImhEmailCharactersOnly
-            onEdited: text => form.email = text
-            onAccepted: form.requestOtp()
+            onEdited: text => screen.email = text
+            onAccepted: screen.requestOtp()
         }
         ButtonSpinner {
             Layout.fillWidth: true
             text: "Send Code"
-            fill: form.accent
-            busy: form.busy
-            onClicked: form.requestOtp()
+            fill: screen.accent
+            busy: screen.busy
+            onClicked: screen.requestOtp()
         }
     }
 
     // code step
     ColumnLayout {
-        visible: form.step === "code"
+        visible: screen.step === "code"
         Layout.fillWidth: true
         spacing: 16
         Title { text: "Enter verification code" }
-        Grey { text: form.sentTo }
+        Grey { text: screen.sentTo }
         RowLayout {
             Layout.fillWidth: true
             spacing: 0
@@ -107,13 +107,13 @@ SecurityFormPage {
                         id: box
                         anchors.horizontalCenter: parent.horizontalCenter
                         width: 44
-                        text: form.codeDigits[slot.index]
+                        text: screen.codeDigits[slot.index]
                         horizontalAlignment: TextInput.AlignHCenter
                         inputMethodHints: Qt.ImhDigitsOnly
                         font.pixelSize: 22
                         font.bold: true
                         // the state keeps the digits and spreads pastes over the boxes
-                        onTextEdited: form.codeEdited(slot.index, text)
+                        onTextEdited: screen.codeEdited(slot.index, text)
                     }
                 }
             }
@@ -121,31 +121,31 @@ SecurityFormPage {
         ButtonSpinner {
             Layout.fillWidth: true
             text: "Verify"
-            fill: form.accent
-            busy: form.busy
-            onClicked: form.verifyCode()
+            fill: screen.accent
+            busy: screen.busy
+            onClicked: screen.verifyCode()
         }
         Button {
             Layout.alignment: Qt.AlignHCenter
             flat: true
-            text: form.resendLabel
-            enabled: form.resendEnabled
-            onClicked: form.requestOtp()
+            text: screen.resendLabel
+            enabled: screen.resendEnabled
+            onClicked: screen.requestOtp()
         }
     }
 
     Connections {
-        target: form
+        target: screen
         function onFocusBox(box) { boxes.itemAt(box).box.forceActiveFocus() } // qmllint disable type
-        function onStepChanged() { if (form.step === "code") boxes.itemAt(0).box.forceActiveFocus() } // qmllint disable type
+        function onStepChanged() { if (screen.step === "code") boxes.itemAt(0).box.forceActiveFocus() } // qmllint disable type
     }
 
     // details step
     ColumnLayout {
-        visible: form.step === "details"
+        visible: screen.step === "details"
         Layout.fillWidth: true
         spacing: 16
-        Title { text: form.detailsTitle }
+        Title { text: screen.detailsTitle }
         ColumnLayout {
             Layout.alignment: Qt.AlignHCenter
             spacing: 6
@@ -153,8 +153,8 @@ SecurityFormPage {
                 Layout.alignment: Qt.AlignHCenter
                 implicitWidth: 80
                 implicitHeight: 80
-                Accessible.name: form.logoLabel
-                onClicked: form.pickLogo()
+                Accessible.name: screen.logoLabel
+                onClicked: screen.pickLogo()
                 contentItem: Item {}
                 background: Rectangle {
                     radius: 40
@@ -162,8 +162,8 @@ SecurityFormPage {
                     clip: true
                     Image {
                         anchors.fill: parent
-                        visible: form.logoUrl.toString().length > 0
-                        source: form.logoUrl
+                        visible: screen.logoUrl.toString().length > 0
+                        source: screen.logoUrl
                         fillMode: Image.PreserveAspectCrop
                         asynchronous: true
                         sourceSize.width: 160
@@ -171,7 +171,7 @@ SecurityFormPage {
                     }
                     Icon {
                         anchors.centerIn: parent
-                        visible: form.logoUrl.toString().length === 0
+                        visible: screen.logoUrl.toString().length === 0
                         name: "add_a_photo"
                         color: Theme.textSecondary
                     }
@@ -179,60 +179,60 @@ SecurityFormPage {
             }
             Label {
                 Layout.alignment: Qt.AlignHCenter
-                text: form.logoLabel
+                text: screen.logoLabel
                 textFormat: Text.PlainText
                 font.pixelSize: 12
                 color: Theme.textSecondary
             }
         }
         SecretTextField {
-            label: form.nameLabel
-            leadingIcon: form.isShop ? "storefront" : "business"
-            text: form.name
-            onEdited: text => form.name = text
+            label: screen.nameLabel
+            leadingIcon: screen.isShop ? "storefront" : "business"
+            text: screen.name
+            onEdited: text => screen.name = text
         }
         SecretTextField {
             label: "Your Full Name"
-            text: form.fullName
-            onEdited: text => form.fullName = text
+            text: screen.fullName
+            onEdited: text => screen.fullName = text
         }
         SecretTextField {
-            visible: form.isShop
+            visible: screen.isShop
             label: "Phone Number"
-            text: form.phone
+            text: screen.phone
             inputMethodHints: Qt.ImhDialableCharactersOnly
-            onEdited: text => form.phone = text
+            onEdited: text => screen.phone = text
         }
         SecretTextField {
             label: "Password"
             hint: "Min 8 chars, upper + lower + number + special char"
             secret: true
-            text: form.password
-            hidden: form.passwordHidden
-            onEdited: text => form.password = text
-            onToggled: form.passwordHidden = !form.passwordHidden
+            text: screen.password
+            hidden: screen.passwordHidden
+            onEdited: text => screen.password = text
+            onToggled: screen.passwordHidden = !screen.passwordHidden
         }
         SecretTextField {
             label: "Confirm Password"
             secret: true
-            text: form.confirmation
-            hidden: form.confirmationHidden
-            onEdited: text => form.confirmation = text
-            onToggled: form.confirmationHidden = !form.confirmationHidden
+            text: screen.confirmation
+            hidden: screen.confirmationHidden
+            onEdited: text => screen.confirmation = text
+            onToggled: screen.confirmationHidden = !screen.confirmationHidden
         }
-        Banner { text: form.step === "details" ? form.error : "" }
+        Banner { text: screen.step === "details" ? screen.error : "" }
         ButtonSpinner {
             Layout.fillWidth: true
             text: "Create Account"
-            fill: form.accent
-            busy: form.busy
-            onClicked: form.submitDetails()
+            fill: screen.accent
+            busy: screen.busy
+            onClicked: screen.submitDetails()
         }
     }
 
     // done step
     ColumnLayout {
-        visible: form.step === "done"
+        visible: screen.step === "done"
         Layout.fillWidth: true
         spacing: 14
         Rectangle {
@@ -241,10 +241,10 @@ SecurityFormPage {
             width: 88
             height: 88
             radius: 44
-            color: form.isShop ? Theme.green : Theme.amber
+            color: screen.isShop ? Theme.green : Theme.amber
             Icon {
                 anchors.centerIn: parent
-                name: form.isShop ? "check" : "verified_user"
+                name: screen.isShop ? "check" : "verified_user"
                 color: "white"
                 size: 44
             }
@@ -252,7 +252,7 @@ SecurityFormPage {
         Label {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
-            text: form.doneTitle
+            text: screen.doneTitle
             textFormat: Text.PlainText
             font.pixelSize: 22
             font.bold: true
@@ -260,10 +260,10 @@ SecurityFormPage {
         }
         Grey {
             horizontalAlignment: Text.AlignHCenter
-            text: form.doneLine
+            text: screen.doneLine
         }
         Rectangle {
-            visible: form.showPayId
+            visible: screen.showPayId
             Layout.fillWidth: true
             implicitHeight: payColumn.implicitHeight + 28
             radius: 12
@@ -284,7 +284,7 @@ SecurityFormPage {
                     Layout.fillWidth: true
                     Label {
                         Layout.fillWidth: true
-                        text: form.payIdText
+                        text: screen.payIdText
                         textFormat: Text.PlainText
                         font.pixelSize: 28
                         font.bold: true
@@ -293,7 +293,7 @@ SecurityFormPage {
                     ToolButton {
                         Accessible.name: "Copy"
                         contentItem: Icon { name: "content_copy"; color: Theme.text; size: 22 }
-                        onClicked: form.copyPayId()
+                        onClicked: screen.copyPayId()
                     }
                 }
                 Grey {
@@ -316,22 +316,22 @@ SecurityFormPage {
                 spacing: 2
                 Label {
                     Layout.fillWidth: true
-                    text: form.registeredName
+                    text: screen.registeredName
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font.bold: true
                     color: Theme.text
                 }
-                Grey { text: form.registeredEmail }
+                Grey { text: screen.registeredEmail }
             }
         }
         ButtonSpinner {
             objectName: "goToLogin"
             Layout.fillWidth: true
-            text: form.loginButtonText
+            text: screen.loginButtonText
             iconName: "login"
-            fill: form.accent
-            onClicked: form.goToLogin()
+            fill: screen.accent
+            onClicked: screen.goToLogin()
         }
     }
 }

@@ -10,8 +10,8 @@ SecurityFormPage {
     showBack: App.router ? App.router.canPop : false
     onBackClicked: App.router.pop()
 
-    TwoFactorScreenState { id: form }
-    property alias form: form
+    TwoFactorScreenState { id: screen }
+    property alias form: screen
 
     component Card: Rectangle {
         default property alias content: cardColumn.data
@@ -54,7 +54,7 @@ SecurityFormPage {
     }
 
     BusyIndicator {
-        visible: form.loading
+        visible: screen.loading
         running: visible
         Layout.alignment: Qt.AlignHCenter
         Layout.topMargin: 48
@@ -63,57 +63,57 @@ SecurityFormPage {
     // a status that could not be loaded is never shown as "Not enabled"
     AsyncView {
         objectName: "statusError"
-        visible: !form.loading && !form.statusKnown
+        visible: !screen.loading && !screen.statusKnown
         Layout.fillWidth: true
         Layout.preferredHeight: 220
-        error: form.statusError
+        error: screen.statusError
         hasError: true
-        onRetry: form.load()
+        onRetry: screen.load()
     }
 
     Card {
         objectName: "statusCard"
-        visible: !form.loading && form.statusKnown
+        visible: !screen.loading && screen.statusKnown
         RowLayout {
             spacing: 12
             Rectangle {
                 Layout.preferredWidth: 44
                 Layout.preferredHeight: 44
                 radius: 10
-                color: Theme.alpha(form.enabled ? Theme.green : Theme.grey, 0.15)
+                color: Theme.alpha(screen.enabled ? Theme.green : Theme.grey, 0.15)
                 Icon {
                     anchors.centerIn: parent
                     // the icon font has no outlined shield: a checked one marks "on"
-                    name: form.enabled ? "verified_user" : "shield"
-                    color: form.enabled ? Theme.green : Theme.grey
+                    name: screen.enabled ? "verified_user" : "shield"
+                    color: screen.enabled ? Theme.green : Theme.grey
                 }
             }
             ColumnLayout {
                 spacing: 2
                 Heading { text: "Two-Factor Authentication" }
-                Grey { text: form.statusText }
+                Grey { text: screen.statusText }
             }
         }
         Grey {
-            visible: form.enabled
-            text: form.remainingText
+            visible: screen.enabled
+            text: screen.remainingText
         }
         OutlinedButton {
-            visible: form.enabled && form.showStatusAction
+            visible: screen.enabled && screen.showStatusAction
             Layout.fillWidth: true
             text: "Disable Two-Factor Authentication"
-            onClicked: form.openDisable()
+            onClicked: screen.openDisable()
         }
         ButtonSpinner {
-            visible: !form.enabled && form.showStatusAction
+            visible: !screen.enabled && screen.showStatusAction
             Layout.fillWidth: true
             text: "Enable Two-Factor Authentication"
-            onClicked: form.startEnable()
+            onClicked: screen.startEnable()
         }
     }
 
     Card {
-        visible: !form.loading && form.step === "enableScan"
+        visible: !screen.loading && screen.step === "enableScan"
         Heading { text: "Scan with your authenticator app" }
         Grey { text: "Google Authenticator, Authy, or any other TOTP app." }
         Rectangle {
@@ -126,13 +126,13 @@ SecurityFormPage {
                 anchors.centerIn: parent
                 width: 200
                 height: 200
-                text: form.provisioningUrl
+                text: screen.provisioningUrl
             }
         }
         Grey { text: "Can't scan? Enter this key manually:" }
         TextEdit {
             Layout.fillWidth: true
-            text: form.secret
+            text: screen.secret
             textFormat: TextEdit.PlainText
             readOnly: true
             selectByMouse: true
@@ -141,16 +141,16 @@ SecurityFormPage {
             font.pixelSize: 15
             color: Theme.text
         }
-        RedText { text: form.error }
+        RedText { text: screen.error }
         SecretTextField {
             label: "Enter the 6-digit code to confirm"
-            text: form.enableCode
+            text: screen.enableCode
             maximumLength: 6
             inputMethodHints: Qt.ImhDigitsOnly
             centred: true
             letterSpacing: 8
             fontSize: 20
-            onEdited: text => form.enableCode = text
+            onEdited: text => screen.enableCode = text
         }
         RowLayout {
             Layout.fillWidth: true
@@ -158,19 +158,19 @@ SecurityFormPage {
             OutlinedButton {
                 Layout.fillWidth: true
                 text: "Cancel"
-                onClicked: form.cancel()
+                onClicked: screen.cancel()
             }
             ButtonSpinner {
                 Layout.fillWidth: true
                 text: "Verify & Enable"
-                busy: form.enabling
-                onClicked: form.confirmEnable()
+                busy: screen.enabling
+                onClicked: screen.confirmEnable()
             }
         }
     }
 
     Card {
-        visible: !form.loading && form.step === "enableBackupCodes"
+        visible: !screen.loading && screen.step === "enableBackupCodes"
         Heading { text: "Save your backup codes" }
         Grey { text: "Two-factor authentication is now on. If you lose your device, each of these codes can be used once instead of your authenticator code — save them somewhere safe." }
         Rectangle {
@@ -188,7 +188,7 @@ SecurityFormPage {
                 anchors.margins: 12
                 spacing: 4
                 Repeater {
-                    model: form.backupCodes
+                    model: screen.backupCodes
                     Label {
                         required property string modelData
                         width: 120
@@ -205,7 +205,7 @@ SecurityFormPage {
             id: copyAll
             Layout.fillWidth: true
             text: "Copy all"
-            onClicked: form.copyBackupCodes()
+            onClicked: screen.copyBackupCodes()
             contentItem: Item {
                 implicitWidth: copyRow.implicitWidth
                 implicitHeight: copyRow.implicitHeight
@@ -227,27 +227,27 @@ SecurityFormPage {
         ButtonSpinner {
             Layout.fillWidth: true
             text: "I've saved these codes"
-            onClicked: form.finishEnable()
+            onClicked: screen.finishEnable()
         }
     }
 
     Card {
-        visible: !form.loading && form.step === "disable"
+        visible: !screen.loading && screen.step === "disable"
         Heading { text: "Disable Two-Factor Authentication" }
         Grey { text: "Confirm your password and a code to turn this off." }
-        RedText { text: form.error }
+        RedText { text: screen.error }
         SecretTextField {
             label: "Password"
             secret: true
             toggleable: false
-            text: form.password
-            onEdited: text => form.password = text
+            text: screen.password
+            onEdited: text => screen.password = text
         }
         SecretTextField {
             label: "Authenticator or backup code"
             monospace: true
-            text: form.disableCode
-            onEdited: text => form.disableCode = text
+            text: screen.disableCode
+            onEdited: text => screen.disableCode = text
         }
         RowLayout {
             Layout.fillWidth: true
@@ -255,14 +255,14 @@ SecurityFormPage {
             OutlinedButton {
                 Layout.fillWidth: true
                 text: "Cancel"
-                onClicked: form.cancel()
+                onClicked: screen.cancel()
             }
             ButtonSpinner {
                 Layout.fillWidth: true
                 text: "Disable"
                 fill: Theme.red
-                busy: form.disabling
-                onClicked: form.submitDisable()
+                busy: screen.disabling
+                onClicked: screen.submitDisable()
             }
         }
     }

@@ -6,28 +6,28 @@ import Kelda
 BottomSheet {
     id: sheet
     submitButton: saveButton
-    readonly property alias state: form
-    title: form.title
+    readonly property alias state: screen
+    title: screen.title
 
     BranchFormSheetState {
-        id: form
+        id: screen
         onSaved: sheet.finish(true)
     }
 
-    SheetError { objectName: "branchSheetError"; text: form.error }
+    SheetError { objectName: "branchSheetError"; text: screen.error }
     LabeledField {
         objectName: "branchNameField"
         Layout.fillWidth: true
         label: "Branch Name *"
-        text: form.name
-        onEdited: t => form.name = t
+        text: screen.name
+        onEdited: t => screen.name = t
     }
     ButtonSpinner {
         id: saveButton
         objectName: "branchSaveButton"
         Layout.fillWidth: true
         text: "Save"
-        busy: form.saving
-        onClicked: form.save()
+        busy: screen.saving
+        onClicked: screen.save()
     }
 }

@@ -6,45 +6,45 @@ import Kelda
 BottomSheet {
     id: sheet
     submitButton: saveButton
-    readonly property alias state: form
+    readonly property alias state: screen
     title: "Record Expense"
 
     // the outcome is unknown: the page behind reloads to show whether it went through
     signal unknownOutcome()
 
     ExpenseFormSheetState {
-        id: form
+        id: screen
         onSaved: sheet.finish(true)
         onUnknownOutcome: sheet.unknownOutcome()
     }
-    MoneyRetryDialog { request: form.money }
+    MoneyRetryDialog { request: screen.money }
 
     SheetNote { text: "Deducted from your branch's balance immediately." }
-    SheetError { text: form.error }
+    SheetError { text: screen.error }
     CurrencyField {
         Layout.fillWidth: true
-        currency: form.currency
-        onChosen: code => form.currency = code
+        currency: screen.currency
+        onChosen: code => screen.currency = code
     }
     LabeledField {
         Layout.fillWidth: true
-        label: form.amountLabel
+        label: screen.amountLabel
         numeric: true
-        text: form.amountText
-        onEdited: t => form.amountText = t
+        text: screen.amountText
+        onEdited: t => screen.amountText = t
     }
     LabeledArea {
         Layout.fillWidth: true
         label: "Description"
         placeholderText: "e.g. Fuel for delivery"
-        text: form.description
-        onEdited: t => form.description = t
+        text: screen.description
+        onEdited: t => screen.description = t
     }
     ButtonSpinner {
         id: saveButton
         Layout.fillWidth: true
         text: "Record Expense"
-        busy: form.saving
-        onClicked: form.save()
+        busy: screen.saving
+        onClicked: screen.save()
     }
 }

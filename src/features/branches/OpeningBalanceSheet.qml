@@ -6,36 +6,36 @@ import Kelda
 BottomSheet {
     id: sheet
     submitButton: saveButton
-    readonly property alias state: form
-    title: form.title
+    readonly property alias state: screen
+    title: screen.title
 
-    OpeningBalanceSheetState { id: form; onSaved: sheet.finish(true) }
+    OpeningBalanceSheetState { id: screen; onSaved: sheet.finish(true) }
 
-    SheetError { text: form.error }
+    SheetError { text: screen.error }
     CurrencyField {
         Layout.fillWidth: true
-        currencies: form.currencyOptions
-        currency: form.currency
-        onChosen: code => form.changeCurrency(code)
+        currencies: screen.currencyOptions
+        currency: screen.currency
+        onChosen: code => screen.changeCurrency(code)
     }
     LabeledField {
         Layout.fillWidth: true
-        label: form.amountLabel
+        label: screen.amountLabel
         numeric: true
-        text: form.amountText
-        onEdited: t => form.amountText = t
+        text: screen.amountText
+        onEdited: t => screen.amountText = t
     }
     LabeledArea {
         Layout.fillWidth: true
         label: "Notes"
-        text: form.notesText
-        onEdited: t => form.notesText = t
+        text: screen.notesText
+        onEdited: t => screen.notesText = t
     }
     ButtonSpinner {
         id: saveButton
         Layout.fillWidth: true
         text: "Save"
-        busy: form.saving
-        onClicked: form.save()
+        busy: screen.saving
+        onClicked: screen.save()
     }
 }

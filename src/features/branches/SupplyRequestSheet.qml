@@ -6,52 +6,52 @@ import Kelda
 BottomSheet {
     id: sheet
     submitButton: saveButton
-    readonly property alias state: form
+    readonly property alias state: screen
     title: "New Supply Request"
 
     // the outcome is unknown: the page behind reloads to show whether it went through
     signal unknownOutcome()
 
     SupplyRequestSheetState {
-        id: form
+        id: screen
         onSaved: sheet.finish(true)
         onUnknownOutcome: sheet.unknownOutcome()
     }
-    MoneyRetryDialog { request: form.money }
+    MoneyRetryDialog { request: screen.money }
 
     SheetNote { text: "Cash leaves your branch only once the destination confirms it arrived." }
-    SheetError { text: form.error }
+    SheetError { text: screen.error }
     SearchableDropDown {
         Layout.fillWidth: true
         label: "Supply To *"
         placeholderText: "Select or search branches…"
-        entries: form.destinations
-        value: form.destinationId
-        onPicked: v => form.destinationId = v
+        entries: screen.destinations
+        value: screen.destinationId
+        onPicked: v => screen.destinationId = v
     }
     CurrencyField {
         Layout.fillWidth: true
-        currency: form.currency
-        onChosen: code => form.currency = code
+        currency: screen.currency
+        onChosen: code => screen.currency = code
     }
     LabeledField {
         Layout.fillWidth: true
-        label: form.amountLabel
+        label: screen.amountLabel
         numeric: true
-        text: form.amountText
-        onEdited: t => form.amountText = t
+        text: screen.amountText
+        onEdited: t => screen.amountText = t
     }
     LabeledArea {
         Layout.fillWidth: true
         label: "Notes"
-        text: form.notesText
-        onEdited: t => form.notesText = t
+        text: screen.notesText
+        onEdited: t => screen.notesText = t
     }
     ButtonSpinner {
         id: saveButton
         Layout.fillWidth: true
         text: "Send Request"
-        busy: form.saving
-        onClicked: form.save()
+        busy: screen.saving
+        onClicked: screen.save()
     }
 }

@@ -9,7 +9,7 @@ Page {
     id: page
     property string url: ""
 
-    ChatImageViewerState { id: viewer; url: page.url }
+    ChatImageViewerState { id: screen; url: page.url }
 
     background: Rectangle { color: "black" }
     header: ToolBar {
@@ -24,29 +24,29 @@ Page {
                 objectName: "backButton"
                 Accessible.name: "Back"
                 contentItem: Icon { name: "arrow_back"; color: "white"; size: 24 }
-                onClicked: viewer.close()
+                onClicked: screen.close()
             }
             Item { Layout.fillWidth: true }
             ToolButton {
                 objectName: "saveImage"
-                enabled: !viewer.saving
+                enabled: !screen.saving
                 Accessible.name: "Save to gallery"
                 ToolTip.visible: hovered
                 ToolTip.text: "Save to gallery"
                 contentItem: Item {
                     implicitWidth: 24
                     implicitHeight: 24
-                    Icon { anchors.centerIn: parent; visible: !viewer.saving; name: "download"; color: "white"; size: 24 }
+                    Icon { anchors.centerIn: parent; visible: !screen.saving; name: "download"; color: "white"; size: 24 }
                     BusyIndicator {
                         anchors.centerIn: parent
-                        visible: viewer.saving
+                        visible: screen.saving
                         running: visible
                         width: 20
                         height: 20
                         Material.accent: "white"
                     }
                 }
-                onClicked: viewer.save()
+                onClicked: screen.save()
             }
         }
     }

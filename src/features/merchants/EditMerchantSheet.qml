@@ -7,22 +7,22 @@ import Kelda
 BottomSheet {
     id: sheet
     submitButton: saveButton
-    readonly property alias state: form
-    title: form.title
+    readonly property alias state: screen
+    title: screen.title
 
     EditMerchantSheetState {
-        id: form
+        id: screen
         onSaved: sheet.finish(true)
     }
 
-    SheetError { text: form.error }
+    SheetError { text: screen.error }
     LabeledField {
         objectName: "editCommission"
         Layout.fillWidth: true
         label: "Commission Rate (%)"
         numeric: true
-        text: form.commission
-        onEdited: t => form.commission = t
+        text: screen.commission
+        onEdited: t => screen.commission = t
     }
     RowLayout {
         Layout.fillWidth: true
@@ -33,8 +33,8 @@ BottomSheet {
         }
         Switch {
             objectName: "editActive"
-            checked: form.isActive
-            onToggled: form.isActive = checked
+            checked: screen.isActive
+            onToggled: screen.isActive = checked
         }
     }
     ButtonSpinner {
@@ -42,7 +42,7 @@ BottomSheet {
         objectName: "editSave"
         Layout.fillWidth: true
         text: "Save"
-        busy: form.saving
-        onClicked: form.save()
+        busy: screen.saving
+        onClicked: screen.save()
     }
 }

@@ -8,18 +8,18 @@ import Kelda
 BottomSheet {
     id: sheet
     submitButton: saveButton
-    readonly property alias state: form
+    readonly property alias state: screen
     title: "Link a Business"
 
     LinkBusinessSheetState {
-        id: form
+        id: screen
         onSaved: sheet.finish(true)
     }
 
     SheetNote {
         text: "Enter the Pay ID the shop/store gave you, and the details of the person you're linking on behalf of — they'll need to confirm the request in their own app before it's active."
     }
-    SheetError { text: form.error }
+    SheetError { text: screen.error }
     LabeledField {
         objectName: "linkPayId"
         Layout.fillWidth: true
@@ -27,16 +27,16 @@ BottomSheet {
         placeholderText: "1234567"
         numeric: true
         monospace: true
-        text: form.payId
-        onEdited: t => form.payId = t
+        text: screen.payId
+        onEdited: t => screen.payId = t
     }
     LabeledField {
         objectName: "linkCommission"
         Layout.fillWidth: true
         label: "Commission Rate (%)"
         numeric: true
-        text: form.commission
-        onEdited: t => form.commission = t
+        text: screen.commission
+        onEdited: t => screen.commission = t
     }
     Label {
         Layout.topMargin: -4
@@ -53,16 +53,16 @@ BottomSheet {
         objectName: "linkFullName"
         Layout.fillWidth: true
         label: "Full Name *"
-        text: form.fullName
-        onEdited: t => form.fullName = t
+        text: screen.fullName
+        onEdited: t => screen.fullName = t
     }
     LabeledField {
         objectName: "linkPhone"
         Layout.fillWidth: true
         label: "Phone *"
         phone: true
-        text: form.phone
-        onEdited: t => form.phone = t
+        text: screen.phone
+        onEdited: t => screen.phone = t
     }
     ColumnLayout {
         Layout.fillWidth: true
@@ -75,17 +75,17 @@ BottomSheet {
         PlainComboBox {
             objectName: "linkIdType"
             Layout.fillWidth: true
-            model: form.idTypes
-            currentIndex: Math.max(0, form.idTypes.indexOf(form.idType))
-            onActivated: i => form.idType = form.idTypes[i]
+            model: screen.idTypes
+            currentIndex: Math.max(0, screen.idTypes.indexOf(screen.idType))
+            onActivated: i => screen.idType = screen.idTypes[i]
         }
     }
     LabeledField {
         objectName: "linkIdNumber"
         Layout.fillWidth: true
         label: "ID Number *"
-        text: form.idNumber
-        onEdited: t => form.idNumber = t
+        text: screen.idNumber
+        onEdited: t => screen.idNumber = t
     }
     ItemDelegate {
         objectName: "linkIdPhoto"
@@ -101,23 +101,23 @@ BottomSheet {
         contentItem: RowLayout {
             spacing: 12
             Image {
-                visible: form.hasPhoto
+                visible: screen.hasPhoto
                 Layout.preferredWidth: 44
                 Layout.preferredHeight: 44
-                source: form.photoUrl
+                source: screen.photoUrl
                 fillMode: Image.PreserveAspectCrop
                 sourceSize.width: 88
                 asynchronous: true
             }
             Icon {
-                visible: !form.hasPhoto
+                visible: !screen.hasPhoto
                 name: "badge"
                 size: 24
                 color: Theme.textSecondary
             }
             Label {
                 Layout.fillWidth: true
-                text: form.hasPhoto ? "ID photo selected — tap to change" : "Upload ID Photo *"
+                text: screen.hasPhoto ? "ID photo selected — tap to change" : "Upload ID Photo *"
                 color: Theme.text
                 elide: Text.ElideRight
             }
@@ -129,8 +129,8 @@ BottomSheet {
         objectName: "linkSubmit"
         Layout.fillWidth: true
         text: "Link"
-        busy: form.saving
-        onClicked: form.save()
+        busy: screen.saving
+        onClicked: screen.save()
     }
 
     // Where the photo comes from; on the desktop either row opens the file dialog.
@@ -141,14 +141,14 @@ BottomSheet {
             Layout.fillWidth: true
             text: "Take Photo"
             icon.name: "photo_camera"
-            onClicked: { sourceMenu.close(); form.pickIdPhoto() }
+            onClicked: { sourceMenu.close(); screen.pickIdPhoto() }
         }
         ItemDelegate {
             objectName: "linkFromGallery"
             Layout.fillWidth: true
             text: "Choose from Gallery"
             icon.name: "photo_library"
-            onClicked: { sourceMenu.close(); form.pickIdPhoto() }
+            onClicked: { sourceMenu.close(); screen.pickIdPhoto() }
         }
     }
 }

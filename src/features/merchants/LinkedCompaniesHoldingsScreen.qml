@@ -7,18 +7,18 @@ import Kelda
 ListPage {
     id: page
     pageTitle: "Linked Companies Holdings"
-    loading: holdings.loading
-    error: holdings.error
-    hasError: holdings.hasError
+    loading: screen.loading
+    error: screen.error
+    hasError: screen.hasError
 
-    HoldingsScreenState { id: holdings }
-    Component.onCompleted: holdings.load()
+    HoldingsScreenState { id: screen }
+    Component.onCompleted: screen.load()
 
     RefreshList {
         id: list
         objectName: "holdingsList"
-        model: holdings.cards
-        onRefresh: holdings.load()
+        model: screen.cards
+        onRefresh: screen.load()
         header: ColumnLayout {
             width: list.width - list.leftMargin - list.rightMargin
             spacing: 12
@@ -29,12 +29,12 @@ ListPage {
                 wrapMode: Text.Wrap
             }
             Label {
-                visible: holdings.noTotals
+                visible: screen.noTotals
                 text: "No holdings yet."
                 color: Theme.textSecondary
             }
             Repeater {
-                model: holdings.totals
+                model: screen.totals
                 delegate: HoldingsTotalCard {
                     Layout.fillWidth: true
                 }
@@ -42,16 +42,16 @@ ListPage {
             SearchBox {
                 objectName: "holdingsSearch"
                 Layout.fillWidth: true
-                visible: holdings.searchShown
+                visible: screen.searchShown
                 placeholderText: "Search by name or Pay ID…"
-                text: holdings.search
-                onTextEdited: holdings.search = text
+                text: screen.search
+                onTextEdited: screen.search = text
             }
             Label {
                 objectName: "holdingsNote"
                 Layout.fillWidth: true
-                visible: holdings.note.length > 0
-                text: holdings.note
+                visible: screen.note.length > 0
+                text: screen.note
                 textFormat: Text.PlainText
                 color: Theme.textSecondary
                 wrapMode: Text.Wrap

@@ -6,27 +6,27 @@ import Kelda
 // with true once the server paid it out.
 BottomSheet {
     id: sheet
-    readonly property alias state: form
+    readonly property alias state: screen
     // the payout's outcome is unknown: the page behind reloads to show whether it went through
     signal unknownOutcome()
     title: "Redeem Withdrawal Code"
     submitButton: saveButton
 
     RedeemCodeSheetState {
-        id: form
+        id: screen
         onSaved: sheet.finish(true)
         onUnknownOutcome: sheet.unknownOutcome()
     }
 
-    PinConfirmDialog { pinState: form.pinDialog }
-    MoneyRetryDialog { request: form.money }
+    PinConfirmDialog { pinState: screen.pinDialog }
+    MoneyRetryDialog { request: screen.money }
 
     SheetNote { text: "Enter the code the business gave you to complete their withdrawal." }
-    SheetError { objectName: "redeemSheetError"; text: form.error }
+    SheetError { objectName: "redeemSheetError"; text: screen.error }
     WithdrawalCodeField {
         objectName: "redeemSheetCode"
-        text: form.code
-        onEdited: t => form.code = t
+        text: screen.code
+        onEdited: t => screen.code = t
     }
     PayingOutFromBox {}
     ButtonSpinner {
@@ -34,7 +34,7 @@ BottomSheet {
         objectName: "redeemSheetSave"
         Layout.fillWidth: true
         text: "Redeem"
-        busy: form.saving
-        onClicked: form.save()
+        busy: screen.saving
+        onClicked: screen.save()
     }
 }

@@ -7,11 +7,11 @@ import Kelda
 BottomSheet {
     id: sheet
     submitButton: saveButton
-    readonly property alias state: form
+    readonly property alias state: screen
     maxContentWidth: 560
     sideMargin: 20
 
-    HoldFundsSheetState { id: form; onSaved: sheet.finish(true) }
+    HoldFundsSheetState { id: screen; onSaved: sheet.finish(true) }
 
     RowLayout {
         spacing: 8
@@ -26,37 +26,37 @@ BottomSheet {
     }
     Label {
         Layout.fillWidth: true
-        text: form.intro
+        text: screen.intro
         textFormat: Text.PlainText
         color: Theme.textSecondary
         wrapMode: Text.Wrap
     }
     CurrencyField {
         Layout.fillWidth: true
-        currencies: form.currencyOptions
-        currency: form.currency
-        onChosen: code => form.currency = code
+        currencies: screen.currencyOptions
+        currency: screen.currency
+        onChosen: code => screen.currency = code
     }
     LabeledField {
         objectName: "holdAmount"
         Layout.fillWidth: true
         label: "Amount to Hold"
         numeric: true
-        text: form.amountText
-        onEdited: t => form.amountText = t
+        text: screen.amountText
+        onEdited: t => screen.amountText = t
     }
     LabeledField {
         Layout.fillWidth: true
         label: "Reason (optional, for your own records)"
-        text: form.reasonText
-        onEdited: t => form.reasonText = t
+        text: screen.reasonText
+        onEdited: t => screen.reasonText = t
     }
     ButtonSpinner {
         id: saveButton
         objectName: "holdSave"
         Layout.fillWidth: true
         text: "Save"
-        busy: form.saving
-        onClicked: form.save()
+        busy: screen.saving
+        onClicked: screen.save()
     }
 }

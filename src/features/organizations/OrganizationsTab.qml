@@ -5,14 +5,14 @@ import Kelda
 Item {
     id: tab
 
-    OrganizationsTabState { id: orgs }
-    Component.onCompleted: orgs.load()
+    OrganizationsTabState { id: screen }
+    Component.onCompleted: screen.load()
 
     AsyncView {
         anchors.fill: parent
-        loading: orgs.loading
-        error: orgs.error
-        hasError: orgs.hasError
+        loading: screen.loading
+        error: screen.error
+        hasError: screen.hasError
         hasValue: true
         plainError: true
 
@@ -20,21 +20,21 @@ Item {
             anchors.fill: parent
             searchName: "organizationSearch"
             placeholderText: "Search by name…"
-            searchShown: orgs.searchShown
-            search: orgs.search
-            onSearchEdited: t => orgs.search = t
-            note: orgs.note
-            model: orgs.cards
-            onRefresh: orgs.load()
+            searchShown: screen.searchShown
+            search: screen.search
+            onSearchEdited: t => screen.search = t
+            note: screen.note
+            model: screen.cards
+            onRefresh: screen.load()
             delegate: OrganizationCard {
                 required property var modelData
                 width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
                 orgId: modelData.id
-                busy: orgs.busyIds.indexOf(modelData.id) >= 0
-                onApprove: orgs.approve(modelData.id)
+                busy: screen.busyIds.indexOf(modelData.id) >= 0
+                onApprove: screen.approve(modelData.id)
                 onReject: tab.openReject(modelData.id, modelData.name)
-                onVerify: orgs.toggleVerified(modelData.id)
-                onToggle: orgs.toggleActive(modelData.id)
+                onVerify: screen.toggleVerified(modelData.id)
+                onToggle: screen.toggleActive(modelData.id)
                 onRemove: tab.openDelete(modelData.id, modelData.name)
             }
         }
@@ -42,19 +42,19 @@ Item {
 
     function openReject(id, name) {
         rejectDialog.orgId = id
-        rejectDialog.text = orgs.rejectText(name)
+        rejectDialog.text = screen.rejectText(name)
         rejectDialog.open()
     }
     function openDelete(id, name) {
         deleteDialog.orgId = id
-        deleteDialog.text = orgs.deleteText(name)
+        deleteDialog.text = screen.deleteText(name)
         deleteDialog.open()
     }
 
     RejectReasonDialog {
         id: rejectDialog
         property string orgId: ""
-        onSubmitted: reason => { if (orgs.reject(orgId, reason)) close() }
+        onSubmitted: reason => { if (screen.reject(orgId, reason)) close() }
     }
     ConfirmDialog {
         id: deleteDialog
@@ -63,6 +63,6 @@ Item {
         title: "Delete Organization?"
         actionText: "Delete"
         destructive: true
-        onAnswered: yes => { if (yes) orgs.remove(orgId) }
+        onAnswered: yes => { if (yes) screen.remove(orgId) }
     }
 }

@@ -5,21 +5,21 @@ import Kelda
 // Made afresh each time the tab is shown.
 Item {
     id: tab
-    readonly property alias state: shops
+    readonly property alias state: screen
 
-    ShopsTabState { id: shops }
-    Component.onCompleted: shops.load()
+    ShopsTabState { id: screen }
+    Component.onCompleted: screen.load()
 
-    SheetOpener { id: sheets; host: tab; onReload: shops.load() }
-    function openHoldSheet(id) { sheets.open(holdSheet, s => shops.prepareHoldSheet(s, id)) }
+    SheetOpener { id: sheets; host: tab; onReload: screen.load() }
+    function openHoldSheet(id) { sheets.open(holdSheet, s => screen.prepareHoldSheet(s, id)) }
     function askToSuspend(id, name) {
         suspendDialog.shopId = id
-        suspendDialog.text = shops.suspendText(name)
+        suspendDialog.text = screen.suspendText(name)
         suspendDialog.open()
     }
     function askToDelete(id, name) {
         deleteDialog.shopId = id
-        deleteDialog.text = shops.deleteText(name)
+        deleteDialog.text = screen.deleteText(name)
         deleteDialog.open()
     }
 
@@ -32,7 +32,7 @@ Item {
         title: "Suspend withdrawals?"
         actionText: "Suspend"
         destructive: true
-        onAnswered: yes => { if (yes) shops.toggleSuspend(shopId) }
+        onAnswered: yes => { if (yes) screen.toggleSuspend(shopId) }
     }
     ConfirmDialog {
         id: deleteDialog
@@ -41,14 +41,14 @@ Item {
         title: "Delete business?"
         actionText: "Delete"
         destructive: true
-        onAnswered: yes => { if (yes) shops.deleteShop(shopId) }
+        onAnswered: yes => { if (yes) screen.deleteShop(shopId) }
     }
 
     AsyncView {
         anchors.fill: parent
-        loading: shops.loading
-        error: shops.error
-        hasError: shops.hasError
+        loading: screen.loading
+        error: screen.error
+        hasError: screen.hasError
         hasValue: true
         plainError: true
 
@@ -56,27 +56,27 @@ Item {
             anchors.fill: parent
             searchName: "shopSearch"
             placeholderText: "Search by name or Pay ID…"
-            searchShown: shops.searchShown
-            search: shops.search
-            onSearchEdited: t => shops.search = t
-            note: shops.note
-            model: shops.shops
-            onRefresh: shops.load()
+            searchShown: screen.searchShown
+            search: screen.search
+            onSearchEdited: t => screen.search = t
+            note: screen.note
+            model: screen.shops
+            onRefresh: screen.load()
             delegate: ShopCard {
                 required property var modelData
                 width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
                 shopId: modelData.id
-                marks: shops.busy[modelData.id] || ({})
-                integrationLabels: shops.integrationLabels
-                onToggle: shops.toggle(modelData.id)
-                onToggleVerify: shops.toggleVerify(modelData.id)
+                marks: screen.busy[modelData.id] || ({})
+                integrationLabels: screen.integrationLabels
+                onToggle: screen.toggle(modelData.id)
+                onToggleVerify: screen.toggleVerify(modelData.id)
                 onToggleSuspend: {
                     if (modelData.suspendAsks) tab.askToSuspend(modelData.id, modelData.name)
-                    else shops.toggleSuspend(modelData.id)
+                    else screen.toggleSuspend(modelData.id)
                 }
                 onRemove: tab.askToDelete(modelData.id, modelData.name)
                 onHoldFunds: tab.openHoldSheet(modelData.id)
-                onIntegrationChosen: index => shops.chooseIntegration(modelData.id, index)
+                onIntegrationChosen: index => screen.chooseIntegration(modelData.id, index)
             }
         }
     }

@@ -7,9 +7,9 @@ import Kelda
 // Made afresh each time the tab is shown.
 Item {
     id: tab
-    readonly property alias state: recovery
+    readonly property alias state: screen
 
-    TwoFactorRecoveryTabState { id: recovery }
+    TwoFactorRecoveryTabState { id: screen }
 
     Flickable {
         anchors.fill: parent
@@ -54,28 +54,28 @@ Item {
                         Layout.fillWidth: true
                         placeholderText: "user@example.com"
                         inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
-                        text: recovery.email
-                        onTextEdited: recovery.email = text
-                        onAccepted: recovery.search()
+                        text: screen.email
+                        onTextEdited: screen.email = text
+                        onAccepted: screen.search()
                     }
                     Button {
                         objectName: "recoverySearch"
-                        enabled: !recovery.searching
+                        enabled: !screen.searching
                         implicitWidth: 52
                         implicitHeight: 44
                         Accessible.name: "Search"
-                        onClicked: recovery.search()
+                        onClicked: screen.search()
                         contentItem: Item {
                             Icon {
                                 anchors.centerIn: parent
-                                visible: !recovery.searching
+                                visible: !screen.searching
                                 name: "search"
                                 size: 22
                                 color: Theme.brandText
                             }
                             BusyIndicator {
                                 anchors.centerIn: parent
-                                visible: recovery.searching
+                                visible: screen.searching
                                 running: visible
                                 width: 20
                                 height: 20
@@ -92,7 +92,7 @@ Item {
 
             Label {
                 Layout.fillWidth: true
-                visible: recovery.notFound
+                visible: screen.notFound
                 text: "No account found with that email."
                 textFormat: Text.PlainText
                 color: Theme.textSecondary
@@ -101,10 +101,10 @@ Item {
 
             ListCard {
                 Layout.fillWidth: true
-                visible: recovery.hasResult
+                visible: screen.hasResult
                 Label {
                     Layout.fillWidth: true
-                    text: recovery.result.name || ""
+                    text: screen.result.name || ""
                     textFormat: Text.PlainText
                     font.bold: true
                     font.pixelSize: 16
@@ -113,14 +113,14 @@ Item {
                 }
                 Label {
                     Layout.fillWidth: true
-                    text: recovery.result.email || ""
+                    text: screen.result.email || ""
                     textFormat: Text.PlainText
                     color: Theme.textSecondary
                     elide: Text.ElideRight
                 }
                 Label {
                     Layout.fillWidth: true
-                    text: recovery.result.details || ""
+                    text: screen.result.details || ""
                     textFormat: Text.PlainText
                     font.pixelSize: 13
                     color: Theme.textSecondary
@@ -129,18 +129,18 @@ Item {
                 Label {
                     Layout.fillWidth: true
                     Layout.topMargin: 4
-                    text: recovery.result.statusText || ""
+                    text: screen.result.statusText || ""
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    color: recovery.result.totpEnabled ? Theme.text : Theme.textSecondary
+                    color: screen.result.totpEnabled ? Theme.text : Theme.textSecondary
                 }
                 ButtonSpinner {
                     Layout.fillWidth: true
-                    visible: recovery.result.totpEnabled === true
+                    visible: screen.result.totpEnabled === true
                     text: "Disable Two-Factor Authentication"
                     fill: Theme.red
-                    busy: recovery.disabling
-                    onClicked: recovery.disable()
+                    busy: screen.disabling
+                    onClicked: screen.disable()
                 }
             }
         }

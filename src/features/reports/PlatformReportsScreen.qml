@@ -5,19 +5,19 @@ import Kelda
 ListPage {
     id: page
     pageTitle: "Transaction Monitoring"
-    loading: report.loading
-    error: report.error
-    hasError: report.hasError
-    empty: !report.hasResult
+    loading: screen.loading
+    error: screen.error
+    hasError: screen.hasError
+    empty: !screen.hasResult
     emptyText: ""
 
-    PlatformReportsScreenState { id: report }
-    Component.onCompleted: report.open()
+    PlatformReportsScreenState { id: screen }
+    Component.onCompleted: screen.open()
 
     above: ReportPeriodBar {
         width: parent ? parent.width : 0
-        screen: report
+        screen: screen
     }
 
-    PeriodReportList { screen: report }
+    PeriodReportList { screen: screen }
 }

@@ -6,14 +6,14 @@ import Kelda
 ListPage {
     id: page
     pageTitle: "Reports"
-    loading: report.loading
-    error: report.error
-    hasError: report.hasError
-    empty: !report.hasResult
+    loading: screen.loading
+    error: screen.error
+    hasError: screen.hasError
+    empty: !screen.hasResult
     emptyText: ""
 
-    ReportsScreenState { id: report }
-    Component.onCompleted: report.open()
+    ReportsScreenState { id: screen }
+    Component.onCompleted: screen.open()
 
     above: ColumnLayout {
         width: parent ? parent.width : 0
@@ -23,17 +23,17 @@ ListPage {
             Layout.leftMargin: 16
             Layout.rightMargin: 16
             Layout.topMargin: 16
-            visible: report.hasCashSummary
+            visible: screen.hasCashSummary
             // on a short window the summary scrolls inside a quarter of the page, so the report
             // under it keeps room to be read
             maxHeight: Math.max(120, Math.min(260, page.height / 4))
-            screen: report
+            screen: screen
         }
         ReportPeriodBar {
             Layout.fillWidth: true
-            screen: report
+            screen: screen
         }
     }
 
-    PeriodReportList { screen: report }
+    PeriodReportList { screen: screen }
 }

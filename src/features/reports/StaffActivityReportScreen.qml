@@ -9,38 +9,38 @@ ListPage {
     property string userId: ""
     property string name: ""
 
-    pageTitle: staff.title
+    pageTitle: screen.title
     showBack: App.router ? App.router.canPop : false
     onBackClicked: App.router.pop()
-    loading: staff.loading
-    error: staff.error
-    hasError: staff.hasError
-    empty: !staff.hasReport
+    loading: screen.loading
+    error: screen.error
+    hasError: screen.hasError
+    empty: !screen.hasReport
     retryable: true
-    onRetry: staff.load()
+    onRetry: screen.load()
 
     StaffActivityReportScreenState {
-        id: staff
+        id: screen
         userId: page.userId
         name: page.name
     }
-    Component.onCompleted: staff.open()
+    Component.onCompleted: screen.open()
 
     tools: [
         ToolButton {
             id: pdfButton
             objectName: "savePdf"
-            visible: staff.hasReport
-            enabled: !staff.exporting
+            visible: screen.hasReport
+            enabled: !screen.exporting
             Accessible.name: "Save as PDF"
             ToolTip.visible: hovered
             ToolTip.text: "Save as PDF"
-            onClicked: staff.exportPdf()
+            onClicked: screen.exportPdf()
             contentItem: Item {
                 implicitWidth: 24
                 implicitHeight: 24
-                Icon { anchors.centerIn: parent; visible: !staff.exporting; name: "picture_as_pdf"; size: 24; color: Theme.text }
-                BusyIndicator { anchors.centerIn: parent; visible: staff.exporting; running: visible; width: 22; height: 22 }
+                Icon { anchors.centerIn: parent; visible: !screen.exporting; name: "picture_as_pdf"; size: 24; color: Theme.text }
+                BusyIndicator { anchors.centerIn: parent; visible: screen.exporting; running: visible; width: 22; height: 22 }
             }
         }
     ]
@@ -53,14 +53,14 @@ ListPage {
             objectName: "staffPeriod"
             Layout.topMargin: 12
             options: ["Day", "Week", "Month"]
-            currentIndex: staff.periodIndex
-            onActivated: index => staff.setPeriodIndex(index)
+            currentIndex: screen.periodIndex
+            onActivated: index => screen.setPeriodIndex(index)
         }
         TextButton {
             objectName: "staffDate"
             Layout.topMargin: 12
-            visible: staff.showsDate
-            text: staff.dateText
+            visible: screen.showsDate
+            text: screen.dateText
             leftPadding: 36
             onClicked: datePicker.open()
             Icon {
@@ -74,10 +74,10 @@ ListPage {
             DatePickerLoader {
                 id: datePicker
                 pickerName: "staffDate.picker"
-                initialDate: staff.date
-                firstDate: staff.firstDate
-                lastDate: staff.lastDate
-                onPicked: day => staff.pickDate(day)
+                initialDate: screen.date
+                firstDate: screen.firstDate
+                lastDate: screen.lastDate
+                onPicked: day => screen.pickDate(day)
             }
         }
         Item { Layout.fillWidth: true }
@@ -85,9 +85,9 @@ ListPage {
 
     RefreshList {
         objectName: "staffReportList"
-        model: staff.rows
-        query: staff.periodIndex + " " + staff.dateText
-        onRefresh: staff.load()
+        model: screen.rows
+        query: screen.periodIndex + " " + screen.dateText
+        onRefresh: screen.load()
         delegate: Loader {
             id: row
             required property var modelData

@@ -11,8 +11,8 @@ SecurityFormPage {
     showBack: App.router ? App.router.canPop : false
     onBackClicked: App.router.pop()
 
-    GettingStartedScreenState { id: guide; objectName: "guideState" }
-    property alias guide: guide
+    GettingStartedScreenState { id: screen; objectName: "guideState" }
+    property alias guide: screen
 
     readonly property color brandBlue: "#0058D0"
     readonly property var tones: ({ purple: "#A855F7", blue: "#3B82F6", teal: "#14B8A6" })
@@ -78,7 +78,7 @@ SecurityFormPage {
         Layout.fillWidth: true
         spacing: 0
         Repeater {
-            model: guide.steps
+            model: screen.steps
             GuideTimelineStep {
                 required property guideStep modelData
                 Layout.fillWidth: true
@@ -105,7 +105,7 @@ SecurityFormPage {
             color: Theme.text
         }
         Repeater {
-            model: guide.permissions
+            model: screen.permissions
             RowLayout {
                 id: perm
                 required property guidePermission modelData
@@ -152,7 +152,7 @@ SecurityFormPage {
         Layout.topMargin: 8
         topPadding: 14
         bottomPadding: 14
-        onClicked: guide.finish()
+        onClicked: screen.finish()
         contentItem: RowLayout {
             spacing: 8
             Item { Layout.fillWidth: true }

@@ -13,12 +13,12 @@ SecurityFormPage {
     showBack: App.router ? App.router.canPop : false
     onBackClicked: App.router.pop()
 
-    SettingsScreenState { id: settings; objectName: "settingsState" }
-    property alias settings: settings
+    SettingsScreenState { id: screen; objectName: "settingsState" }
+    property alias settings: screen
 
     // the profile card
     SettingsCard {
-        visible: settings.hasUser
+        visible: screen.hasUser
         padding: 20
 
         RowLayout {
@@ -33,11 +33,11 @@ SecurityFormPage {
                 CircleAvatarInitials {
                     anchors.fill: parent
                     radius: 32
-                    name: settings.userName
-                    logo: settings.logo
+                    name: screen.userName
+                    logo: screen.logo
                 }
                 Rectangle {
-                    visible: settings.canChangeLogo
+                    visible: screen.canChangeLogo
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
                     width: 24
@@ -48,7 +48,7 @@ SecurityFormPage {
                     border.color: Theme.card
                     Icon {
                         anchors.centerIn: parent
-                        visible: !settings.uploading
+                        visible: !screen.uploading
                         name: "photo_camera"
                         size: 13
                         color: "white"
@@ -58,25 +58,25 @@ SecurityFormPage {
                         width: 18
                         height: 18
                         padding: 0
-                        visible: settings.uploading
+                        visible: screen.uploading
                         running: visible
                         Material.accent: "white"
                     }
                 }
                 MouseArea {
                     anchors.fill: parent
-                    enabled: settings.canChangeLogo && !settings.uploading
+                    enabled: screen.canChangeLogo && !screen.uploading
                     cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
-                    onClicked: settings.pickAndUpload()
+                    onClicked: screen.pickAndUpload()
                 }
                 KeyOpener {
                     objectName: "changeLogo"
                     radius: 32
-                    visible: settings.canChangeLogo
-                    enabled: !settings.uploading
-                    onClicked: settings.pickAndUpload()
+                    visible: screen.canChangeLogo
+                    enabled: !screen.uploading
+                    onClicked: screen.pickAndUpload()
                 }
-                Accessible.name: settings.canChangeLogo ? "Change logo" : ""
+                Accessible.name: screen.canChangeLogo ? "Change logo" : ""
             }
 
             ColumnLayout {
@@ -84,7 +84,7 @@ SecurityFormPage {
                 spacing: 6
                 Label {
                     Layout.fillWidth: true
-                    text: settings.userName
+                    text: screen.userName
                     textFormat: Text.PlainText
                     font.pixelSize: 18
                     font.bold: true
@@ -92,7 +92,7 @@ SecurityFormPage {
                     elide: Text.ElideRight
                 }
                 StatusPill {
-                    text: settings.roleChip
+                    text: screen.roleChip
                     tone: Theme.primary
                 }
             }
@@ -107,7 +107,7 @@ SecurityFormPage {
         }
 
         Repeater {
-            model: settings.infoRows
+            model: screen.infoRows
             RowLayout {
                 id: info
                 required property var modelData
@@ -144,7 +144,7 @@ SecurityFormPage {
     SettingsSectionTitle { text: "Appearance" }
     SettingsCard {
         Repeater {
-            model: settings.themeChoices
+            model: screen.themeChoices
             RadioDelegate {
                 id: choice
                 required property var modelData
@@ -156,9 +156,9 @@ SecurityFormPage {
                 readonly property Item focusFrame: background
                 // the state decides: a click asks for the mode, the binding shows it
                 checkable: false
-                checked: settings.themeMode === modelData.mode
+                checked: screen.themeMode === modelData.mode
                 Material.accent: Theme.primary
-                onClicked: settings.chooseThemeMode(modelData.mode)
+                onClicked: screen.chooseThemeMode(modelData.mode)
                 contentItem: Label {
                     leftPadding: 4
                     text: choice.text
@@ -171,28 +171,28 @@ SecurityFormPage {
         }
     }
 
-    SettingsSectionTitle { visible: settings.showAccount; text: "Account" }
+    SettingsSectionTitle { visible: screen.showAccount; text: "Account" }
     SettingsCard {
-        visible: settings.showAccount
+        visible: screen.showAccount
         SettingsEntry {
             objectName: "changePasswordEntry"
-            visible: settings.showChangePassword
+            visible: screen.showChangePassword
             iconName: "lock"
             title: "Change Password"
-            onClicked: settings.open("/change-password")
+            onClicked: screen.open("/change-password")
         }
         Rectangle {
-            visible: settings.showChangePassword && settings.showTransactionPin
+            visible: screen.showChangePassword && screen.showTransactionPin
             Layout.fillWidth: true
             implicitHeight: 1
             color: Theme.divider
         }
         SettingsEntry {
-            visible: settings.showTransactionPin
+            visible: screen.showTransactionPin
             iconName: "pin"
             title: "Transaction PIN"
             subtitle: "Required to confirm every transaction you handle"
-            onClicked: settings.open("/set-pin")
+            onClicked: screen.open("/set-pin")
         }
     }
 
@@ -234,7 +234,7 @@ SecurityFormPage {
             iconName: "verified_user"
             title: "Two-Factor Authentication"
             subtitle: "Require a code from an authenticator app to sign in"
-            onClicked: settings.open("/security/2fa")
+            onClicked: screen.open("/security/2fa")
         }
     }
 

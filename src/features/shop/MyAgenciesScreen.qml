@@ -9,17 +9,17 @@ ListPage {
     pageTitle: "My Agencies"
     showBack: App.router ? App.router.canPop : false
     onBackClicked: App.router.pop()
-    loading: agencies.loading
-    error: agencies.error
-    hasError: agencies.hasError
+    loading: screen.loading
+    error: screen.error
+    hasError: screen.hasError
 
-    MyAgenciesScreenState { id: agencies }
-    Component.onCompleted: agencies.load()
+    MyAgenciesScreenState { id: screen }
+    Component.onCompleted: screen.load()
 
     RefreshList {
         id: list
-        model: agencies.cards
-        onRefresh: agencies.load()
+        model: screen.cards
+        onRefresh: screen.load()
         header: ColumnLayout {
             width: list.width - list.leftMargin - list.rightMargin
             spacing: 12
@@ -32,16 +32,16 @@ ListPage {
             SearchBox {
                 objectName: "agenciesSearch"
                 Layout.fillWidth: true
-                visible: agencies.searchShown
+                visible: screen.searchShown
                 placeholderText: "Search agencies…"
-                text: agencies.search
-                onTextEdited: agencies.search = text
+                text: screen.search
+                onTextEdited: screen.search = text
             }
             Label {
                 objectName: "agenciesNote"
                 Layout.fillWidth: true
-                visible: agencies.note.length > 0
-                text: agencies.note
+                visible: screen.note.length > 0
+                text: screen.note
                 textFormat: Text.PlainText
                 color: Theme.textSecondary
                 wrapMode: Text.Wrap

@@ -10,7 +10,7 @@ Page {
     id: page
 
     CreateTransactionScreenState {
-        id: form
+        id: screen
         objectName: "createTransactionState"
         onStopped: field => Qt.callLater(page.showStop, field)
     }
@@ -23,13 +23,13 @@ Page {
         const top = errorPanel.mapToItem(flick.contentItem, 0, 0).y - 16
         flick.contentY = Math.max(0, Math.min(top, flick.contentHeight - flick.height))
     }
-    MoneyRetryDialog { request: form.money }
-    Component.onCompleted: form.open()
+    MoneyRetryDialog { request: screen.money }
+    Component.onCompleted: screen.open()
 
     background: Rectangle { color: Theme.pageBackground }
     header: TitleBar {
         title: "New Transfer"
-        onBackClicked: form.back()
+        onBackClicked: screen.back()
     }
 
     WatermarkBackground {
@@ -56,25 +56,25 @@ Page {
                     id: errorPanel
                     objectName: "formError"
                     Layout.fillWidth: true
-                    text: form.error
+                    text: screen.error
                 }
 
                 SectionHeader { text: "Destination Branch *" }
                 ProgressBar {
                     Layout.fillWidth: true
-                    visible: form.branchesLoading
+                    visible: screen.branchesLoading
                     indeterminate: true
                 }
                 SearchableDropDown {
                     id: destinationPicker
                     objectName: "destinationPicker"
                     Layout.fillWidth: true
-                    visible: !form.branchesLoading
+                    visible: !screen.branchesLoading
                     label: "Destination Branch *"
                     placeholderText: "Select or search branches…"
-                    entries: form.destinations
-                    value: form.destinationId
-                    onPicked: v => form.destinationId = v
+                    entries: screen.destinations
+                    value: screen.destinationId
+                    onPicked: v => screen.destinationId = v
                 }
 
                 SectionHeader { text: "Sender" }
@@ -83,16 +83,16 @@ Page {
                     objectName: "senderNameField"
                     Layout.fillWidth: true
                     label: "Sender Full Name *"
-                    text: form.senderName
-                    onEdited: t => form.senderName = t
+                    text: screen.senderName
+                    onEdited: t => screen.senderName = t
                 }
                 LabeledField {
                     objectName: "senderPhoneField"
                     Layout.fillWidth: true
                     label: "Sender Phone"
                     phone: true
-                    text: form.senderPhone
-                    onEdited: t => form.senderPhone = t
+                    text: screen.senderPhone
+                    onEdited: t => screen.senderPhone = t
                 }
 
                 SectionHeader { text: "Recipient" }
@@ -101,16 +101,16 @@ Page {
                     objectName: "recipientNameField"
                     Layout.fillWidth: true
                     label: "Recipient Full Name *"
-                    text: form.recipientName
-                    onEdited: t => form.recipientName = t
+                    text: screen.recipientName
+                    onEdited: t => screen.recipientName = t
                 }
                 LabeledField {
                     objectName: "recipientPhoneField"
                     Layout.fillWidth: true
                     label: "Recipient Phone"
                     phone: true
-                    text: form.recipientPhone
-                    onEdited: t => form.recipientPhone = t
+                    text: screen.recipientPhone
+                    onEdited: t => screen.recipientPhone = t
                 }
 
                 SectionHeader { text: "Amount" }
@@ -123,8 +123,8 @@ Page {
                         Layout.fillWidth: false
                         Layout.preferredWidth: 120
                         Layout.alignment: Qt.AlignBottom
-                        currency: form.currency
-                        onChosen: code => form.currency = code
+                        currency: screen.currency
+                        onChosen: code => screen.currency = code
                     }
                     FormattedField {
                         id: amountField
@@ -132,9 +132,9 @@ Page {
                         Layout.fillWidth: true
                         Layout.alignment: Qt.AlignBottom
                         label: "Amount *"
-                        shown: form.amountText
-                        format: (text, caret) => form.editAmount(text, caret)
-                        onCaretMoved: caret => form.moveAmountCaret(caret)
+                        shown: screen.amountText
+                        format: (text, caret) => screen.editAmount(text, caret)
+                        onCaretMoved: caret => screen.moveAmountCaret(caret)
                     }
                 }
                 FormattedField {
@@ -142,20 +142,20 @@ Page {
                     objectName: "commissionField"
                     Layout.fillWidth: true
                     label: "Commission %"
-                    shown: form.commissionText
-                    format: (text, caret) => form.editCommission(text, caret)
+                    shown: screen.commissionText
+                    format: (text, caret) => screen.editCommission(text, caret)
                 }
                 SegmentedControl {
                     objectName: "commissionMode"
                     Layout.preferredWidth: Math.min(implicitWidth, column.width)
                     options: ["Commission on top", "Commission included"]
-                    currentIndex: form.commissionIncluded ? 1 : 0
-                    onActivated: index => form.commissionIncluded = index === 1
+                    currentIndex: screen.commissionIncluded ? 1 : 0
+                    onActivated: index => screen.commissionIncluded = index === 1
                 }
                 Rectangle {
                     objectName: "feeSummary"
                     Layout.fillWidth: true
-                    visible: form.summaryLines.length > 0
+                    visible: screen.summaryLines.length > 0
                     implicitHeight: summary.implicitHeight + 24
                     radius: 10
                     color: Theme.alpha(Theme.amber, 0.1)
@@ -169,7 +169,7 @@ Page {
                         anchors.margins: 12
                         spacing: 4
                         Repeater {
-                            model: form.summaryLines
+                            model: screen.summaryLines
                             Label {
                                 required property var modelData
                                 Layout.fillWidth: true
@@ -187,8 +187,8 @@ Page {
                     objectName: "notesField"
                     Layout.fillWidth: true
                     label: "Notes"
-                    text: form.notes
-                    onEdited: t => form.notes = t
+                    text: screen.notes
+                    onEdited: t => screen.notes = t
                 }
 
                 ButtonSpinner {
@@ -197,8 +197,8 @@ Page {
                     Layout.fillWidth: true
                     Layout.topMargin: 8
                     text: "Create Transfer"
-                    busy: form.submitting
-                    onClicked: form.submit()
+                    busy: screen.submitting
+                    onClicked: screen.submit()
                 }
             }
         }
