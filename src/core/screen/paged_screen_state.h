@@ -27,7 +27,7 @@ public:
   int shownQuery() const { return m_shownQuery; }
 
   // The current page again (opening, pull-to-refresh).
-  Q_INVOKABLE void load();
+  Q_INVOKABLE void load() override;
   Q_INVOKABLE void previousPage();
   Q_INVOKABLE void nextPage();
 

@@ -46,6 +46,13 @@ public:
   void classBegin() override;
   void componentComplete() override {}
 
+  // The page's entry, called once when its page has been made: the first load and whatever only
+  // an opening starts (following the session, a background reload, a poll). By default, load().
+  Q_INVOKABLE virtual void open() { load(); }
+  // A load with the spinner: the first one, pull-to-refresh, Retry. A state with nothing to load
+  // leaves it empty.
+  Q_INVOKABLE virtual void load() {}
+
 Q_SIGNALS:
   void loadingChanged();
   void errorChanged();

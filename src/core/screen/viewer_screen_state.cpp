@@ -9,6 +9,11 @@ std::optional<AppUser> ViewerScreenState::viewer() {
   return s.user;
 }
 
+void ViewerScreenState::open() {
+  followSession();
+  load();
+}
+
 void ViewerScreenState::followSession() {
   if (m_following) return;
   m_following = true;

@@ -16,6 +16,9 @@ public:
   // The signed-in user, read without watching.
   std::optional<AppUser> viewer();
 
+  // Follows the session, then loads.
+  void open() override;
+
 Q_SIGNALS:
   void viewChanged();
 

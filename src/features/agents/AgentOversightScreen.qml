@@ -12,7 +12,7 @@ ListPage {
     hasError: screen.hasError
 
     AgentOversightScreenState { id: screen }
-    Component.onCompleted: screen.load()
+    Component.onCompleted: screen.open()
 
     readonly property var roles: ["", "MANAGER", "AGENT"]
 

@@ -28,7 +28,7 @@ public:
   QVariantList tiles() const;
   KeyedListModel *tilesModel() { return &m_tiles; }
 
-  Q_INVOKABLE void load();
+  Q_INVOKABLE void load() override;
   Q_INVOKABLE void openActivityReport(const QString &id, const QString &name);
 
   static QList<Agent> filtered(const QList<Agent> &agents, const QString &search, const QString &role);

@@ -120,11 +120,6 @@ QVariantList AgentsScreenState::rows() {
   return out;
 }
 
-void AgentsScreenState::open() {
-  followSession();
-  load();
-}
-
 void AgentsScreenState::load() { start(runLoad(fullLoad())); }
 
 QCoro::Task<> AgentsScreenState::fullLoad() {

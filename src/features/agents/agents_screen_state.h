@@ -86,8 +86,7 @@ public:
   QVariantList rows();
   KeyedListModel *rowsModel() { return &m_rows; }
 
-  Q_INVOKABLE void open();
-  Q_INVOKABLE void load();
+  Q_INVOKABLE void load() override;
   Q_INVOKABLE void toggleActive(const QString &id);
   Q_INVOKABLE void unlock(const QString &id);
   Q_INVOKABLE QString resetPinText(const QString &name) const;

@@ -13,7 +13,7 @@ ListPage {
     emptyText: "No audit records found"
 
     AuditLogScreenState { id: screen }
-    Component.onCompleted: screen.load()
+    Component.onCompleted: screen.open()
 
     above: [
         Item {

@@ -104,7 +104,7 @@ Rectangle {
                         }
                         Icon { name: "chevron_right"; color: Theme.textSecondary; size: 22 }
                     }
-                    onClicked: screen.open(index)
+                    onClicked: screen.openLink(index)
                 }
             }
         }

@@ -12,6 +12,7 @@ SecurityFormPage {
 
     TwoFactorScreenState { id: screen }
     property alias form: screen
+    Component.onCompleted: screen.open()
 
     component Card: Rectangle {
         default property alias content: cardColumn.data

@@ -38,7 +38,7 @@ QUrl GetInTouchScreenState::linkOf(int index) const {
   return m_contacts[index].link;
 }
 
-void GetInTouchScreenState::open(int index) {
+void GetInTouchScreenState::openLink(int index) {
   const QUrl url = linkOf(index);
   if (url.isEmpty()) return;
   start(openLink(url));

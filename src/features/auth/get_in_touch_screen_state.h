@@ -22,7 +22,7 @@ public:
   QVariantList contacts() const;
   // The address a row opens.
   QUrl linkOf(int index) const;
-  Q_INVOKABLE void open(int index);
+  Q_INVOKABLE void openLink(int index);
 
 private:
   struct Contact {

@@ -56,7 +56,7 @@ public:
   // "n backup code(s) remaining." with the advice to re-enable at 2 or fewer.
   static QString remainingLine(int n);
 
-  Q_INVOKABLE void load();
+  Q_INVOKABLE void load() override;
   Q_INVOKABLE void startEnable();
   Q_INVOKABLE void confirmEnable();
   Q_INVOKABLE void copyBackupCodes();
@@ -65,8 +65,6 @@ public:
   // "Cancel" of either card; the error stays.
   Q_INVOKABLE void cancel();
   Q_INVOKABLE void submitDisable();
-
-  void componentComplete() override { load(); }
 
 Q_SIGNALS:
   void statusChanged();

@@ -29,8 +29,8 @@ public:
   KeyedListModel *branchesModel() { return &m_cards; }
 
   // The page's start: the first full load, then the silent reload every interval.
-  Q_INVOKABLE void open();
-  Q_INVOKABLE void load();
+  Q_INVOKABLE void open() override;
+  Q_INVOKABLE void load() override;
   Q_INVOKABLE void toggleActive(const QString &id, bool isActive);
   Q_INVOKABLE QString deleteTitle(const QString &name) const;
   Q_INVOKABLE QString deleteText() const;

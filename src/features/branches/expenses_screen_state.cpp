@@ -165,11 +165,6 @@ QVariantList ExpensesScreenState::rows() {
   return out;
 }
 
-void ExpensesScreenState::open() {
-  followSession();
-  load();
-}
-
 void ExpensesScreenState::load() { start(runLoad(fullLoad())); }
 
 namespace {

@@ -86,8 +86,7 @@ public:
   QVariantList rows();
   KeyedListModel *rowsModel() { return &m_rows; }
 
-  Q_INVOKABLE void open();
-  Q_INVOKABLE void load();
+  Q_INVOKABLE void load() override;
 
   // Newest first; the order among equal dates is kept, and expenses without a date go last.
   static void sortNewestFirst(QList<BranchExpense> &list);

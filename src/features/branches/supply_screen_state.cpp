@@ -148,11 +148,6 @@ QVariantList SupplyScreenState::rows() {
   return out;
 }
 
-void SupplyScreenState::open() {
-  followSession();
-  load();
-}
-
 void SupplyScreenState::load() { start(runLoad(fullLoad())); }
 
 QCoro::Task<> SupplyScreenState::fullLoad() {

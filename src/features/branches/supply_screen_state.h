@@ -86,8 +86,7 @@ public:
   bool deciding() const { return m_busy.has_value(); }
   MoneyRequestState *money() { return &m_money; }
 
-  Q_INVOKABLE void open();
-  Q_INVOKABLE void load();
+  Q_INVOKABLE void load() override;
   // decision: "confirm", "reject" or "cancel"; ignored while another decision runs.
   Q_INVOKABLE void act(const QString &supplyId, const QString &decision);
   Q_INVOKABLE void prepareRequest(SupplyRequestSheetState *sheet);

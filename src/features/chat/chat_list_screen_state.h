@@ -62,9 +62,9 @@ public:
   QString note() const;
 
   // The page's start: the full load, then the silent reload every interval.
-  Q_INVOKABLE void open();
+  Q_INVOKABLE void open() override;
   // Pull-to-refresh.
-  Q_INVOKABLE void load();
+  Q_INVOKABLE void load() override;
   // Opens the conversation and reloads silently once it is closed.
   Q_INVOKABLE void openContact(const QString &id);
 

@@ -134,11 +134,13 @@ void ChatThreadScreenState::setSending(bool v) {
 void ChatThreadScreenState::open() {
   followSession();
   connect(this, &ViewerScreenState::viewChanged, this, &ChatThreadScreenState::messagesChanged, Qt::UniqueConnection);
-  start(load());
+  load();
   m_poll.start(container().read(appConfigProvider).timing.chatThreadPoll);
 }
 
-QCoro::Task<> ChatThreadScreenState::load() {
+void ChatThreadScreenState::load() { start(fullLoad()); }
+
+QCoro::Task<> ChatThreadScreenState::fullLoad() {
   QPointer<ChatThreadScreenState> self(this);
   ChatRepository &repo = container().read(chatRepositoryProvider);
   setLoading(true);

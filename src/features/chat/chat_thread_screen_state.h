@@ -61,7 +61,8 @@ public:
   QString playingId() const { return m_voice.playingId().value_or(QString()); }
 
   // The page's start: the load, then the reload and typing poll every few seconds.
-  Q_INVOKABLE void open();
+  Q_INVOKABLE void open() override;
+  Q_INVOKABLE void load() override;
   Q_INVOKABLE void send();
   // Long press on a bubble: only own text messages open the editor.
   Q_INVOKABLE void startEdit(const QString &id);
@@ -98,7 +99,7 @@ Q_SIGNALS:
   void scrollToBottom();
 
 private:
-  QCoro::Task<> load();
+  QCoro::Task<> fullLoad();
   QCoro::Task<> silentReload();
   QCoro::Task<> pollTyping();
   QCoro::Task<> markReadAndCount();

@@ -17,7 +17,7 @@ ListPage {
     onBackClicked: App.router.pop()
 
     CustomerDetailScreenState { id: screen; customerId: page.customerId }
-    Component.onCompleted: screen.load()
+    Component.onCompleted: screen.open()
 
     // One column rather than a list with a header: the header would grow once the photo shows
     // and leave the view scrolled past the top.

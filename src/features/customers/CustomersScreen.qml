@@ -13,7 +13,7 @@ ListPage {
     hasError: screen.hasError
 
     CustomersScreenState { id: screen }
-    Component.onCompleted: screen.load()
+    Component.onCompleted: screen.open()
 
     RefreshList {
         id: list
@@ -50,7 +50,7 @@ ListPage {
             objectName: "customerCard" + index
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
             customerId: modelData.id
-            onOpened: screen.open(modelData.id)
+            onOpened: screen.openCustomer(modelData.id)
         }
     }
 }

@@ -70,7 +70,7 @@ public:
   bool uploading() const { return m_uploading; }
 
   // On opening and pull-to-refresh, and after a save or an upload succeeded.
-  Q_INVOKABLE void load();
+  Q_INVOKABLE void load() override;
   // "Save Profile": the four fields, each trimmed, however empty.
   Q_INVOKABLE void save();
   // "Upload ID Photo" / "Replace ID Photo": one picked image.

@@ -50,7 +50,7 @@ QCoro::Task<> CustomersScreenState::fullLoad() {
 
 QString CustomersScreenState::customerRoute(const QString &id) { return path(QStringLiteral("customers"), id).toString(); }
 
-void CustomersScreenState::open(const QString &id) {
+void CustomersScreenState::openCustomer(const QString &id) {
   QString route;
   try {
     route = customerRoute(id);

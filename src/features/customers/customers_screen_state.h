@@ -28,9 +28,9 @@ public:
   KeyedListModel *cardsModel() { return &m_cards; }
 
   // On opening, pull-to-refresh and submit: the field's text, trimmed, is the search.
-  Q_INVOKABLE void load();
+  Q_INVOKABLE void load() override;
   // Stacks the customer's page and loads the list again once it closes.
-  Q_INVOKABLE void open(const QString &id);
+  Q_INVOKABLE void openCustomer(const QString &id);
 
   static QVariantMap cardOf(const Customer &customer);
   // "/customers/<id>", the id one encoded segment; an ApiException for an id that cannot be one.

@@ -14,7 +14,7 @@ ListPage {
     onRetry: screen.load()
 
     PlatformDashboardState { id: screen }
-    Component.onCompleted: screen.load()
+    Component.onCompleted: screen.open()
 
     tools: ToolButton {
         objectName: "refreshButton"

@@ -6,8 +6,6 @@ QUrl screenPage(const char *screen) { return QUrl(QStringLiteral("qrc:/Kelda/%1.
 
 DashboardScreenState::DashboardScreenState(QObject *parent) : ViewerScreenState(parent) {}
 
-void DashboardScreenState::open() { followSession(); }
-
 QUrl DashboardScreenState::page() {
   const auto user = viewer();
   if (user && user->role == AppRole::superAdmin) return screenPage("PlatformDashboardScreen");

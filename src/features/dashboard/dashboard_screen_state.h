@@ -14,5 +14,4 @@ public:
   explicit DashboardScreenState(QObject *parent = nullptr);
 
   QUrl page();
-  Q_INVOKABLE void open();
 };

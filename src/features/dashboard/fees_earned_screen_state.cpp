@@ -77,8 +77,6 @@ QVariantList FeesEarnedScreenState::rows() const {
   return out;
 }
 
-void FeesEarnedScreenState::open() { load(); }
-
 QCoro::Task<std::pair<FeesEarnedResult, FeesEarnedResult>> FeesEarnedScreenState::fetch(QString period, QString date) {
   auto &repo = container().read(dashboardRepositoryProvider);
   FirstFailure failures;

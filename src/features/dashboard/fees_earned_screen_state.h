@@ -46,8 +46,7 @@ public:
   KeyedListModel *rowsModel() { return &m_rows; }
   QVariantList rows() const;
 
-  Q_INVOKABLE void open();
-  Q_INVOKABLE void load();
+  Q_INVOKABLE void load() override;
   Q_INVOKABLE void setView(const QString &view);
   // "Day", "Week", "Month" by index; the same period does nothing.
   Q_INVOKABLE void setPeriodIndex(int index);

@@ -30,7 +30,7 @@ public:
   KeyedListModel *rowsModel() { return &m_rows; }
   QVariantList rows() const;
 
-  Q_INVOKABLE void load();
+  Q_INVOKABLE void load() override;
   Q_INVOKABLE void toggleActive(const QString &id);
   Q_INVOKABLE void openRoute(const QString &route);
 

@@ -38,8 +38,8 @@ public:
   QVariantList rows();
 
   // The page's start: the first load, the holdings once, the silent reload every interval.
-  Q_INVOKABLE void open();
-  Q_INVOKABLE void load();
+  Q_INVOKABLE void open() override;
+  Q_INVOKABLE void load() override;
   Q_INVOKABLE void openRoute(const QString &route);
   // Opens a transfer; back on the dashboard the figures reload silently.
   Q_INVOKABLE void openTransfer(const QString &id);

@@ -12,7 +12,7 @@ ListPage {
     emptyText: screen.emptyText
 
     FraudAlertsScreenState { id: screen }
-    Component.onCompleted: screen.load()
+    Component.onCompleted: screen.open()
 
     above: [
         Item {

@@ -13,7 +13,7 @@ ListPage {
     hasError: screen.hasError
 
     KycManagementScreenState { id: screen }
-    Component.onCompleted: screen.load()
+    Component.onCompleted: screen.open()
 
     function openDetail(id) {
         const detail = screen.detailFor(id)

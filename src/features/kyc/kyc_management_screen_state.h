@@ -33,7 +33,7 @@ public:
   QString busyId() const { return m_busyId; }
 
   // On opening, pull-to-refresh and submit: the field's text, trimmed, is the search.
-  Q_INVOKABLE void load();
+  Q_INVOKABLE void load() override;
   // The question asked before toggling the link, in its current state; empty for an unknown id.
   Q_INVOKABLE QVariantMap confirmationFor(const QString &id) const;
   // Revokes (`active`, the state the question was asked in) or reactivates; refused while

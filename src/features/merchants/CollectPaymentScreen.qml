@@ -23,7 +23,7 @@ ListPage {
         const top = formError.mapToItem(flick.contentItem, 0, 0).y - 16
         flick.contentY = Math.max(0, Math.min(top, flick.contentHeight - flick.height))
     }
-    Component.onCompleted: screen.load()
+    Component.onCompleted: screen.open()
 
     PinConfirmDialog { pinState: screen.pinDialog }
     MoneyRetryDialog { request: screen.money }

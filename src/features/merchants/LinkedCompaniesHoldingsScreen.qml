@@ -12,7 +12,7 @@ ListPage {
     hasError: screen.hasError
 
     HoldingsScreenState { id: screen }
-    Component.onCompleted: screen.load()
+    Component.onCompleted: screen.open()
 
     RefreshList {
         id: list

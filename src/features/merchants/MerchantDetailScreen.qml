@@ -16,7 +16,7 @@ ListPage {
     onBackClicked: App.router.pop()
 
     MerchantDetailScreenState { id: screen; merchantId: page.merchantId }
-    Component.onCompleted: screen.load()
+    Component.onCompleted: screen.open()
 
     action: FloatingButton {
         objectName: "redeemCodeButton"

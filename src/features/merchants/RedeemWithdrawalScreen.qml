@@ -10,7 +10,7 @@ ListPage {
     pageTitle: "Redeem Withdrawal Code"
 
     RedeemWithdrawalScreenState { id: screen }
-    Component.onCompleted: screen.load()
+    Component.onCompleted: screen.open()
 
     PinConfirmDialog { pinState: screen.pinDialog }
     MoneyRetryDialog { request: screen.money }

@@ -101,7 +101,7 @@ public:
   MoneyRequestState *money() { return &m_money; }
 
   // Fetched when the page opens; nothing reloads it.
-  Q_INVOKABLE void load();
+  Q_INVOKABLE void load() override;
   // The picker's entries ({value, label}) for what is typed; every merchant for an empty text.
   Q_INVOKABLE QVariantList merchantEntries(const QString &typed) const;
   // A choice of the picker; an empty id clears the choice. Either way the account starts afresh.

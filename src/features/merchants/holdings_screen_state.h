@@ -37,7 +37,7 @@ public:
   KeyedListModel *totalsModel() { return &m_totals; }
   KeyedListModel *cardsModel() { return &m_cards; }
 
-  Q_INVOKABLE void load();
+  Q_INVOKABLE void load() override;
 
   // Those that match the search by name or Pay ID as sent, by the sum of absolute balances,
   // largest first; equal sums keep the server's order.

@@ -96,7 +96,6 @@ QVariantList MerchantDetailScreenState::withdrawalRows(const QList<MerchantWithd
 }
 
 void MerchantDetailScreenState::load() {
-  followSession();
   // a failure keeps the shop loaded earlier: the payout button stays while the error shows
   start(runNewestLoad(container().read(merchantsRepositoryProvider).getById(m_merchantId), [this](MerchantDetail detail) {
     m_detail = std::move(detail);

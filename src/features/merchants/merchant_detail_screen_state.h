@@ -64,7 +64,7 @@ public:
   KeyedListModel *withdrawalsModel() { return &m_withdrawals; }
 
   // On opening, on pull-to-refresh and after a payout.
-  Q_INVOKABLE void load();
+  Q_INVOKABLE void load() override;
 
   static MerchantFacts factsOf(const Merchant &m);
   static QVariantList balanceRows(const QList<MerchantBalance> &balances);

@@ -47,8 +47,8 @@ public:
   KeyedListModel *cardsModel() { return &m_cards; }
 
   // The page opened: the first load and the silent reload every 20 s.
-  Q_INVOKABLE void open();
-  Q_INVOKABLE void load();
+  Q_INVOKABLE void open() override;
+  Q_INVOKABLE void load() override;
   Q_INVOKABLE void cancelRequest(const QString &id);
   // The merchant's page over this one; coming back does not reload.
   Q_INVOKABLE void openMerchant(const QString &id);

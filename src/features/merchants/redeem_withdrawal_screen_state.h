@@ -91,7 +91,7 @@ public:
   MoneyRequestState *money() { return &m_money; }
 
   // Fetched when the page opens; a refusal leaves the list empty without a word.
-  Q_INVOKABLE void load();
+  Q_INVOKABLE void load() override;
   QVariantList matches() const;
   QVariantList pendingRows() const;
   KeyedListModel *matchesModel() { return &m_matchesModel; }

@@ -6,7 +6,7 @@ Item {
     id: tab
 
     OrganizationsTabState { id: screen }
-    Component.onCompleted: screen.load()
+    Component.onCompleted: screen.open()
 
     AsyncView {
         anchors.fill: parent

@@ -8,7 +8,7 @@ Item {
     readonly property alias state: screen
 
     ShopsTabState { id: screen }
-    Component.onCompleted: screen.load()
+    Component.onCompleted: screen.open()
 
     SheetOpener { id: sheets; host: tab; onReload: screen.load() }
     function openHoldSheet(id) { sheets.open(holdSheet, s => screen.prepareHoldSheet(s, id)) }

@@ -40,7 +40,7 @@ public:
   KeyedListModel *cardsModel() { return &m_cards; }
   QStringList busyIds() const { return m_busy.values(); }
 
-  Q_INVOKABLE void load();
+  Q_INVOKABLE void load() override;
   Q_INVOKABLE void approve(const QString &id);
   // False (and nothing sent) for a blank reason: the dialog stays open.
   Q_INVOKABLE bool reject(const QString &id, const QString &reason);

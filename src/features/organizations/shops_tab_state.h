@@ -45,7 +45,7 @@ public:
   QVariantMap busy() const;
   bool isBusy(Action action, const QString &id) const { return m_busy[int(action)].contains(id); }
 
-  Q_INVOKABLE void load();
+  Q_INVOKABLE void load() override;
   Q_INVOKABLE void toggle(const QString &id);
   Q_INVOKABLE void toggleVerify(const QString &id);
   // Suspends or lifts the suspension; the view asks first only before suspending.

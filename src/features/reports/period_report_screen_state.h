@@ -67,8 +67,8 @@ public:
   virtual bool transfersOpen() const { return false; }
 
   // The page's entry point: today's daily report.
-  Q_INVOKABLE virtual void open();
-  Q_INVOKABLE void load();
+  Q_INVOKABLE void open() override;
+  Q_INVOKABLE void load() override;
   // "Daily", "Weekly", "Monthly" by index; the kind already shown does nothing.
   Q_INVOKABLE void setTypeIndex(int index);
   Q_INVOKABLE void stepBack();

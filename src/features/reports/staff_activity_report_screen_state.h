@@ -53,8 +53,8 @@ public:
   KeyedListModel *rowsModel() { return &m_rows; }
   QVariantList rows() const;
 
-  Q_INVOKABLE void open();
-  Q_INVOKABLE void load();
+  Q_INVOKABLE void open() override;
+  Q_INVOKABLE void load() override;
   // "Day", "Week", "Month" by index; the period already chosen does nothing.
   Q_INVOKABLE void setPeriodIndex(int index);
   Q_INVOKABLE void setPeriod(const QString &period);

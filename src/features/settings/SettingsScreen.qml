@@ -179,7 +179,7 @@ SecurityFormPage {
             visible: screen.showChangePassword
             iconName: "lock"
             title: "Change Password"
-            onClicked: screen.open("/change-password")
+            onClicked: screen.openPage("/change-password")
         }
         Rectangle {
             visible: screen.showChangePassword && screen.showTransactionPin
@@ -192,7 +192,7 @@ SecurityFormPage {
             iconName: "pin"
             title: "Transaction PIN"
             subtitle: "Required to confirm every transaction you handle"
-            onClicked: screen.open("/set-pin")
+            onClicked: screen.openPage("/set-pin")
         }
     }
 
@@ -234,7 +234,7 @@ SecurityFormPage {
             iconName: "verified_user"
             title: "Two-Factor Authentication"
             subtitle: "Require a code from an authenticator app to sign in"
-            onClicked: screen.open("/security/2fa")
+            onClicked: screen.openPage("/security/2fa")
         }
     }
 

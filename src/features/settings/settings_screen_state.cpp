@@ -125,7 +125,7 @@ void SettingsScreenState::chooseThemeMode(const QString &mode) {
   start(container().read(themeModeProvider).setThemeMode(*m));
 }
 
-void SettingsScreenState::open(const QString &route) { container().read(routerProvider).pushRoute(route); }
+void SettingsScreenState::openPage(const QString &route) { container().read(routerProvider).pushRoute(route); }
 
 void SettingsScreenState::pickAndUpload() {
   const auto u = viewer();

@@ -58,7 +58,7 @@ public:
 
   Q_INVOKABLE void chooseThemeMode(const QString &mode);
   // Stacks the entry's page over this one ("/change-password", "/set-pin", "/security/2fa").
-  Q_INVOKABLE void open(const QString &route);
+  Q_INVOKABLE void openPage(const QString &route);
   // The avatar's tap: pick an image, upload it as the logo, reload the user.
   Q_INVOKABLE void pickAndUpload();
 

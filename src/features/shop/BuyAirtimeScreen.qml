@@ -17,7 +17,7 @@ ListPage {
         onAskNumber: numberSheet.open()
     }
     MoneyRetryDialog { request: screen.money }
-    Component.onCompleted: screen.load()
+    Component.onCompleted: screen.open()
 
     ConfirmDialog {
         id: confirmDialog

@@ -14,7 +14,7 @@ ListPage {
     hasError: screen.hasError
 
     MyAgenciesScreenState { id: screen }
-    Component.onCompleted: screen.load()
+    Component.onCompleted: screen.open()
 
     RefreshList {
         id: list

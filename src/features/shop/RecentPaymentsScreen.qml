@@ -13,7 +13,7 @@ ListPage {
     hasError: screen.hasError
 
     RecentPaymentsScreenState { id: screen }
-    Component.onCompleted: screen.load()
+    Component.onCompleted: screen.open()
 
     RefreshList {
         objectName: "paymentsList"

@@ -15,7 +15,7 @@ ListPage {
         id: screen
         onAskConfirm: confirmDialog.open()
     }
-    Component.onCompleted: screen.load()
+    Component.onCompleted: screen.open()
 
     PinConfirmDialog { pinState: screen.pinDialog }
     MoneyRetryDialog { request: screen.money }

@@ -24,7 +24,7 @@ ListPage {
         // beside "Try Again", "Cancel" would read as cancelling the request
         cancelText: "Not Now"
     }
-    Component.onCompleted: screen.load()
+    Component.onCompleted: screen.open()
 
     RefreshList {
         id: list

@@ -73,7 +73,7 @@ public:
 
   double availableSsp() const;
 
-  Q_INVOKABLE void load();
+  Q_INVOKABLE void load() override;
   // "Buy Airtime": the checks, then askConfirm with the purchase.
   Q_INVOKABLE void confirmAndPay();
   // The answer to the confirmation: yes pays.

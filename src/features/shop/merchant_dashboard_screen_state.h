@@ -56,9 +56,9 @@ public:
   const std::optional<MyShop> &shop() const { return m_shop; }
 
   // The page's start: the full load, then the silent reload every interval.
-  Q_INVOKABLE void open();
+  Q_INVOKABLE void open() override;
   // Pull-to-refresh, and after a link request was answered.
-  Q_INVOKABLE void load();
+  Q_INVOKABLE void load() override;
   // Each card answers on its own; a card whose answer is on its way sends nothing more.
   Q_INVOKABLE void respondToLinkRequest(const QString &id, bool approve);
   // "Check" and Enter in the code box: the trimmed code; nothing when it is blank.

@@ -31,7 +31,7 @@ public:
   QVariantList cards() const;
   KeyedListModel *cardsModel() { return &m_cards; }
 
-  Q_INVOKABLE void load();
+  Q_INVOKABLE void load() override;
 
   // "Commission: 2.5%", "Payments: 12", "Withdrawals: 3" and, when linked on a known day,
   // "Registered: Mar 5, 2026".

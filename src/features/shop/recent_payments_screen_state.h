@@ -21,7 +21,7 @@ public:
   QVariantList rows() const;
 
   // Opening and pull-to-refresh.
-  Q_INVOKABLE void load();
+  Q_INVOKABLE void load() override;
 
   static QVariantMap rowOf(const MerchantPayment &p);
 

@@ -125,7 +125,7 @@ public:
   MoneyRequestState *money() { return &m_money; }
 
   // The recent recipients, then the shop's links; neither shows a failure.
-  Q_INVOKABLE void load();
+  Q_INVOKABLE void load() override;
   Q_INVOKABLE void search();
   Q_INVOKABLE void searchRecent(const QString &payId);
   // "Send": the checks, then askConfirm with the summary.

@@ -71,7 +71,7 @@ public:
   // What the shop holds at that agency in that currency (0 when unknown).
   double withdrawableBalance(const QString &organizationId, const QString &currency) const;
 
-  Q_INVOKABLE void load();
+  Q_INVOKABLE void load() override;
   Q_INVOKABLE void requestWithdrawal();
   Q_INVOKABLE void cancelRequest(const QString &code);
   Q_INVOKABLE void copyWithdrawCode();

@@ -25,7 +25,7 @@ Page {
         }
         onScrollToTopRequested: if (body.contentItem) body.contentItem.flick.contentY = body.contentItem.flick.originY // qmllint disable type
     }
-    Component.onCompleted: screen.load()
+    Component.onCompleted: screen.open()
 
     background: Rectangle { color: Theme.pageBackground }
     header: TitleBar {

@@ -74,7 +74,7 @@ public:
   Q_INVOKABLE QVariantMap editCommission(const QString &text, int caret);
 
   // On opening: the destinations.
-  Q_INVOKABLE void open();
+  Q_INVOKABLE void open() override;
   Q_INVOKABLE void submit();
   // Back: the page beneath, or the dashboard when there is none.
   Q_INVOKABLE void back();

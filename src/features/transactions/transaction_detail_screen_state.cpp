@@ -148,10 +148,7 @@ TransferCard TransactionDetailScreenState::cardOf(const Transaction &t) {
   return card;
 }
 
-void TransactionDetailScreenState::load() {
-  followSession();
-  start(reload());
-}
+void TransactionDetailScreenState::load() { start(reload()); }
 
 // g++ 12: the awaited tasks and their arguments are named locals, never temporaries of the co_await
 QCoro::Task<> TransactionDetailScreenState::reload() {

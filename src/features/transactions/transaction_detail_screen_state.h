@@ -73,7 +73,7 @@ public:
   const std::optional<Transaction> &transfer() const { return m_transfer; }
 
   // On opening and pull-to-refresh.
-  Q_INVOKABLE void load();
+  Q_INVOKABLE void load() override;
   // Branch staff confirm with their PIN; everybody else is asked confirmationAsked(...) and
   // answers through confirmed(). Ignored while a change runs or when the rule forbids it.
   Q_INVOKABLE void markSent() { ask(Change::send); }

@@ -77,7 +77,7 @@ public:
   KeyedListModel *transfersModel() { return &m_rows; }
 
   // On opening: the first page, and the branches where a picker needs them.
-  Q_INVOKABLE void open();
+  Q_INVOKABLE void open() override;
   Q_INVOKABLE void switchView(const QString &view);
   Q_INVOKABLE void submitSearch();
   Q_INVOKABLE void chooseStatus(int index);

@@ -57,12 +57,12 @@ private Q_SLOTS:
     QFETCH(bool, bar);
     opener->answer = answer;
     auto s = page();
-    s->open(0);
+    s->openLink(0);
     QTRY_COMPARE(opener->opened.size(), 1);
     QCOMPARE(opener->opened[0], s->linkOf(0));
     QTRY_COMPARE(snacks().showing(), bar);
     if (bar) QCOMPARE(snacks().text(), QStringLiteral("Couldn't open that — nothing installed to handle it?"));
-    s->open(7);
+    s->openLink(7);
     QCOMPARE(opener->opened.size(), 1);
   }
 
@@ -70,7 +70,7 @@ private Q_SLOTS:
     opener->answer = false;
     opener->hold = true;
     auto s = page();
-    s->open(1);
+    s->openLink(1);
     QCOMPARE(opener->opened.size(), 1);
     s.reset();
     opener->release.start(0);
@@ -83,7 +83,7 @@ private Q_SLOTS:
     opener->raise = true;
     LogCapture log;
     auto s = page();
-    s->open(2);
+    s->openLink(2);
     QTRY_COMPARE(log.countStartingWith("Uncaught async error: platform call failed"), 1);
     QVERIFY(!snacks().showing());
   }

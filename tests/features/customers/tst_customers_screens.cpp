@@ -153,7 +153,7 @@ private Q_SLOTS:
     Router &router = s.container().read(routerProvider);
     router.go("/customers");
     backend.clearRequests();
-    s.state.open("a/b");
+    s.state.openCustomer("a/b");
     QTRY_COMPARE(router.location(), QStringLiteral("/customers/a%2Fb"));
     QCOMPARE(router.stack().size(), 2);
     QTest::qWait(50);
@@ -162,7 +162,7 @@ private Q_SLOTS:
     QTRY_COMPARE(targets(customerRequests(backend)), QStringLiteral("GET /api/customers?page=1&limit=50"));
     QVERIFY(s.settled());
 
-    s.state.open("..");  // no page can have that address
+    s.state.openCustomer("..");  // no page can have that address
     QCOMPARE(s.snack(), QStringLiteral("Something went wrong. Please try again."));
     QCOMPARE(router.location(), QStringLiteral("/customers"));
   }
