@@ -7,12 +7,12 @@ import Kelda
 ListCard {
     id: card
     // the branch's texts, each a key of the list's rows
-    property string branchId
+    required property string branchId
     required property string name
     required property string statusText
     required property bool isActive
-    required property var phone  // undefined: none on file
-    required property var balances
+    required property string phone  // empty: none on file
+    required property var balances  // branchBalanceBlock values
     required property string addCurrency
     required property string footer
     required property string toggleText
@@ -39,15 +39,15 @@ ListCard {
         }
     }
     Label {
-        visible: card.phone !== undefined
-        text: card.phone || ""
+        visible: card.phone.length > 0
+        text: card.phone
         textFormat: Text.PlainText
         color: Theme.textSecondary
     }
     Repeater {
         model: card.balances
         delegate: CurrencyBalanceBlock {
-            required property var modelData
+            required property branchBalanceBlock modelData
             Layout.fillWidth: true
             balance: modelData
             onEditOpening: card.editOpening(modelData.currency)

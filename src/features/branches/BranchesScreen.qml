@@ -39,16 +39,15 @@ ListPage {
         model: screen.branches
         onRefresh: screen.load()
         delegate: BranchCard {
-            required property var modelData
+            id: branch
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
-            branchId: modelData.id
             admin: screen.isAdmin
-            onEditOpening: currency => page.openOpening(modelData.id, currency)
-            onEdit: page.openForm(modelData.id)
-            onToggle: screen.toggleActive(modelData.id, modelData.isActive)
+            onEditOpening: currency => page.openOpening(branch.branchId, currency)
+            onEdit: page.openForm(branch.branchId)
+            onToggle: screen.toggleActive(branch.branchId, branch.isActive)
             onRemove: {
-                deleteDialog.branchId = modelData.id
-                deleteDialog.title = screen.deleteTitle(modelData.name)
+                deleteDialog.branchId = branch.branchId
+                deleteDialog.title = screen.deleteTitle(branch.name)
                 deleteDialog.open()
             }
         }

@@ -6,7 +6,7 @@ import Kelda
 // One currency of a branch: its opening balance above its closing balance and movements.
 ColumnLayout {
     id: block
-    property var balance: ({})
+    required property branchBalanceBlock balance
     signal editOpening()
 
     spacing: 6
@@ -27,23 +27,23 @@ ColumnLayout {
             Icon { name: "account_balance_wallet"; size: 18; color: Theme.textSecondary }
             Label {
                 Layout.fillWidth: true
-                text: block.balance.openingText || ""
+                text: block.balance.openingText
                 textFormat: Text.PlainText
                 font.italic: !block.balance.openingSet
                 color: Theme.text
                 elide: Text.ElideRight
             }
             Icon {
-                visible: block.balance.editable === true
+                visible: block.balance.editable
                 name: "edit"
                 size: 16
                 color: Theme.textSecondary
             }
         }
         MouseArea {
-            objectName: "openingPanel:" + (block.balance.currency || "")
+            objectName: "openingPanel:" + block.balance.currency
             anchors.fill: parent
-            enabled: block.balance.editable === true
+            enabled: block.balance.editable
             cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
             onClicked: block.editOpening()
         }
@@ -68,12 +68,12 @@ ColumnLayout {
                 Layout.fillWidth: true
                 Label {
                     Layout.fillWidth: true
-                    text: block.balance.closingLabel || ""
+                    text: block.balance.closingLabel
                     textFormat: Text.PlainText
                     color: Theme.textSecondary
                 }
                 Label {
-                    text: block.balance.closingText || ""
+                    text: block.balance.closingText
                     textFormat: Text.PlainText
                     font.bold: true
                     font.pixelSize: 16
@@ -82,7 +82,7 @@ ColumnLayout {
             }
             Label {
                 Layout.fillWidth: true
-                text: block.balance.movements || ""
+                text: block.balance.movements
                 textFormat: Text.PlainText
                 font.pixelSize: 12
                 color: Theme.textSecondary

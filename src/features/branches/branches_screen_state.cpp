@@ -14,8 +14,9 @@
 BranchesScreenState::BranchesScreenState(QObject *parent) : ViewerScreenState(parent) {
   setLoading(true);
   // what BranchCard takes of each card
-  m_cards.offerKeys({QStringLiteral("name"), QStringLiteral("statusText"), QStringLiteral("isActive"), QStringLiteral("phone"),
-                     QStringLiteral("balances"), QStringLiteral("addCurrency"), QStringLiteral("footer"), QStringLiteral("toggleText")});
+  m_cards.offerKeys({QStringLiteral("branchId"), QStringLiteral("name"), QStringLiteral("statusText"), QStringLiteral("isActive"),
+                     QStringLiteral("phone"), QStringLiteral("balances"), QStringLiteral("addCurrency"), QStringLiteral("footer"),
+                     QStringLiteral("toggleText")});
   m_cards.follow(this, &BranchesScreenState::viewChanged, [this] { return branches(); });
 }
 
@@ -39,43 +40,40 @@ bool BranchesScreenState::openingIsSet(const BranchCurrencyBalance &balance) {
   return balance.openingBalance != 0 || balance.openingBalanceNotes.has_value();
 }
 
-namespace {
-
-QVariantMap blockOf(const BranchCurrencyBalance &b, bool admin) {
+BranchBalanceBlock BranchesScreenState::blockOf(const BranchCurrencyBalance &b, bool admin) {
   const QString &c = b.currency;
-  const bool set = BranchesScreenState::openingIsSet(b);
+  const bool set = openingIsSet(b);
   return {
-      {QStringLiteral("currency"), c},
-      {QStringLiteral("openingSet"), set},
-      {QStringLiteral("openingText"), set ? c + QStringLiteral(" opening balance: ") + formatMoney(c, b.openingBalance)
-                                          : c + QStringLiteral(" opening balance: Not set yet")},
-      {QStringLiteral("editable"), admin},
-      {QStringLiteral("closingLabel"), c + QStringLiteral(" closing balance")},
-      {QStringLiteral("closingText"), formatMoney(c, b.closingBalance)},
-      {QStringLiteral("closingNegative"), shownSign(b.closingBalance) < 0},
-      {QStringLiteral("movements"), QStringLiteral("Supply +") + formatMoney(c, b.supplyIn) + QStringLiteral(" / −") +
-                                        formatMoney(c, b.supplyOut) + QStringLiteral(" · Expenses −") + formatMoney(c, b.expensesTotal)},
+      .currency = c,
+      .openingSet = set,
+      .openingText = set ? c + QStringLiteral(" opening balance: ") + formatMoney(c, b.openingBalance)
+                         : c + QStringLiteral(" opening balance: Not set yet"),
+      .editable = admin,
+      .closingLabel = c + QStringLiteral(" closing balance"),
+      .closingText = formatMoney(c, b.closingBalance),
+      .closingNegative = shownSign(b.closingBalance) < 0,
+      .movements = QStringLiteral("Supply +") + formatMoney(c, b.supplyIn) + QStringLiteral(" / −") + formatMoney(c, b.supplyOut) +
+                   QStringLiteral(" · Expenses −") + formatMoney(c, b.expensesTotal),
   };
 }
 
-}  // namespace
-
 QVariantMap BranchesScreenState::cardOf(const Branch &branch, bool admin) {
-  QVariantList blocks;
+  QList<BranchBalanceBlock> blocks;
   for (const auto &b : branch.balances) blocks.append(blockOf(b, admin));
-  QVariantMap card{
+  return {
       {QStringLiteral("id"), branch.id},
+      // QML has no property named id
+      {QStringLiteral("branchId"), branch.id},
       {QStringLiteral("name"), branch.name},
       {QStringLiteral("isActive"), branch.isActive},
       {QStringLiteral("statusText"), branch.isActive ? QStringLiteral("Active") : QStringLiteral("Inactive")},
-      {QStringLiteral("balances"), blocks},
+      {QStringLiteral("phone"), branch.phone.value_or(QString())},
+      {QStringLiteral("balances"), QVariant::fromValue(blocks)},
       {QStringLiteral("addCurrency"), admin ? addCurrencyFor(branch) : QString()},
       {QStringLiteral("footer"), QString::number(branch.agentCount) + QStringLiteral(" agents · ") + QString::number(branch.txCount) +
                                      QStringLiteral(" transactions · Created ") + formatDate(branch.createdAt)},
       {QStringLiteral("toggleText"), branch.isActive ? QStringLiteral("Deactivate") : QStringLiteral("Activate")},
   };
-  if (branch.phone) card.insert(QStringLiteral("phone"), *branch.phone);
-  return card;
 }
 
 QVariantList BranchesScreenState::branches() {

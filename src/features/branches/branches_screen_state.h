@@ -12,6 +12,31 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+// One currency of a branch card, every text ready.
+struct BranchBalanceBlock {
+  Q_GADGET
+  QML_VALUE_TYPE(branchBalanceBlock)
+  Q_PROPERTY(QString currency MEMBER currency)
+  Q_PROPERTY(bool openingSet MEMBER openingSet)
+  Q_PROPERTY(QString openingText MEMBER openingText)
+  // the administrator's panel opens the opening-balance sheet
+  Q_PROPERTY(bool editable MEMBER editable)
+  Q_PROPERTY(QString closingLabel MEMBER closingLabel)
+  Q_PROPERTY(QString closingText MEMBER closingText)
+  Q_PROPERTY(bool closingNegative MEMBER closingNegative)
+  Q_PROPERTY(QString movements MEMBER movements)
+public:
+  QString currency;
+  bool openingSet = false;
+  QString openingText;
+  bool editable = false;
+  QString closingLabel;
+  QString closingText;
+  bool closingNegative = false;
+  QString movements;
+  bool operator==(const BranchBalanceBlock &) const = default;
+};
+
 // The branches page: every branch with its per-currency balances. The administrator manages the
 // network; everybody else reads. The list is reloaded silently while the page is shown.
 class BranchesScreenState : public ViewerScreenState {
@@ -24,7 +49,8 @@ public:
   explicit BranchesScreenState(QObject *parent = nullptr);
 
   bool isAdmin();
-  // One view map per branch card, in the server's order.
+  // One view map per branch card, in the server's order: {id, branchId (the same), name, statusText,
+  // isActive, phone ("" for none), balances (BranchBalanceBlock values), addCurrency, footer, toggleText}.
   QVariantList branches();
   KeyedListModel *branchesModel() { return &m_cards; }
 
@@ -45,6 +71,7 @@ public:
   static QString addCurrencyFor(const Branch &branch);
   static bool openingIsSet(const BranchCurrencyBalance &balance);
   static QVariantMap cardOf(const Branch &branch, bool admin);
+  static BranchBalanceBlock blockOf(const BranchCurrencyBalance &balance, bool admin);
 
   const QList<Branch> &list() const { return m_list; }
 

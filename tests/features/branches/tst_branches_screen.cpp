@@ -85,12 +85,16 @@ private Q_SLOTS:
     b.supplyIn = 5000;
     b.supplyOut = 1200;
     b.expensesTotal = 300;
-    const auto block = BranchesScreenState::cardOf(branchWith({b}), false).value("balances").toList().value(0).toMap();
-    QCOMPARE(block.value("openingSet").toBool(), set);
-    QCOMPARE(block.value("openingText").toString(), openingText);
-    QCOMPARE(block.value("closingNegative").toBool(), negative);
-    QCOMPARE(block.value("movements").toString(), QStringLiteral("Supply +SSP 5,000 / −SSP 1,200 · Expenses −SSP 300"));
-    QCOMPARE(block.value("editable").toBool(), false);
+    const auto blocks = BranchesScreenState::cardOf(branchWith({b}), false).value("balances").value<QList<BranchBalanceBlock>>();
+    QCOMPARE(blocks.size(), 1);
+    const BranchBalanceBlock &block = blocks[0];
+    QCOMPARE(block.currency, QStringLiteral("SSP"));
+    QCOMPARE(block.openingSet, set);
+    QCOMPARE(block.openingText, openingText);
+    QCOMPARE(block.closingLabel, QStringLiteral("SSP closing balance"));
+    QCOMPARE(block.closingNegative, negative);
+    QCOMPARE(block.movements, QStringLiteral("Supply +SSP 5,000 / −SSP 1,200 · Expenses −SSP 300"));
+    QCOMPARE(block.editable, false);
   }
 
   void cardTexts() {
@@ -102,7 +106,8 @@ private Q_SLOTS:
     QCOMPARE(card.value("footer").toString(), QStringLiteral("3 agents · 41 transactions · Created Mar 2, 2026"));
     QCOMPARE(card.value("statusText").toString(), QStringLiteral("Active"));
     QCOMPARE(card.value("toggleText").toString(), QStringLiteral("Deactivate"));
-    QVERIFY(!card.contains("phone"));
+    QCOMPARE(card.value("phone").toString(), QString());
+    QCOMPARE(card.value("branchId").toString(), QStringLiteral("b1"));
     b.isActive = false;
     b.createdAt.reset();
     b.phone = QStringLiteral("+211912300100");
@@ -291,7 +296,7 @@ private Q_SLOTS:
     QVERIFY(!state.isAdmin());
     const auto card = state.branches().value(0).toMap();
     QCOMPARE(card.value("addCurrency").toString(), QString());
-    QCOMPARE(card.value("balances").toList().value(0).toMap().value("editable").toBool(), false);
+    QCOMPARE(card.value("balances").value<QList<BranchBalanceBlock>>().value(0).editable, false);
   }
 };
 

@@ -1,4 +1,5 @@
 //! ctest-variant: juba TZ=Africa/Juba
+#include "branches_screen_state.h"
 #include "branches_test_support.h"
 #include "page_host.h"
 
@@ -80,26 +81,28 @@ private Q_SLOTS:
     QTest::addColumn<QString>("role");
     QTest::addColumn<QString>("button");  // the one that opens the page's sheet
     QTest::addColumn<bool>("shown");      // to this role
+    QTest::addColumn<QString>("title");   // the sheet's, "" for any
     for (const char *role : {"ADMIN", "MANAGER"}) {
       const QString r = QString::fromLatin1(role);
       const bool admin = r == "ADMIN";
-      QTest::addRow("branches, %s, new", role) << "BranchesScreen" << r << "addBranch" << admin;
-      QTest::addRow("branches, %s, edit", role) << "BranchesScreen" << r << "editBranch:b1" << admin;
-      QTest::addRow("branches, %s, opening balance", role) << "BranchesScreen" << r << "openingPanel:USD" << admin;
-      QTest::addRow("supply, %s", role) << "SupplyScreen" << r << "newSupply" << !admin;
-      QTest::addRow("expenses, %s", role) << "ExpensesScreen" << r << "recordExpense" << !admin;
-      QTest::addRow("staff, %s, add", role) << "AgentsScreen" << r << "addAgent" << true;
-      QTest::addRow("staff, %s, edit", role) << "AgentsScreen" << r << "editAgent:a1" << admin;
+      QTest::addRow("branches, %s, new", role) << "BranchesScreen" << r << "addBranch" << admin << "Add Branch";
+      QTest::addRow("branches, %s, edit", role) << "BranchesScreen" << r << "editBranch:b1" << admin << "Edit Branch";
+      QTest::addRow("branches, %s, opening balance", role) << "BranchesScreen" << r << "openingPanel:USD" << admin << "";
+      QTest::addRow("supply, %s", role) << "SupplyScreen" << r << "newSupply" << !admin << "";
+      QTest::addRow("expenses, %s", role) << "ExpensesScreen" << r << "recordExpense" << !admin << "";
+      QTest::addRow("staff, %s, add", role) << "AgentsScreen" << r << "addAgent" << true << "Add Agent";
+      QTest::addRow("staff, %s, edit", role) << "AgentsScreen" << r << "editAgent:a1" << admin << "Edit Agent";
     }
     QTest::addRow("agent oversight") << "AgentOversightScreen"
                                      << "SUPER_ADMIN"
-                                     << "" << false;
+                                     << "" << false << "";
   }
   void pagesAndSheets() {
     QFETCH(QString, page);
     QFETCH(QString, role);
     QFETCH(QString, button);
     QFETCH(bool, shown);
+    QFETCH(QString, title);
     FakeBackend backend;
     backend.onData("GET", "/branches", branches);
     backend.onData("GET", "/branches/supplies", supplies);
@@ -129,6 +132,8 @@ private Q_SLOTS:
     QObject *sheet = nullptr;
     QTRY_VERIFY((sheet = PageHost::popupShown(item)));
     QTRY_VERIFY(sheet->property("opened").toBool());  // slid in
+    // the card's button opens its own record, not a blank form
+    if (!title.isEmpty()) QCOMPARE(sheet->property("title").toString(), title);
     QVERIFY(host.quiet());
   }
 
@@ -325,7 +330,7 @@ private Q_SLOTS:
     QVERIFY(card);
     auto closing = [&] {
       if (!card) return QString();  // rebuilt: the reload threw the delegate away
-      return card->property("balances").toList().value(0).toMap().value("closingText").toString();
+      return card->property("balances").value<QList<BranchBalanceBlock>>().value(0).closingText;
     };
     const QString before = closing();
     const int seen = *calls;
