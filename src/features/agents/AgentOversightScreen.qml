@@ -48,10 +48,9 @@ ListPage {
             Item { implicitHeight: 0 }
         }
         delegate: AgentTile {
-            required property var modelData
+            id: tile
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
-            agentId: modelData.id
-            onReport: screen.openActivityReport(modelData.id, modelData.name)
+            onReport: screen.openActivityReport(tile.agentId, tile.name)
         }
     }
 }

@@ -7,11 +7,11 @@ import Kelda
 ListCard {
     id: card
     // the account's texts, each a key of the list's rows
-    property string agentId
+    required property string agentId
     required property string name
     required property bool managerTile
     required property string subtitle
-    required property var branchName  // undefined: no branch
+    required property string branchName  // empty: no branch
     required property string stats
     required property bool isActive
     required property string statusText
@@ -34,8 +34,8 @@ ListCard {
         }
         Label {
             Layout.fillWidth: true
-            visible: card.branchName !== undefined
-            text: card.branchName || ""
+            visible: card.branchName.length > 0
+            text: card.branchName
             textFormat: Text.PlainText
             font.pixelSize: 12
             color: Theme.textSecondary

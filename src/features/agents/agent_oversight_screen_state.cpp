@@ -11,8 +11,8 @@
 AgentOversightScreenState::AgentOversightScreenState(QObject *parent) : ScreenState(parent) {
   setLoading(true);
   // what AgentTile takes of each tile
-  m_tiles.offerKeys({QStringLiteral("name"), QStringLiteral("managerTile"), QStringLiteral("subtitle"), QStringLiteral("branchName"),
-                     QStringLiteral("stats"), QStringLiteral("isActive"), QStringLiteral("statusText")});
+  m_tiles.offerKeys({QStringLiteral("agentId"), QStringLiteral("name"), QStringLiteral("managerTile"), QStringLiteral("subtitle"),
+                     QStringLiteral("branchName"), QStringLiteral("stats"), QStringLiteral("isActive"), QStringLiteral("statusText")});
   m_tiles.follow(this, &AgentOversightScreenState::viewChanged, [this] { return tiles(); });
 }
 
@@ -42,17 +42,18 @@ QList<Agent> AgentOversightScreenState::filtered(const QList<Agent> &agents, con
 }
 
 QVariantMap AgentOversightScreenState::tileOf(const Agent &a) {
-  QVariantMap tile{
+  return {
       {QStringLiteral("id"), a.id},
+      // QML has no property named id
+      {QStringLiteral("agentId"), a.id},
       {QStringLiteral("name"), a.name},
       {QStringLiteral("managerTile"), staff::isManagerTile(a)},
       {QStringLiteral("subtitle"), a.role + QStringLiteral(" · ") + a.organizationName.value_or(QStringLiteral("Unknown agency"))},
+      {QStringLiteral("branchName"), a.branchName.value_or(QString())},
       {QStringLiteral("stats"), QString::number(a.txCount) + QStringLiteral(" transactions · ") + staff::lastLoginText(a)},
       {QStringLiteral("isActive"), a.isActive},
       {QStringLiteral("statusText"), a.isActive ? QStringLiteral("Active") : QStringLiteral("Inactive")},
   };
-  if (a.branchName) tile.insert(QStringLiteral("branchName"), *a.branchName);
-  return tile;
 }
 
 QVariantList AgentOversightScreenState::tiles() const {

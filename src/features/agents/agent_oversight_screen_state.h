@@ -32,6 +32,7 @@ public:
   Q_INVOKABLE void openActivityReport(const QString &id, const QString &name);
 
   static QList<Agent> filtered(const QList<Agent> &agents, const QString &search, const QString &role);
+  // {id, agentId (the same), name, managerTile, subtitle, branchName ("" for none), stats, isActive, statusText}
   static QVariantMap tileOf(const Agent &a);
 
 Q_SIGNALS:

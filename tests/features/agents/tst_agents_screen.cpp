@@ -354,7 +354,10 @@ private Q_SLOTS:
     auto tile = AgentOversightScreenState::tileOf(agentOf({{"id", "a1"}, {"name", "Ayen"}, {"txCount", 4}}));
     QCOMPARE(tile.value("subtitle").toString(), QStringLiteral("AGENT · Unknown agency"));
     QCOMPARE(tile.value("stats").toString(), QStringLiteral("4 transactions · Last login: Never"));
-    QVERIFY(!tile.contains("branchName"));
+    QCOMPARE(tile.value("branchName").toString(), QString());
+    QCOMPARE(tile.value("agentId").toString(), QStringLiteral("a1"));
+    tile = AgentOversightScreenState::tileOf(agentOf({{"id", "a2"}, {"name", "Bol"}, {"branchName", "Gudele"}}));
+    QCOMPARE(tile.value("branchName").toString(), QStringLiteral("Gudele"));
   }
 };
 
