@@ -7,12 +7,12 @@ import Kelda
 BottomSheet {
     id: sheet
     objectName: "kycDetailSheet"
-    property var detail: ({})
+    property kycDetail detail
     maxContentWidth: 720
 
     Label {
         Layout.fillWidth: true
-        text: sheet.detail.merchantName || ""
+        text: sheet.detail.merchantName
         textFormat: Text.PlainText
         font.pixelSize: 20
         font.bold: true
@@ -22,7 +22,7 @@ BottomSheet {
     Label {
         Layout.fillWidth: true
         Layout.topMargin: -8
-        text: sheet.detail.organizationName || ""
+        text: sheet.detail.organizationName
         textFormat: Text.PlainText
         color: Theme.textSecondary
         wrapMode: Text.Wrap
@@ -30,15 +30,15 @@ BottomSheet {
 
     KycPhoto {
         Layout.fillWidth: true
-        hasPhoto: sheet.detail.hasPhoto === true
-        source: sheet.detail.photoUrl || ""
+        hasPhoto: sheet.detail.hasPhoto
+        source: sheet.detail.photoUrl
     }
 
     Repeater {
-        model: sheet.detail.rows || []
+        model: sheet.detail.rows
         delegate: RowLayout {
             id: entry
-            required property var modelData
+            required property kycDetailRow modelData
             Layout.fillWidth: true
             spacing: 0
             Label {

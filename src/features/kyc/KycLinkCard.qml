@@ -8,7 +8,7 @@ Item {
     id: card
     objectName: "kycCard:" + card.linkId
     // the link's texts, each a key of the list's rows
-    property string linkId
+    required property string linkId
     required property string title
     required property string subtitle
     required property string avatarName

@@ -16,16 +16,15 @@ ListPage {
     Component.onCompleted: screen.open()
 
     function openDetail(id) {
-        const detail = screen.detailFor(id)
-        if (detail.merchantName === undefined) return
-        sheets.open(detailSheet, null, { detail: detail })
+        if (!screen.isListed(id)) return
+        sheets.open(detailSheet, null, { detail: screen.detailFor(id) })
     }
     SheetOpener { id: sheets; host: page }
     Component { id: detailSheet; KycDetailSheet {} }
 
     function askToggle(id) {
+        if (!screen.isListed(id)) return
         const question = screen.confirmationFor(id)
-        if (question.title === undefined) return
         toggleDialog.linkId = id
         toggleDialog.active = question.active
         toggleDialog.title = question.title
@@ -72,13 +71,12 @@ ListPage {
             Item { implicitHeight: 0 }
         }
         delegate: KycLinkCard {
-            required property var modelData
+            id: link
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
-            linkId: modelData.id
-            busy: screen.busyId === modelData.id
+            busy: screen.busyId === link.linkId
             actionEnabled: screen.busyId.length === 0
-            onOpened: page.openDetail(modelData.id)
-            onToggled: page.askToggle(modelData.id)
+            onOpened: page.openDetail(link.linkId)
+            onToggled: page.askToggle(link.linkId)
         }
     }
 }

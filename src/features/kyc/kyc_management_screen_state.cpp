@@ -13,8 +13,8 @@
 KycManagementScreenState::KycManagementScreenState(QObject *parent) : ScreenState(parent) {
   setLoading(true);
   // what KycLinkCard takes of each card
-  m_cards.offerKeys({QStringLiteral("title"), QStringLiteral("subtitle"), QStringLiteral("avatarName"), QStringLiteral("isActive"),
-                     QStringLiteral("statusText"), QStringLiteral("actionText"), QStringLiteral("actionIcon")});
+  m_cards.offerKeys({QStringLiteral("linkId"), QStringLiteral("title"), QStringLiteral("subtitle"), QStringLiteral("avatarName"),
+                     QStringLiteral("isActive"), QStringLiteral("statusText"), QStringLiteral("actionText"), QStringLiteral("actionIcon")});
   m_cards.follow(this, &KycManagementScreenState::linksChanged, [this] { return cards(); });
 }
 
@@ -39,6 +39,8 @@ const KycLink *KycManagementScreenState::find(const QString &id) const {
 QVariantMap KycManagementScreenState::cardOf(const KycLink &l) {
   return {
       {QStringLiteral("id"), l.id},
+      // QML has no property named id
+      {QStringLiteral("linkId"), l.id},
       {QStringLiteral("title"), l.merchantName},
       {QStringLiteral("subtitle"),
        l.contactFullName.value_or(QStringLiteral("No contact on file")) + QStringLiteral(" · ") + l.organizationName},
@@ -57,46 +59,41 @@ QVariantList KycManagementScreenState::cards() const {
   return out;
 }
 
-QVariantMap KycManagementScreenState::confirmationOf(const KycLink &l) {
+KycQuestion KycManagementScreenState::confirmationOf(const KycLink &l) {
   if (l.isActive)
-    return {{QStringLiteral("title"), QStringLiteral("Revoke Link?")},
-            {QStringLiteral("text"), l.merchantName + QStringLiteral(" will lose its link to ") + l.organizationName +
-                                         QStringLiteral(". This can be reversed here later if needed.")},
-            {QStringLiteral("actionText"), QStringLiteral("Revoke")},
-            {QStringLiteral("destructive"), true},
-            {QStringLiteral("active"), true}};
-  return {{QStringLiteral("title"), QStringLiteral("Reactivate Link?")},
-          {QStringLiteral("text"),
-           QStringLiteral("Restore ") + l.merchantName + QStringLiteral("'s link to ") + l.organizationName + QStringLiteral("?")},
-          {QStringLiteral("actionText"), QStringLiteral("Reactivate")},
-          {QStringLiteral("destructive"), false},
-          {QStringLiteral("active"), false}};
+    return {.title = QStringLiteral("Revoke Link?"),
+            .text = l.merchantName + QStringLiteral(" will lose its link to ") + l.organizationName +
+                    QStringLiteral(". This can be reversed here later if needed."),
+            .actionText = QStringLiteral("Revoke"),
+            .destructive = true,
+            .active = true};
+  return {.title = QStringLiteral("Reactivate Link?"),
+          .text = QStringLiteral("Restore ") + l.merchantName + QStringLiteral("'s link to ") + l.organizationName + QStringLiteral("?"),
+          .actionText = QStringLiteral("Reactivate"),
+          .destructive = false,
+          .active = false};
 }
 
-QVariantMap KycManagementScreenState::confirmationFor(const QString &id) const {
+KycQuestion KycManagementScreenState::confirmationFor(const QString &id) const {
   const KycLink *l = find(id);
-  return l ? confirmationOf(*l) : QVariantMap();
+  return l ? confirmationOf(*l) : KycQuestion();
 }
 
-QVariantMap KycManagementScreenState::detailOf(const KycLink &l, const AppConfig &config) {
+KycDetail KycManagementScreenState::detailOf(const KycLink &l, const AppConfig &config) {
   const auto row = [](const char *label, const std::optional<QString> &value) {
-    return QVariantMap{{QStringLiteral("label"), QString::fromUtf8(label)}, {QStringLiteral("value"), value.value_or(QStringLiteral("—"))}};
+    return KycDetailRow{QString::fromUtf8(label), value.value_or(QStringLiteral("—"))};
   };
-  QVariantMap out{
-      {QStringLiteral("merchantName"), l.merchantName},
-      {QStringLiteral("organizationName"), l.organizationName},
-      {QStringLiteral("hasPhoto"), l.contactIdPhoto.has_value()},
-      {QStringLiteral("rows"),
-       QVariantList{row("Contact Name", l.contactFullName), row("Phone", l.contactPhone), row("ID Type", l.contactIdType),
-                    row("ID Number", l.contactIdNumber), row("Linked", formatDateTime(l.createdAt))}},
-  };
-  out.insert(QStringLiteral("photoUrl"), l.contactIdPhoto ? config.kycPhotoUrl(*l.contactIdPhoto) : QUrl());
-  return out;
+  return {.merchantName = l.merchantName,
+          .organizationName = l.organizationName,
+          .hasPhoto = l.contactIdPhoto.has_value(),
+          .photoUrl = l.contactIdPhoto ? config.kycPhotoUrl(*l.contactIdPhoto) : QUrl(),
+          .rows = {row("Contact Name", l.contactFullName), row("Phone", l.contactPhone), row("ID Type", l.contactIdType),
+                   row("ID Number", l.contactIdNumber), row("Linked", formatDateTime(l.createdAt))}};
 }
 
-QVariantMap KycManagementScreenState::detailFor(const QString &id) {
+KycDetail KycManagementScreenState::detailFor(const QString &id) {
   const KycLink *l = find(id);
-  return l ? detailOf(*l, container().read(appConfigProvider)) : QVariantMap();
+  return l ? detailOf(*l, container().read(appConfigProvider)) : KycDetail();
 }
 
 void KycManagementScreenState::load() { start(fullLoad()); }

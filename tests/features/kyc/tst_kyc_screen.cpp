@@ -115,18 +115,23 @@ private Q_SLOTS:
                  revoked.value("actionIcon").toString(),
              QStringLiteral("Revoked/Reactivate/restore"));
 
+    QCOMPARE(active.value("linkId").toString(), QStringLiteral("k1"));
+
     auto q = s.state.confirmationFor("k1");
-    QCOMPARE(q.value("title").toString(), QStringLiteral("Revoke Link?"));
-    QCOMPARE(q.value("text").toString(),
-             QStringLiteral("Munuki Mobile will lose its link to Sudd Valley Remit. This can be reversed here later if needed."));
-    QCOMPARE(q.value("actionText").toString(), QStringLiteral("Revoke"));
-    QVERIFY(q.value("destructive").toBool());
+    QCOMPARE(q.title, QStringLiteral("Revoke Link?"));
+    QCOMPARE(q.text, QStringLiteral("Munuki Mobile will lose its link to Sudd Valley Remit. This can be reversed here later if needed."));
+    QCOMPARE(q.actionText, QStringLiteral("Revoke"));
+    QVERIFY(q.destructive);
+    QVERIFY(q.active);
     q = s.state.confirmationFor("k2");
-    QCOMPARE(q.value("title").toString(), QStringLiteral("Reactivate Link?"));
-    QCOMPARE(q.value("text").toString(), QStringLiteral("Restore Kator Guest House's link to Nile Express?"));
-    QCOMPARE(q.value("actionText").toString(), QStringLiteral("Reactivate"));
-    QVERIFY(!q.value("destructive").toBool());
-    QVERIFY(s.state.confirmationFor("gone").isEmpty());
+    QCOMPARE(q.title, QStringLiteral("Reactivate Link?"));
+    QCOMPARE(q.text, QStringLiteral("Restore Kator Guest House's link to Nile Express?"));
+    QCOMPARE(q.actionText, QStringLiteral("Reactivate"));
+    QVERIFY(!q.destructive);
+    QVERIFY(!q.active);
+    QVERIFY(s.state.isListed("k2"));
+    QVERIFY(!s.state.isListed("gone"));
+    QCOMPARE(s.state.confirmationFor("gone"), KycQuestion());
   }
 
   void detailRows() {
@@ -134,21 +139,22 @@ private Q_SLOTS:
     backend.onData("GET", "/kyc/links", reply(links));
     Opened s(backend);
     QVERIFY(s.loaded());
-    const auto rowsOf = [](const QVariantMap &detail) {
+    const auto rowsOf = [](const KycDetail &detail) {
       QStringList out;
-      for (const auto &r : detail.value("rows").toList())
-        out << r.toMap().value("label").toString() + "=" + r.toMap().value("value").toString();
+      for (const auto &r : detail.rows) out << r.label + "=" + r.value;
       return out.join(" | ");
     };
     auto d = s.state.detailFor("k1");
-    QCOMPARE(d.value("merchantName").toString(), QStringLiteral("Munuki Mobile"));
-    QCOMPARE(d.value("organizationName").toString(), QStringLiteral("Sudd Valley Remit"));
-    QVERIFY(d.value("hasPhoto").toBool());
+    QCOMPARE(d.merchantName, QStringLiteral("Munuki Mobile"));
+    QCOMPARE(d.organizationName, QStringLiteral("Sudd Valley Remit"));
+    QVERIFY(d.hasPhoto);
     QCOMPARE(rowsOf(d), QStringLiteral("Contact Name=Deng Kenyi | Phone=+211989893685 | ID Type=Passport | ID Number=R02440711 | "
                                        "Linked=Mar 2, 2026 • 3:07 PM"));
     d = s.state.detailFor("k2");
-    QVERIFY(!d.value("hasPhoto").toBool());
+    QVERIFY(!d.hasPhoto);
+    QVERIFY(d.photoUrl.isEmpty());
     QCOMPARE(rowsOf(d), QStringLiteral("Contact Name=— | Phone=— | ID Type=— | ID Number=— | Linked=—"));
+    QCOMPARE(s.state.detailFor("gone"), KycDetail());
   }
 
   // The stored file name is one segment under "/uploads/kyc/", whatever it holds.
@@ -176,8 +182,8 @@ private Q_SLOTS:
     config.serverBase = QStringLiteral("https://api.example.test");
     const KycLink link = KycLink::fromJson({{"id", "k1"}, {"contact_id_photo", name.toStdString()}});
     const auto d = KycManagementScreenState::detailOf(link, config);
-    QVERIFY(d.value("hasPhoto").toBool());
-    QCOMPARE(QString::fromLatin1(d.value("photoUrl").toUrl().toEncoded()), url);
+    QVERIFY(d.hasPhoto);
+    QCOMPARE(QString::fromLatin1(d.photoUrl.toEncoded()), url);
   }
 
   // One link at a time: while one request runs, no other link is sent; success reloads.
