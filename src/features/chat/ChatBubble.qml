@@ -9,15 +9,15 @@ import Kelda
 // so they read in both looks.
 Item {
     id: root
-    property var bubble: ({})
-    property var thread: null
+    required property chatBubbleEntry bubble
+    property ChatThreadScreenState thread: null
     property real maxBubbleWidth: 400
-    readonly property bool mine: bubble.mine === true
+    readonly property bool mine: bubble.mine
     readonly property color ink: mine ? Theme.primaryText : Theme.text
     readonly property color faintInk: mine ? Theme.alpha(Theme.primaryText, 0.85) : Theme.textSubtle
-    readonly property string imageUrl: bubble.imageUrl || ""
-    readonly property bool hasMedia: imageUrl !== "" || bubble.hasAudio === true
-    objectName: "bubble-" + (bubble.id || "")
+    readonly property string imageUrl: bubble.imageUrl
+    readonly property bool hasMedia: imageUrl !== "" || bubble.hasAudio
+    objectName: "bubble-" + bubble.id
     implicitHeight: card.height
 
     Rectangle {
@@ -71,13 +71,13 @@ Item {
             }
 
             VoiceMessageBubble {
-                visible: root.bubble.hasAudio === true
+                visible: root.bubble.hasAudio
                 Layout.leftMargin: 10
                 Layout.topMargin: 8
                 Layout.rightMargin: 14
                 Layout.bottomMargin: 4
-                playing: root.bubble.playing === true
-                durationText: root.bubble.duration || "0:00"
+                playing: root.bubble.playing
+                durationText: root.bubble.duration
                 mine: root.mine
                 onTapped: root.thread.togglePlayback(root.bubble.id)
             }
@@ -92,7 +92,7 @@ Item {
                 spacing: 3
 
                 RowLayout {
-                    visible: root.bubble.editing === true
+                    visible: root.bubble.editing
                     spacing: 2
                     TextField {
                         id: editor
@@ -141,10 +141,10 @@ Item {
                 }
                 Label {
                     objectName: "bubbleBody"
-                    visible: root.bubble.editing !== true && (root.bubble.body || "") !== ""
+                    visible: !root.bubble.editing && root.bubble.body !== ""
                     Layout.fillWidth: true
                     Layout.maximumWidth: root.maxBubbleWidth - 28
-                    text: root.bubble.body || ""
+                    text: root.bubble.body
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     color: root.ink
@@ -153,13 +153,13 @@ Item {
                     spacing: 4
                     Label {
                         objectName: "bubbleTime"
-                        text: root.bubble.time || ""
+                        text: root.bubble.time
                         textFormat: Text.PlainText
                         font.pixelSize: 10
                         color: root.faintInk
                     }
                     Label {
-                        visible: root.bubble.edited === true
+                        visible: root.bubble.edited
                         text: "(edited)"
                         textFormat: Text.PlainText
                         font.pixelSize: 10

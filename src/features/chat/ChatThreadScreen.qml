@@ -136,10 +136,8 @@ Page {
                     }
 
                     delegate: ChatBubble {
-                        required property var modelData
                         width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
                         maxBubbleWidth: page.width * 0.75
-                        bubble: modelData
                         thread: screen
                     }
                 }

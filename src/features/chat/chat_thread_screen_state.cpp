@@ -39,6 +39,7 @@ ChatThreadScreenState::ChatThreadScreenState(QObject *parent)
   connect(&m_voice, &VoiceMessages::recordingChanged, this, &ChatThreadScreenState::recordingChanged);
   connect(&m_voice, &VoiceMessages::playingChanged, this, &ChatThreadScreenState::messagesChanged);
   connect(&m_voice, &VoiceMessages::limitReached, this, [this] { finishRecording(true); });
+  m_rows.offerKeys({QStringLiteral("bubble")});
   m_rows.follow(this, &ChatThreadScreenState::messagesChanged, [this] { return rows(); });
 }
 
@@ -70,21 +71,21 @@ QString ChatThreadScreenState::durationText(int seconds) {
   return QString::number(seconds / 60) + QLatin1Char(':') + QStringLiteral("%1").arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-QVariantMap ChatThreadScreenState::bubbleOf(const ChatMessage &m, const QString &viewerId) {
+ChatBubbleEntry ChatThreadScreenState::bubbleOf(const ChatMessage &m, const QString &viewerId) {
   const bool mine = !viewerId.isEmpty() && m.isMine(viewerId);
   const AppConfig &config = container().read(appConfigProvider);
   return {
-      {QStringLiteral("id"), m.id},
-      {QStringLiteral("mine"), mine},
-      {QStringLiteral("body"), m.body},
-      {QStringLiteral("time"), m.createdAt ? formatDateTime(*m.createdAt) : QStringLiteral("—")},
-      {QStringLiteral("edited"), m.editedAt.has_value()},
-      {QStringLiteral("editable"), mine && !m.imagePath && !m.audioPath},
-      {QStringLiteral("editing"), m_editingId == m.id},
-      {QStringLiteral("imageUrl"), m.imagePath ? config.uploadUrl(*m.imagePath).toString(QUrl::FullyEncoded) : QString()},
-      {QStringLiteral("hasAudio"), m.audioPath.has_value()},
-      {QStringLiteral("duration"), durationText(m.audioDuration.value_or(0))},
-      {QStringLiteral("playing"), m_voice.playingId() == m.id},
+      .id = m.id,
+      .mine = mine,
+      .body = m.body,
+      .time = m.createdAt ? formatDateTime(*m.createdAt) : QStringLiteral("—"),
+      .edited = m.editedAt.has_value(),
+      .editable = mine && !m.imagePath && !m.audioPath,
+      .editing = m_editingId == m.id,
+      .imageUrl = m.imagePath ? config.uploadUrl(*m.imagePath).toString(QUrl::FullyEncoded) : QString(),
+      .hasAudio = m.audioPath.has_value(),
+      .duration = durationText(m.audioDuration.value_or(0)),
+      .playing = m_voice.playingId() == m.id,
   };
 }
 
@@ -102,12 +103,16 @@ QVariantList ChatThreadScreenState::rowsFor(const QString &viewerId) {
     const bool editing = m_editingId == m.id, playing = m_voice.playingId() == m.id;
     auto it = m_bubbles.constFind(m.id);
     if (it != m_bubbles.cend() && it->message == m && it->viewerId == viewerId && it->editing == editing && it->playing == playing) {
-      out.append(it->map);
+      out.append(it->row);
       next.insert(m.id, *it);
       continue;
     }
-    Bubble b{m, viewerId, editing, playing, bubbleOf(m, viewerId)};
-    out.append(b.map);
+    Bubble b{m,
+             viewerId,
+             editing,
+             playing,
+             {{QStringLiteral("id"), m.id}, {QStringLiteral("bubble"), QVariant::fromValue(bubbleOf(m, viewerId))}}};
+    out.append(b.row);
     next.insert(m.id, std::move(b));
   }
   m_bubbles = std::move(next);

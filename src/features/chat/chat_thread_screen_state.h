@@ -17,6 +17,37 @@
 
 #include <optional>
 
+// One message's bubble, every text ready.
+struct ChatBubbleEntry {
+  Q_GADGET
+  QML_VALUE_TYPE(chatBubbleEntry)
+  Q_PROPERTY(QString id MEMBER id)
+  Q_PROPERTY(bool mine MEMBER mine)
+  Q_PROPERTY(QString body MEMBER body)
+  Q_PROPERTY(QString time MEMBER time)
+  Q_PROPERTY(bool edited MEMBER edited)
+  // own text messages only
+  Q_PROPERTY(bool editable MEMBER editable)
+  Q_PROPERTY(bool editing MEMBER editing)
+  Q_PROPERTY(QString imageUrl MEMBER imageUrl)  // empty: no picture
+  Q_PROPERTY(bool hasAudio MEMBER hasAudio)
+  Q_PROPERTY(QString duration MEMBER duration)
+  Q_PROPERTY(bool playing MEMBER playing)
+public:
+  QString id;
+  bool mine = false;
+  QString body;
+  QString time;
+  bool edited = false;
+  bool editable = false;
+  bool editing = false;
+  QString imageUrl;
+  bool hasAudio = false;
+  QString duration;
+  bool playing = false;
+  bool operator==(const ChatBubbleEntry &) const = default;
+};
+
 // One conversation at "/chat/:userId": the messages as bubbles, kept current every few seconds,
 // the other user's typing, sending text, images and voice messages, editing one's own texts and
 // playing voice messages; the recording and the playing are VoiceMessages' own.
@@ -25,7 +56,7 @@ class ChatThreadScreenState : public ViewerScreenState {
   QML_ELEMENT
   Q_PROPERTY(QString userId READ userId WRITE setUserId NOTIFY userIdChanged)
   Q_PROPERTY(QString title READ title NOTIFY titleChanged)
-  // one bubble per message, keyed by message id (see bubbleOf)
+  // one row per message, {id, bubble (a ChatBubbleEntry)}, keyed by message id
   Q_PROPERTY(KeyedListModel *messages READ messagesModel CONSTANT)
   Q_PROPERTY(bool otherTyping READ otherTyping NOTIFY otherTypingChanged)
   Q_PROPERTY(bool sending READ sending NOTIFY sendingChanged)
@@ -77,11 +108,10 @@ public:
   Q_INVOKABLE void finishRecording(bool sendIt);
   Q_INVOKABLE void togglePlayback(const QString &id);
 
-  // {id, mine, body, time, edited, editable, editing, imageUrl, hasAudio, duration, playing}
-  QVariantMap bubbleOf(const ChatMessage &m, const QString &viewerId);
+  ChatBubbleEntry bubbleOf(const ChatMessage &m, const QString &viewerId);
   QVariantList rows();
   // The bubbles as `viewerId` sees them. A message that has not changed since the last call keeps
-  // its map, so a reload that brings nothing new formats nothing.
+  // its row, so a reload that brings nothing new formats nothing.
   QVariantList rowsFor(const QString &viewerId);
   // 65 s as "1:05".
   static QString durationText(int seconds);
@@ -118,7 +148,7 @@ private:
     QString viewerId;
     bool editing = false;
     bool playing = false;
-    QVariantMap map;
+    QVariantMap row;
   };
 
   QString m_userId;

@@ -14,6 +14,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
+ChatBubbleEntry bubbleAt(ChatThreadScreenState &state, int row) {
+  return state.rows().at(row).toMap().value("bubble").value<ChatBubbleEntry>();
+}
+
 // The conversation of u1 with u2, opened against the fake backend.
 struct ThreadOf {
   FakeBackend &backend;
@@ -343,10 +347,11 @@ private Q_SLOTS:
     t.state.saveEdit();
     QTRY_COMPARE(t.state.editingId(), QString());
     QCOMPARE(QString::fromStdString(backend.last("/messages/edit/m001").body), QStringLiteral(R"({"body":"Float is fine"})"));
-    const QVariantMap bubble = t.state.rows().at(1).toMap();
-    QCOMPARE(bubble["body"].toString(), QStringLiteral("Float is fine"));
-    QVERIFY(bubble["edited"].toBool());
+    const ChatBubbleEntry bubble = bubbleAt(t.state, 1);
+    QCOMPARE(bubble.body, QStringLiteral("Float is fine"));
+    QVERIFY(bubble.edited);
     QCOMPARE(t.state.rows().at(2).toMap()["id"].toString(), QStringLiteral("m002"));
+    QCOMPARE(bubbleAt(t.state, 2).id, QStringLiteral("m002"));
   }
 
   void bubbleTexts_data() {
@@ -367,10 +372,12 @@ private Q_SLOTS:
     ChatThreadScreenState state;
     TestContainer t;
     state.setContainer(&t.container);
-    const QVariantMap b = state.bubbleOf(ChatMessage::fromJson(Json::parse(json.toStdString())), "u1");
-    QCOMPARE(b["time"].toString(), time);
-    QCOMPARE(b["duration"].toString(), duration);
-    QVERIFY(!b["mine"].toBool());
+    const ChatBubbleEntry b = state.bubbleOf(ChatMessage::fromJson(Json::parse(json.toStdString())), "u1");
+    QCOMPARE(b.time, time);
+    QCOMPARE(b.duration, duration);
+    QVERIFY(!b.mine);
+    QVERIFY(b.hasAudio);
+    QVERIFY(!b.editable);
   }
 
   // Hold, release: under a second nothing is sent and the file goes; a release and a "Send"
@@ -518,7 +525,7 @@ private Q_SLOTS:
     t.picker->next = file;
     t.state.pickAndSendImage();
     QTRY_COMPARE(t.state.messages().size(), 2);
-    QVERIFY(t.state.rows().at(1).toMap()["imageUrl"].toString().endsWith("/uploads/chat/p.png"));
+    QVERIFY(bubbleAt(t.state, 1).imageUrl.endsWith("/uploads/chat/p.png"));
 
     t.state.togglePlayback("v1");
     QTRY_COMPARE(t.state.playingId(), QStringLiteral("v1"));
@@ -545,7 +552,7 @@ private Q_SLOTS:
     QVERIFY(t.open());
     QVERIFY(!t.state.hasError());
     QCOMPARE(t.state.rows().size(), 2);
-    QCOMPARE(t.state.rows().at(0).toMap()["imageUrl"].toString(), QString());
+    QCOMPARE(bubbleAt(t.state, 0).imageUrl, QString());
   }
 };
 
