@@ -7,8 +7,8 @@ import Kelda
 // customer has an ID number on file, else a chevron. The whole card opens the customer.
 Item {
     id: card
-    property string customerId
     // the customer's texts, each a key of the list's rows
+    required property string customerId
     required property string name
     required property string phone
     required property bool hasIdNumber

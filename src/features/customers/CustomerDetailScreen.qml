@@ -162,12 +162,11 @@ ListPage {
                 Repeater {
                     model: screen.history
                     delegate: HistoryRow {
-                        required property var modelData
+                        id: historyRow
                         required property int index
                         objectName: "historyRow" + index
                         Layout.fillWidth: true
-                        entry: modelData
-                        onOpened: screen.openTransfer(modelData.transferId)
+                        onOpened: screen.openTransfer(historyRow.transferId)
                     }
                 }
             }

@@ -45,12 +45,11 @@ ListPage {
             Item { implicitHeight: 0 }
         }
         delegate: CustomerCard {
-            required property var modelData
+            id: customer
             required property int index
             objectName: "customerCard" + index
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
-            customerId: modelData.id
-            onOpened: screen.openCustomer(modelData.id)
+            onOpened: screen.openCustomer(customer.customerId)
         }
     }
 }

@@ -7,15 +7,21 @@ import Kelda
 // merchant payment (receipt tile, no status, opens nothing).
 Item {
     id: row
-    property var entry: ({})
-    readonly property bool transfer: entry.kind === "transfer"
+    // the entry's texts, each a key of the list's rows; "" where it does not apply
+    required property string kind
+    required property string transferId
+    required property string title
+    required property string subtitle
+    required property string amount
+    required property string status
+    readonly property bool transfer: kind === "transfer"
     readonly property color tone: transfer ? Theme.primary : "#009688"
     signal opened()
 
     implicitHeight: Math.max(56, content.implicitHeight + 16)
 
     KeyOpener {
-        objectName: "history-" + (row.entry.id || "")
+        objectName: "history-" + row.transferId
         visible: row.transfer
         onClicked: row.opened()
     }
@@ -50,7 +56,7 @@ Item {
             spacing: 2
             Label {
                 Layout.fillWidth: true
-                text: row.entry.title || ""
+                text: row.title
                 textFormat: Text.PlainText
                 font.weight: Font.DemiBold
                 color: Theme.text
@@ -58,7 +64,7 @@ Item {
             }
             Label {
                 Layout.fillWidth: true
-                text: row.entry.subtitle || ""
+                text: row.subtitle
                 textFormat: Text.PlainText
                 font.pixelSize: 12
                 color: Theme.textSecondary
@@ -69,7 +75,7 @@ Item {
             spacing: 4
             Label {
                 Layout.alignment: Qt.AlignRight
-                text: row.entry.amount || ""
+                text: row.amount
                 textFormat: Text.PlainText
                 font.bold: true
                 color: Theme.text
@@ -77,7 +83,7 @@ Item {
             StatusChip {
                 Layout.alignment: Qt.AlignRight
                 visible: row.transfer
-                status: row.entry.status || ""
+                status: row.status
             }
         }
     }

@@ -18,6 +18,9 @@
 
 CustomerDetailScreenState::CustomerDetailScreenState(QObject *parent) : ScreenState(parent) {
   setLoading(true);
+  // what HistoryRow takes of each row
+  m_history.offerKeys({QStringLiteral("kind"), QStringLiteral("transferId"), QStringLiteral("title"), QStringLiteral("subtitle"),
+                       QStringLiteral("amount"), QStringLiteral("status")});
   m_history.follow(this, &CustomerDetailScreenState::detailChanged,
                    [this] { return m_detail ? historyOf(*m_detail, container().read(clockProvider).now()) : QVariantList(); });
 }
@@ -81,9 +84,11 @@ QVariantList CustomerDetailScreenState::historyOf(const CustomerDetail &d, const
     entries.push_back({p.createdAt.value_or(now),
                        {{QStringLiteral("key"), QStringLiteral("p:") + p.referenceCode},
                         {QStringLiteral("kind"), QStringLiteral("payment")},
+                        {QStringLiteral("transferId"), QString()},
                         {QStringLiteral("title"), QStringLiteral("Paid ") + p.payerName},
                         {QStringLiteral("subtitle"), p.referenceCode + QStringLiteral(" · ") + formatDate(p.createdAt)},
-                        {QStringLiteral("amount"), formatMoney(p.currency, p.amount)}}});
+                        {QStringLiteral("amount"), formatMoney(p.currency, p.amount)},
+                        {QStringLiteral("status"), QString()}}});
   std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.at > b.at; });
   QVariantList out;
   out.reserve(qsizetype(entries.size()));

@@ -78,7 +78,8 @@ public:
   // A transfer row's tap: the transfer's page on top of this one.
   Q_INVOKABLE void openTransfer(const QString &transferId);
 
-  // The history rows, newest first; an undated record counts as of `now`, so it comes first,
+  // The history rows, {key, kind ("transfer" or "payment"), transferId, title, subtitle, amount,
+  // status}, every key in each ("" where it does not apply), newest first; an undated record counts as of `now`, so it comes first,
   // and records of the same moment keep their order (transfers before payments).
   static QVariantList historyOf(const CustomerDetail &detail, const QDateTime &now);
   static QUrl photoUrlOf(const Customer &customer, const AppConfig &config);

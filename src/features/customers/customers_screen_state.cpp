@@ -11,7 +11,7 @@
 CustomersScreenState::CustomersScreenState(QObject *parent) : ScreenState(parent) {
   setLoading(true);
   // what CustomerCard takes of each card
-  m_cards.offerKeys({QStringLiteral("name"), QStringLiteral("phone"), QStringLiteral("hasIdNumber")});
+  m_cards.offerKeys({QStringLiteral("customerId"), QStringLiteral("name"), QStringLiteral("phone"), QStringLiteral("hasIdNumber")});
   m_cards.follow(this, &CustomersScreenState::customersChanged, [this] { return cards(); });
 }
 
@@ -24,6 +24,8 @@ void CustomersScreenState::setSearch(const QString &s) {
 QVariantMap CustomersScreenState::cardOf(const Customer &c) {
   return {
       {QStringLiteral("id"), c.id},
+      // QML has no property named id
+      {QStringLiteral("customerId"), c.id},
       {QStringLiteral("name"), c.name},
       {QStringLiteral("phone"), c.phone.value_or(QStringLiteral("No phone on file"))},
       // any ID number counts, an empty one too

@@ -138,6 +138,7 @@ private Q_SLOTS:
     QVERIFY(s.open());
     const auto cards = s.state.cardsModel()->rows();
     QCOMPARE(column(cards, "id"), QStringList({"cu-1", "cu-2", "cu-3"}));
+    QCOMPARE(column(cards, "customerId"), QStringList({"cu-1", "cu-2", "cu-3"}));
     QCOMPARE(column(cards, "phone"), QStringList({"+211925118842", "No phone on file", "+211912000111"}));
     QCOMPARE(column(cards, "hasIdNumber"), QStringList({"true", "true", "false"}));
     QCOMPARE(s.state.error(), QString());
@@ -205,6 +206,7 @@ private Q_SLOTS:
     QCOMPARE(column(rows, "status"), QStringList({"SENT", "", "SENT"}));
     QCOMPARE(column(rows, "transferId"), QStringList({"t2", "", "t1"}));
     QCOMPARE(column(rows, "kind"), QStringList({"transfer", "payment", "transfer"}));
+    for (const auto &r : rows) QCOMPARE(r.toMap().keys(), rows[0].toMap().keys());  // each row's delegate takes every key
   }
 
   // The page's texts before and after loading; the fields take the stored values.
