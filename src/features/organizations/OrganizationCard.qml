@@ -7,7 +7,7 @@ import Kelda
 ListCard {
     id: card
     // the organization's texts, each a key of the list's rows
-    property string orgId
+    required property string orgId
     required property string name
     required property bool verified
     required property bool isActive
@@ -19,12 +19,12 @@ ListCard {
     required property bool canReject
     required property string verifyText
     required property string toggleText
-    // undefined where the organization has none
-    required property var subtitle
-    required property var chipText
-    required property var chipTone
-    required property var ownerEmail
-    required property var reason
+    // empty where the organization has none
+    required property string subtitle
+    required property string chipText
+    required property string chipTone
+    required property string ownerEmail
+    required property string reason
     property bool busy: false
     signal approve()
     signal reject()
@@ -57,8 +57,8 @@ ListCard {
             }
             Label {
                 Layout.fillWidth: true
-                visible: card.subtitle !== undefined
-                text: card.subtitle || ""
+                visible: card.subtitle.length > 0
+                text: card.subtitle
                 textFormat: Text.PlainText
                 font.pixelSize: 12
                 color: Theme.textSecondary
@@ -66,8 +66,8 @@ ListCard {
             }
             StatusPill {
                 Layout.topMargin: 4
-                visible: card.chipText !== undefined
-                text: card.chipText || ""
+                visible: card.chipText.length > 0
+                text: card.chipText
                 tone: card.chipTone === "amber" ? Theme.amber : Theme.red
             }
         }
@@ -87,14 +87,14 @@ ListCard {
 
     MetaRow {
         Layout.fillWidth: true
-        visible: card.ownerEmail !== undefined
+        visible: card.ownerEmail.length > 0
         icon: "mail"
-        text: card.ownerEmail || ""
+        text: card.ownerEmail
     }
     Label {
         Layout.fillWidth: true
-        visible: card.reason !== undefined
-        text: card.reason || ""
+        visible: card.reason.length > 0
+        text: card.reason
         textFormat: Text.PlainText
         font.pixelSize: 12
         color: Theme.ink(Theme.red)

@@ -27,15 +27,14 @@ Item {
             model: screen.cards
             onRefresh: screen.load()
             delegate: OrganizationCard {
-                required property var modelData
+                id: org
                 width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
-                orgId: modelData.id
-                busy: screen.busyIds.indexOf(modelData.id) >= 0
-                onApprove: screen.approve(modelData.id)
-                onReject: tab.openReject(modelData.id, modelData.name)
-                onVerify: screen.toggleVerified(modelData.id)
-                onToggle: screen.toggleActive(modelData.id)
-                onRemove: tab.openDelete(modelData.id, modelData.name)
+                busy: screen.busyIds.indexOf(org.orgId) >= 0
+                onApprove: screen.approve(org.orgId)
+                onReject: tab.openReject(org.orgId, org.name)
+                onVerify: screen.toggleVerified(org.orgId)
+                onToggle: screen.toggleActive(org.orgId)
+                onRemove: tab.openDelete(org.orgId, org.name)
             }
         }
     }

@@ -8,7 +8,7 @@ import Kelda
 ListCard {
     id: card
     // the shop's texts, each a key of the list's rows
-    property string shopId
+    required property string shopId
     required property string name
     required property string payIdText
     required property bool verified
@@ -23,8 +23,9 @@ ListCard {
     required property string verifyText
     required property string toggleText
     required property string suspendText
-    required property var ownerEmail  // undefined: none
-    property var marks: ({})
+    required property bool suspendAsks
+    required property string ownerEmail  // empty: none
+    required property shopMarks marks
     property var integrationLabels: []
     signal toggle()
     signal toggleVerify()
@@ -95,9 +96,9 @@ ListCard {
     }
     MetaRow {
         Layout.fillWidth: true
-        visible: card.ownerEmail !== undefined
+        visible: card.ownerEmail.length > 0
         icon: "mail"
-        text: card.ownerEmail || ""
+        text: card.ownerEmail
     }
     RowLayout {
         Layout.fillWidth: true
@@ -113,7 +114,7 @@ ListCard {
             id: integration
             objectName: "integration:" + card.shopId
             Layout.fillWidth: true
-            visible: card.marks.integration !== true
+            visible: !card.marks.integration
             flat: true
             model: card.integrationLabels
             readonly property int shopIndex: card.integrationIndex
@@ -127,31 +128,31 @@ ListCard {
             }
         }
         BusyIndicator {
-            visible: card.marks.integration === true
+            visible: card.marks.integration
             running: visible
             implicitWidth: 24
             implicitHeight: 24
             padding: 0
         }
-        Item { visible: card.marks.integration === true; Layout.fillWidth: true }
+        Item { visible: card.marks.integration; Layout.fillWidth: true }
     }
     OutlinedButton {
         Layout.fillWidth: true
         objectName: "verifyShop:" + card.shopId
         text: card.verifyText
         tint: card.verified ? Theme.verifiedBlue : Theme.primary
-        enabled: card.marks.toggling !== true
+        enabled: !card.marks.toggling
         onClicked: card.toggleVerify()
     }
     RowLayout {
         Layout.fillWidth: true
         spacing: 8
         ActionSlot {
-            busy: card.marks.toggling === true
+            busy: card.marks.toggling
             OutlinedButton { objectName: "toggleShop:" + card.shopId; anchors.fill: parent; text: card.toggleText; onClicked: card.toggle() }
         }
         ActionSlot {
-            busy: card.marks.deleting === true
+            busy: card.marks.deleting
             OutlinedButton { objectName: "deleteShop:" + card.shopId; anchors.fill: parent; text: "Delete"; tint: Theme.red; onClicked: card.remove() }
         }
     }
@@ -159,7 +160,7 @@ ListCard {
         Layout.fillWidth: true
         spacing: 8
         ActionSlot {
-            busy: card.marks.suspending === true
+            busy: card.marks.suspending
             OutlinedButton {
                 objectName: "suspendShop:" + card.shopId
                 anchors.fill: parent

@@ -63,20 +63,18 @@ Item {
             model: screen.shops
             onRefresh: screen.load()
             delegate: ShopCard {
-                required property var modelData
+                id: shop
                 width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
-                shopId: modelData.id
-                marks: screen.busy[modelData.id] || ({})
                 integrationLabels: screen.integrationLabels
-                onToggle: screen.toggle(modelData.id)
-                onToggleVerify: screen.toggleVerify(modelData.id)
+                onToggle: screen.toggle(shop.shopId)
+                onToggleVerify: screen.toggleVerify(shop.shopId)
                 onToggleSuspend: {
-                    if (modelData.suspendAsks) tab.askToSuspend(modelData.id, modelData.name)
-                    else screen.toggleSuspend(modelData.id)
+                    if (shop.suspendAsks) tab.askToSuspend(shop.shopId, shop.name)
+                    else screen.toggleSuspend(shop.shopId)
                 }
-                onRemove: tab.askToDelete(modelData.id, modelData.name)
-                onHoldFunds: tab.openHoldSheet(modelData.id)
-                onIntegrationChosen: index => screen.chooseIntegration(modelData.id, index)
+                onRemove: tab.askToDelete(shop.shopId, shop.name)
+                onHoldFunds: tab.openHoldSheet(shop.shopId)
+                onIntegrationChosen: index => screen.chooseIntegration(shop.shopId, index)
             }
         }
     }

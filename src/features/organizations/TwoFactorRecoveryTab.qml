@@ -104,7 +104,7 @@ Item {
                 visible: screen.hasResult
                 Label {
                     Layout.fillWidth: true
-                    text: screen.result.name || ""
+                    text: screen.result.name
                     textFormat: Text.PlainText
                     font.bold: true
                     font.pixelSize: 16
@@ -113,14 +113,14 @@ Item {
                 }
                 Label {
                     Layout.fillWidth: true
-                    text: screen.result.email || ""
+                    text: screen.result.email
                     textFormat: Text.PlainText
                     color: Theme.textSecondary
                     elide: Text.ElideRight
                 }
                 Label {
                     Layout.fillWidth: true
-                    text: screen.result.details || ""
+                    text: screen.result.details
                     textFormat: Text.PlainText
                     font.pixelSize: 13
                     color: Theme.textSecondary
@@ -129,14 +129,14 @@ Item {
                 Label {
                     Layout.fillWidth: true
                     Layout.topMargin: 4
-                    text: screen.result.statusText || ""
+                    text: screen.result.statusText
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     color: screen.result.totpEnabled ? Theme.text : Theme.textSecondary
                 }
                 ButtonSpinner {
                     Layout.fillWidth: true
-                    visible: screen.result.totpEnabled === true
+                    visible: screen.result.totpEnabled
                     text: "Disable Two-Factor Authentication"
                     fill: Theme.red
                     busy: screen.disabling

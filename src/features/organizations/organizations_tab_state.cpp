@@ -17,11 +17,12 @@ const QString rejected = QStringLiteral("REJECTED");
 
 OrganizationsTabState::OrganizationsTabState(QObject *parent) : ScreenState(parent) {
   setLoading(true);
-  // what OrganizationCard takes of each card; the last five are left out where they do not apply
-  m_cards.offerKeys({QStringLiteral("name"), QStringLiteral("verified"), QStringLiteral("isActive"), QStringLiteral("activeText"),
-                     QStringLiteral("branchCount"), QStringLiteral("userCount"), QStringLiteral("txCount"), QStringLiteral("canApprove"),
-                     QStringLiteral("canReject"), QStringLiteral("verifyText"), QStringLiteral("toggleText"), QStringLiteral("subtitle"),
-                     QStringLiteral("chipText"), QStringLiteral("chipTone"), QStringLiteral("ownerEmail"), QStringLiteral("reason")});
+  // what OrganizationCard takes of each card
+  m_cards.offerKeys({QStringLiteral("orgId"), QStringLiteral("name"), QStringLiteral("verified"), QStringLiteral("isActive"),
+                     QStringLiteral("activeText"), QStringLiteral("branchCount"), QStringLiteral("userCount"), QStringLiteral("txCount"),
+                     QStringLiteral("canApprove"), QStringLiteral("canReject"), QStringLiteral("verifyText"), QStringLiteral("toggleText"),
+                     QStringLiteral("subtitle"), QStringLiteral("chipText"), QStringLiteral("chipTone"), QStringLiteral("ownerEmail"),
+                     QStringLiteral("reason")});
   m_cards.follow(this, &OrganizationsTabState::viewChanged, [this] { return cards(); });
 }
 
@@ -46,8 +47,12 @@ QString OrganizationsTabState::note() const {
 
 QVariantMap OrganizationsTabState::cardOf(const Organization &o) {
   const QString &status = o.verificationStatus;
-  QVariantMap card{
+  // every status but the two named ones reads as a refusal
+  const bool chip = status != approved;
+  return {
       {QStringLiteral("id"), o.id},
+      // QML has no property named id
+      {QStringLiteral("orgId"), o.id},
       {QStringLiteral("name"), o.name},
       {QStringLiteral("verified"), o.verified},
       {QStringLiteral("isActive"), o.isActive},
@@ -59,16 +64,16 @@ QVariantMap OrganizationsTabState::cardOf(const Organization &o) {
       {QStringLiteral("canReject"), status == pending},
       {QStringLiteral("verifyText"), o.verified ? QStringLiteral("Un-verify") : QStringLiteral("Verify")},
       {QStringLiteral("toggleText"), o.isActive ? QStringLiteral("Deactivate") : QStringLiteral("Activate")},
+      {QStringLiteral("subtitle"), o.ownerName ? *o.ownerName + QStringLiteral(" · ") + formatDate(o.createdAt) : QString()},
+      {QStringLiteral("chipText"), !chip               ? QString()
+                                   : status == pending ? QStringLiteral("Pending Review")
+                                                       : QStringLiteral("Registration Rejected")},
+      {QStringLiteral("chipTone"), !chip               ? QString()
+                                   : status == pending ? QStringLiteral("amber")
+                                                       : QStringLiteral("red")},
+      {QStringLiteral("ownerEmail"), o.ownerEmail.value_or(QString())},
+      {QStringLiteral("reason"), status == rejected && o.verificationNote ? QStringLiteral("Reason: ") + *o.verificationNote : QString()},
   };
-  if (o.ownerName) card.insert(QStringLiteral("subtitle"), *o.ownerName + QStringLiteral(" · ") + formatDate(o.createdAt));
-  // every status but the two named ones reads as a refusal
-  if (status != approved) {
-    card.insert(QStringLiteral("chipText"), status == pending ? QStringLiteral("Pending Review") : QStringLiteral("Registration Rejected"));
-    card.insert(QStringLiteral("chipTone"), status == pending ? QStringLiteral("amber") : QStringLiteral("red"));
-  }
-  if (o.ownerEmail) card.insert(QStringLiteral("ownerEmail"), *o.ownerEmail);
-  if (status == rejected && o.verificationNote) card.insert(QStringLiteral("reason"), QStringLiteral("Reason: ") + *o.verificationNote);
-  return card;
 }
 
 QVariantList OrganizationsTabState::cards() const {

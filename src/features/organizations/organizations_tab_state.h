@@ -52,6 +52,8 @@ public:
 
   // Those whose name holds the search, pending registrations first, each group in the server's order.
   static QList<Organization> filtered(const QList<Organization> &all, const ListSearch &search);
+  // {id, orgId (the same), name, verified, isActive, activeText, branchCount, userCount, txCount, canApprove,
+  // canReject, verifyText, toggleText, subtitle, chipText, chipTone, ownerEmail, reason}; "" where a text does not apply
   static QVariantMap cardOf(const Organization &o);
 
 Q_SIGNALS:

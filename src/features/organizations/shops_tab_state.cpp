@@ -27,13 +27,15 @@ QCoro::Task<ShopLists> fetchLists(OrganizationsRepository &repo) {
 
 ShopsTabState::ShopsTabState(QObject *parent) : ScreenState(parent) {
   setLoading(true);
-  // what ShopCard takes of each card; ownerEmail is left out where the shop has none
-  m_cards.offerKeys({QStringLiteral("name"), QStringLiteral("payIdText"), QStringLiteral("verified"), QStringLiteral("isActive"),
-                     QStringLiteral("statusText"), QStringLiteral("withdrawalSuspended"), QStringLiteral("holdLines"),
-                     QStringLiteral("agencies"), QStringLiteral("payments"), QStringLiteral("integrationIndex"),
-                     QStringLiteral("integrationText"), QStringLiteral("verifyText"), QStringLiteral("toggleText"),
-                     QStringLiteral("suspendText"), QStringLiteral("ownerEmail")});
+  // what ShopCard and its delegate take of each card
+  m_cards.offerKeys({QStringLiteral("shopId"), QStringLiteral("name"), QStringLiteral("payIdText"), QStringLiteral("verified"),
+                     QStringLiteral("isActive"), QStringLiteral("statusText"), QStringLiteral("withdrawalSuspended"),
+                     QStringLiteral("holdLines"), QStringLiteral("agencies"), QStringLiteral("payments"),
+                     QStringLiteral("integrationIndex"), QStringLiteral("integrationText"), QStringLiteral("verifyText"),
+                     QStringLiteral("toggleText"), QStringLiteral("suspendText"), QStringLiteral("suspendAsks"),
+                     QStringLiteral("ownerEmail"), QStringLiteral("marks")});
   m_cards.follow(this, &ShopsTabState::viewChanged, [this] { return shops(); });
+  m_cards.follow(this, &ShopsTabState::busyChanged, [this] { return shops(); });
 }
 
 QList<PlatformShop> ShopsTabState::filtered(const QList<PlatformShop> &shops, const ListSearch &search) {
@@ -56,8 +58,10 @@ QVariantMap ShopsTabState::cardOf(const PlatformShop &s, const QList<MerchantInt
   int selected = s.integrationKey ? -1 : 0;
   for (int i = 0; s.integrationKey && i < integrations.size(); ++i)
     if (integrations[i].key == *s.integrationKey) selected = i + 1;
-  QVariantMap card{
+  return {
       {QStringLiteral("id"), s.id},
+      // QML has no property named id
+      {QStringLiteral("shopId"), s.id},
       {QStringLiteral("name"), s.name},
       {QStringLiteral("payIdText"), formatPayId(s.payId)},
       {QStringLiteral("verified"), s.verified},
@@ -75,14 +79,17 @@ QVariantMap ShopsTabState::cardOf(const PlatformShop &s, const QList<MerchantInt
       {QStringLiteral("suspendText"), s.withdrawalSuspended ? QStringLiteral("Un-suspend") : QStringLiteral("Suspend Withdrawals")},
       // lifting a suspension asks nothing
       {QStringLiteral("suspendAsks"), !s.withdrawalSuspended},
+      {QStringLiteral("ownerEmail"), s.ownerEmail.value_or(QString())},
   };
-  if (s.ownerEmail) card.insert(QStringLiteral("ownerEmail"), *s.ownerEmail);
-  return card;
 }
 
 QVariantList ShopsTabState::shops() const {
   QVariantList out;
-  for (const auto &s : filtered(m_shops, m_search)) out.append(cardOf(s, m_integrations));
+  for (const auto &s : filtered(m_shops, m_search)) {
+    QVariantMap card = cardOf(s, m_integrations);
+    card.insert(QStringLiteral("marks"), QVariant::fromValue(marksOf(s.id)));
+    out.append(card);
+  }
   return out;
 }
 
@@ -102,15 +109,18 @@ QStringList ShopsTabState::integrationLabels() const {
   return out;
 }
 
-QVariantMap ShopsTabState::busy() const {
+ShopMarks ShopsTabState::marksOf(const QString &id) const {
+  return {.toggling = isBusy(Action::toggling, id),
+          .deleting = isBusy(Action::deleting, id),
+          .suspending = isBusy(Action::suspending, id),
+          .integration = isBusy(Action::integration, id)};
+}
+
+QMap<QString, ShopMarks> ShopsTabState::busy() const {
   QSet<QString> ids;
   for (const auto &set : m_busy) ids.unite(set);
-  QVariantMap out;
-  for (const auto &id : ids)
-    out.insert(id, QVariantMap{{QStringLiteral("toggling"), isBusy(Action::toggling, id)},
-                               {QStringLiteral("deleting"), isBusy(Action::deleting, id)},
-                               {QStringLiteral("suspending"), isBusy(Action::suspending, id)},
-                               {QStringLiteral("integration"), isBusy(Action::integration, id)}});
+  QMap<QString, ShopMarks> out;
+  for (const auto &id : ids) out.insert(id, marksOf(id));
   return out;
 }
 

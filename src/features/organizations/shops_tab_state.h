@@ -8,6 +8,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <QList>
+#include <QMap>
 #include <QSet>
 #include <QStringList>
 #include <QVariantList>
@@ -15,12 +16,29 @@
 
 class HoldFundsSheetState;
 
+// The actions on one shop still in flight.
+struct ShopMarks {
+  Q_GADGET
+  QML_VALUE_TYPE(shopMarks)
+  Q_PROPERTY(bool toggling MEMBER toggling)
+  Q_PROPERTY(bool deleting MEMBER deleting)
+  Q_PROPERTY(bool suspending MEMBER suspending)
+  Q_PROPERTY(bool integration MEMBER integration)
+public:
+  bool toggling = false;
+  bool deleting = false;
+  bool suspending = false;
+  bool integration = false;
+  bool operator==(const ShopMarks &) const = default;
+};
+
 // The platform administrator's shops: each one switched on and off, verified, its withdrawals
 // suspended or partly held, its bill-payment integration chosen, or deleted.
 class ShopsTabState : public ScreenState {
   Q_OBJECT
   QML_ELEMENT
-  // The cards of the shops that match the search, in the server's order.
+  // The cards of the shops that match the search, in the server's order: cardOf's, each with its
+  // marks (ShopMarks).
   Q_PROPERTY(KeyedListModel *shops READ shopsModel CONSTANT)
   Q_PROPERTY(bool searchShown READ searchShown NOTIFY viewChanged)
   Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY viewChanged)
@@ -28,8 +46,6 @@ class ShopsTabState : public ScreenState {
   Q_PROPERTY(QString note READ note NOTIFY viewChanged)
   // The integration selector's entries; the first stands for no integration.
   Q_PROPERTY(QStringList integrationLabels READ integrationLabels NOTIFY viewChanged)
-  // Per shop id, the actions still in flight: {toggling, deleting, suspending, integration}.
-  Q_PROPERTY(QVariantMap busy READ busy NOTIFY busyChanged)
 public:
   enum class Action { toggling, deleting, suspending, integration };
 
@@ -42,7 +58,9 @@ public:
   void setSearch(const QString &text);
   QString note() const;
   QStringList integrationLabels() const;
-  QVariantMap busy() const;
+  // Per shop id, the actions still in flight; only shops with one.
+  QMap<QString, ShopMarks> busy() const;
+  ShopMarks marksOf(const QString &id) const;
   bool isBusy(Action action, const QString &id) const { return m_busy[int(action)].contains(id); }
 
   Q_INVOKABLE void load() override;
@@ -60,6 +78,8 @@ public:
 
   // Name or stored Pay ID digits holding the trimmed text, case ignored; the order stays.
   static QList<PlatformShop> filtered(const QList<PlatformShop> &shops, const ListSearch &search);
+  // {id, shopId (the same), name, payIdText, verified, isActive, statusText, withdrawalSuspended, holdLines, agencies,
+  // payments, integrationIndex, integrationText, verifyText, toggleText, suspendText, suspendAsks, ownerEmail ("" for none)}
   static QVariantMap cardOf(const PlatformShop &shop, const QList<MerchantIntegration> &integrations);
   // "USD 1501 on hold — Pending KYC review"
   static QString holdLine(const ShopWithdrawalHold &hold);

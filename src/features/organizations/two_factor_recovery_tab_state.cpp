@@ -26,13 +26,13 @@ QString TwoFactorRecoveryTabState::statusTextOf(const UserLookupResult &u) {
          QStringLiteral(" backup code") + (u.backupCodesRemaining == 1 ? QString() : QStringLiteral("s")) + QStringLiteral(" remaining.");
 }
 
-QVariantMap TwoFactorRecoveryTabState::result() const {
+RecoveryAccount TwoFactorRecoveryTabState::result() const {
   if (!m_result) return {};
-  return {{QStringLiteral("name"), m_result->name},
-          {QStringLiteral("email"), m_result->email},
-          {QStringLiteral("details"), detailsOf(*m_result)},
-          {QStringLiteral("totpEnabled"), m_result->totpEnabled},
-          {QStringLiteral("statusText"), statusTextOf(*m_result)}};
+  return {.name = m_result->name,
+          .email = m_result->email,
+          .details = detailsOf(*m_result),
+          .totpEnabled = m_result->totpEnabled,
+          .statusText = statusTextOf(*m_result)};
 }
 
 void TwoFactorRecoveryTabState::search() {

@@ -5,9 +5,25 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <QVariantMap>
-
 #include <optional>
+
+// The account a look-up found, as its card shows it.
+struct RecoveryAccount {
+  Q_GADGET
+  QML_VALUE_TYPE(recoveryAccount)
+  Q_PROPERTY(QString name MEMBER name)
+  Q_PROPERTY(QString email MEMBER email)
+  Q_PROPERTY(QString details MEMBER details)
+  Q_PROPERTY(bool totpEnabled MEMBER totpEnabled)
+  Q_PROPERTY(QString statusText MEMBER statusText)
+public:
+  QString name;
+  QString email;
+  QString details;
+  bool totpEnabled = false;
+  QString statusText;
+  bool operator==(const RecoveryAccount &) const = default;
+};
 
 // Finds any account by e-mail and turns its two-factor sign-in off. Only the newest look-up
 // fills the card, so turning off always acts on the account last looked up.
@@ -19,8 +35,8 @@ class TwoFactorRecoveryTabState : public ScreenState {
   Q_PROPERTY(bool notFound READ notFound NOTIFY changed)
   Q_PROPERTY(bool disabling READ disabling NOTIFY changed)
   Q_PROPERTY(bool hasResult READ hasResult NOTIFY changed)
-  // {name, email, details, totpEnabled, statusText}; empty without a result
-  Q_PROPERTY(QVariantMap result READ result NOTIFY changed)
+  // empty without a result
+  Q_PROPERTY(RecoveryAccount result READ result NOTIFY changed)
 public:
   explicit TwoFactorRecoveryTabState(QObject *parent = nullptr) : ScreenState(parent) {}
 
@@ -30,7 +46,7 @@ public:
   bool notFound() const { return m_notFound; }
   bool disabling() const { return m_disabling; }
   bool hasResult() const { return m_result.has_value(); }
-  QVariantMap result() const;
+  RecoveryAccount result() const;
 
   Q_INVOKABLE void search();
   Q_INVOKABLE void disable();

@@ -51,8 +51,8 @@ private Q_SLOTS:
     const QStringList names = namesOf(tab->cards()).split(", ");
     QCOMPARE(names.mid(0, 2), QStringList({"Bahr el Ghazal Transfers", "Upper Nile Cash Express"}));
     QCOMPARE(cardNamed(*tab, "Jonglei Quick Pay").value("chipText").toString(), QStringLiteral("Registration Rejected"));
-    QVERIFY(cardNamed(*tab, "Jonglei Quick Pay").contains("reason"));
-    QVERIFY(!cardNamed(*tab, "Yei River Remittance").contains("chipText"));
+    QVERIFY(!cardNamed(*tab, "Jonglei Quick Pay").value("reason").toString().isEmpty());
+    QCOMPARE(cardNamed(*tab, "Yei River Remittance").value("chipText").toString(), QString());
   }
 
   void approve() {
@@ -60,7 +60,7 @@ private Q_SLOTS:
     QVERIFY(settled());
     QCOMPARE(snack(), QStringLiteral("Bahr el Ghazal Transfers approved — they can now log in"));
     const auto c = cardNamed(*tab, "Bahr el Ghazal Transfers");
-    QVERIFY(!c.contains("chipText"));
+    QCOMPARE(c.value("chipText").toString(), QString());
     QVERIFY(!c.value("canApprove").toBool());
   }
 

@@ -134,13 +134,19 @@ private Q_SLOTS:
     Json j = org("o1", "Nile");
     j.update(Json::parse(record.toStdString()));
     const auto c = OrganizationsTabState::cardOf(Organization::fromJson(j));
-    QCOMPARE(c.contains("chipText") ? c.value("chipText").toString() + "/" + c.value("chipTone").toString() : QString("-"), chip);
+    // every card has every key its delegate takes, "" for a text that does not apply
+    const auto text = [&](const char *key) {
+      const QString t = c.value(key).toString();
+      return c.contains(key) && t.isEmpty() ? QStringLiteral("-") : t;
+    };
+    QCOMPARE(text("chipText") == "-" ? QString("-") : text("chipText") + "/" + text("chipTone"), chip);
+    QCOMPARE(text("chipTone") == "-", chip == "-");
     QStringList offered;
     if (c.value("canApprove").toBool()) offered << "approve";
     if (c.value("canReject").toBool()) offered << "reject";
     QCOMPARE(offered.join(' '), actions);
-    QCOMPARE(c.value("subtitle", "-").toString(), subtitle);
-    QCOMPARE(c.value("reason", "-").toString(), reason);
+    QCOMPARE(text("subtitle"), subtitle);
+    QCOMPARE(text("reason"), reason);
   }
 
   void cardFiguresAndSwitches() {
@@ -160,7 +166,9 @@ private Q_SLOTS:
     QCOMPARE(c.value("verifyText").toString(), QStringLiteral("Verify"));
     QCOMPARE(c.value("toggleText").toString(), QStringLiteral("Deactivate"));
     QCOMPARE(c.value("activeText").toString(), QStringLiteral("Active"));
-    QVERIFY(!c.contains("ownerEmail"));
+    QCOMPARE(c.value("orgId").toString(), QStringLiteral("o1"));
+    QVERIFY(c.contains("ownerEmail"));
+    QCOMPARE(c.value("ownerEmail").toString(), QString());
   }
 
   void searchBoxAndFilter_data() {

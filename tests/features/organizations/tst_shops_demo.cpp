@@ -104,15 +104,14 @@ private Q_SLOTS:
     tab.search();
     QTRY_VERIFY_WITH_TIMEOUT(!tab.searching(), 10000);
     QVERIFY(tab.hasResult());
-    QCOMPARE(tab.result().value("statusText").toString(),
-             QStringLiteral("Two-factor authentication is enabled — 5 backup codes remaining."));
+    QCOMPARE(tab.result().statusText, QStringLiteral("Two-factor authentication is enabled — 5 backup codes remaining."));
     tab.disable();
     QTRY_VERIFY_WITH_TIMEOUT(!tab.disabling(), 10000);
-    QVERIFY(!tab.result().value("totpEnabled").toBool());
+    QVERIFY(!tab.result().totpEnabled);
     tab.search();  // the server agrees
     QTRY_VERIFY_WITH_TIMEOUT(!tab.searching(), 10000);
     QVERIFY(tab.hasResult());
-    QVERIFY(!tab.result().value("totpEnabled").toBool());
+    QVERIFY(!tab.result().totpEnabled);
 
     tab.setEmail("nobody@zarvo.demo");
     tab.search();

@@ -176,7 +176,9 @@ private Q_SLOTS:
     QCOMPARE(c.value("suspendText").toString(), QStringLiteral("Un-suspend"));
     QVERIFY(!c.value("suspendAsks").toBool());
     QCOMPARE(c.value("integrationIndex").toInt(), 0);
-    QVERIFY(!c.contains("ownerEmail"));
+    QVERIFY(c.contains("ownerEmail"));
+    QCOMPARE(c.value("ownerEmail").toString(), QString());
+    QCOMPARE(c.value("shopId").toString(), c.value("id").toString());
 
     c = ShopsTabState::cardOf(shopOf(sixShops[0]), listed);
     QCOMPARE(c.value("integrationIndex").toInt(), 2);
@@ -212,11 +214,13 @@ private Q_SLOTS:
     tab.state.toggleSuspend("s1");
     tab.state.chooseIntegration("s1", 0);
     tab.state.chooseIntegration("s1", 1);
-    const auto marks = tab.state.busy().value("s1").toMap();
-    QVERIFY(marks.value("toggling").toBool());
-    QVERIFY(marks.value("suspending").toBool());
-    QVERIFY(marks.value("integration").toBool());
-    QVERIFY(!marks.value("deleting").toBool());
+    const ShopMarks marks = tab.state.busy().value("s1");
+    QVERIFY(marks.toggling);
+    QVERIFY(marks.suspending);
+    QVERIFY(marks.integration);
+    QVERIFY(!marks.deleting);
+    // the card takes them from its row
+    QCOMPARE(tab.state.shopsModel()->at(0).value("marks").value<ShopMarks>(), marks);
     QTRY_COMPARE(tab.state.busy().size(), 0);
     QVERIFY(!tab.state.loading());
 

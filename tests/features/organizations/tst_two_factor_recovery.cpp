@@ -96,8 +96,8 @@ private Q_SLOTS:
     QTRY_VERIFY(!tab.state.searching());
     QCOMPARE(twoFactorRequests(backend), QStringList{"GET /api/organizations/users/lookup?email=A%2Bb%40X.com"});
     QVERIFY(tab.state.hasResult());
-    QCOMPARE(tab.state.result().value("name").toString(), QStringLiteral("Ayen"));
-    QCOMPARE(tab.state.result().value("details").toString(), QStringLiteral("ADMIN · Nile Express"));
+    QCOMPARE(tab.state.result().name, QStringLiteral("Ayen"));
+    QCOMPARE(tab.state.result().details, QStringLiteral("ADMIN · Nile Express"));
 
     tab.state.setEmail("nobody@x.com");
     tab.state.search();
@@ -124,11 +124,11 @@ private Q_SLOTS:
     tab.state.setEmail("new@x.com");
     tab.state.search();  // Enter pressed while the first runs
     QTRY_VERIFY(tab.state.hasResult());
-    QCOMPARE(tab.state.result().value("name").toString(), QStringLiteral("New"));
+    QCOMPARE(tab.state.result().name, QStringLiteral("New"));
     QTRY_COMPARE(twoFactorRequests(backend).size(), 2);
     // the old answer comes 300 ms late; give it time to (wrongly) take the card
-    (void)QTest::qWaitFor([&] { return tab.state.result().value("name") == "Old"; }, 1000);
-    QCOMPARE(tab.state.result().value("name").toString(), QStringLiteral("New"));
+    (void)QTest::qWaitFor([&] { return tab.state.result().name == "Old"; }, 1000);
+    QCOMPARE(tab.state.result().name, QStringLiteral("New"));
     QVERIFY(!tab.state.searching());
 
     tab.state.disable();
@@ -136,8 +136,8 @@ private Q_SLOTS:
     QTRY_VERIFY(!tab.state.disabling());
     QCOMPARE(twoFactorRequests(backend).mid(2), QStringList{"PUT /api/organizations/users/u-new/disable-2fa"});
     QCOMPARE(tab.snacks().text(), QStringLiteral("2FA disabled for New"));
-    QVERIFY(!tab.state.result().value("totpEnabled").toBool());
-    QCOMPARE(tab.state.result().value("statusText").toString(),
+    QVERIFY(!tab.state.result().totpEnabled);
+    QCOMPARE(tab.state.result().statusText,
              QStringLiteral("Two-factor authentication is not enabled for this account — nothing to recover."));
     QCOMPARE(twoFactorRequests(backend).size(), 3);  // no new look-up
   }
@@ -159,7 +159,7 @@ private Q_SLOTS:
     tab.state.disable();
     QTRY_VERIFY(!tab.state.disabling());
     QCOMPARE(tab.snacks().text(), QStringLiteral("Not allowed"));
-    QVERIFY(tab.state.result().value("totpEnabled").toBool());
+    QVERIFY(tab.state.result().totpEnabled);
 
     tab.snacks().dismiss();
     tab.state.setEmail("b@x.com");
@@ -171,8 +171,8 @@ private Q_SLOTS:
     QTRY_VERIFY(!tab.state.disabling());
     QTRY_VERIFY(tab.state.hasResult());
     QCOMPARE(tab.snacks().text(), QStringLiteral("2FA disabled for b"));
-    QCOMPARE(tab.state.result().value("name").toString(), QStringLiteral("a"));
-    QVERIFY(tab.state.result().value("totpEnabled").toBool());
+    QCOMPARE(tab.state.result().name, QStringLiteral("a"));
+    QVERIFY(tab.state.result().totpEnabled);
   }
 };
 
