@@ -8,25 +8,18 @@ import Kelda
 // It does not react to taps.
 ListCard {
     id: card
-    // the card's texts, each a key of the list's rows
-    required property string name
-    required property bool verified
-    required property bool isActive
-    required property string activeText
-    required property string payIdText  // empty: no Pay ID line
-    required property var balances  // {text, negative} per currency
-    required property var facts  // texts
+    required property shopEntry shop
 
     ShopNameRow {
         Layout.fillWidth: true
-        name: card.name
-        verified: card.verified
-        statusText: card.activeText
-        active: card.isActive
+        name: card.shop.name
+        verified: card.shop.verified
+        statusText: card.shop.activeText
+        active: card.shop.isActive
     }
     Label {
-        visible: card.payIdText.length > 0
-        text: card.payIdText
+        visible: card.shop.payIdText.length > 0
+        text: card.shop.payIdText
         textFormat: Text.PlainText
         font.family: "monospace"
         font.pixelSize: 12
@@ -34,12 +27,12 @@ ListCard {
     }
     Flow {
         Layout.fillWidth: true
-        visible: card.balances.length > 0
+        visible: card.shop.balances.length > 0
         spacing: 16
         Repeater {
-            model: card.balances
+            model: card.shop.balances
             Label {
-                required property var modelData
+                required property merchantBalanceRow modelData
                 text: modelData.text
                 textFormat: Text.PlainText
                 font.bold: true
@@ -49,16 +42,16 @@ ListCard {
     }
     Rectangle {
         Layout.fillWidth: true
-        visible: card.facts.length > 0
+        visible: card.shop.facts.length > 0
         height: 1
         color: Theme.divider
     }
     Flow {
         Layout.fillWidth: true
-        visible: card.facts.length > 0
+        visible: card.shop.facts.length > 0
         spacing: 16
         Repeater {
-            model: card.facts
+            model: card.shop.facts
             Label {
                 required property string modelData
                 text: modelData

@@ -6,28 +6,18 @@ import Kelda
 // One linked shop in the merchants list: a tap opens its page; staff edit it from the pencil.
 Item {
     id: card
-    // the shop's texts, each a key of the list's rows
-    property string merchantId
-    required property string name
-    required property bool verified
-    required property bool isActive
-    required property string activeText
-    required property string payIdText
-    required property string commissionText
-    required property bool isPlatform
-    required property var balances
-    required property bool editable
+    required property shopEntry shop
     signal opened()
     signal edit()
     implicitHeight: body.implicitHeight
 
     KeyOpener {
-        objectName: "merchant-" + card.merchantId
+        objectName: "merchant-" + card.shop.id
         radius: body.radius
         onClicked: card.opened()
     }
     MouseArea {
-        objectName: "openMerchant-" + card.merchantId
+        objectName: "openMerchant-" + card.shop.id
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
         onClicked: card.opened()
@@ -46,39 +36,39 @@ Item {
             spacing: 4
             ShopNameRow {
                 Layout.fillWidth: true
-                name: card.name
-                verified: card.verified
-                statusText: card.activeText
-                active: card.isActive
+                name: card.shop.name
+                verified: card.shop.verified
+                statusText: card.shop.activeText
+                active: card.shop.isActive
             }
             Label {
-                text: card.payIdText
+                text: card.shop.payIdText
                 textFormat: Text.PlainText
                 font.family: "monospace"
                 font.pixelSize: 12
                 color: Theme.textSecondary
             }
             Label {
-                visible: card.commissionText.length > 0
-                text: card.commissionText
+                visible: card.shop.commissionText.length > 0
+                text: card.shop.commissionText
                 textFormat: Text.PlainText
                 font.pixelSize: 13
                 color: Theme.ink(Theme.amber)
             }
             Label {
-                visible: card.isPlatform
+                visible: card.shop.isPlatform
                 text: "Platform commission (1% on every payment)"
                 font.pixelSize: 12
                 color: Theme.textSecondary
             }
             Flow {
                 Layout.fillWidth: true
-                visible: card.balances.length > 0
+                visible: card.shop.balances.length > 0
                 spacing: 16
                 Repeater {
-                    model: card.balances
+                    model: card.shop.balances
                     Label {
-                        required property var modelData
+                        required property merchantBalanceRow modelData
                         text: modelData.text
                         textFormat: Text.PlainText
                         font.bold: true
@@ -88,14 +78,14 @@ Item {
             }
         }
         ToolButton {
-            objectName: "editMerchant-" + card.merchantId
-            visible: card.editable
+            objectName: "editMerchant-" + card.shop.id
+            visible: card.shop.editable
             Accessible.name: "Edit"
             contentItem: Icon { name: "edit"; size: 20; color: Theme.textSecondary }
             onClicked: card.edit()
         }
         Icon {
-            visible: !card.editable
+            visible: !card.shop.editable
             name: "chevron_right"
             size: 22
             color: Theme.textSecondary

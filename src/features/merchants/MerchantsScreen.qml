@@ -57,10 +57,7 @@ ListPage {
                 model: screen.requests
                 delegate: ListCard {
                     id: entry
-                    required property var modelData
-                    required property string name
-                    required property string subtitle
-                    required property bool cancelling
+                    required property sentLinkEntry request
                     Layout.fillWidth: true
                     padding: 10
                     RowLayout {
@@ -72,7 +69,7 @@ ListPage {
                             spacing: 2
                             Label {
                                 Layout.fillWidth: true
-                                text: entry.name
+                                text: entry.request.name
                                 textFormat: Text.PlainText
                                 font.bold: true
                                 color: Theme.text
@@ -80,7 +77,7 @@ ListPage {
                             }
                             Label {
                                 Layout.fillWidth: true
-                                text: entry.subtitle
+                                text: entry.request.subtitle
                                 textFormat: Text.PlainText
                                 font.family: "monospace"
                                 font.pixelSize: 12
@@ -89,12 +86,12 @@ ListPage {
                             }
                         }
                         TextButton {
-                            objectName: "cancelRequest-" + entry.modelData.id
+                            objectName: "cancelRequest-" + entry.request.id
                             tint: Theme.red
                             icon.name: "close"
-                            text: entry.cancelling ? "Cancelling…" : "Cancel"
-                            enabled: !entry.cancelling
-                            onClicked: screen.cancelRequest(entry.modelData.id)
+                            text: entry.request.cancelling ? "Cancelling…" : "Cancel"
+                            enabled: !entry.request.cancelling
+                            onClicked: screen.cancelRequest(entry.request.id)
                         }
                     }
                 }
@@ -111,11 +108,10 @@ ListPage {
             }
         }
         delegate: MerchantCard {
-            required property var modelData
+            id: merchantCard
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
-            merchantId: modelData.id
-            onOpened: screen.openMerchant(modelData.id)
-            onEdit: page.openEdit(modelData.id)
+            onOpened: screen.openMerchant(merchantCard.shop.id)
+            onEdit: page.openEdit(merchantCard.shop.id)
         }
     }
 }

@@ -1,7 +1,6 @@
 #include "holdings_screen_state.h"
 
 #include "formatters.h"
-#include "merchant_balance_rows.h"
 #include "merchants_repository.h"
 
 #include <algorithm>
@@ -12,8 +11,8 @@ HoldingsScreenState::HoldingsScreenState(QObject *parent) : ScreenState(parent) 
   setLoading(true);
   m_totals.offerKeys({QStringLiteral("currency"), QStringLiteral("totalText"), QStringLiteral("negative")});
   m_totals.follow(this, &HoldingsScreenState::viewChanged, [this] { return totals(); });
-  m_cards.offerKeys(holdingCardKeys());
-  m_cards.follow(this, &HoldingsScreenState::viewChanged, [this] { return cards(); });
+  m_cards.offerKeys({kShopRole});
+  m_cards.follow(this, &HoldingsScreenState::viewChanged, [this] { return idRows(cards(), kShopRole); });
 }
 
 void HoldingsScreenState::setSearch(const QString &text) {
@@ -58,21 +57,9 @@ QString HoldingsScreenState::note() const {
   return {};
 }
 
-QVariantList HoldingsScreenState::cards() const {
-  QVariantList out;
-  for (const auto &m : shown(m_merchants, m_search)) {
-    const QString payId = m.payId.value_or(QString());
-    out.append(QVariantMap{
-        {QStringLiteral("id"), m.id},
-        {QStringLiteral("name"), m.name},
-        {QStringLiteral("verified"), m.verified},
-        {QStringLiteral("isActive"), m.isActive},
-        {QStringLiteral("activeText"), m.isActive ? QStringLiteral("Active") : QStringLiteral("Inactive")},
-        {QStringLiteral("payIdText"), payId.isEmpty() ? QString() : formatPayId(payId)},
-        {QStringLiteral("balances"), merchantBalanceRows(m.balances)},
-        {QStringLiteral("facts"), QStringList()},
-    });
-  }
+QList<ShopEntry> HoldingsScreenState::cards() const {
+  QList<ShopEntry> out;
+  for (const auto &m : shown(m_merchants, m_search)) out.append(shopEntryOf(m));
   return out;
 }
 

@@ -3,6 +3,7 @@
 #include "keyed_list_model.h"
 #include "list_search.h"
 #include "merchant.h"
+#include "merchant_balance_rows.h"
 #include "screen_state.h"
 
 #include <QList>
@@ -22,7 +23,7 @@ class HoldingsScreenState : public ScreenState {
   Q_PROPERTY(bool noTotals READ noTotals NOTIFY viewChanged)
   // the grey line in place of the cards, or empty when cards are shown
   Q_PROPERTY(QString note READ note NOTIFY viewChanged)
-  // {id, name, verified, isActive, activeText, payIdText, balances: [{text, negative}]}
+  // {id, holding}: one HoldingCard a shop
   Q_PROPERTY(KeyedListModel *cards READ cardsModel CONSTANT)
 public:
   explicit HoldingsScreenState(QObject *parent = nullptr);
@@ -33,7 +34,7 @@ public:
   bool noTotals() const { return totals().isEmpty(); }
   QString note() const;
   QVariantList totals() const;
-  QVariantList cards() const;
+  QList<ShopEntry> cards() const;
   KeyedListModel *totalsModel() { return &m_totals; }
   KeyedListModel *cardsModel() { return &m_cards; }
 

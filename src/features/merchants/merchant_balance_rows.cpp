@@ -2,17 +2,22 @@
 
 #include "formatters.h"
 
-#include <QVariantMap>
-
-QVariantList merchantBalanceRows(const QList<MerchantBalance> &balances) {
-  QVariantList out;
-  for (const auto &b : balances)
-    out.append(
-        QVariantMap{{QStringLiteral("text"), formatMoney(b.currency, b.balance)}, {QStringLiteral("negative"), shownSign(b.balance) < 0}});
+QList<MerchantBalanceRow> merchantBalanceRows(const QList<MerchantBalance> &balances) {
+  QList<MerchantBalanceRow> out;
+  for (const auto &b : balances) out.append({.text = formatMoney(b.currency, b.balance), .negative = shownSign(b.balance) < 0});
   return out;
 }
 
-QStringList holdingCardKeys() {
-  return {QStringLiteral("name"),      QStringLiteral("verified"), QStringLiteral("isActive"), QStringLiteral("activeText"),
-          QStringLiteral("payIdText"), QStringLiteral("balances"), QStringLiteral("facts")};
+QString activeTextOf(bool active) { return active ? QStringLiteral("Active") : QStringLiteral("Inactive"); }
+
+ShopEntry shopEntryOf(const Merchant &m) {
+  return {.id = m.id,
+          .name = m.name,
+          .verified = m.verified,
+          .isActive = m.isActive,
+          .activeText = activeTextOf(m.isActive),
+          .payIdText = formatPayId(m.payId.value_or(QString())),
+          .balances = merchantBalanceRows(m.balances)};
 }
+
+#include "moc_merchant_balance_rows.cpp"

@@ -3,7 +3,6 @@
 #include "amounts.h"
 #include "api_exception.h"
 #include "formatters.h"
-#include "merchant_balance_rows.h"
 #include "merchants_repository.h"
 #include "path.h"
 #include "router.h"
@@ -17,13 +16,10 @@
 
 MerchantsScreenState::MerchantsScreenState(QObject *parent) : ViewerScreenState(parent) {
   setLoading(true);
-  // what MerchantCard takes of each card
-  m_cards.offerKeys({QStringLiteral("name"), QStringLiteral("verified"), QStringLiteral("isActive"), QStringLiteral("activeText"),
-                     QStringLiteral("payIdText"), QStringLiteral("commissionText"), QStringLiteral("isPlatform"),
-                     QStringLiteral("balances"), QStringLiteral("editable")});
-  m_cards.follow(this, &MerchantsScreenState::viewChanged, [this] { return cards(); });
-  m_requestRows.offerKeys({QStringLiteral("name"), QStringLiteral("subtitle"), QStringLiteral("cancelling")});
-  m_requestRows.follow(this, &MerchantsScreenState::viewChanged, [this] { return requests(); });
+  m_cards.offerKeys({kShopRole});
+  m_cards.follow(this, &MerchantsScreenState::viewChanged, [this] { return idRows(cards(), kShopRole); });
+  m_requestRows.offerKeys({QStringLiteral("request")});
+  m_requestRows.follow(this, &MerchantsScreenState::viewChanged, [this] { return idRows(requests(), QStringLiteral("request")); });
 }
 
 bool MerchantsScreenState::staff() { return requiresPin(container()); }
@@ -40,42 +36,31 @@ QString MerchantsScreenState::emptyText() {
                  : QStringLiteral("No businesses registered yet.");
 }
 
-QVariantMap MerchantsScreenState::cardOf(const Merchant &m, bool staff) {
-  QVariantMap card{
-      {QStringLiteral("id"), m.id},
-      {QStringLiteral("name"), m.name},
-      {QStringLiteral("verified"), m.verified},
-      {QStringLiteral("isActive"), m.isActive},
-      {QStringLiteral("activeText"), m.isActive ? QStringLiteral("Active") : QStringLiteral("Inactive")},
-      {QStringLiteral("payIdText"), formatPayId(m.payId.value_or(QString()))},
-      {QStringLiteral("commissionText"),
-       m.commissionRate > 0 ? QStringLiteral("Commission: ") + formatRate(m.commissionRate) + QStringLiteral("%") : QString()},
-      {QStringLiteral("isPlatform"), m.isPlatform},
-      {QStringLiteral("balances"), merchantBalanceRows(m.balances)},
-      {QStringLiteral("editable"), staff && !m.isPlatform},
-  };
+ShopEntry MerchantsScreenState::cardOf(const Merchant &m, bool staff) {
+  ShopEntry card = shopEntryOf(m);
+  if (m.commissionRate > 0) card.commissionText = QStringLiteral("Commission: ") + formatRate(m.commissionRate) + QStringLiteral("%");
+  card.isPlatform = m.isPlatform;
+  card.editable = staff && !m.isPlatform;
   return card;
 }
 
-QVariantMap MerchantsScreenState::requestOf(const SentLinkRequest &r, bool cancelling) {
+SentLinkEntry MerchantsScreenState::requestOf(const SentLinkRequest &r, bool cancelling) {
   const QString when = r.createdAt ? formatDateTime(r.createdAt) : QString();
-  return {
-      {QStringLiteral("id"), r.id},
-      {QStringLiteral("name"), r.merchantName},
-      {QStringLiteral("subtitle"), formatPayId(r.payId.value_or(QString())) + QStringLiteral(" · sent ") + when},
-      {QStringLiteral("cancelling"), cancelling},
-  };
+  return {.id = r.id,
+          .name = r.merchantName,
+          .subtitle = formatPayId(r.payId.value_or(QString())) + QStringLiteral(" · sent ") + when,
+          .cancelling = cancelling};
 }
 
-QVariantList MerchantsScreenState::requests() const {
-  QVariantList out;
+QList<SentLinkEntry> MerchantsScreenState::requests() const {
+  QList<SentLinkEntry> out;
   for (const auto &r : m_requests) out.append(requestOf(r, m_cancelling == r.id));
   return out;
 }
 
-QVariantList MerchantsScreenState::cards() {
+QList<ShopEntry> MerchantsScreenState::cards() {
   const bool isStaff = staff();
-  QVariantList out;
+  QList<ShopEntry> out;
   for (const auto &m : m_merchants) out.append(cardOf(m, isStaff));
   return out;
 }

@@ -2,6 +2,7 @@
 
 #include "keyed_list_model.h"
 #include "merchant.h"
+#include "merchant_balance_rows.h"
 #include "merchant_link_request.h"
 #include "merchant_sheets_state.h"
 #include "viewer_screen_state.h"
@@ -15,6 +16,22 @@
 
 #include <optional>
 
+// A link request still waiting on the shop, with its cancel button.
+struct SentLinkEntry {
+  Q_GADGET
+  QML_VALUE_TYPE(sentLinkEntry)
+  Q_PROPERTY(QString id MEMBER id)
+  Q_PROPERTY(QString name MEMBER name)
+  Q_PROPERTY(QString subtitle MEMBER subtitle)
+  Q_PROPERTY(bool cancelling MEMBER cancelling)
+public:
+  QString id;
+  QString name;
+  QString subtitle;
+  bool cancelling = false;
+  bool operator==(const SentLinkEntry &) const = default;
+};
+
 // The shops linked to the organization. Branch staff link new ones and edit a link's commission
 // and active flag; staff and administrators see the link requests still waiting on the shop and
 // may cancel them. Reloaded silently while shown.
@@ -24,10 +41,10 @@ class MerchantsScreenState : public ViewerScreenState {
   Q_PROPERTY(QString title READ title NOTIFY viewChanged)
   // branch staff: the link button and the edit buttons
   Q_PROPERTY(bool staff READ staff NOTIFY viewChanged)
-  // {id, name, subtitle, cancelling}, in the server's order; empty for those who may not manage
+  // {id, request}, in the server's order; empty for those who may not manage
   Q_PROPERTY(KeyedListModel *requests READ requestsModel CONSTANT)
   Q_PROPERTY(bool hasRequests READ hasRequests NOTIFY viewChanged)
-  // {id, name, verified, isActive, activeText, payIdText, commissionText, isPlatform, balances, editable}
+  // {id, shop}
   Q_PROPERTY(KeyedListModel *cards READ cardsModel CONSTANT)
   Q_PROPERTY(bool noMerchants READ noMerchants NOTIFY viewChanged)
   Q_PROPERTY(QString emptyText READ emptyText NOTIFY viewChanged)
@@ -41,8 +58,8 @@ public:
   bool hasRequests() const { return !m_requests.isEmpty(); }
   bool noMerchants() const { return m_merchants.isEmpty(); }
   QString emptyText();
-  QVariantList requests() const;
-  QVariantList cards();
+  QList<SentLinkEntry> requests() const;
+  QList<ShopEntry> cards();
   KeyedListModel *requestsModel() { return &m_requestRows; }
   KeyedListModel *cardsModel() { return &m_cards; }
 
@@ -55,8 +72,8 @@ public:
   // Starts the edit sheet from the listed merchant; false when it is no longer listed.
   Q_INVOKABLE bool prepareEdit(EditMerchantSheetState *sheet, const QString &id) const;
 
-  static QVariantMap cardOf(const Merchant &m, bool staff);
-  static QVariantMap requestOf(const SentLinkRequest &r, bool cancelling);
+  static ShopEntry cardOf(const Merchant &m, bool staff);
+  static SentLinkEntry requestOf(const SentLinkRequest &r, bool cancelling);
 
 private:
   struct Lists {

@@ -2,15 +2,14 @@
 
 #include "amounts.h"
 #include "formatters.h"
-#include "merchant_balance_rows.h"
 #include "merchants_repository.h"
 
 #include <utility>
 
 MyAgenciesScreenState::MyAgenciesScreenState(QObject *parent) : ScreenState(parent) {
   setLoading(true);
-  m_cards.offerKeys(holdingCardKeys());
-  m_cards.follow(this, &MyAgenciesScreenState::viewChanged, [this] { return cards(); });
+  m_cards.offerKeys({kShopRole});
+  m_cards.follow(this, &MyAgenciesScreenState::viewChanged, [this] { return idRows(cards(), kShopRole); });
 }
 
 void MyAgenciesScreenState::setSearch(const QString &text) {
@@ -38,19 +37,17 @@ QStringList MyAgenciesScreenState::factsOf(const MerchantOrgLink &link) {
   return facts;
 }
 
-QVariantList MyAgenciesScreenState::cards() const {
-  QVariantList out;
+QList<ShopEntry> MyAgenciesScreenState::cards() const {
+  QList<ShopEntry> out;
   for (const auto &l : matching())
-    out.append(QVariantMap{
-        {QStringLiteral("id"), l.organizationId},
-        {QStringLiteral("name"), l.organizationName},
-        {QStringLiteral("verified"), l.organizationVerified},
-        {QStringLiteral("isActive"), l.isActive},
-        {QStringLiteral("activeText"), l.isActive ? QStringLiteral("Active") : QStringLiteral("Inactive")},
-        {QStringLiteral("payIdText"), QString()},
-        {QStringLiteral("balances"), merchantBalanceRows(l.balances)},
-        {QStringLiteral("facts"), factsOf(l)},
-    });
+    out.append({.id = l.organizationId,
+                .name = l.organizationName,
+                .verified = l.organizationVerified,
+                .isActive = l.isActive,
+                .activeText = activeTextOf(l.isActive),
+                .payIdText = {},
+                .balances = merchantBalanceRows(l.balances),
+                .facts = factsOf(l)});
   return out;
 }
 

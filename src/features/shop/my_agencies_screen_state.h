@@ -2,6 +2,7 @@
 
 #include "keyed_list_model.h"
 #include "list_search.h"
+#include "merchant_balance_rows.h"
 #include "my_shop.h"
 #include "screen_state.h"
 
@@ -19,7 +20,7 @@ class MyAgenciesScreenState : public ScreenState {
   Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY viewChanged)
   // the grey line in place of the cards, or empty when cards are shown
   Q_PROPERTY(QString note READ note NOTIFY viewChanged)
-  // {id, name, verified, isActive, activeText, balances: [{text, negative}], facts: [text]}
+  // {id, shop}: one HoldingCard an agency, its facts under the balances
   Q_PROPERTY(KeyedListModel *cards READ cardsModel CONSTANT)
 public:
   explicit MyAgenciesScreenState(QObject *parent = nullptr);
@@ -28,7 +29,7 @@ public:
   QString search() const { return m_search.text(); }
   void setSearch(const QString &text);
   QString note() const;
-  QVariantList cards() const;
+  QList<ShopEntry> cards() const;
   KeyedListModel *cardsModel() { return &m_cards; }
 
   Q_INVOKABLE void load() override;

@@ -5,6 +5,7 @@
 
 #include "demo_session.h"
 #include "fake_image_picker.h"
+#include "gadget_fields.h"
 #include "holdings_screen_state.h"
 #include "image_picker.h"
 #include "merchant_dashboard_screen_state.h"
@@ -19,18 +20,16 @@
 
 namespace {
 
-// The card of the named shop or agency among a page's cards; empty when none.
-QVariantMap cardNamed(const QVariantList &cards, const QString &name) {
+// The card of the named shop or agency among a page's cards; an empty card (no id) when none.
+template <class Card> Card cardNamed(const QList<Card> &cards, const QString &name) {
   for (const auto &c : cards)
-    if (c.toMap().value("name").toString() == name) return c.toMap();
+    if (c.name == name) return c;
   return {};
 }
 
-QStringList balanceTexts(const QVariantMap &card) {
-  QStringList out;
-  for (const auto &b : card.value("balances").toList()) out << b.toMap().value("text").toString();
-  return out;
-}
+template <class Card> bool listed(const QList<Card> &cards, const QString &name) { return !cardNamed(cards, name).id.isEmpty(); }
+
+template <class Card> QStringList balanceTexts(const Card &card) { return fieldOf(card.balances, &MerchantBalanceRow::text); }
 
 }  // namespace
 
@@ -63,10 +62,10 @@ private Q_SLOTS:
     MerchantsScreenState list;
     list.setContainer(&manager.container());
     QVERIFY(loaded(list));
-    const QString waiting = cardNamed(list.requests(), "Yei Coffee House").value("id").toString();
+    const QString waiting = cardNamed(list.requests(), "Yei Coffee House").id;
     QVERIFY(!waiting.isEmpty());
     list.cancelRequest(waiting);
-    QTRY_VERIFY_WITH_TIMEOUT(cardNamed(list.requests(), "Yei Coffee House").isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!listed(list.requests(), "Yei Coffee House"), 10000);
 
     LinkBusinessSheetState link;
     link.setContainer(&manager.container());
@@ -84,8 +83,8 @@ private Q_SLOTS:
     QCOMPARE(linked.count(), 1);
 
     QVERIFY(loaded(list));
-    QVERIFY(!cardNamed(list.requests(), "Yei Coffee House").isEmpty());
-    QVERIFY(cardNamed(list.cards(), "Yei Coffee House").isEmpty());
+    QVERIFY(listed(list.requests(), "Yei Coffee House"));
+    QVERIFY(!listed(list.cards(), "Yei Coffee House"));
 
     DemoSession shop;
     QVERIFY2(shop.join(manager, "u-shop-totp"), qPrintable(shop.error));
@@ -98,17 +97,17 @@ private Q_SLOTS:
     QTRY_VERIFY_WITH_TIMEOUT(dashboard.linkRequestsModel()->count() == 0 && !dashboard.loading(), 10000);
 
     QVERIFY(loaded(list));
-    QVERIFY(cardNamed(list.requests(), "Yei Coffee House").isEmpty());
-    const QVariantMap yei = cardNamed(list.cards(), "Yei Coffee House");
-    QCOMPARE(yei.value("commissionText").toString(), QStringLiteral("Commission: 2.0%"));
-    QVERIFY(yei.value("editable").toBool());
+    QVERIFY(!listed(list.requests(), "Yei Coffee House"));
+    const ShopEntry yei = cardNamed(list.cards(), "Yei Coffee House");
+    QCOMPARE(yei.commissionText, QStringLiteral("Commission: 2.0%"));
+    QVERIFY(yei.editable);
   }
 
   void managerEditsTheCommission() {
     MerchantsScreenState list;
     list.setContainer(&manager.container());
     QVERIFY(loaded(list));
-    const QString id = cardNamed(list.cards(), "Yei Coffee House").value("id").toString();
+    const QString id = cardNamed(list.cards(), "Yei Coffee House").id;
     EditMerchantSheetState edit;
     edit.setContainer(&manager.container());
     QVERIFY(list.prepareEdit(&edit, id));
@@ -117,7 +116,7 @@ private Q_SLOTS:
     edit.save();
     QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, 10000);
     QVERIFY(loaded(list));
-    QCOMPARE(cardNamed(list.cards(), "Yei Coffee House").value("commissionText").toString(), QStringLiteral("Commission: 4.25%"));
+    QCOMPARE(cardNamed(list.cards(), "Yei Coffee House").commissionText, QStringLiteral("Commission: 4.25%"));
   }
 
   void managerPaysOutFromTheShopsPageWithThePin() {
@@ -162,7 +161,7 @@ private Q_SLOTS:
     holdings.load();
     QTRY_VERIFY_WITH_TIMEOUT(!holdings.loading(), 10000);
     QCOMPARE(holdings.error(), QString());
-    QVERIFY(!cardNamed(holdings.cards(), "Yei Coffee House").isEmpty());
+    QVERIFY(listed(holdings.cards(), "Yei Coffee House"));
     QVERIFY(balanceTexts(cardNamed(holdings.cards(), "Konyo Konyo Traders")).contains("USD 1,800"));
   }
 
@@ -174,12 +173,12 @@ private Q_SLOTS:
     agencies.load();
     QTRY_VERIFY_WITH_TIMEOUT(!agencies.loading(), 10000);
     QCOMPARE(agencies.error(), QString());
-    const QVariantList cards = agencies.cards();
+    const QList<ShopEntry> cards = agencies.cards();
     QCOMPARE(cards.size(), 2);
-    const QVariantMap nile = cardNamed(cards, "Nile Express Transfers");
+    const ShopEntry nile = cardNamed(cards, "Nile Express Transfers");
     QVERIFY(balanceTexts(nile).contains("USD 1,800"));
-    QVERIFY(nile.value("facts").toStringList().contains("Commission: 2.5%"));
-    QVERIFY(!cardNamed(cards, "Equatoria Money Link").isEmpty());
+    QVERIFY(nile.facts.contains("Commission: 2.5%"));
+    QVERIFY(listed(cards, "Equatoria Money Link"));
   }
 };
 

@@ -1,4 +1,5 @@
 #include "../branches/branches_test_support.h"
+#include "gadget_fields.h"
 #include "holdings_screen_state.h"
 
 #include <QtTest>
@@ -25,11 +26,7 @@ struct HoldingsPage {
     state.load();
     return QTest::qWaitFor([this] { return !state.loading(); }, 5000);
   }
-  QStringList names() const {
-    QStringList out;
-    for (const auto &c : state.cards()) out << c.toMap().value("name").toString();
-    return out;
-  }
+  QStringList names() const { return fieldOf(state.cards(), &ShopEntry::name); }
   QStringList totals() const {
     QStringList out;
     for (const auto &t : state.totals())
@@ -65,12 +62,10 @@ private Q_SLOTS:
     // equal sums keep the server's order; a shop without balances counts 0
     QCOMPARE(p.names(), QStringList({"A", "C", "B", "D", "Zero"}));
     QCOMPARE(p.totals(), QStringList({"SSP 100+", "USD 50.5+"}));
-    const auto a = p.state.cards().at(0).toMap();
-    QCOMPARE(a.value("payIdText").toString(), QString());
-    const auto balances = a.value("balances").toList();
-    QCOMPARE(balances.size(), 2);
-    QCOMPARE(balances[1].toMap().value("text").toString(), QStringLiteral("USD -300"));
-    QVERIFY(balances[1].toMap().value("negative").toBool());
+    const auto a = p.state.cards().at(0);
+    QCOMPARE(a.payIdText, QString());
+    QCOMPARE(a.balances.size(), 2);
+    QCOMPARE(a.balances[1], (MerchantBalanceRow{.text = QStringLiteral("USD -300"), .negative = true}));
     QVERIFY(!p.state.noTotals());
     QCOMPARE(p.state.note(), QString());
   }

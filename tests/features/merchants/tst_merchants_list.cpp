@@ -64,8 +64,6 @@ struct ListPageFixture {
   MerchantsScreenState state;
 };
 
-QVariantMap rowOf(const QVariantList &rows, int i) { return rows.at(i).toMap(); }
-
 }  // namespace
 
 class TestMerchantsList : public QObject {
@@ -102,8 +100,8 @@ private Q_SLOTS:
     const auto cards = p.state.cards();
     QCOMPARE(cards.size(), 2);
     // the platform merchant is never edited
-    QCOMPARE(rowOf(cards, 0).value("editable").toBool(), staff);
-    QVERIFY(!rowOf(cards, 1).value("editable").toBool());
+    QCOMPARE(cards[0].editable, staff);
+    QVERIFY(!cards[1].editable);
     QCOMPARE(p.state.emptyText(), staff ? QStringLiteral("No businesses linked yet — tap + and enter their Pay ID.")
                                         : QStringLiteral("No businesses registered yet."));
   }
@@ -112,21 +110,20 @@ private Q_SLOTS:
     FakeBackend backend;
     ListPageFixture p(backend, "MANAGER");
     QVERIFY(p.open());
-    const auto konyo = rowOf(p.state.cards(), 0);
-    QCOMPARE(konyo.value("payIdText").toString(), QStringLiteral("482 1730"));
-    QCOMPARE(konyo.value("commissionText").toString(), QStringLiteral("Commission: 3.0%"));
-    const auto balances = konyo.value("balances").toList();
-    QCOMPARE(balances[0].toMap().value("text").toString(), QStringLiteral("SSP 0"));
-    QVERIFY(!balances[0].toMap().value("negative").toBool());
-    QVERIFY(balances[1].toMap().value("negative").toBool());
-    const auto zarvo = rowOf(p.state.cards(), 1);
-    QCOMPARE(zarvo.value("commissionText").toString(), QString());
-    QCOMPARE(zarvo.value("payIdText").toString(), QString());
-    QCOMPARE(zarvo.value("activeText").toString(), QStringLiteral("Inactive"));
+    const auto konyo = p.state.cards().at(0);
+    QCOMPARE(konyo.payIdText, QStringLiteral("482 1730"));
+    QCOMPARE(konyo.commissionText, QStringLiteral("Commission: 3.0%"));
+    QCOMPARE(konyo.balances.size(), 2);
+    QCOMPARE(konyo.balances[0], (MerchantBalanceRow{.text = QStringLiteral("SSP 0"), .negative = false}));
+    QVERIFY(konyo.balances[1].negative);
+    const auto zarvo = p.state.cards().at(1);
+    QCOMPARE(zarvo.commissionText, QString());
+    QCOMPARE(zarvo.payIdText, QString());
+    QCOMPARE(zarvo.activeText, QStringLiteral("Inactive"));
     const auto requests = p.state.requests();
-    QCOMPARE(rowOf(requests, 0).value("subtitle").toString(),
+    QCOMPARE(requests[0].subtitle,
              QStringLiteral("315 9264 · sent ") + formatDateTime(QDateTime::fromString("2026-03-17T08:30:00Z", Qt::ISODate)));
-    QCOMPARE(rowOf(requests, 1).value("subtitle").toString(), QStringLiteral(" · sent "));
+    QCOMPARE(requests[1].subtitle, QStringLiteral(" · sent "));
   }
 
   void cancellingMarksOneRequestAndRemovesItOnSuccess() {
@@ -136,18 +133,18 @@ private Q_SLOTS:
     backend.onJson("DELETE", "/merchants/link-requests/lr-2", 400, {{"success", false}, {"message", "Already answered"}});
     QVERIFY(p.open());
     p.state.cancelRequest("lr-1");
-    QVERIFY(rowOf(p.state.requests(), 0).value("cancelling").toBool());
-    QVERIFY(!rowOf(p.state.requests(), 1).value("cancelling").toBool());
+    QVERIFY(p.state.requests().at(0).cancelling);
+    QVERIFY(!p.state.requests().at(1).cancelling);
     QVERIFY(QTest::qWaitFor([&] { return p.state.requests().size() == 1; }, 5000));
     QCOMPARE(p.snacks().text(), QStringLiteral("Link request cancelled — you can now retry linking"));
-    QCOMPARE(rowOf(p.state.requests(), 0).value("id").toString(), QStringLiteral("lr-2"));
-    QVERIFY(!rowOf(p.state.requests(), 0).value("cancelling").toBool());
+    QCOMPARE(p.state.requests().at(0).id, QStringLiteral("lr-2"));
+    QVERIFY(!p.state.requests().at(0).cancelling);
     // no reload after a cancellation
     QCOMPARE(requestsUnder(backend, "/merchants/link-requests/sent").size(), size_t(1));
 
     p.snacks().dismiss();
     p.state.cancelRequest("lr-2");
-    QVERIFY(QTest::qWaitFor([&] { return !rowOf(p.state.requests(), 0).value("cancelling").toBool(); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return !p.state.requests().at(0).cancelling; }, 5000));
     QCOMPARE(p.state.requests().size(), 1);
     QVERIFY(QTest::qWaitFor([&] { return p.snacks().text() == QStringLiteral("Already answered"); }, 5000));
   }

@@ -1,6 +1,7 @@
 //! ctest-variant: juba TZ=Africa/Juba
 #include "../branches/branches_test_support.h"
 #include "formatters.h"
+#include "gadget_fields.h"
 #include "my_agencies_screen_state.h"
 
 #include <QtTest>
@@ -29,11 +30,7 @@ struct AgenciesPage {
     state.load();
     return QTest::qWaitFor([this] { return !state.loading(); }, 5000);
   }
-  QStringList names() const {
-    QStringList out;
-    for (const auto &c : state.cards()) out << c.toMap().value("name").toString();
-    return out;
-  }
+  QStringList names() const { return fieldOf(state.cards(), &ShopEntry::name); }
   SignedIn session;
   MyAgenciesScreenState state;
 };
@@ -60,20 +57,20 @@ private Q_SLOTS:
     QVERIFY(p.open());
     QCOMPARE(p.names(), QStringList({"Zed Transfers", "Alpha"}));
     QVERIFY(!p.state.searchShown());
-    const auto zed = p.state.cards().at(0).toMap();
-    QVERIFY(zed.value("verified").toBool());
-    QCOMPARE(zed.value("activeText").toString(), QStringLiteral("Active"));
-    const auto balances = zed.value("balances").toList();
-    QCOMPARE(balances.size(), 2);
-    QCOMPARE(balances[0].toMap().value("text").toString(), QStringLiteral("SSP 1,250,000.5"));
-    QVERIFY(balances[1].toMap().value("negative").toBool());
-    QCOMPARE(zed.value("facts").toStringList(),
-             QStringList({"Commission: 2.5%", "Payments: 12", "Withdrawals: 3",
-                          "Registered: " + formatDate(QDateTime::fromString("2026-03-05T10:00:00Z", Qt::ISODate))}));
-    const auto alpha = p.state.cards().at(1).toMap();
-    QCOMPARE(alpha.value("activeText").toString(), QStringLiteral("Inactive"));
-    QVERIFY(alpha.value("balances").toList().isEmpty());
-    QCOMPARE(alpha.value("facts").toStringList(), QStringList({"Commission: 0.0%", "Payments: 0", "Withdrawals: 0"}));
+    const auto zed = p.state.cards().at(0);
+    QCOMPARE(zed.id, QStringLiteral("o2"));
+    QVERIFY(zed.verified);
+    QCOMPARE(zed.activeText, QStringLiteral("Active"));
+    QCOMPARE(zed.payIdText, QString());
+    QCOMPARE(zed.balances.size(), 2);
+    QCOMPARE(zed.balances[0], (MerchantBalanceRow{.text = QStringLiteral("SSP 1,250,000.5"), .negative = false}));
+    QVERIFY(zed.balances[1].negative);
+    QCOMPARE(zed.facts, QStringList({"Commission: 2.5%", "Payments: 12", "Withdrawals: 3",
+                                     "Registered: " + formatDate(QDateTime::fromString("2026-03-05T10:00:00Z", Qt::ISODate))}));
+    const auto alpha = p.state.cards().at(1);
+    QCOMPARE(alpha.activeText, QStringLiteral("Inactive"));
+    QVERIFY(alpha.balances.isEmpty());
+    QCOMPARE(alpha.facts, QStringList({"Commission: 0.0%", "Payments: 0", "Withdrawals: 0"}));
   }
 
   void searchByNameWithItsThreshold_data() {
