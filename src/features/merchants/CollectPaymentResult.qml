@@ -7,8 +7,8 @@ import Kelda
 // the amount with its breakdown, and the payer. `result` is the state's view of the payment.
 Rectangle {
     id: card
-    property var result: ({})
-    readonly property bool integration: result.integration === true
+    property collectedPaymentCard result
+    readonly property bool integration: card.result.integration
 
     implicitHeight: content.implicitHeight + 40
     radius: 12
@@ -42,7 +42,7 @@ Rectangle {
             objectName: "resultFor"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
-            text: card.result.forLine || ""
+            text: card.result.forLine
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: Theme.textSecondary
@@ -65,7 +65,7 @@ Rectangle {
                 Label {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
-                    text: card.result.integrationLine || ""
+                    text: card.result.integrationLine
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font.pixelSize: 12
@@ -85,13 +85,13 @@ Rectangle {
                     color: Theme.text
                 }
                 Repeater {
-                    model: card.result.details || []
+                    model: card.result.details
                     RowLayout {
                         id: entry
-                        required property var modelData
+                        required property infoRow modelData
                         Layout.fillWidth: true
                         Label {
-                            text: entry.modelData.key
+                            text: entry.modelData.label
                             textFormat: Text.PlainText
                             font.pixelSize: 12
                             color: Theme.textSecondary
@@ -114,7 +114,7 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             readOnly: true
             selectByMouse: true
-            text: card.integration ? "" : (card.result.code || "")
+            text: card.integration ? "" : card.result.code
             textFormat: TextEdit.PlainText
             font.pixelSize: 28
             font.bold: true
@@ -125,7 +125,7 @@ Rectangle {
             objectName: "codeHint"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
-            text: card.result.hint || ""
+            text: card.result.hint
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.pixelSize: 12
@@ -134,7 +134,7 @@ Rectangle {
         Rectangle {
             objectName: "ticketQr"
             Layout.alignment: Qt.AlignHCenter
-            visible: card.result.showQr === true
+            visible: card.result.showQr
             width: 340
             height: 340
             color: "white"
@@ -142,13 +142,13 @@ Rectangle {
                 anchors.fill: parent
                 anchors.margins: 10
                 margin: 0
-                text: card.result.showQr === true ? card.result.qrText : ""
+                text: card.result.showQr ? card.result.qrText : ""
             }
         }
         Label {
             objectName: "resultAmount"
             Layout.alignment: Qt.AlignHCenter
-            text: card.result.amountLine || ""
+            text: card.result.amountLine
             textFormat: Text.PlainText
             font.pixelSize: 22
             font.bold: true
@@ -157,7 +157,7 @@ Rectangle {
         Rectangle {
             objectName: "breakdown"
             Layout.fillWidth: true
-            visible: card.result.showBreakdown === true
+            visible: card.result.showBreakdown
             implicitHeight: breakdownColumn.implicitHeight + 24
             radius: 8
             color: Theme.alpha(Theme.text, 0.05)
@@ -168,16 +168,16 @@ Rectangle {
                 anchors.top: parent.top
                 anchors.margins: 12
                 spacing: 6
-                BreakdownRow { label: "Ticket price"; value: card.result.priceLine || "" }
-                BreakdownRow { label: "Commission"; value: card.result.commissionLine || ""; tint: Theme.amber }
+                BreakdownRow { label: "Ticket price"; value: card.result.priceLine }
+                BreakdownRow { label: "Commission"; value: card.result.commissionLine; tint: Theme.amber }
                 Rectangle { Layout.fillWidth: true; height: 1; color: Theme.divider }
-                BreakdownRow { label: "Total collected"; value: card.result.totalLine || ""; bold: true }
+                BreakdownRow { label: "Total collected"; value: card.result.totalLine; bold: true }
             }
         }
         Label {
             objectName: "payerLine"
             Layout.alignment: Qt.AlignHCenter
-            text: card.result.payerLine || ""
+            text: card.result.payerLine
             textFormat: Text.PlainText
             color: Theme.textSecondary
         }

@@ -250,41 +250,41 @@ QString CollectPaymentScreenState::resultMerchantName() const {
   return m_collectedForName;
 }
 
-QVariantMap CollectPaymentScreenState::resultOf(const MerchantPayment &p, const QString &merchantName) {
+CollectedPaymentCard CollectPaymentScreenState::resultOf(const MerchantPayment &p, const QString &merchantName) {
   const auto whole = [&p](double v) { return p.currency + QLatin1Char(' ') + formatWhole(v); };
   const bool integration = p.externalProductRef.has_value();
-  QVariantMap out{
-      {QStringLiteral("forLine"), QStringLiteral("for ") + merchantName},
-      {QStringLiteral("merchantName"), merchantName},
-      {QStringLiteral("integration"), integration},
-      {QStringLiteral("code"), integration ? *p.externalProductRef : p.referenceCode},
-      {QStringLiteral("integrationLine"), p.integrationLabel.value_or(QString()) + QStringLiteral(" — ") +
-                                              p.accountFieldLabel.value_or(QStringLiteral("Account")) + QStringLiteral(": ") +
-                                              p.externalAccountRef.value_or(QString())},
-      {QStringLiteral("hint"), integration      ? QStringLiteral("Give this code to the customer")
-                               : p.sellsTickets ? QStringLiteral("Show this QR to redeem your ticket")
-                                                : QStringLiteral("Give this reference code to the customer")},
-      {QStringLiteral("showQr"), p.sellsTickets},
-      {QStringLiteral("qrText"), p.referenceCode},
-      {QStringLiteral("amountLine"), whole(p.amount)},
-      {QStringLiteral("showBreakdown"), p.commission > 0 || p.platformCommission > 0},
-      {QStringLiteral("priceLine"), whole(p.amount)},
-      {QStringLiteral("commissionLine"), whole(p.commission + p.platformCommission)},
-      {QStringLiteral("totalLine"), whole(p.totalCollected)},
-      {QStringLiteral("payerLine"), QStringLiteral("Payer: ") + p.payerName},
+  CollectedPaymentCard out{
+      .forLine = QStringLiteral("for ") + merchantName,
+      .integration = integration,
+      .integrationLine = p.integrationLabel.value_or(QString()) + QStringLiteral(" — ") +
+                         p.accountFieldLabel.value_or(QStringLiteral("Account")) + QStringLiteral(": ") +
+                         p.externalAccountRef.value_or(QString()),
+      .details = {},
+      .code = integration ? *p.externalProductRef : p.referenceCode,
+      .hint = integration      ? QStringLiteral("Give this code to the customer")
+              : p.sellsTickets ? QStringLiteral("Show this QR to redeem your ticket")
+                               : QStringLiteral("Give this reference code to the customer"),
+      .showQr = p.sellsTickets,
+      .qrText = p.referenceCode,
+      .amountLine = whole(p.amount),
+      .showBreakdown = p.commission > 0 || p.platformCommission > 0,
+      .priceLine = whole(p.amount),
+      .commissionLine = whole(p.commission + p.platformCommission),
+      .totalLine = whole(p.totalCollected),
+      .payerLine = QStringLiteral("Payer: ") + p.payerName,
   };
   // the external details in the server's order; texts as they are, other values as JSON text
-  QVariantList details;
   if (integration && p.externalDetails && p.externalDetails->is_object())
     for (const auto &[key, value] : p.externalDetails->items())
-      details.append(QVariantMap{{QStringLiteral("key"), QString::fromStdString(key)},
-                                 {QStringLiteral("value"), value.is_string() ? QString::fromStdString(value.get<std::string>())
-                                                                             : QString::fromStdString(value.dump())}});
-  out.insert(QStringLiteral("details"), details);
+      out.details.append(
+          {.label = QString::fromStdString(key),
+           .value = value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString::fromStdString(value.dump())});
   return out;
 }
 
-QVariantMap CollectPaymentScreenState::result() const { return m_result ? resultOf(*m_result, resultMerchantName()) : QVariantMap(); }
+CollectedPaymentCard CollectPaymentScreenState::result() const {
+  return m_result ? resultOf(*m_result, resultMerchantName()) : CollectedPaymentCard();
+}
 
 QString CollectPaymentScreenState::printText() const {
   return m_result && m_result->sellsTickets && m_printed ? QStringLiteral("Already Printed") : QStringLiteral("Print Receipt");

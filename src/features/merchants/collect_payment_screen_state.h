@@ -5,6 +5,7 @@
 #include "money_request_state.h"
 #include "pin_confirm_dialog_state.h"
 #include "screen_state.h"
+#include "transfer_card.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -15,6 +16,44 @@
 #include <QVariantMap>
 
 #include <optional>
+
+// What the result view shows of a recorded payment, every text ready.
+struct CollectedPaymentCard {
+  Q_GADGET
+  QML_VALUE_TYPE(collectedPaymentCard)
+  Q_PROPERTY(QString forLine MEMBER forLine)
+  // through an integration: the integration line, the product code as `code`, and the details
+  Q_PROPERTY(bool integration MEMBER integration)
+  Q_PROPERTY(QString integrationLine MEMBER integrationLine)
+  Q_PROPERTY(QList<InfoRow> details MEMBER details)
+  Q_PROPERTY(QString code MEMBER code)
+  Q_PROPERTY(QString hint MEMBER hint)
+  // a ticket: its QR over `qrText`
+  Q_PROPERTY(bool showQr MEMBER showQr)
+  Q_PROPERTY(QString qrText MEMBER qrText)
+  Q_PROPERTY(QString amountLine MEMBER amountLine)
+  Q_PROPERTY(bool showBreakdown MEMBER showBreakdown)
+  Q_PROPERTY(QString priceLine MEMBER priceLine)
+  Q_PROPERTY(QString commissionLine MEMBER commissionLine)
+  Q_PROPERTY(QString totalLine MEMBER totalLine)
+  Q_PROPERTY(QString payerLine MEMBER payerLine)
+public:
+  QString forLine;
+  bool integration = false;
+  QString integrationLine;
+  QList<InfoRow> details;
+  QString code;
+  QString hint;
+  bool showQr = false;
+  QString qrText;
+  QString amountLine;
+  bool showBreakdown = false;
+  QString priceLine;
+  QString commissionLine;
+  QString totalLine;
+  QString payerLine;
+  bool operator==(const CollectedPaymentCard &) const = default;
+};
 
 // Branch staff take a payment at the counter for a linked shop: the shop, the payer, the amount
 // with its commission preview, the PIN for staff; then the code (or ticket QR) and the receipt.
@@ -49,7 +88,7 @@ class CollectPaymentScreenState : public ScreenState {
   Q_PROPERTY(bool submitting READ submitting NOTIFY formChanged)
 
   // The recorded payment as the result view shows it; empty while the form shows.
-  Q_PROPERTY(QVariantMap result READ result NOTIFY resultChanged)
+  Q_PROPERTY(CollectedPaymentCard result READ result NOTIFY resultChanged)
   Q_PROPERTY(bool hasResult READ hasResult NOTIFY resultChanged)
   Q_PROPERTY(bool printing READ printing NOTIFY resultChanged)
   Q_PROPERTY(QString printText READ printText NOTIFY resultChanged)
@@ -91,7 +130,7 @@ public:
   QString formError() const { return m_formError; }
   bool submitting() const { return m_submitting; }
 
-  QVariantMap result() const;
+  CollectedPaymentCard result() const;
   bool hasResult() const { return m_result.has_value(); }
   bool printing() const { return m_printing; }
   QString printText() const;
@@ -119,7 +158,7 @@ public:
   static QString entryLabel(const Merchant &m);
   // The preview's commission: amount × rate rounded to a whole number, halves away from zero, / 100.
   static double commissionOf(double amount, double rate);
-  static QVariantMap resultOf(const MerchantPayment &p, const QString &merchantName);
+  static CollectedPaymentCard resultOf(const MerchantPayment &p, const QString &merchantName);
 
 Q_SIGNALS:
   void merchantsChanged();

@@ -275,23 +275,23 @@ private Q_SLOTS:
   void resultView() {
     const auto ticket = CollectPaymentScreenState::resultOf(MerchantPayment::fromJson(payment("m-bus", true, 3.75, 1.25)),
                                                             QStringLiteral("Nile Star Bus Company"));
-    QCOMPARE(ticket.value("forLine").toString(), QStringLiteral("for Nile Star Bus Company"));
-    QCOMPARE(ticket.value("code").toString(), QStringLiteral("TK-0001"));
-    QCOMPARE(ticket.value("hint").toString(), QStringLiteral("Show this QR to redeem your ticket"));
-    QVERIFY(ticket.value("showQr").toBool());
-    QCOMPARE(ticket.value("amountLine").toString(), QStringLiteral("SSP 150"));
-    QVERIFY(ticket.value("showBreakdown").toBool());
-    QCOMPARE(ticket.value("commissionLine").toString(), QStringLiteral("SSP 5"));
-    QCOMPARE(ticket.value("totalLine").toString(), QStringLiteral("SSP 155"));
-    QCOMPARE(ticket.value("payerLine").toString(), QStringLiteral("Payer: Ana"));
+    QCOMPARE(ticket.forLine, QStringLiteral("for Nile Star Bus Company"));
+    QCOMPARE(ticket.code, QStringLiteral("TK-0001"));
+    QCOMPARE(ticket.hint, QStringLiteral("Show this QR to redeem your ticket"));
+    QVERIFY(ticket.showQr);
+    QCOMPARE(ticket.amountLine, QStringLiteral("SSP 150"));
+    QVERIFY(ticket.showBreakdown);
+    QCOMPARE(ticket.commissionLine, QStringLiteral("SSP 5"));
+    QCOMPARE(ticket.totalLine, QStringLiteral("SSP 155"));
+    QCOMPARE(ticket.payerLine, QStringLiteral("Payer: Ana"));
 
     Json plain = payment("m-shop", false, 0, 0);
     plain["payerName"] = "";
     const auto noCommission = CollectPaymentScreenState::resultOf(MerchantPayment::fromJson(plain), "Shop");
-    QVERIFY(!noCommission.value("showBreakdown").toBool());
-    QVERIFY(!noCommission.value("showQr").toBool());
-    QCOMPARE(noCommission.value("hint").toString(), QStringLiteral("Give this reference code to the customer"));
-    QCOMPARE(noCommission.value("payerLine").toString(), QStringLiteral("Payer: "));
+    QVERIFY(!noCommission.showBreakdown);
+    QVERIFY(!noCommission.showQr);
+    QCOMPARE(noCommission.hint, QStringLiteral("Give this reference code to the customer"));
+    QCOMPARE(noCommission.payerLine, QStringLiteral("Payer: "));
 
     Json bill = payment("m-power", false);
     bill["externalProductRef"] = "TOKEN 1234-5678";
@@ -299,12 +299,11 @@ private Q_SLOTS:
     bill["integrationLabel"] = "Equator Power Prepaid";
     bill["externalDetails"] = Json::parse(R"({"units":42.5,"holder":"Deng Garang","paid":true})");
     const auto integration = CollectPaymentScreenState::resultOf(MerchantPayment::fromJson(bill), "Equator Power Prepaid");
-    QCOMPARE(integration.value("code").toString(), QStringLiteral("TOKEN 1234-5678"));
-    QCOMPARE(integration.value("integrationLine").toString(), QStringLiteral("Equator Power Prepaid — Account: 0455"));
-    QCOMPARE(integration.value("hint").toString(), QStringLiteral("Give this code to the customer"));
+    QCOMPARE(integration.code, QStringLiteral("TOKEN 1234-5678"));
+    QCOMPARE(integration.integrationLine, QStringLiteral("Equator Power Prepaid — Account: 0455"));
+    QCOMPARE(integration.hint, QStringLiteral("Give this code to the customer"));
     QStringList details;
-    for (const auto &d : integration.value("details").toList())
-      details << d.toMap().value("key").toString() + "=" + d.toMap().value("value").toString();
+    for (const auto &d : integration.details) details << d.label + "=" + d.value;
     QCOMPARE(details, QStringList({"units=42.5", "holder=Deng Garang", "paid=true"}));
   }
 
@@ -318,7 +317,7 @@ private Q_SLOTS:
     p.state.setAmount("50");
     p.state.collect();
     QVERIFY(p.resultShown());
-    QCOMPARE(p.state.result().value("forLine").toString(), QStringLiteral("for Equator Power Prepaid"));
+    QCOMPARE(p.state.result().forLine, QStringLiteral("for Equator Power Prepaid"));
     p.state.printReceipt(&p.state);
     QVERIFY(p.printingDone());
     QCOMPARE(p.printer.printed(), 1);

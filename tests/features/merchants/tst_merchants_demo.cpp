@@ -64,11 +64,11 @@ private Q_SLOTS:
     QVERIFY(confirmPin(page.pinDialog(), "1234"));
     QTRY_VERIFY_WITH_TIMEOUT(page.hasResult(), 10000);
     auto result = page.result();
-    QCOMPARE(result.value("forLine").toString(), QStringLiteral("for Nile Star Bus Company"));
-    QVERIFY(result.value("code").toString().startsWith("TK-29846-"));
-    QVERIFY(result.value("showQr").toBool());
-    QCOMPARE(result.value("amountLine").toString(), QStringLiteral("SSP 2500"));
-    QVERIFY(result.value("showBreakdown").toBool());
+    QCOMPARE(result.forLine, QStringLiteral("for Nile Star Bus Company"));
+    QVERIFY(result.code.startsWith("TK-29846-"));
+    QVERIFY(result.showQr);
+    QCOMPARE(result.amountLine, QStringLiteral("SSP 2500"));
+    QVERIFY(result.showBreakdown);
 
     page.printReceipt(&page);
     QTRY_VERIFY_WITH_TIMEOUT(!page.printing(), 10000);
@@ -89,7 +89,7 @@ private Q_SLOTS:
     page.collect();
     QVERIFY(confirmPin(page.pinDialog(), "1234"));
     QTRY_VERIFY_WITH_TIMEOUT(page.hasResult(), 10000);
-    QCOMPARE(page.result().value("payerLine").toString(), QStringLiteral("Payer: James Lado"));
+    QCOMPARE(page.result().payerLine, QStringLiteral("Payer: James Lado"));
     for (int i = 0; i < 2; ++i) {
       page.printReceipt(&page);
       QTRY_VERIFY_WITH_TIMEOUT(!page.printing(), 10000);
@@ -123,10 +123,10 @@ private Q_SLOTS:
     QVERIFY(confirmPin(page.pinDialog(), "1234"));
     QTRY_VERIFY_WITH_TIMEOUT(page.hasResult(), 10000);
     const auto result = page.result();
-    QVERIFY(result.value("integration").toBool());
-    QCOMPARE(result.value("integrationLine").toString(), QStringLiteral("Equator Power Prepaid — Meter Number: 04512345678"));
-    QCOMPARE(result.value("hint").toString(), QStringLiteral("Give this code to the customer"));
-    QVERIFY(!result.value("details").toList().isEmpty());
+    QVERIFY(result.integration);
+    QCOMPARE(result.integrationLine, QStringLiteral("Equator Power Prepaid — Meter Number: 04512345678"));
+    QCOMPARE(result.hint, QStringLiteral("Give this code to the customer"));
+    QVERIFY(!result.details.isEmpty());
   }
 
   void tellerPaysOutAWithdrawalCodeWithThePin() {
