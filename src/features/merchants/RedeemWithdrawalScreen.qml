@@ -76,10 +76,10 @@ ListPage {
                     ScrollBar.vertical: ScrollBar {}
                     delegate: ItemDelegate {
                         id: entry
-                        required property var modelData
+                        required property string merchantId
                         required property string name
                         required property string payIdText
-                        objectName: "match_" + modelData.id
+                        objectName: "match_" + entry.merchantId
                         width: ListView.view.width
                         // Tab reaches each match after the search; Return or Space picks it
                         focusPolicy: Qt.TabFocus
@@ -103,7 +103,7 @@ ListPage {
                         onClicked: {
                             // picked from the keyboard: it goes on to the code (the match leaves the view)
                             const fromKeys = activeFocus
-                            screen.selectMerchant(modelData.id)
+                            screen.selectMerchant(entry.merchantId)
                             if (fromKeys) codeField.focusInput()
                         }
                     }

@@ -22,7 +22,7 @@ RedeemWithdrawalScreenState::RedeemWithdrawalScreenState(QObject *parent)
                              "paying out again."),
               this, [this](const QString &line) { setError(line); }) {
   m_matchesModel.follow(this, &RedeemWithdrawalScreenState::formChanged, [this] { return matches(); });
-  m_matchesModel.offerKeys({QStringLiteral("name"), QStringLiteral("payIdText")});
+  m_matchesModel.offerKeys({QStringLiteral("merchantId"), QStringLiteral("name"), QStringLiteral("payIdText")});
   m_pendingModel.offerKeys({QStringLiteral("dateText"), QStringLiteral("amountText")});
   m_pendingModel.follow(this, &RedeemWithdrawalScreenState::pendingChanged, [this] { return pendingRows(); });
 }
@@ -57,7 +57,7 @@ QVariantList RedeemWithdrawalScreenState::matches() const {
   if (!matchesShown()) return out;
   for (const auto &m : m_merchants)
     if (merchantMatchesQuery(m, m_search))
-      out.append(QVariantMap{{QStringLiteral("id"), m.id},
+      out.append(QVariantMap{{QStringLiteral("merchantId"), m.id},
                              {QStringLiteral("name"), m.name},
                              {QStringLiteral("payIdText"), formatPayId(m.payId.value_or(QString()))}});
   return out;

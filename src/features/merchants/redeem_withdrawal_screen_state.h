@@ -48,7 +48,7 @@ class RedeemWithdrawalScreenState : public ScreenState {
   Q_PROPERTY(bool merchantSelected READ merchantSelected NOTIFY formChanged)
   // The matches under the search: shown while the trimmed search is not empty and nobody is chosen.
   Q_PROPERTY(bool matchesShown READ matchesShown NOTIFY formChanged)
-  // The matches of the search ({id, name, payIdText}), in list order.
+  // The matches of the search ({merchantId, name, payIdText}), in list order.
   Q_PROPERTY(KeyedListModel *matches READ matchesModel CONSTANT)
   // The pending requests of the chosen shop ({key, dateText, amountText}), in reply order.
   Q_PROPERTY(KeyedListModel *pendingRows READ pendingModel CONSTANT)
@@ -136,6 +136,6 @@ private:
   QDateTime m_resultAt;  // when the payout came back
   PinConfirmDialogState m_pin;
   MoneyRequestState m_money;
-  KeyedListModel m_matchesModel{this};
+  KeyedListModel m_matchesModel{this, QStringLiteral("merchantId")};
   KeyedListModel m_pendingModel{this, QStringLiteral("key")};
 };

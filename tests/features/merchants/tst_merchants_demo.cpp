@@ -135,7 +135,7 @@ private Q_SLOTS:
     page.load();
     page.setSearch("482 1730");
     QTRY_VERIFY_WITH_TIMEOUT(!page.matches().isEmpty(), 10000);
-    const QString id = page.matches().first().toMap().value("id").toString();
+    const QString id = page.matches().first().toMap().value("merchantId").toString();
     page.selectMerchant(id);
     QTRY_VERIFY_WITH_TIMEOUT(!page.loadingRequests(), 10000);
     QStringList pending;
