@@ -3,11 +3,11 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Kelda
 
-// One link request waiting for the shop's answer; `request` is a row of the dashboard's
-// linkRequests; `answering` while its answer is on its way.
+// One link request waiting for the shop's answer, a row of the dashboard's linkRequests;
+// `answering` while its answer is on its way.
 Rectangle {
     id: card
-    property var request: ({})
+    required property linkRequestEntry request
     property bool answering: false
     signal answer(bool approve)
 
@@ -33,7 +33,7 @@ Rectangle {
                 spacing: 2
                 Label {
                     Layout.fillWidth: true
-                    text: card.request.organizationName || ""
+                    text: card.request.organizationName
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.bold: true
@@ -42,7 +42,7 @@ Rectangle {
                 Label {
                     objectName: "linkRequestSubtitle"
                     Layout.fillWidth: true
-                    text: card.request.subtitle || ""
+                    text: card.request.subtitle
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font.pixelSize: 12
@@ -79,12 +79,12 @@ Rectangle {
         // the agency's contact person, when the request names one
         Rectangle {
             Layout.fillWidth: true
-            visible: card.request.hasContact === true
+            visible: card.request.hasContact
             height: 1
             color: Theme.divider
         }
         Label {
-            visible: card.request.hasContact === true
+            visible: card.request.hasContact
             text: "Linked on behalf of"
             textFormat: Text.PlainText
             font.pixelSize: 11
@@ -94,17 +94,17 @@ Rectangle {
         RowLayout {
             objectName: "linkContact"
             Layout.fillWidth: true
-            visible: card.request.hasContact === true
+            visible: card.request.hasContact
             spacing: 12
             Item {
-                visible: card.request.hasPhoto === true
+                visible: card.request.hasPhoto
                 implicitWidth: 52
                 implicitHeight: 52
                 PlainImage {
                     id: photo
                     anchors.fill: parent
                     radius: 8
-                    source: card.request.hasPhoto === true ? card.request.photoUrl : ""
+                    source: card.request.photoUrl
                     visible: status === PlainImage.Ready
                 }
                 Rectangle {
@@ -120,7 +120,7 @@ Rectangle {
                 spacing: 2
                 Label {
                     Layout.fillWidth: true
-                    text: card.request.contactFullName || ""
+                    text: card.request.contactFullName
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.weight: Font.DemiBold
@@ -129,7 +129,7 @@ Rectangle {
                 Label {
                     Layout.fillWidth: true
                     visible: text.length > 0
-                    text: card.request.contactPhone || ""
+                    text: card.request.contactPhone
                     textFormat: Text.PlainText
                     font.pixelSize: 12
                     color: Theme.textSecondary
@@ -137,7 +137,7 @@ Rectangle {
                 Label {
                     Layout.fillWidth: true
                     visible: text.length > 0
-                    text: card.request.contactIdLine || ""
+                    text: card.request.contactIdLine
                     textFormat: Text.PlainText
                     font.pixelSize: 12
                     color: Theme.textSecondary

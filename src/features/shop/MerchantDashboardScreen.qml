@@ -198,11 +198,10 @@ Page {
                             Repeater {
                                 model: screen.linkRequests
                                 LinkRequestCard {
-                                    required property var modelData
+                                    id: requestCard
                                     Layout.fillWidth: true
-                                    request: modelData
-                                    answering: screen.answeringIds.indexOf(modelData.id) >= 0
-                                    onAnswer: approve => screen.respondToLinkRequest(modelData.id, approve)
+                                    answering: screen.answeringIds.indexOf(requestCard.request.id) >= 0
+                                    onAnswer: approve => screen.respondToLinkRequest(requestCard.request.id, approve)
                                 }
                             }
                         }

@@ -5,15 +5,15 @@ import Kelda
 
 // The outcome of checking a code: red for a code that is not the shop's, amber for a ticket used
 // before, green otherwise; "Confirm & Mark Used" for a ticket not used yet.
-// card: the view of TicketCheckState.card; busy: a marking is running.
+// card: TicketCheckState.card; busy: a marking is running.
 Rectangle {
     id: box
     objectName: "ticketResult"
-    property var card: ({})
+    property ticketCheckCard card
     property bool busy: false
     signal markUsed()
 
-    readonly property color tone: card.tone === "invalid" ? Theme.red : card.tone === "used" ? Theme.amber : Theme.green
+    readonly property color tone: box.card.tone === "invalid" ? Theme.red : box.card.tone === "used" ? Theme.amber : Theme.green
 
     implicitHeight: column.implicitHeight + 32
     radius: 12
@@ -40,7 +40,7 @@ Rectangle {
             Label {
                 objectName: "ticketResultTitle"
                 Layout.fillWidth: true
-                text: box.card.title || ""
+                text: box.card.title
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.bold: box.card.tone !== "invalid"
@@ -48,9 +48,9 @@ Rectangle {
             }
         }
         Repeater {
-            model: box.card.lines || []
+            model: box.card.lines
             Label {
-                required property var modelData
+                required property string modelData
                 Layout.fillWidth: true
                 text: modelData
                 textFormat: Text.PlainText
@@ -62,7 +62,7 @@ Rectangle {
             objectName: "ticketUsedLine"
             Layout.fillWidth: true
             visible: text.length > 0
-            text: box.card.usedLine || ""
+            text: box.card.usedLine
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.weight: Font.DemiBold
@@ -72,7 +72,7 @@ Rectangle {
             objectName: "markUsedButton"
             Layout.fillWidth: true
             Layout.topMargin: 6
-            visible: box.card.canMarkUsed === true
+            visible: box.card.canMarkUsed
             text: "Confirm & Mark Used"
             // the darker green: white text reads on it (5:1), not on the lighter one
             fill: Theme.bannerGreen

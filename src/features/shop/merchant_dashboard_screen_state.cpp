@@ -16,7 +16,9 @@
 
 MerchantDashboardScreenState::MerchantDashboardScreenState(QObject *parent) : ViewerScreenState(parent), m_check(this) {
   setLoading(true);
-  m_requestRows.follow(this, &MerchantDashboardScreenState::shopChanged, [this] { return linkRequestRows(); });
+  m_requestRows.offerKeys({QStringLiteral("request")});
+  m_requestRows.follow(this, &MerchantDashboardScreenState::shopChanged,
+                       [this] { return idRows(linkRequestRows(), QStringLiteral("request")); });
 }
 
 QList<MerchantBalance> MerchantDashboardScreenState::totalBalances(const QList<MerchantOrgLink> &links) {
@@ -59,26 +61,22 @@ QVariantList MerchantDashboardScreenState::quickActions() {
           tile("Request Withdrawal", "account_balance", "/withdraw", "#0D9488")};
 }
 
-QVariantMap MerchantDashboardScreenState::linkRequestRowOf(const MerchantLinkRequest &r, const QUrl &photoUrl) {
+LinkRequestEntry MerchantDashboardScreenState::linkRequestRowOf(const MerchantLinkRequest &r, const QUrl &photoUrl) {
   QString subtitle = QStringLiteral("wants to link to your Pay ID");
   if (r.commissionRate > 0) subtitle += QStringLiteral(" · Commission: ") + formatRate(r.commissionRate) + QStringLiteral("%");
-  QVariantMap row{
-      {QStringLiteral("id"), r.id},
-      {QStringLiteral("organizationName"), r.organizationName},
-      {QStringLiteral("subtitle"), subtitle},
-      {QStringLiteral("hasContact"), r.contactFullName.has_value()},
-      {QStringLiteral("contactFullName"), r.contactFullName.value_or(QString())},
-      {QStringLiteral("contactPhone"), r.contactPhone.value_or(QString())},
-      {QStringLiteral("contactIdLine"),
-       r.contactIdType && r.contactIdNumber ? *r.contactIdType + QStringLiteral(": ") + *r.contactIdNumber : QString()},
-      {QStringLiteral("hasPhoto"), r.contactIdPhoto.has_value()},
-      {QStringLiteral("photoUrl"), photoUrl},
-  };
-  return row;
+  return {.id = r.id,
+          .organizationName = r.organizationName,
+          .subtitle = subtitle,
+          .hasContact = r.contactFullName.has_value(),
+          .contactFullName = r.contactFullName.value_or(QString()),
+          .contactPhone = r.contactPhone.value_or(QString()),
+          .contactIdLine = r.contactIdType && r.contactIdNumber ? *r.contactIdType + QStringLiteral(": ") + *r.contactIdNumber : QString(),
+          .hasPhoto = r.contactIdPhoto.has_value(),
+          .photoUrl = photoUrl};
 }
 
-QVariantList MerchantDashboardScreenState::linkRequestRows() {
-  QVariantList out;
+QList<LinkRequestEntry> MerchantDashboardScreenState::linkRequestRows() {
+  QList<LinkRequestEntry> out;
   if (m_requests.isEmpty()) return out;
   const AppConfig &config = container().read(appConfigProvider);
   for (const auto &r : m_requests) out.append(linkRequestRowOf(r, r.contactIdPhoto ? config.kycPhotoUrl(*r.contactIdPhoto) : QUrl()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "keyed_list_model.h"
+#include "merchant_balance_rows.h"
 #include "merchant_link_request.h"
 #include "my_shop.h"
 #include "ticket_check_state.h"
@@ -12,10 +13,38 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
 
 #include <optional>
+
+// A link request waiting for the shop's answer (LinkRequestCard); the contact lines are empty when
+// the request names no contact.
+struct LinkRequestEntry {
+  Q_GADGET
+  QML_VALUE_TYPE(linkRequestEntry)
+  Q_PROPERTY(QString id MEMBER id)
+  Q_PROPERTY(QString organizationName MEMBER organizationName)
+  Q_PROPERTY(QString subtitle MEMBER subtitle)
+  Q_PROPERTY(bool hasContact MEMBER hasContact)
+  Q_PROPERTY(QString contactFullName MEMBER contactFullName)
+  Q_PROPERTY(QString contactPhone MEMBER contactPhone)
+  Q_PROPERTY(QString contactIdLine MEMBER contactIdLine)
+  Q_PROPERTY(bool hasPhoto MEMBER hasPhoto)
+  Q_PROPERTY(QUrl photoUrl MEMBER photoUrl)
+public:
+  QString id;
+  QString organizationName;
+  QString subtitle;
+  bool hasContact = false;
+  QString contactFullName;
+  QString contactPhone;
+  QString contactIdLine;
+  bool hasPhoto = false;
+  QUrl photoUrl;
+  bool operator==(const LinkRequestEntry &) const = default;
+};
 
 // The shop's home page: its Pay ID, the total balance per currency over every agency, quick
 // actions, the link requests waiting for an answer, and the code box that checks payment and
@@ -32,7 +61,7 @@ class MerchantDashboardScreenState : public ViewerScreenState {
   // the shop's logo from the session; follows it
   Q_PROPERTY(QString merchantLogo READ merchantLogo NOTIFY viewChanged)
   Q_PROPERTY(QVariantList quickActions READ quickActions CONSTANT)
-  // one card per waiting request, in the server's order (see linkRequestRowOf)
+  // {id, request}: one card per waiting request, in the server's order
   Q_PROPERTY(KeyedListModel *linkRequests READ linkRequestsModel CONSTANT)
   // the requests whose answer is on its way, each card's spinner
   Q_PROPERTY(QStringList answeringIds READ answeringIds NOTIFY answeringChanged)
@@ -48,7 +77,7 @@ public:
   QString merchantLogo();
   static QVariantList quickActions();
   KeyedListModel *linkRequestsModel() { return &m_requestRows; }
-  QVariantList linkRequestRows();
+  QList<LinkRequestEntry> linkRequestRows();
   QStringList answeringIds() const;
   QString code() const { return m_code; }
   void setCode(const QString &c);
@@ -69,8 +98,7 @@ public:
 
   // One line per currency in the order the currencies first appear, summed over every link.
   static QList<MerchantBalance> totalBalances(const QList<MerchantOrgLink> &links);
-  // {id, organizationName, subtitle, hasContact, contactFullName, contactPhone, contactIdLine, photoUrl}
-  static QVariantMap linkRequestRowOf(const MerchantLinkRequest &r, const QUrl &photoUrl);
+  static LinkRequestEntry linkRequestRowOf(const MerchantLinkRequest &r, const QUrl &photoUrl);
 
 Q_SIGNALS:
   void shopChanged();

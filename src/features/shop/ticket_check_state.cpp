@@ -8,14 +8,12 @@
 
 #include <QPointer>
 
-bool TicketVerifyResultCard::alreadyUsed(const MerchantVerifyResult &r, bool justRedeemed) {
+bool TicketCheckCard::alreadyUsed(const MerchantVerifyResult &r, bool justRedeemed) {
   return r.valid && r.sellsTickets && r.redeemedAt.has_value() && !justRedeemed;
 }
 
-QVariantMap TicketVerifyResultCard::viewOf(const MerchantVerifyResult &r, bool justRedeemed) {
-  if (!r.valid)
-    return {{QStringLiteral("tone"), QStringLiteral("invalid")},
-            {QStringLiteral("title"), QStringLiteral("Not a valid code for your account.")}};
+TicketCheckCard TicketCheckCard::of(const MerchantVerifyResult &r, bool justRedeemed) {
+  if (!r.valid) return {.tone = QStringLiteral("invalid"), .title = QStringLiteral("Not a valid code for your account.")};
   const bool used = alreadyUsed(r, justRedeemed);
   QString title = used             ? QStringLiteral("Ticket already used")
                   : justRedeemed   ? QStringLiteral("Your ticket has been redeemed")
@@ -32,18 +30,16 @@ QVariantMap TicketVerifyResultCard::viewOf(const MerchantVerifyResult &r, bool j
     usedLine = QStringLiteral("Used on ") + formatDateTime(r.redeemedAt);
     if (r.redeemedByName) usedLine += QStringLiteral(" by ") + *r.redeemedByName;
   }
-  return {
-      {QStringLiteral("tone"), used ? QStringLiteral("used") : QStringLiteral("valid")},
-      {QStringLiteral("title"), title},
-      {QStringLiteral("lines"), lines},
-      {QStringLiteral("usedLine"), usedLine},
-      {QStringLiteral("canMarkUsed"), r.sellsTickets && !used && !justRedeemed},
-  };
+  return {.tone = used ? QStringLiteral("used") : QStringLiteral("valid"),
+          .title = title,
+          .lines = lines,
+          .usedLine = usedLine,
+          .canMarkUsed = r.sellsTickets && !used && !justRedeemed};
 }
 
 TicketCheckState::TicketCheckState(ScreenState *owner) : QObject(owner), m_owner(owner) {}
 
-QVariantMap TicketCheckState::card() const { return m_result ? TicketVerifyResultCard::viewOf(*m_result, m_justRedeemed) : QVariantMap(); }
+TicketCheckCard TicketCheckState::card() const { return m_result ? TicketCheckCard::of(*m_result, m_justRedeemed) : TicketCheckCard(); }
 
 void TicketCheckState::verify(const QString &code) {
   const quint64 ticket = ++m_ticket;

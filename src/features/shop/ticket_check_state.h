@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
-#include <QVariantMap>
+#include <QStringList>
 
 #include <optional>
 
@@ -15,9 +15,25 @@ class ScreenState;
 
 // What the result card of a code check shows: the box's tone ("invalid" red, "used" amber,
 // "valid" green), its title and lines, and whether "Confirm & Mark Used" is offered.
-// `justRedeemed`: the result is the reply to the marking this page just made.
-struct TicketVerifyResultCard {
-  static QVariantMap viewOf(const MerchantVerifyResult &result, bool justRedeemed);
+struct TicketCheckCard {
+  Q_GADGET
+  QML_VALUE_TYPE(ticketCheckCard)
+  Q_PROPERTY(QString tone MEMBER tone)
+  Q_PROPERTY(QString title MEMBER title)
+  Q_PROPERTY(QStringList lines MEMBER lines)
+  // empty unless the ticket was used before
+  Q_PROPERTY(QString usedLine MEMBER usedLine)
+  Q_PROPERTY(bool canMarkUsed MEMBER canMarkUsed)
+public:
+  QString tone;
+  QString title;
+  QStringList lines;
+  QString usedLine;
+  bool canMarkUsed = false;
+  bool operator==(const TicketCheckCard &) const = default;
+
+  // `justRedeemed`: the result is the reply to the marking this page just made.
+  static TicketCheckCard of(const MerchantVerifyResult &result, bool justRedeemed);
   // A valid ticket marked used before this page marked it.
   static bool alreadyUsed(const MerchantVerifyResult &result, bool justRedeemed);
 };
@@ -32,8 +48,8 @@ class TicketCheckState : public QObject {
   Q_PROPERTY(bool redeeming READ redeeming NOTIFY changed)
   Q_PROPERTY(bool hasResult READ hasResult NOTIFY changed)
   Q_PROPERTY(bool justRedeemed READ justRedeemed NOTIFY changed)
-  // the result card (see TicketVerifyResultCard), empty without a result
-  Q_PROPERTY(QVariantMap card READ card NOTIFY changed)
+  // the result card; empty without a result
+  Q_PROPERTY(TicketCheckCard card READ card NOTIFY changed)
   Q_PROPERTY(QString error READ error NOTIFY changed)
   Q_PROPERTY(bool hasError READ hasError NOTIFY changed)
   // a check is running or has an outcome to show
@@ -47,7 +63,7 @@ public:
   bool hasResult() const { return m_result.has_value(); }
   bool justRedeemed() const { return m_justRedeemed; }
   const std::optional<MerchantVerifyResult> &result() const { return m_result; }
-  QVariantMap card() const;
+  TicketCheckCard card() const;
   QString error() const { return m_error.value_or(QString()); }
   bool hasError() const { return m_error.has_value(); }
   bool active() const { return m_verifying || m_result || m_error; }

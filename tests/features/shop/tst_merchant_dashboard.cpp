@@ -75,22 +75,20 @@ private Q_SLOTS:
   void linkRequestLines() {
     MerchantLinkRequest plain;
     plain.id = "a";
-    QCOMPARE(MerchantDashboardScreenState::linkRequestRowOf(plain, {}).value("subtitle").toString(),
-             QStringLiteral("wants to link to your Pay ID"));
+    QCOMPARE(MerchantDashboardScreenState::linkRequestRowOf(plain, {}).subtitle, QStringLiteral("wants to link to your Pay ID"));
     MerchantLinkRequest rated = plain;
     rated.commissionRate = 2;
     rated.contactPhone = "+211922340011";
     rated.contactIdPhoto = "x.png";
-    const QVariantMap row = MerchantDashboardScreenState::linkRequestRowOf(rated, {});
-    QCOMPARE(row.value("subtitle").toString(), QStringLiteral("wants to link to your Pay ID · Commission: 2.0%"));
+    const LinkRequestEntry row = MerchantDashboardScreenState::linkRequestRowOf(rated, {});
+    QCOMPARE(row.subtitle, QStringLiteral("wants to link to your Pay ID · Commission: 2.0%"));
     // a phone or a photo alone names nobody
-    QCOMPARE(row.value("hasContact").toBool(), false);
+    QCOMPARE(row.hasContact, false);
     rated.contactFullName = "Achol Mayen";
     rated.contactIdType = "National ID";
-    QCOMPARE(MerchantDashboardScreenState::linkRequestRowOf(rated, {}).value("contactIdLine").toString(), QString());
+    QCOMPARE(MerchantDashboardScreenState::linkRequestRowOf(rated, {}).contactIdLine, QString());
     rated.contactIdNumber = "SS-1";
-    QCOMPARE(MerchantDashboardScreenState::linkRequestRowOf(rated, {}).value("contactIdLine").toString(),
-             QStringLiteral("National ID: SS-1"));
+    QCOMPARE(MerchantDashboardScreenState::linkRequestRowOf(rated, {}).contactIdLine, QStringLiteral("National ID: SS-1"));
   }
 
   // The three tiles with their routes and tints, under the key the grid reads.
@@ -107,10 +105,10 @@ private Q_SLOTS:
     QVERIFY(d.opened());
     QCOMPARE(d.state.payIdText(), QStringLiteral("482 1730"));
     QCOMPARE(lines(d.state.balanceLines()), QStringList{"SSP 7,250,000"});
-    const QVariantList rows = d.state.linkRequestsModel()->rows();
+    const QList<LinkRequestEntry> rows = d.state.linkRequestRows();
     QCOMPARE(rows.size(), 2);
-    QCOMPARE(rows[0].toMap().value("photoUrl").toUrl().toString(QUrl::FullyEncoded), backend.serverBase() + "/uploads/kyc/id%201.png");
-    QCOMPARE(rows[1].toMap().value("hasPhoto").toBool(), false);
+    QCOMPARE(rows[0].photoUrl.toString(QUrl::FullyEncoded), backend.serverBase() + "/uploads/kyc/id%201.png");
+    QCOMPARE(rows[1].hasPhoto, false);
 
     backend.onData("GET", "/merchants/me", {{"id", "sh-01"}, {"name", "Konyo"}, {"payId", ""}});
     d.state.load();
@@ -149,10 +147,10 @@ private Q_SLOTS:
     backend.onData("GET", "/merchants/link-requests", requests);
     QVERIFY(d.opened());
     QVERIFY(!d.state.hasError());
-    const QVariantList rows = d.state.linkRequestsModel()->rows();
+    const QList<LinkRequestEntry> rows = d.state.linkRequestRows();
     QCOMPARE(rows.size(), 2);
-    QVERIFY(rows[0].toMap().value("hasPhoto").toBool());
-    QVERIFY(rows[0].toMap().value("photoUrl").toUrl().isEmpty());
+    QVERIFY(rows[0].hasPhoto);
+    QVERIFY(rows[0].photoUrl.isEmpty());
   }
 
   void aFailedLoadStaysThroughTheSilentReloads() {
@@ -222,7 +220,7 @@ private Q_SLOTS:
     d.state.verify();
     QTRY_VERIFY(d.state.check()->hasResult());
     QCOMPARE(backend.last("/merchants/verify/MP-48217-0195").method, std::string("GET"));
-    QCOMPARE(d.state.check()->card().value("title").toString(), QStringLiteral("Valid payment"));
+    QCOMPARE(d.state.check()->card().title, QStringLiteral("Valid payment"));
     // the result and the code survive a reload
     d.state.load();
     QTRY_VERIFY(!d.state.loading());

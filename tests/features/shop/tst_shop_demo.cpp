@@ -26,10 +26,10 @@ private Q_SLOTS:
     QCOMPARE(page.error(), QString());
     QCOMPARE(page.payIdText(), QStringLiteral("298 4637"));
     QCOMPARE(page.linkRequestsModel()->count(), 1);
-    const QVariantMap request = page.linkRequestsModel()->at(0);
-    QCOMPARE(request.value("organizationName").toString(), QStringLiteral("Sudd Valley Remit"));
+    const LinkRequestEntry request = page.linkRequestRows().at(0);
+    QCOMPARE(request.organizationName, QStringLiteral("Sudd Valley Remit"));
 
-    page.respondToLinkRequest(request.value("id").toString(), true);
+    page.respondToLinkRequest(request.id, true);
     QTRY_VERIFY_WITH_TIMEOUT(page.linkRequestsModel()->count() == 0 && !page.loading(), 10000);
     QCOMPARE(page.shop()->links.size(), 3);
 
@@ -37,21 +37,21 @@ private Q_SLOTS:
     page.verify();
     TicketCheckState *check = page.check();
     QTRY_VERIFY_WITH_TIMEOUT(check->hasResult(), 10000);
-    QCOMPARE(check->card().value("title").toString(), QStringLiteral("Valid ticket"));
+    QCOMPARE(check->card().title, QStringLiteral("Valid ticket"));
     check->redeem();
     QTRY_VERIFY_WITH_TIMEOUT(check->justRedeemed(), 10000);
-    QCOMPARE(check->card().value("title").toString(), QStringLiteral("Your ticket has been redeemed"));
+    QCOMPARE(check->card().title, QStringLiteral("Your ticket has been redeemed"));
 
     page.verify();
     QTRY_VERIFY_WITH_TIMEOUT(check->hasResult(), 10000);
-    QCOMPARE(check->card().value("title").toString(), QStringLiteral("Ticket already used"));
-    QVERIFY(check->card().value("usedLine").toString().endsWith(" by Wani Lokuji"));
+    QCOMPARE(check->card().title, QStringLiteral("Ticket already used"));
+    QVERIFY(check->card().usedLine.endsWith(" by Wani Lokuji"));
 
     // another shop's code is not this shop's
     page.setCode("MP-48217-0195");
     page.verify();
     QTRY_VERIFY_WITH_TIMEOUT(check->hasResult(), 10000);
-    QCOMPARE(check->card().value("tone").toString(), QStringLiteral("invalid"));
+    QCOMPARE(check->card().tone, QStringLiteral("invalid"));
   }
 
   void theShopListsItsPayments() {

@@ -120,12 +120,12 @@ private Q_SLOTS:
   void resultCard() {
     QFETCH(MerchantVerifyResult, result);
     QFETCH(bool, justRedeemed);
-    const QVariantMap card = TicketVerifyResultCard::viewOf(result, justRedeemed);
-    QTEST(card.value("tone").toString(), "tone");
-    QTEST(card.value("title").toString(), "title");
-    QTEST(card.value("lines").toStringList(), "lines");
-    QTEST(card.value("usedLine").toString(), "usedLine");
-    QTEST(card.value("canMarkUsed").toBool(), "canMarkUsed");
+    const TicketCheckCard card = TicketCheckCard::of(result, justRedeemed);
+    QTEST(card.tone, "tone");
+    QTEST(card.title, "title");
+    QTEST(card.lines, "lines");
+    QTEST(card.usedLine, "usedLine");
+    QTEST(card.canMarkUsed, "canMarkUsed");
   }
 
   void cameraCodesStartOneCheck() {
@@ -144,7 +144,7 @@ private Q_SLOTS:
     p.state.onDetect({"TK-29846-0112"});
     QVERIFY(p.settled());
     QCOMPARE(requestsUnder(backend, "/merchants/verify").size(), size_t(1));
-    QCOMPARE(p.state.check()->card().value("title").toString(), QStringLiteral("Valid ticket"));
+    QCOMPARE(p.state.check()->card().title, QStringLiteral("Valid ticket"));
 
     p.state.scanAnother();
     QVERIFY(!p.state.showingResult());
@@ -173,14 +173,14 @@ private Q_SLOTS:
     QCOMPARE(marks, 1);
     QCOMPARE(check->error(), QStringLiteral("This ticket has already been used"));
     // the old result stays under the error
-    QCOMPARE(check->card().value("title").toString(), QStringLiteral("Valid ticket"));
+    QCOMPARE(check->card().title, QStringLiteral("Valid ticket"));
 
     check->redeem();
     QVERIFY(p.settled());
     QVERIFY(!check->hasError());
     QVERIFY(check->justRedeemed());
-    QCOMPARE(check->card().value("title").toString(), QStringLiteral("Your ticket has been redeemed"));
-    QCOMPARE(check->card().value("canMarkUsed").toBool(), false);
+    QCOMPARE(check->card().title, QStringLiteral("Your ticket has been redeemed"));
+    QCOMPARE(check->card().canMarkUsed, false);
   }
 
   void aRefusedCheckShowsItsMessageAlone() {
