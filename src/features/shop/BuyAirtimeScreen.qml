@@ -36,7 +36,7 @@ ListPage {
             Label {
                 objectName: "confirmTopUpLine"
                 Layout.fillWidth: true
-                text: screen.confirmLines.topUpLine || ""
+                text: screen.confirmLines.topUpLine
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Theme.text
@@ -44,7 +44,7 @@ ListPage {
             Label {
                 objectName: "confirmViaLine"
                 Layout.fillWidth: true
-                text: screen.confirmLines.viaLine || ""
+                text: screen.confirmLines.viaLine
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Theme.ink(Theme.grey)
@@ -68,7 +68,7 @@ ListPage {
             model: screen.numberChoices
             delegate: ItemDelegate {
                 id: entry
-                required property var modelData
+                required property numberChoice modelData
                 required property int index
                 objectName: "number_" + index
                 Layout.fillWidth: true
@@ -92,7 +92,7 @@ ListPage {
                         }
                     }
                 }
-                onClicked: numberSheet.finish(modelData.number)
+                onClicked: numberSheet.finish(entry.modelData.number)
             }
         }
     }
@@ -266,21 +266,21 @@ ListPage {
                         spacing: 6
                         Label {
                             objectName: "airtimeReceiptPhone"
-                            text: screen.receipt.phoneLine || ""
+                            text: screen.receipt.phoneLine
                             textFormat: Text.PlainText
                             color: Theme.text
                         }
                         Label {
                             objectName: "airtimeReceiptConfirmation"
                             visible: text.length > 0
-                            text: screen.receipt.confirmationLine || ""
+                            text: screen.receipt.confirmationLine
                             textFormat: Text.PlainText
                             font.family: "monospace"
                             color: Theme.text
                         }
                         Label {
                             objectName: "airtimeReceiptAmount"
-                            text: screen.receipt.amountText || ""
+                            text: screen.receipt.amountText
                             textFormat: Text.PlainText
                             font.pixelSize: 24
                             font.bold: true
@@ -291,7 +291,7 @@ ListPage {
                 Label {
                     objectName: "testModeLine"
                     Layout.fillWidth: true
-                    visible: screen.receipt.testMode === true
+                    visible: screen.receipt.testMode
                     text: "Test mode — this is a placeholder confirmation, not real airtime credit."
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap

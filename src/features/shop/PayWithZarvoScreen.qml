@@ -305,7 +305,7 @@ ListPage {
                         anchors.margins: 12
                         spacing: 6
                         Label {
-                            text: screen.receipt.label || ""
+                            text: screen.receipt.label
                             textFormat: Text.PlainText
                             font.pixelSize: 12
                             color: Theme.textSecondary
@@ -313,7 +313,7 @@ ListPage {
                         Label {
                             objectName: "receiptAccount"
                             Layout.fillWidth: true
-                            text: screen.receipt.accountLine || ""
+                            text: screen.receipt.accountLine
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                             color: Theme.text
@@ -321,14 +321,14 @@ ListPage {
                         Label {
                             objectName: "receiptToken"
                             visible: text.length > 0
-                            text: screen.receipt.tokenLine || ""
+                            text: screen.receipt.tokenLine
                             textFormat: Text.PlainText
                             font.family: "monospace"
                             color: Theme.text
                         }
                         Label {
                             objectName: "receiptAmount"
-                            text: screen.receipt.amountText || ""
+                            text: screen.receipt.amountText
                             textFormat: Text.PlainText
                             font.pixelSize: 24
                             font.bold: true

@@ -129,7 +129,7 @@ ListPage {
                     Label {
                         objectName: "codeHint"
                         Layout.fillWidth: true
-                        text: screen.codeCard.hint || ""
+                        text: screen.codeCard.hint
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font.pixelSize: 12
@@ -139,7 +139,7 @@ ListPage {
                         spacing: 8
                         Label {
                             objectName: "withdrawCode"
-                            text: screen.codeCard.code || ""
+                            text: screen.codeCard.code
                             textFormat: Text.PlainText
                             font.pixelSize: 28
                             font.bold: true
@@ -155,7 +155,7 @@ ListPage {
                     }
                     Label {
                         objectName: "codeAmount"
-                        text: screen.codeCard.amountText || ""
+                        text: screen.codeCard.amountText
                         textFormat: Text.PlainText
                         font.bold: true
                         color: Theme.text

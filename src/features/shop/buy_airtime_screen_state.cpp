@@ -60,16 +60,16 @@ QString BuyAirtimeScreenState::availableLine() const {
   return formatMoney(kSsp, availableSsp()) + QStringLiteral(" available");
 }
 
-QVariantMap BuyAirtimeScreenState::receipt() const {
+AirtimeReceipt BuyAirtimeScreenState::receipt() const {
   if (!m_result) return {};
   const BillPayment &r = *m_result;
   // only a JSON true: a text "true" is not the service's test flag
   const bool testMode = r.externalDetails && r.externalDetails->is_object() && r.externalDetails->contains("testMode") &&
                         r.externalDetails->at("testMode").is_boolean() && r.externalDetails->at("testMode").get<bool>();
-  return {{QStringLiteral("phoneLine"), QStringLiteral("Phone: ") + r.externalAccountRef.value_or(QString())},
-          {QStringLiteral("confirmationLine"), r.externalProductRef ? QStringLiteral("Confirmation: ") + *r.externalProductRef : QString()},
-          {QStringLiteral("amountText"), formatMoney(r.currency, r.amount)},
-          {QStringLiteral("testMode"), testMode}};
+  return {.phoneLine = QStringLiteral("Phone: ") + r.externalAccountRef.value_or(QString()),
+          .confirmationLine = r.externalProductRef ? QStringLiteral("Confirmation: ") + *r.externalProductRef : QString(),
+          .amountText = formatMoney(r.currency, r.amount),
+          .testMode = testMode};
 }
 
 void BuyAirtimeScreenState::snack(const QString &text) { container().read(snackBarProvider).show(text); }
@@ -134,18 +134,18 @@ void BuyAirtimeScreenState::askSummary(const QString &phone, double amount) {
       break;
     }
   const QString shown = QStringLiteral("+211 ") + phone.left(3) + QLatin1Char(' ') + phone.mid(3, 3) + QLatin1Char(' ') + phone.mid(6);
-  m_confirmAmount = amount;
-  m_confirm = {{QStringLiteral("topUpLine"),
-                QStringLiteral("Top up ") + shown + QStringLiteral(" with ") + formatMoney(kSsp, amount) + QLatin1Char('?')},
-               {QStringLiteral("viaLine"), QStringLiteral("Via: ") + via},
-               {QStringLiteral("phone"), phone}};
+  m_confirm = Asked{
+      .lines = {.topUpLine = QStringLiteral("Top up ") + shown + QStringLiteral(" with ") + formatMoney(kSsp, amount) + QLatin1Char('?'),
+                .viaLine = QStringLiteral("Via: ") + via},
+      .phone = phone,
+      .amount = amount};
   Q_EMIT formChanged();
   Q_EMIT askConfirm();
 }
 
 void BuyAirtimeScreenState::answerConfirm(bool yes) {
-  if (!yes || m_paying || !m_agencyId || m_confirm.isEmpty()) return;
-  start(runPay(*m_agencyId, m_confirm.value(QStringLiteral("phone")).toString(), m_confirmAmount));
+  if (!yes || m_paying || !m_agencyId || !m_confirm) return;
+  start(runPay(*m_agencyId, m_confirm->phone, m_confirm->amount));
 }
 
 QCoro::Task<> BuyAirtimeScreenState::runPay(QString organizationId, QString phone, double amount) {
@@ -201,8 +201,7 @@ QCoro::Task<> BuyAirtimeScreenState::runPick() {
     setPhoneText(localDigits(contact->phones.first().number));
   } else {
     m_numbers.clear();
-    for (const auto &p : contact->phones)
-      m_numbers.append(QVariantMap{{QStringLiteral("number"), p.number}, {QStringLiteral("label"), p.label}});
+    for (const auto &p : contact->phones) m_numbers.append({.number = p.number, .label = p.label});
     m_numberTitle = QStringLiteral("Choose a number for ") + contact->displayName;
     Q_EMIT numbersChanged();
     Q_EMIT askNumber();

@@ -9,11 +9,53 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QList>
+#include <QQmlEngine>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
 
 #include <optional>
+
+// The purchase to confirm.
+struct AirtimeSummary {
+  Q_GADGET
+  QML_VALUE_TYPE(airtimeSummary)
+  Q_PROPERTY(QString topUpLine MEMBER topUpLine)
+  Q_PROPERTY(QString viaLine MEMBER viaLine)
+public:
+  QString topUpLine;
+  QString viaLine;
+  bool operator==(const AirtimeSummary &) const = default;
+};
+
+// The top-up's receipt.
+struct AirtimeReceipt {
+  Q_GADGET
+  QML_VALUE_TYPE(airtimeReceipt)
+  Q_PROPERTY(QString phoneLine MEMBER phoneLine)
+  Q_PROPERTY(QString confirmationLine MEMBER confirmationLine)  // empty when none
+  Q_PROPERTY(QString amountText MEMBER amountText)
+  Q_PROPERTY(bool testMode MEMBER testMode)
+public:
+  QString phoneLine;
+  QString confirmationLine;
+  QString amountText;
+  bool testMode = false;
+  bool operator==(const AirtimeReceipt &) const = default;
+};
+
+// One number of a picked contact, in the sheet of its numbers.
+struct NumberChoice {
+  Q_GADGET
+  QML_VALUE_TYPE(numberChoice)
+  Q_PROPERTY(QString number MEMBER number)
+  Q_PROPERTY(QString label MEMBER label)
+public:
+  QString number;
+  QString label;
+  bool operator==(const NumberChoice &) const = default;
+};
 
 // A shop tops up a South Sudan mobile number from its SSP balance at one of its agencies: a bill
 // payment through the fixed airtime connector. The number is typed as nine local digits or picked
@@ -36,13 +78,12 @@ class BuyAirtimeScreenState : public ScreenState {
   Q_PROPERTY(ResultRefresh *refresh READ refresh CONSTANT)
   Q_PROPERTY(bool payEnabled READ payEnabled NOTIFY formChanged)
   Q_PROPERTY(bool notLinked READ notLinked NOTIFY formChanged)
-  // The purchase to confirm ({topUpLine, viaLine}); asked through askConfirm.
-  Q_PROPERTY(QVariantMap confirmLines READ confirmLines NOTIFY formChanged)
+  // The purchase to confirm; asked through askConfirm.
+  Q_PROPERTY(AirtimeSummary confirmLines READ confirmLines NOTIFY formChanged)
   Q_PROPERTY(bool hasResult READ hasResult NOTIFY formChanged)
-  // {phoneLine, confirmationLine (empty when none), amountText, testMode}
-  Q_PROPERTY(QVariantMap receipt READ receipt NOTIFY formChanged)
-  // The numbers of a picked contact with several ({number, label}), under numberTitle.
-  Q_PROPERTY(QVariantList numberChoices READ numberChoices NOTIFY numbersChanged)
+  Q_PROPERTY(AirtimeReceipt receipt READ receipt NOTIFY formChanged)
+  // The numbers of a picked contact with several, under numberTitle.
+  Q_PROPERTY(QList<NumberChoice> numberChoices READ numberChoices NOTIFY numbersChanged)
   Q_PROPERTY(QString numberTitle READ numberTitle NOTIFY numbersChanged)
 
 public:
@@ -65,10 +106,10 @@ public:
   ResultRefresh *refresh() { return &m_refresh; }
   bool payEnabled() const { return !m_paying && !notLinked(); }
   bool notLinked() const { return !m_shop || m_shop->links.isEmpty(); }
-  QVariantMap confirmLines() const { return m_confirm; }
+  AirtimeSummary confirmLines() const { return m_confirm ? m_confirm->lines : AirtimeSummary(); }
   bool hasResult() const { return m_result.has_value(); }
-  QVariantMap receipt() const;
-  QVariantList numberChoices() const { return m_numbers; }
+  AirtimeReceipt receipt() const;
+  QList<NumberChoice> numberChoices() const { return m_numbers; }
   QString numberTitle() const { return m_numberTitle; }
 
   double availableSsp() const;
@@ -116,8 +157,13 @@ private:
   MoneyRequestState m_money;
   ResultRefresh m_refresh;
   std::optional<BillPayment> m_result;
-  QVariantMap m_confirm;
-  double m_confirmAmount = 0;
-  QVariantList m_numbers;
+  // the purchase asked to confirm: the nine digits and the amount it pays
+  struct Asked {
+    AirtimeSummary lines;
+    QString phone;
+    double amount = 0;
+  };
+  std::optional<Asked> m_confirm;
+  QList<NumberChoice> m_numbers;
   QString m_numberTitle;
 };

@@ -87,13 +87,13 @@ QString PayWithZarvoScreenState::availableLine() const {
   return formatMoney(m_currency, availableBalance()) + QStringLiteral(" available");
 }
 
-QVariantMap PayWithZarvoScreenState::receipt() const {
+BillReceipt PayWithZarvoScreenState::receipt() const {
   if (!m_result) return {};
   const BillPayment &r = *m_result;
-  return {{QStringLiteral("label"), r.integrationLabel},
-          {QStringLiteral("accountLine"), r.accountFieldLabel + QStringLiteral(": ") + r.externalAccountRef.value_or(QString())},
-          {QStringLiteral("tokenLine"), r.externalProductRef ? QStringLiteral("Token: ") + *r.externalProductRef : QString()},
-          {QStringLiteral("amountText"), formatMoney(r.currency, r.amount)}};
+  return {.label = r.integrationLabel,
+          .accountLine = r.accountFieldLabel + QStringLiteral(": ") + r.externalAccountRef.value_or(QString()),
+          .tokenLine = r.externalProductRef ? QStringLiteral("Token: ") + *r.externalProductRef : QString(),
+          .amountText = formatMoney(r.currency, r.amount)};
 }
 
 void PayWithZarvoScreenState::snack(const QString &text) { container().read(snackBarProvider).show(text); }

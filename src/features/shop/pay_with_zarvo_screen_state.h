@@ -8,11 +8,28 @@
 #include <qcoro/qcorotask.h>
 
 #include <QList>
+#include <QQmlEngine>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
 
 #include <optional>
+
+// A paid bill's receipt.
+struct BillReceipt {
+  Q_GADGET
+  QML_VALUE_TYPE(billReceipt)
+  Q_PROPERTY(QString label MEMBER label)
+  Q_PROPERTY(QString accountLine MEMBER accountLine)
+  Q_PROPERTY(QString tokenLine MEMBER tokenLine)  // empty when none
+  Q_PROPERTY(QString amountText MEMBER amountText)
+public:
+  QString label;
+  QString accountLine;
+  QString tokenLine;
+  QString amountText;
+  bool operator==(const BillReceipt &) const = default;
+};
 
 // A shop pays a bill through one of the server's bill connectors, from its balance at one of its
 // agencies. Nothing loads until "Pay a Bill" is chosen; "Buy Goods" is only a notice.
@@ -40,8 +57,7 @@ class PayWithZarvoScreenState : public ScreenState {
   Q_PROPERTY(bool payEnabled READ payEnabled NOTIFY formChanged)
   Q_PROPERTY(bool notLinked READ notLinked NOTIFY formChanged)
   Q_PROPERTY(bool hasResult READ hasResult NOTIFY formChanged)
-  // {label, accountLine, tokenLine (empty when none), amountText}
-  Q_PROPERTY(QVariantMap receipt READ receipt NOTIFY formChanged)
+  Q_PROPERTY(BillReceipt receipt READ receipt NOTIFY formChanged)
 
 public:
   explicit PayWithZarvoScreenState(QObject *parent = nullptr);
@@ -70,7 +86,7 @@ public:
   bool payEnabled() const { return !m_paying && !notLinked(); }
   bool notLinked() const { return !m_shop || m_shop->links.isEmpty(); }
   bool hasResult() const { return m_result.has_value(); }
-  QVariantMap receipt() const;
+  BillReceipt receipt() const;
   bool hasShop() const { return m_shop.has_value(); }
 
   double availableBalance() const;

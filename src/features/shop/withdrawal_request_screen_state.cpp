@@ -57,12 +57,11 @@ QString WithdrawalRequestScreenState::availableLine() const {
   return formatMoney(m_currency, withdrawableBalance(*m_agencyId, m_currency)) + QStringLiteral(" available");
 }
 
-QVariantMap WithdrawalRequestScreenState::codeCard() const {
+WithdrawalCodeCard WithdrawalRequestScreenState::codeCard() const {
   if (!m_justMade) return {};
-  return {{QStringLiteral("hint"),
-           QStringLiteral("Give this code to ") + m_justMade->organizationName.value_or(QStringLiteral("the business"))},
-          {QStringLiteral("code"), m_justMade->code},
-          {QStringLiteral("amountText"), formatMoney(m_justMade->currency, m_justMade->amount)}};
+  return {.hint = QStringLiteral("Give this code to ") + m_justMade->organizationName.value_or(QStringLiteral("the business")),
+          .code = m_justMade->code,
+          .amountText = formatMoney(m_justMade->currency, m_justMade->amount)};
 }
 
 QString WithdrawalRequestScreenState::toneOf(const QString &status) {

@@ -18,6 +18,20 @@
 
 #include <optional>
 
+// The code of the request just made, shown in place of the form.
+struct WithdrawalCodeCard {
+  Q_GADGET
+  QML_VALUE_TYPE(withdrawalCodeCard)
+  Q_PROPERTY(QString hint MEMBER hint)
+  Q_PROPERTY(QString code MEMBER code)
+  Q_PROPERTY(QString amountText MEMBER amountText)
+public:
+  QString hint;
+  QString code;
+  QString amountText;
+  bool operator==(const WithdrawalCodeCard &) const = default;
+};
+
 // A shop takes money out at one of its agencies: the form checks the amount against that link's
 // balance, the server issues a code for the agency's staff, and the recent requests can be
 // cancelled while pending.
@@ -38,9 +52,9 @@ class WithdrawalRequestScreenState : public ScreenState {
   // The balances' and requests' reload after an unknown outcome.
   Q_PROPERTY(ResultRefresh *refresh READ refresh CONSTANT)
   Q_PROPERTY(bool requestEnabled READ requestEnabled NOTIFY formChanged)
-  // The request just made ({hint, code, amountText}), shown in place of the form; empty when none.
+  // The request just made, shown in place of the form; an empty card when none.
   Q_PROPERTY(bool hasJustMade READ hasJustMade NOTIFY formChanged)
-  Q_PROPERTY(QVariantMap codeCard READ codeCard NOTIFY formChanged)
+  Q_PROPERTY(WithdrawalCodeCard codeCard READ codeCard NOTIFY formChanged)
   // {code, metaLine, amountText, status, tone ("green", "red", "amber"), cancellable, cancelling}
   Q_PROPERTY(KeyedListModel *requests READ requestsModel CONSTANT)
 
@@ -63,7 +77,7 @@ public:
   ResultRefresh *refresh() { return &m_refresh; }
   bool requestEnabled() const { return !m_submitting && m_shop && !m_shop->links.isEmpty(); }
   bool hasJustMade() const { return m_justMade.has_value(); }
-  QVariantMap codeCard() const;
+  WithdrawalCodeCard codeCard() const;
   KeyedListModel *requestsModel() { return &m_rows; }
   // The codes whose cancel is under way, each row's spinner.
   QStringList cancellingCodes() const;

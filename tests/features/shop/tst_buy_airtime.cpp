@@ -126,8 +126,8 @@ private Q_SLOTS:
     p.state.setAmountText(QStringLiteral("500"));
     p.state.confirmAndPay();
     QCOMPARE(asked.count(), 1);
-    QCOMPARE(p.state.confirmLines().value("topUpLine").toString(), QStringLiteral("Top up +211 929 123 456 with SSP 500?"));
-    QCOMPARE(p.state.confirmLines().value("viaLine").toString(), QStringLiteral("Via: Nile Express"));
+    QCOMPARE(p.state.confirmLines().topUpLine, QStringLiteral("Top up +211 929 123 456 with SSP 500?"));
+    QCOMPARE(p.state.confirmLines().viaLine, QStringLiteral("Via: Nile Express"));
     p.state.answerConfirm(false);
     QTest::qWait(50);
     QVERIFY(requestsUnder(backend, "/merchants/pay-bill").empty());
@@ -145,10 +145,10 @@ private Q_SLOTS:
     p.state.answerConfirm(true);
     QTRY_VERIFY(p.state.hasResult());
     QCOMPARE(p.state.payError(), QString());
-    const QVariantMap receipt = p.state.receipt();
-    QCOMPARE(receipt.value("phoneLine").toString(), QStringLiteral("Phone: 929123456"));
-    QCOMPARE(receipt.value("confirmationLine").toString(), QStringLiteral("Confirmation: AT-1234"));
-    QCOMPARE(receipt.value("amountText").toString(), QStringLiteral("SSP 50"));
+    const AirtimeReceipt receipt = p.state.receipt();
+    QCOMPARE(receipt.phoneLine, QStringLiteral("Phone: 929123456"));
+    QCOMPARE(receipt.confirmationLine, QStringLiteral("Confirmation: AT-1234"));
+    QCOMPARE(receipt.amountText, QStringLiteral("SSP 50"));
 
     backend.onData("GET", "/merchants/me", airtimeShop(2, 0));
     p.state.buyAnother();
@@ -183,7 +183,7 @@ private Q_SLOTS:
     p.state.confirmAndPay();
     p.state.answerConfirm(true);
     QTRY_VERIFY(p.state.hasResult());
-    QCOMPARE(p.state.receipt().value("testMode").toBool(), shown);
+    QCOMPARE(p.state.receipt().testMode, shown);
   }
 
   void pickingAContact() {
@@ -218,8 +218,8 @@ private Q_SLOTS:
     QTRY_COMPARE(sheet.count(), 1);
     QCOMPARE(p.state.numberTitle(), QStringLiteral("Choose a number for Ayen"));
     QCOMPARE(p.state.numberChoices().size(), 2);
-    QCOMPARE(p.state.numberChoices().at(0).toMap().value("label").toString(), QStringLiteral("work"));
-    p.state.pickNumber(p.state.numberChoices().at(1).toMap().value("number").toString());
+    QCOMPARE(p.state.numberChoices().at(0).label, QStringLiteral("work"));
+    p.state.pickNumber(p.state.numberChoices().at(1).number);
     QCOMPARE(p.state.phoneText(), QStringLiteral("955123123"));
   }
 

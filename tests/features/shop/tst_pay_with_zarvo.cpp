@@ -180,10 +180,10 @@ private Q_SLOTS:
         backend.last("/merchants/pay-bill").body,
         std::string(
             R"({"organizationId":"org-1","connectorKey":"equator_power","accountRef":"04512345678","amount":500.0,"currency":"SSP"})"));
-    const QVariantMap receipt = p.state.receipt();
-    QCOMPARE(receipt.value("accountLine").toString(), QStringLiteral("Meter Number: 04512345678"));
-    QCOMPARE(receipt.value("tokenLine").toString(), QStringLiteral("Token: 4512 0931"));
-    QCOMPARE(receipt.value("amountText").toString(), QStringLiteral("SSP 500"));
+    const BillReceipt receipt = p.state.receipt();
+    QCOMPARE(receipt.accountLine, QStringLiteral("Meter Number: 04512345678"));
+    QCOMPARE(receipt.tokenLine, QStringLiteral("Token: 4512 0931"));
+    QCOMPARE(receipt.amountText, QStringLiteral("SSP 500"));
     QVERIFY(!p.state.hasShop());
 
     backend.onData("GET", "/merchants/me", billShop(true, 0));
@@ -244,8 +244,8 @@ private Q_SLOTS:
     p.state.setAmountText(QStringLiteral("5"));
     p.state.pay();
     QTRY_VERIFY(p.state.hasResult());
-    QCOMPARE(p.state.receipt().value("accountLine").toString(), QStringLiteral("Customer Number: "));
-    QCOMPARE(p.state.receipt().value("tokenLine").toString(), QString());
+    QCOMPARE(p.state.receipt().accountLine, QStringLiteral("Customer Number: "));
+    QCOMPARE(p.state.receipt().tokenLine, QString());
   }
 };
 

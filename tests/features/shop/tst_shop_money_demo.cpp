@@ -61,7 +61,7 @@ private Q_SLOTS:
     bill.setAmountText(QStringLiteral("5000"));
     bill.pay();
     QTRY_VERIFY_WITH_TIMEOUT(bill.hasResult(), 10000);
-    QCOMPARE(bill.receipt().value("accountLine").toString(), QStringLiteral("Meter Number: 04512345678"));
+    QCOMPARE(bill.receipt().accountLine, QStringLiteral("Meter Number: 04512345678"));
     QCOMPARE(ssp(), start - 6020);
 
     BuyAirtimeScreenState airtime;
@@ -74,7 +74,7 @@ private Q_SLOTS:
     airtime.answerConfirm(true);
     QTRY_VERIFY_WITH_TIMEOUT(airtime.hasResult(), 10000);
     QCOMPARE(airtime.payError(), QString());
-    QCOMPARE(airtime.receipt().value("phoneLine").toString(), QStringLiteral("Phone: 929123456"));
+    QCOMPARE(airtime.receipt().phoneLine, QStringLiteral("Phone: 929123456"));
     QCOMPARE(ssp(), start - 6220);
 
     WithdrawalRequestScreenState withdraw;
@@ -85,9 +85,9 @@ private Q_SLOTS:
     withdraw.setAmountText(QStringLiteral("10000"));
     withdraw.requestWithdrawal();
     QTRY_VERIFY_WITH_TIMEOUT(withdraw.hasJustMade() && !withdraw.loading(), 10000);
-    const QString code = withdraw.codeCard().value("code").toString();
+    const QString code = withdraw.codeCard().code;
     QCOMPARE(code.size(), 6);
-    QCOMPARE(withdraw.codeCard().value("hint").toString(), QStringLiteral("Give this code to Nile Express Transfers"));
+    QCOMPARE(withdraw.codeCard().hint, QStringLiteral("Give this code to Nile Express Transfers"));
     QCOMPARE(ssp(), start - 16220);
     QCOMPARE(withdraw.requestsModel()->at(0).value("code").toString(), code);
 

@@ -100,8 +100,8 @@ private Q_SLOTS:
     const auto posted = requestsUnder(backend, "/merchants/withdrawal-requests");
     QCOMPARE(posted.at(1).body, std::string(R"({"organizationId":"org-1","amount":100.0,"currency":"SSP"})"));
     QCOMPARE(p.state.amountText(), QString());
-    QCOMPARE(p.state.codeCard().value("hint").toString(), QStringLiteral("Give this code to the business"));
-    QCOMPARE(p.state.codeCard().value("amountText").toString(), QStringLiteral("SSP 100"));
+    QCOMPARE(p.state.codeCard().hint, QStringLiteral("Give this code to the business"));
+    QCOMPARE(p.state.codeCard().amountText, QStringLiteral("SSP 100"));
     FakeClipboard &clipboard = FakeClipboard::installIn(p.container());
     p.state.copyWithdrawCode();
     QCOMPARE(clipboard.text, QStringLiteral("QM2L8E"));
@@ -125,7 +125,7 @@ private Q_SLOTS:
     p.state.setAmountText(QStringLiteral("40"));
     p.state.requestWithdrawal();
     QTRY_VERIFY(p.state.hasJustMade() && !p.state.loading());
-    QCOMPARE(p.state.codeCard().value("hint").toString(), QStringLiteral("Give this code to Juba Link"));
+    QCOMPARE(p.state.codeCard().hint, QStringLiteral("Give this code to Juba Link"));
   }
 
   void refusedRequestKeepsTheForm() {
