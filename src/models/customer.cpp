@@ -1,6 +1,7 @@
 #include "customer.h"
 
 #include "record_reader.h"
+#include "transaction.h"
 
 using namespace rec;
 

@@ -2,13 +2,15 @@
 
 #include "json.h"
 #include "merchant_payment.h"
-#include "transaction.h"
 
 #include <QList>
 #include <QString>
 #include <QVariantMap>
 
 #include <optional>
+
+// Declared, not included: what holds a customer does not recompile when the transfer record changes.
+struct Transaction;
 
 // A customer's identity details; the server sends snake_case keys only.
 // `idPhoto` is the stored file name of the identity document's photo.

@@ -2,13 +2,15 @@
 
 #include "json.h"
 #include "organization.h"
-#include "transaction.h"
 
 #include <QList>
 #include <QPair>
 #include <QString>
 
 #include <optional>
+
+// Declared, not included: what holds these figures does not recompile when the transfer record changes.
+struct Transaction;
 
 // The overall transfer counters of the role dashboard.
 struct DashboardOverall {

@@ -1,6 +1,7 @@
 #include "report_result.h"
 
 #include "record_reader.h"
+#include "transaction.h"
 
 using namespace rec;
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "json.h"
-#include "transaction.h"
 
 #include <QList>
 #include <QString>
 
 #include <optional>
+
+// Declared, not included: what holds a report does not recompile when the transfer record changes.
+struct Transaction;
 
 // A report period's counters.
 struct ReportSummary {

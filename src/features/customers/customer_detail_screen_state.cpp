@@ -11,6 +11,7 @@
 #include "provider_container.h"
 #include "router.h"
 #include "snack_bar_service.h"
+#include "transaction.h"
 
 #include <QPointer>
 
@@ -24,6 +25,8 @@ CustomerDetailScreenState::CustomerDetailScreenState(QObject *parent) : ScreenSt
   m_history.follow(this, &CustomerDetailScreenState::detailChanged,
                    [this] { return m_detail ? historyOf(*m_detail, container().read(clockProvider).now()) : QVariantList(); });
 }
+
+CustomerDetailScreenState::~CustomerDetailScreenState() = default;
 
 void CustomerDetailScreenState::setCustomerId(const QString &id) {
   if (id == m_customerId) return;

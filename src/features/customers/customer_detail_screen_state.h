@@ -45,6 +45,8 @@ class CustomerDetailScreenState : public ScreenState {
   Q_PROPERTY(bool uploading READ uploading NOTIFY uploadingChanged)
 public:
   explicit CustomerDetailScreenState(QObject *parent = nullptr);
+  // out of line: destroying the detail needs the transfer record, which this header only declares
+  ~CustomerDetailScreenState() override;
 
   QString customerId() const { return m_customerId; }
   void setCustomerId(const QString &id);

@@ -2,6 +2,7 @@
 
 #include "api_client.h"
 #include "paged_reply.h"
+#include "transaction.h"
 
 const Provider<CustomersRepository> customersRepositoryProvider{
     "customersRepositoryProvider", [](ProviderContainer &c) { return std::make_unique<CustomersRepository>(c.read(apiClientProvider)); }};

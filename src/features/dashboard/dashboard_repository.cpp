@@ -1,6 +1,7 @@
 #include "dashboard_repository.h"
 
 #include "api_client.h"
+#include "transaction.h"
 const Provider<DashboardRepository> dashboardRepositoryProvider{
     "dashboardRepositoryProvider", [](ProviderContainer &c) { return std::make_unique<DashboardRepository>(c.read(apiClientProvider)); }};
 

@@ -10,6 +10,7 @@
 #include "reports_repository.h"
 #include "router.h"
 #include "snack_bar_service.h"
+#include "transaction.h"
 
 #include <QPointer>
 

@@ -8,6 +8,7 @@
 #include "merchants_repository.h"
 #include "path.h"
 #include "router.h"
+#include "transaction.h"
 #include "tx_status_colors.h"
 
 #include <QPointer>
@@ -41,6 +42,8 @@ RoleDashboardState::RoleDashboardState(QObject *parent) : ViewerScreenState(pare
   setLoading(true);
   m_rows.follow(this, &RoleDashboardState::viewChanged, [this] { return rows(); });
 }
+
+RoleDashboardState::~RoleDashboardState() = default;
 
 int RoleDashboardState::percentOf(int count, int total) {
   const int divisor = total == 0 ? 1 : total;

@@ -30,6 +30,8 @@ class RoleDashboardState : public ViewerScreenState {
   Q_PROPERTY(KeyedListModel *rows READ rowsModel CONSTANT)
 public:
   explicit RoleDashboardState(QObject *parent = nullptr);
+  // out of line: destroying the figures needs the transfer record, which this header only declares
+  ~RoleDashboardState() override;
 
   bool hasStats() const { return m_stats.has_value(); }
   KeyedListModel *rowsModel() { return &m_rows; }

@@ -5,6 +5,7 @@
 #include "path.h"
 #include "reports_repository.h"
 #include "router.h"
+#include "transaction.h"
 
 #include <algorithm>
 
@@ -27,6 +28,8 @@ PeriodReportScreenState::PeriodReportScreenState(QObject *parent) : ViewerScreen
   setLoading(true);
   m_rows.follow(this, &PeriodReportScreenState::resultChanged, [this] { return rows(); });
 }
+
+PeriodReportScreenState::~PeriodReportScreenState() = default;
 
 bool PeriodReportScreenState::canStepForward() { return m_period.canStepForward(container().read(clockProvider).now()); }
 

@@ -49,6 +49,8 @@ class PeriodReportScreenState : public ViewerScreenState {
   Q_PROPERTY(KeyedListModel *rows READ rowsModel CONSTANT)
 public:
   explicit PeriodReportScreenState(QObject *parent = nullptr);
+  // out of line: destroying the report needs the transfer record, which this header only declares
+  ~PeriodReportScreenState() override;
 
   int typeIndex() const { return m_period.typeIndex(); }
   bool isDaily() const { return m_period.type() == ReportPeriod::Type::daily; }

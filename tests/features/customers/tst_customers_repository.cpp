@@ -2,6 +2,7 @@
 #include "data_error.h"
 #include "fake_backend.h"
 #include "test_container.h"
+#include "transaction.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

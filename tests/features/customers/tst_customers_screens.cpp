@@ -7,6 +7,7 @@
 #include "log_capture.h"
 #include "router.h"
 #include "snack_bar_service.h"
+#include "transaction.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -3,6 +3,7 @@
 #include "branch_table.h"
 #include "gadget_fields.h"
 #include "role_dashboard_state.h"
+#include "transaction.h"
 #include "uncaught_error.h"
 
 #include <QtTest>

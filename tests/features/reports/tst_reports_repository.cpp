@@ -4,6 +4,7 @@
 #include "record_probe.h"
 #include "reports_repository.h"
 #include "test_container.h"
+#include "transaction.h"
 
 #include <QtTest>
 
