@@ -10,6 +10,7 @@
 #include "snack_bar_service.h"
 #include "staff_pin_rule.h"
 #include "top_banner_service.h"
+#include "transaction.h"
 #include "transaction_repository.h"
 
 #include <QVariantList>
@@ -56,12 +57,16 @@ const QString kUnknownChange =
 }  // namespace
 
 TransactionDetailScreenState::TransactionDetailScreenState(QObject *parent)
-    : ViewerScreenState(parent), m_pin(this), m_sendMoney(kUnknownChange, this), m_verifyMoney(kUnknownChange, this),
-      m_cancelMoney(kUnknownChange, this), m_refresh(this, [this] { return silentReload(); }) {
+    : ViewerScreenState(parent), m_transfer(std::make_unique<std::optional<Transaction>>()), m_pin(this), m_sendMoney(kUnknownChange, this),
+      m_verifyMoney(kUnknownChange, this), m_cancelMoney(kUnknownChange, this), m_refresh(this, [this] { return silentReload(); }) {
   setLoading(true);
   for (MoneyRequestState *m : {&m_sendMoney, &m_verifyMoney, &m_cancelMoney})
     connect(m, &MoneyRequestState::unknownOutcomeChanged, this, &TransactionDetailScreenState::shownMoneyChanged);
 }
+
+TransactionDetailScreenState::~TransactionDetailScreenState() = default;
+
+const std::optional<Transaction> &TransactionDetailScreenState::transfer() const { return *m_transfer; }
 
 MoneyRequestState *TransactionDetailScreenState::shownMoney() {
   for (MoneyRequestState *m : {&m_sendMoney, &m_verifyMoney, &m_cancelMoney})
@@ -75,11 +80,11 @@ void TransactionDetailScreenState::setTransactionId(const QString &id) {
   Q_EMIT transactionIdChanged();
 }
 
-QString TransactionDetailScreenState::title() const { return m_transfer ? m_transfer->txId : QStringLiteral("Transaction"); }
+QString TransactionDetailScreenState::title() const { return transfer() ? transfer()->txId : QStringLiteral("Transaction"); }
 
-bool TransactionDetailScreenState::showBody() { return m_transfer.has_value() && viewer().has_value(); }
+bool TransactionDetailScreenState::showBody() { return transfer().has_value() && viewer().has_value(); }
 
-TransferCard TransactionDetailScreenState::card() const { return m_transfer ? cardOf(*m_transfer) : TransferCard(); }
+TransferCard TransactionDetailScreenState::card() const { return transfer() ? cardOf(*transfer()) : TransferCard(); }
 
 std::optional<TransactionDetailScreenState::Viewer> TransactionDetailScreenState::viewerOf(const std::optional<AppUser> &user) {
   if (!user) return std::nullopt;
@@ -90,9 +95,9 @@ std::optional<TransactionDetailScreenState::Viewer> TransactionDetailScreenState
 }
 
 bool TransactionDetailScreenState::allows(bool (*rule)(const Transaction &, const Viewer &)) {
-  if (!m_transfer) return false;
+  if (!transfer()) return false;
   const auto v = viewerOf(viewer());
-  return v && rule(*m_transfer, *v);
+  return v && rule(*transfer(), *v);
 }
 
 // Ids are compared as exact texts; an absent branch matches nothing.
@@ -166,11 +171,11 @@ QCoro::Task<bool> TransactionDetailScreenState::silentReload() {
 }
 
 void TransactionDetailScreenState::keep(Transaction t) {
-  m_transfer = std::move(t);
+  *m_transfer = std::move(t);
   m_refresh.fresh();
   // a status other than the one an uncertain change started from shows what it came to
   for (auto it = m_unknownFrom.begin(); it != m_unknownFrom.end();) {
-    if (it.value() != m_transfer->status) {
+    if (it.value() != transfer()->status) {
       it.key()->resolve();
       it = m_unknownFrom.erase(it);
     } else {
@@ -225,7 +230,7 @@ QCoro::Task<> TransactionDetailScreenState::apply(Change change, std::optional<Q
   QPointer<TransactionDetailScreenState> self(this);
   auto &repo = container().read(transactionRepositoryProvider);
   const QString id = m_id;
-  const QString from = m_transfer ? m_transfer->status : QString();
+  const QString from = transfer() ? transfer()->status : QString();
   BusyScope busy(this, [this](bool b) { setBusy(b); });
   MoneyOutcome<Transaction> got;
   if (change == Change::send) {
@@ -270,7 +275,7 @@ QCoro::Task<> TransactionDetailScreenState::cancelWith(QString reason) {
   auto &repo = container().read(transactionRepositoryProvider);
   const QString id = m_id;
   BusyScope busy(this, [this](bool b) { setBusy(b); });
-  const QString from = m_transfer ? m_transfer->status : QString();
+  const QString from = transfer() ? transfer()->status : QString();
   auto request = repo.updateStatus(id, kCancelled, reason, std::nullopt);
   auto got = co_await m_cancelMoney.send(std::move(request));
   if (!self) {
@@ -293,7 +298,7 @@ void TransactionDetailScreenState::printReceipt(QObject *page) {
 QCoro::Task<> TransactionDetailScreenState::print(QPointer<QObject> page) {
   QPointer<TransactionDetailScreenState> self(this);
   const std::optional<AppUser> user = viewer();
-  const Transaction transfer = *m_transfer;
+  const Transaction transfer = m_transfer->value();
   std::optional<QString> logo;
   QString heading = QStringLiteral("Zarvo");
   if (user) {

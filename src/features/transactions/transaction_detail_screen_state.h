@@ -3,7 +3,6 @@
 #include "money_request_state.h"
 #include "pin_confirm_dialog_state.h"
 #include "result_refresh.h"
-#include "transaction.h"
 #include "transfer_card.h"
 #include "viewer_screen_state.h"
 
@@ -14,7 +13,11 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <memory>
 #include <optional>
+
+// Declared, not included: the QML type registrations include this header and need not recompile when the record changes.
+struct Transaction;
 
 // "/transactions/:id": one transfer and its life cycle. The origin branch marks it sent, the
 // destination verifies and releases it, either side cancels within the rules below, and the
@@ -52,6 +55,7 @@ public:
   enum class Change { send, verify };
 
   explicit TransactionDetailScreenState(QObject *parent = nullptr);
+  ~TransactionDetailScreenState() override;
 
   QString transactionId() const { return m_id; }
   void setTransactionId(const QString &id);
@@ -70,7 +74,7 @@ public:
   MoneyRequestState *cancelMoney() { return &m_cancelMoney; }
   MoneyRequestState *shownMoney();
   ResultRefresh *refresh() { return &m_refresh; }
-  const std::optional<Transaction> &transfer() const { return m_transfer; }
+  const std::optional<Transaction> &transfer() const;
 
   // On opening and pull-to-refresh.
   Q_INVOKABLE void load() override;
@@ -133,7 +137,8 @@ private:
   void showSnack(const QString &text);
 
   QString m_id;
-  std::optional<Transaction> m_transfer;
+  // held through a pointer, as the record is only declared here; never null
+  const std::unique_ptr<std::optional<Transaction>> m_transfer;
   bool m_busy = false;
   bool m_printing = false;
   PinConfirmDialogState m_pin;

@@ -3,7 +3,6 @@
 #include "branch.h"
 #include "keyed_list_model.h"
 #include "paged_screen_state.h"
-#include "transaction.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -17,6 +16,9 @@
 #include <QVariantMap>
 
 #include <optional>
+
+// Declared, not included: the QML type registrations include this header and need not recompile when the record changes.
+struct Transaction;
 
 // "/transactions", "/transactions/sending" and "/transactions/receiving": the organization's
 // transfers 20 to a page, outgoing or incoming, filtered by text, status, dates and branch.

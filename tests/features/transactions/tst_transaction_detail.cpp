@@ -6,6 +6,7 @@
 #include "router.h"
 #include "snack_bar_service.h"
 #include "top_banner_service.h"
+#include "transaction.h"
 #include "transaction_detail_screen_state.h"
 
 #include <qcoro/qcorotimer.h>

@@ -1,6 +1,7 @@
 //! ctest-variant: juba TZ=Africa/Juba
 #include "../opened_page.h"
 #include "router.h"
+#include "transaction.h"
 #include "transaction_list_screen_state.h"
 
 #include <QSignalSpy>

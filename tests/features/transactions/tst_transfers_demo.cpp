@@ -7,6 +7,7 @@
 #include "router.h"
 #include "snack_bar_service.h"
 #include "system_printer_transport.h"
+#include "transaction.h"
 #include "transaction_detail_screen_state.h"
 #include "transaction_list_screen_state.h"
 
