@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Kelda
 
 // The dashboard's action tiles: a heading with "View All", then three columns of tiles.
-// items: menu entries {label, icon, route, colour (optional)}. A tile asks for its route to be
+// items: quickAction values (label, icon, route and a colour, invalid for none). A tile asks for its route to be
 // pushed through openRoute; the page connects it to the router. Takes no space without items.
 Item {
     id: grid
@@ -21,8 +21,8 @@ Item {
 
     component QuickActionTile: AbstractButton {
         id: tile
-        property var item: ({})
-        readonly property color tint: item && item.colour ? item.colour : Theme.primary
+        property quickAction item
+        readonly property color tint: item.colour.valid ? item.colour : Theme.primary
         onClicked: grid.openRoute(item.route)
         background: Rectangle {
             radius: 12
@@ -37,13 +37,13 @@ Item {
                 implicitHeight: 48
                 radius: 14
                 color: Theme.alpha(tile.tint, 0.1)
-                Icon { anchors.centerIn: parent; name: tile.item.icon || ""; color: tile.tint }
+                Icon { anchors.centerIn: parent; name: tile.item.icon; color: tile.tint }
             }
             Label {
                 Layout.fillWidth: true
                 Layout.leftMargin: 4
                 Layout.rightMargin: 4
-                text: tile.item.label || ""
+                text: tile.item.label
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
@@ -82,7 +82,7 @@ Item {
             Repeater {
                 model: grid.items
                 QuickActionTile {
-                    required property var modelData
+                    required property quickAction modelData
                     item: modelData
                     width: grid.cellWidth
                     // square-ish on a narrow page, a low tile on a wide desktop one

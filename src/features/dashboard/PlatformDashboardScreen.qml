@@ -29,49 +29,55 @@ ListPage {
         onRefresh: screen.load()
         delegate: Loader {
             id: rowLoader
-            required property var modelData
+            // the row's kind and what a row of that kind shows (DashboardRow)
+            required property string kind
+            required property string text
+            required property dashboardHero hero
+            required property var cards // statCard values
+            required property var actions // quickAction values
+            required property dashboardOrganization organization
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
             sourceComponent: {
-                switch (modelData.kind) {
-                case "hero": return hero
-                case "stats": return stats
-                case "quick": return quick
-                case "title": return title
-                case "organization": return organization
-                default: return note
+                switch (kind) {
+                case "hero": return heroRow
+                case "stats": return statsRow
+                case "quick": return quickRow
+                case "title": return titleRow
+                case "organization": return organizationRow
+                default: return noteRow
                 }
             }
 
             Component {
-                id: hero
+                id: heroRow
                 HeroBalanceCard {
                     label: "PLATFORM VOLUME TODAY"
-                    amount: rowLoader.modelData.amount
-                    subtitle: rowLoader.modelData.subtitle || ""
+                    amount: rowLoader.hero.amount
+                    subtitle: rowLoader.hero.subtitle
                     gradient: ["#0058D0", "#4D8ADE"]
                 }
             }
-            Component { id: stats; StatCardRow { columns: 2; cards: rowLoader.modelData.cards } }
+            Component { id: statsRow; StatCardRow { columns: 2; cards: rowLoader.cards } }
             Component {
-                id: quick
+                id: quickRow
                 QuickActionsGrid {
-                    items: rowLoader.modelData.items
+                    items: rowLoader.actions
                     onViewAll: screen.openRoute("/account")
                     onOpenRoute: route => screen.openRoute(route)
                 }
             }
-            Component { id: title; SectionHeader { text: rowLoader.modelData.text; font.pixelSize: 16 } }
+            Component { id: titleRow; SectionHeader { text: rowLoader.text; font.pixelSize: 16 } }
             Component {
-                id: organization
+                id: organizationRow
                 DashboardOrganizationCard {
-                    org: rowLoader.modelData.item
-                    onToggle: screen.toggleActive(rowLoader.modelData.item.id)
+                    org: rowLoader.organization
+                    onToggle: screen.toggleActive(rowLoader.organization.id)
                 }
             }
             Component {
-                id: note
+                id: noteRow
                 Label {
-                    text: rowLoader.modelData.text
+                    text: rowLoader.text
                     textFormat: Text.PlainText
                     color: Theme.ink(Theme.grey)
                     topPadding: 16

@@ -31,43 +31,53 @@ ListPage {
         onRefresh: screen.load()
         delegate: Loader {
             id: rowLoader
-            required property var modelData
+            // the row's kind and what a row of that kind shows (DashboardRow)
+            required property string kind
+            required property string text
+            required property dashboardHero hero
+            required property var cards // statCard values
+            required property dashboardChart chart
+            required property var actions // quickAction values
+            required property var tiles // holdingTile values
+            required property branchTableCard table
+            required property var names // strings
+            required property recentTransfer transfer
             required property int index
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
             sourceComponent: {
-                switch (modelData.kind) {
-                case "hero": return hero
-                case "stats": return stats
-                case "chart": return chart
-                case "quick": return quick
-                case "holdings": return holdings
-                case "branchTable": return branchTable
-                case "chips": return chips
-                case "recentTitle": return recentTitle
-                case "tx": return transfer
-                case "title": return title
-                default: return note
+                switch (kind) {
+                case "hero": return heroRow
+                case "stats": return statsRow
+                case "chart": return chartRow
+                case "quick": return quickRow
+                case "holdings": return holdingsRow
+                case "branchTable": return branchTableRow
+                case "chips": return chipsRow
+                case "recentTitle": return recentTitleRow
+                case "tx": return transferRow
+                case "title": return titleRow
+                default: return noteRow
                 }
             }
 
             Component {
-                id: hero
+                id: heroRow
                 HeroBalanceCard {
                     label: "TODAY'S VOLUME"
-                    amount: rowLoader.modelData.amount
-                    subtitle: rowLoader.modelData.subtitle
+                    amount: rowLoader.hero.amount
+                    subtitle: rowLoader.hero.subtitle
                     gradient: ["#0058D0", "#4D8ADE"]
-                    footer: Component { TodayStatusStrip { states: rowLoader.modelData.strip } }
-                    actions: rowLoader.modelData.staffActions ? staffActions : []
+                    footer: Component { TodayStatusStrip { states: rowLoader.hero.strip } }
+                    actions: rowLoader.hero.staffActions ? staffActions : []
                     property list<HeroCardAction> staffActions: [
                         HeroCardAction { icon: "send"; label: "New Transfer"; onTriggered: screen.openRoute("/transactions/new") },
                         HeroCardAction { icon: "point_of_sale"; label: "Collect Payment"; onTriggered: screen.openRoute("/collect-payment") }
                     ]
                 }
             }
-            Component { id: stats; StatCardRow { cards: rowLoader.modelData.cards } }
+            Component { id: statsRow; StatCardRow { cards: rowLoader.cards } }
             Component {
-                id: chart
+                id: chartRow
                 ColumnLayout {
                     spacing: 8
                     SectionHeader { text: "Last 30 Days"; font.pixelSize: 16 }
@@ -84,13 +94,13 @@ ListPage {
                                 LineChart {
                                     objectName: "volumeChart"
                                     anchors.fill: parent
-                                    visible: rowLoader.modelData.values.length > 0
-                                    values: rowLoader.modelData.values
-                                    yTop: rowLoader.modelData.top
+                                    visible: rowLoader.chart.values.length > 0
+                                    values: rowLoader.chart.values
+                                    yTop: rowLoader.chart.top
                                 }
                                 Label {
                                     anchors.centerIn: parent
-                                    visible: rowLoader.modelData.values.length === 0
+                                    visible: rowLoader.chart.values.length === 0
                                     text: "No data yet"
                                     textFormat: Text.PlainText
                                     color: Theme.ink(Theme.grey)
@@ -101,36 +111,36 @@ ListPage {
                             Layout.fillWidth: true
                             Layout.fillHeight: true
                             Layout.preferredWidth: 1
-                            states: rowLoader.modelData.summary
+                            states: rowLoader.chart.summary
                         }
                     }
                 }
             }
             Component {
-                id: quick
+                id: quickRow
                 QuickActionsGrid {
-                    items: rowLoader.modelData.items
+                    items: rowLoader.actions
                     onViewAll: screen.openRoute("/account")
                     onOpenRoute: route => screen.openRoute(route)
                 }
             }
             Component {
-                id: holdings
+                id: holdingsRow
                 HoldingsCard {
-                    tiles: rowLoader.modelData.tiles
+                    tiles: rowLoader.tiles
                     onViewReport: screen.openRoute("/linked-companies-holdings")
                 }
             }
             Component {
-                id: branchTable
+                id: branchTableRow
                 BranchTable {
-                    columns: rowLoader.modelData.columns
-                    branches: rowLoader.modelData.branches
-                    total: rowLoader.modelData.total
+                    columns: rowLoader.table.columns
+                    branches: rowLoader.table.branches
+                    total: rowLoader.table.total
                 }
             }
             Component {
-                id: chips
+                id: chipsRow
                 ColumnLayout {
                     spacing: 8
                     SectionHeader { text: "Transfer Again"; font.pixelSize: 16 }
@@ -141,9 +151,9 @@ ListPage {
                         orientation: ListView.Horizontal
                         spacing: 8
                         clip: true
-                        model: rowLoader.modelData.names
+                        model: rowLoader.names
                         delegate: TransferAgainChip {
-                            required property var modelData
+                            required property string modelData
                             objectName: "transferAgainChip"
                             name: modelData
                             onClicked: screen.openRoute("/transactions/new")
@@ -152,9 +162,9 @@ ListPage {
                 }
             }
             Component {
-                id: recentTitle
+                id: recentTitleRow
                 RowLayout {
-                    SectionHeader { Layout.fillWidth: true; text: rowLoader.modelData.text; font.pixelSize: 16 }
+                    SectionHeader { Layout.fillWidth: true; text: rowLoader.text; font.pixelSize: 16 }
                     TextButton {
                         objectName: "viewAllTransfers"
                         text: "View all"
@@ -163,18 +173,18 @@ ListPage {
                 }
             }
             Component {
-                id: transfer
+                id: transferRow
                 RecentTransferCard {
                     objectName: "recentTransfer"
-                    transfer: rowLoader.modelData.item
-                    onClicked: screen.openTransfer(rowLoader.modelData.item.id)
+                    transfer: rowLoader.transfer
+                    onClicked: screen.openTransfer(rowLoader.transfer.id)
                 }
             }
-            Component { id: title; SectionHeader { text: rowLoader.modelData.text; font.pixelSize: 16 } }
+            Component { id: titleRow; SectionHeader { text: rowLoader.text; font.pixelSize: 16 } }
             Component {
-                id: note
+                id: noteRow
                 Label {
-                    text: rowLoader.modelData.text
+                    text: rowLoader.text
                     textFormat: Text.PlainText
                     color: Theme.ink(Theme.grey)
                     horizontalAlignment: Text.AlignHCenter

@@ -84,6 +84,20 @@ public:
   bool operator==(const BranchTotal &) const = default;
 };
 
+// The whole table as the dashboard shows it.
+struct BranchTableCard {
+  Q_GADGET
+  QML_VALUE_TYPE(branchTableCard)
+  Q_PROPERTY(QList<BranchColumn> columns MEMBER columns)
+  Q_PROPERTY(QList<BranchTableRow> branches MEMBER branches)
+  Q_PROPERTY(BranchTotal total MEMBER total)
+public:
+  QList<BranchColumn> columns;
+  QList<BranchTableRow> branches;
+  BranchTotal total;
+  bool operator==(const BranchTableCard &) const = default;
+};
+
 // The administrator's branch performance table as view-ready cells: one row per branch in the
 // server's order and a total row over all of them, active or not.
 namespace BranchTable {

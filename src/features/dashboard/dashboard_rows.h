@@ -1,8 +1,13 @@
 #pragma once
 
+#include "branch_table.h"
+#include "quick_action.h"
+
 #include <QList>
 #include <QQmlEngine>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 #include <QVariantMap>
 
 // The dashboards' money figures are in South Sudanese pounds, and each row of their keyed lists names
@@ -10,11 +15,6 @@
 namespace dashboardRows {
 
 inline const QString ssp = QStringLiteral("SSP");
-
-inline QVariantMap row(const char *kind, QVariantMap fields = {}) {
-  fields.insert(QStringLiteral("kind"), QString::fromLatin1(kind));
-  return fields;
-}
 
 }  // namespace dashboardRows
 
@@ -124,4 +124,76 @@ public:
   // its switch's request is under way
   bool busy = false;
   bool operator==(const DashboardOrganization &) const = default;
+};
+
+// The hero card: the day's volume, the line under it (empty: none), and on a branch's dashboard
+// the status strip and whether the staff's two actions show.
+struct DashboardHero {
+  Q_GADGET
+  QML_VALUE_TYPE(dashboardHero)
+  Q_PROPERTY(QString amount MEMBER amount)
+  Q_PROPERTY(QString subtitle MEMBER subtitle)
+  Q_PROPERTY(QList<StatusShare> strip MEMBER strip)
+  Q_PROPERTY(bool staffActions MEMBER staffActions)
+public:
+  QString amount;
+  QString subtitle;
+  QList<StatusShare> strip;
+  bool staffActions = false;
+  bool operator==(const DashboardHero &) const = default;
+};
+
+// The last 30 days: the chart's amounts and the top of its axis, beside the summary card's states.
+struct DashboardChart {
+  Q_GADGET
+  QML_VALUE_TYPE(dashboardChart)
+  Q_PROPERTY(QVariantList values MEMBER values)
+  Q_PROPERTY(double top MEMBER top)
+  Q_PROPERTY(QList<StatusShare> summary MEMBER summary)
+public:
+  QVariantList values;
+  double top = 1;
+  QList<StatusShare> summary;
+  bool operator==(const DashboardChart &) const = default;
+};
+
+// One row of a dashboard's list. Its kind picks the delegate and names the one field it shows;
+// every row carries every field, empty where its kind has none, so the delegate requires each
+// by name and type and a mistyped one fails when the row is made.
+struct DashboardRow {
+  QString kind;
+  // a transfer's or an organization's, which keys the row
+  QString id;
+  // a title's or a note's
+  QString text;
+  DashboardHero hero;
+  QList<StatCard> cards;
+  DashboardChart chart;
+  QList<QuickAction> actions;
+  QList<HoldingTile> tiles;
+  BranchTableCard table;
+  QStringList names;
+  RecentTransfer transfer;
+  DashboardOrganization organization;
+
+  // the fields a delegate may require (all but the id)
+  static QStringList keys() {
+    return {QStringLiteral("kind"),  QStringLiteral("text"),     QStringLiteral("hero"),        QStringLiteral("cards"),
+            QStringLiteral("chart"), QStringLiteral("actions"),  QStringLiteral("tiles"),       QStringLiteral("table"),
+            QStringLiteral("names"), QStringLiteral("transfer"), QStringLiteral("organization")};
+  }
+  QVariantMap toMap() const {
+    return {{QStringLiteral("kind"), kind},
+            {QStringLiteral("id"), id},
+            {QStringLiteral("text"), text},
+            {QStringLiteral("hero"), QVariant::fromValue(hero)},
+            {QStringLiteral("cards"), QVariant::fromValue(cards)},
+            {QStringLiteral("chart"), QVariant::fromValue(chart)},
+            {QStringLiteral("actions"), QVariant::fromValue(actions)},
+            {QStringLiteral("tiles"), QVariant::fromValue(tiles)},
+            {QStringLiteral("table"), QVariant::fromValue(table)},
+            {QStringLiteral("names"), names},
+            {QStringLiteral("transfer"), QVariant::fromValue(transfer)},
+            {QStringLiteral("organization"), QVariant::fromValue(organization)}};
+  }
 };

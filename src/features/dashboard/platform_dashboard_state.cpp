@@ -16,30 +16,28 @@
 
 namespace {
 
-using dashboardRows::row;
 using dashboardRows::ssp;
 
 StatCard card(const char *icon, const char *label, int value, const QString &note = {}) {
   return {.icon = QString::fromLatin1(icon), .label = QString::fromLatin1(label), .value = QString::number(value), .note = note};
 }
 
-QVariantMap action(const char *label, const char *icon, const char *route) {
-  return {{QStringLiteral("label"), QString::fromLatin1(label)},
-          {QStringLiteral("icon"), QString::fromLatin1(icon)},
-          {QStringLiteral("route"), QString::fromLatin1(route)}};
+QuickAction action(const char *label, const char *icon, const char *route) {
+  return {.label = QString::fromLatin1(label), .icon = QString::fromLatin1(icon), .route = QString::fromLatin1(route)};
 }
 
 }  // namespace
 
 PlatformDashboardState::PlatformDashboardState(QObject *parent) : ScreenState(parent) {
   setLoading(true);
+  m_rows.offerKeys(DashboardRow::keys());
   m_rows.follow(this, &PlatformDashboardState::viewChanged, [this] { return rows(); });
 }
 
-QVariantMap PlatformDashboardState::heroOf(const std::optional<ReportSummary> &today) {
-  QVariantMap m{{QStringLiteral("amount"), formatMoney(ssp, today ? today->totalAmount : 0)}};
-  if (today) m.insert(QStringLiteral("subtitle"), QString::number(today->total) + QStringLiteral(" transactions today"));
-  return m;
+DashboardHero PlatformDashboardState::heroOf(const std::optional<ReportSummary> &today) {
+  DashboardHero hero{.amount = formatMoney(ssp, today ? today->totalAmount : 0)};
+  if (today) hero.subtitle = QString::number(today->total) + QStringLiteral(" transactions today");
+  return hero;
 }
 
 QList<StatCard> PlatformDashboardState::statCardsOf(const PlatformSummary &s) {
@@ -48,7 +46,7 @@ QList<StatCard> PlatformDashboardState::statCardsOf(const PlatformSummary &s) {
           card("receipt_long", "Transactions", s.totalTransactions, formatMoney(ssp, s.totalFeesEarned))};
 }
 
-QVariantList PlatformDashboardState::quickActions() {
+QList<QuickAction> PlatformDashboardState::quickActions() {
   return {action("Organizations", "business", "/organizations"),
           action("Agent Oversight", "supervisor_account", "/agent-oversight"),
           action("KYC Management", "verified_user", "/kyc-management"),
@@ -76,14 +74,14 @@ DashboardOrganization PlatformDashboardState::organizationCardOf(const Organizat
 QVariantList PlatformDashboardState::rows() const {
   if (!m_stats) return {};
   QVariantList out;
-  out.append(row("hero", heroOf(m_today)));
-  out.append(row("stats", {{QStringLiteral("cards"), QVariant::fromValue(statCardsOf(m_stats->summary))}}));
-  out.append(row("quick", {{QStringLiteral("items"), quickActions()}}));
-  out.append(row("title", {{QStringLiteral("text"), QStringLiteral("Companies")}}));
+  const auto add = [&out](DashboardRow row) { out.append(row.toMap()); };
+  add({.kind = QStringLiteral("hero"), .hero = heroOf(m_today)});
+  add({.kind = QStringLiteral("stats"), .cards = statCardsOf(m_stats->summary)});
+  add({.kind = QStringLiteral("quick"), .actions = quickActions()});
+  add({.kind = QStringLiteral("title"), .text = QStringLiteral("Companies")});
   for (const auto &o : m_stats->organizations)
-    out.append(row("organization", {{QStringLiteral("id"), o.id},
-                                    {QStringLiteral("item"), QVariant::fromValue(organizationCardOf(o, m_busy.contains(o.id)))}}));
-  if (m_stats->organizations.isEmpty()) out.append(row("note", {{QStringLiteral("text"), QStringLiteral("No companies registered yet.")}}));
+    add({.kind = QStringLiteral("organization"), .id = o.id, .organization = organizationCardOf(o, m_busy.contains(o.id))});
+  if (m_stats->organizations.isEmpty()) add({.kind = QStringLiteral("note"), .text = QStringLiteral("No companies registered yet.")});
   return out;
 }
 

@@ -21,7 +21,7 @@ class PlatformDashboardState : public ScreenState {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool hasStats READ hasStats NOTIFY viewChanged)
-  // hero, stats, quick, title, then one organization card each or a note
+  // hero, stats, quick, title, then one organization card each or a note: a DashboardRow each
   Q_PROPERTY(KeyedListModel *rows READ rowsModel CONSTANT)
 public:
   explicit PlatformDashboardState(QObject *parent = nullptr);
@@ -34,10 +34,10 @@ public:
   Q_INVOKABLE void toggleActive(const QString &id);
   Q_INVOKABLE void openRoute(const QString &route);
 
-  // {amount, subtitle (only with a daily summary)}.
-  static QVariantMap heroOf(const std::optional<ReportSummary> &today);
+  // The subtitle only with a daily summary.
+  static DashboardHero heroOf(const std::optional<ReportSummary> &today);
   static QList<StatCard> statCardsOf(const PlatformSummary &summary);
-  static QVariantList quickActions();
+  static QList<QuickAction> quickActions();
   static DashboardOrganization organizationCardOf(const Organization &o, bool busy);
 
 Q_SIGNALS:

@@ -19,7 +19,6 @@
 
 namespace {
 
-using dashboardRows::row;
 using dashboardRows::ssp;
 
 StatusShare stateOf(const char *label, const char *status, int count, int total) {
@@ -40,6 +39,7 @@ StatCard card(const char *icon, const char *label, const QString &value, const Q
 
 RoleDashboardState::RoleDashboardState(QObject *parent) : ViewerScreenState(parent) {
   setLoading(true);
+  m_rows.offerKeys(DashboardRow::keys());
   m_rows.follow(this, &RoleDashboardState::viewChanged, [this] { return rows(); });
 }
 
@@ -136,50 +136,51 @@ AppRole RoleDashboardState::role() {
   return m_role;
 }
 
+QList<QuickAction> RoleDashboardState::quickActionsFor(AppRole role) {
+  QList<QuickAction> out;
+  for (const auto &i : quickActionItemsFor(role))
+    out.append({.label = i.label, .icon = i.icon, .route = i.route, .colour = i.colour.value_or(QColor())});
+  return out;
+}
+
 QVariantList RoleDashboardState::rows() {
   if (!m_stats) return {};
   const DashboardStats &s = *m_stats;
   const AppRole r = role();
   const bool admin = r == AppRole::admin;
   QVariantList out;
-  out.append(row("hero", {{QStringLiteral("amount"), formatMoney(ssp, s.today.amount)},
-                          {QStringLiteral("subtitle"),
-                           QString::number(s.today.count) + QStringLiteral(" transactions · fees ") + formatMoney(ssp, s.today.fees)},
-                          {QStringLiteral("strip"), QVariant::fromValue(statesOf(s.overall, true))},
-                          {QStringLiteral("staffActions"), r == AppRole::manager || r == AppRole::agent}}));
-  out.append(row("stats", {{QStringLiteral("cards"), QVariant::fromValue(statCardsFor(r, s))}}));
+  const auto add = [&out](DashboardRow row) { out.append(row.toMap()); };
+  add({.kind = QStringLiteral("hero"),
+       .hero = {.amount = formatMoney(ssp, s.today.amount),
+                .subtitle = QString::number(s.today.count) + QStringLiteral(" transactions · fees ") + formatMoney(ssp, s.today.fees),
+                .strip = statesOf(s.overall, true),
+                .staffActions = r == AppRole::manager || r == AppRole::agent}});
+  add({.kind = QStringLiteral("stats"), .cards = statCardsFor(r, s)});
   QVariantList values;
   for (const auto &p : s.chart) values.append(p.amount);
-  out.append(row("chart", {{QStringLiteral("values"), values},
-                           {QStringLiteral("top"), chartTopOf(s.chart)},
-                           {QStringLiteral("summary"), QVariant::fromValue(statesOf(s.overall, false))}}));
-  QVariantList actions;
-  for (const auto &i : quickActionItemsFor(r)) actions.append(i.toVariantMap());
-  out.append(row("quick", {{QStringLiteral("items"), actions}}));
+  add({.kind = QStringLiteral("chart"), .chart = {.values = values, .top = chartTopOf(s.chart), .summary = statesOf(s.overall, false)}});
+  add({.kind = QStringLiteral("quick"), .actions = quickActionsFor(r)});
   QList<HoldingTile> tiles;
   for (const auto &t : holdingsTotals(m_holdings))
     tiles.append({.currency = t.currency, .total = formatAmount(t.balance), .negative = shownSign(t.balance) < 0});
-  if (!tiles.isEmpty()) out.append(row("holdings", {{QStringLiteral("tiles"), QVariant::fromValue(tiles)}}));
+  if (!tiles.isEmpty()) add({.kind = QStringLiteral("holdings"), .tiles = tiles});
   if (admin) {
-    out.append(row("title", {{QStringLiteral("text"), QStringLiteral("Branch Performance")}}));
+    add({.kind = QStringLiteral("title"), .text = QStringLiteral("Branch Performance")});
     if (s.branches.isEmpty()) {
-      out.append(row("note", {{QStringLiteral("text"), QStringLiteral("No branches yet")}}));
+      add({.kind = QStringLiteral("note"), .text = QStringLiteral("No branches yet")});
     } else {
       QList<BranchTableRow> branches;
       for (const auto &b : s.branches) branches.append(BranchTable::rowOf(b));
-      out.append(row("branchTable", {{QStringLiteral("columns"), QVariant::fromValue(BranchTable::columns())},
-                                     {QStringLiteral("branches"), QVariant::fromValue(branches)},
-                                     {QStringLiteral("total"), QVariant::fromValue(BranchTable::totalOf(s.branches))}}));
+      add({.kind = QStringLiteral("branchTable"),
+           .table = {.columns = BranchTable::columns(), .branches = branches, .total = BranchTable::totalOf(s.branches)}});
     }
     return out;
   }
   const QStringList names = distinctCounterparties(s.recentTx);
-  if (!names.isEmpty()) out.append(row("chips", {{QStringLiteral("names"), names}}));
-  out.append(row("recentTitle", {{QStringLiteral("text"), QStringLiteral("Recent Transactions")}}));
-  // keyed by the transfer's id, beside the card that carries it
-  for (const auto &t : s.recentTx)
-    out.append(row("tx", {{QStringLiteral("id"), t.id}, {QStringLiteral("item"), QVariant::fromValue(transferCardOf(t))}}));
-  if (s.recentTx.isEmpty()) out.append(row("note", {{QStringLiteral("text"), QStringLiteral("No transactions yet")}}));
+  if (!names.isEmpty()) add({.kind = QStringLiteral("chips"), .names = names});
+  add({.kind = QStringLiteral("recentTitle"), .text = QStringLiteral("Recent Transactions")});
+  for (const auto &t : s.recentTx) add({.kind = QStringLiteral("tx"), .id = t.id, .transfer = transferCardOf(t)});
+  if (s.recentTx.isEmpty()) add({.kind = QStringLiteral("note"), .text = QStringLiteral("No transactions yet")});
   return out;
 }
 

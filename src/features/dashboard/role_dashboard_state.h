@@ -26,7 +26,7 @@ class RoleDashboardState : public ViewerScreenState {
   QML_ELEMENT
   // whether there are figures to show
   Q_PROPERTY(bool hasStats READ hasStats NOTIFY viewChanged)
-  // the page's one scrolling column: rows {kind, ...} in order (see rows())
+  // the page's one scrolling column: a DashboardRow each, in order (see rows())
   Q_PROPERTY(KeyedListModel *rows READ rowsModel CONSTANT)
 public:
   explicit RoleDashboardState(QObject *parent = nullptr);
@@ -57,6 +57,8 @@ public:
   // The role's menu without its main entries and the transfer lists; an administrator's
   // reduced to six pages.
   static QList<NavItem> quickActionItemsFor(AppRole role);
+  // those entries as the grid's tiles
+  static QList<QuickAction> quickActionsFor(AppRole role);
   // Pending, Received, Cancelled: all three for the summary card, those above 0 for the strip.
   static QList<StatusShare> statesOf(const DashboardOverall &overall, bool onlyAboveZero);
   static QList<StatCard> statCardsFor(AppRole role, const DashboardStats &stats);

@@ -50,12 +50,12 @@ QString MerchantDashboardScreenState::merchantLogo() {
   return user ? user->merchantLogo.value_or(QString()) : QString();
 }
 
-QVariantList MerchantDashboardScreenState::quickActions() {
+QList<QuickAction> MerchantDashboardScreenState::quickActions() {
   const auto tile = [](const char *label, const char *icon, const char *route, const char *color) {
-    return QVariantMap{{QStringLiteral("label"), QString::fromLatin1(label)},
-                       {QStringLiteral("icon"), QString::fromLatin1(icon)},
-                       {QStringLiteral("route"), QString::fromLatin1(route)},
-                       {QStringLiteral("colour"), QString::fromLatin1(color)}};
+    return QuickAction{.label = QString::fromLatin1(label),
+                       .icon = QString::fromLatin1(icon),
+                       .route = QString::fromLatin1(route),
+                       .colour = QColor(QString::fromLatin1(color))};
   };
   return {tile("Buy Airtime", "phone_android", "/buy-airtime", "#F97316"), tile("My Agencies", "business", "/my-agencies", "#4F46E5"),
           tile("Request Withdrawal", "account_balance", "/withdraw", "#0D9488")};

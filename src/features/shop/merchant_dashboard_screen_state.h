@@ -4,6 +4,7 @@
 #include "merchant_balance_rows.h"
 #include "merchant_link_request.h"
 #include "my_shop.h"
+#include "quick_action.h"
 #include "ticket_check_state.h"
 #include "viewer_screen_state.h"
 
@@ -60,7 +61,7 @@ class MerchantDashboardScreenState : public ViewerScreenState {
   Q_PROPERTY(QVariantList balanceLines READ balanceLines NOTIFY shopChanged)
   // the shop's logo from the session; follows it
   Q_PROPERTY(QString merchantLogo READ merchantLogo NOTIFY viewChanged)
-  Q_PROPERTY(QVariantList quickActions READ quickActions CONSTANT)
+  Q_PROPERTY(QList<QuickAction> quickActions READ quickActions CONSTANT)
   // {id, request}: one card per waiting request, in the server's order
   Q_PROPERTY(KeyedListModel *linkRequests READ linkRequestsModel CONSTANT)
   // the requests whose answer is on its way, each card's spinner
@@ -75,7 +76,7 @@ public:
   QString payIdText() const;
   QVariantList balanceLines() const;
   QString merchantLogo();
-  static QVariantList quickActions();
+  static QList<QuickAction> quickActions();
   KeyedListModel *linkRequestsModel() { return &m_requestRows; }
   QList<LinkRequestEntry> linkRequestRows();
   QStringList answeringIds() const;

@@ -28,6 +28,8 @@ ApplicationWindow {
     property alias pager: pager
     property alias hero: hero
     property alias quick: quick
+    // quickAction values, given by the test as the page states give theirs
+    property var quickTiles: []
     property alias dropDown: dropDown
     property alias pinDialog: pinDialog
     property alias pinState: pinState
@@ -117,15 +119,7 @@ ApplicationWindow {
                     QuickActionsGrid {
                         id: quick
                         Layout.fillWidth: true
-                        items: [
-                            { label: "New Transfer", icon: "send", route: "/transactions/new" },
-                            { label: "Transfers", icon: "receipt_long", route: "/transactions", colour: "#22C55E" },
-                            { label: "Branches", icon: "store", route: "/branches" },
-                            { label: "Supply", icon: "local_shipping", route: "/supply" },
-                            { label: "A rather long label that needs two lines", icon: "people", route: "/agents" },
-                            { label: "Reports", icon: "bar_chart", route: "/reports" },
-                            { label: "Chat", icon: "chat", route: "/chat" }
-                        ]
+                        items: window.quickTiles
                         onOpenRoute: route => window.routes.push(route)
                     }
                     QuickActionsGrid { items: [] }

@@ -1,7 +1,7 @@
 //! ctest-timeout: 60
-#include "nav_items.h"
 #include "pin_confirm_dialog_state.h"
 #include "qml_container.h"
+#include "quick_action.h"
 #include "snack_bar_service.h"
 #include "still.h"
 #include "test_container.h"
@@ -55,7 +55,17 @@ private Q_SLOTS:
     engine->setOutputWarningsToStandardError(true);
     connect(engine.get(), &QQmlEngine::warnings, this, [this](const QList<QQmlError> &w) { warnings << w; });
     QQmlComponent c(engine.get(), QUrl::fromLocalFile(sourcePath(QStringLiteral("tests/core/widgets/WidgetGallery.qml"))));
-    root.reset(c.create());
+    const auto tile = [](const char *label, const char *icon, const char *route, QColor colour = {}) {
+      return QuickAction{.label = label, .icon = icon, .route = route, .colour = colour};
+    };
+    const QList<QuickAction> tiles{tile("New Transfer", "send", "/transactions/new"),
+                                   tile("Transfers", "receipt_long", "/transactions", QColor(0x22, 0xC5, 0x5E)),
+                                   tile("Branches", "store", "/branches"),
+                                   tile("Supply", "local_shipping", "/supply"),
+                                   tile("A rather long label that needs two lines", "people", "/agents"),
+                                   tile("Reports", "bar_chart", "/reports"),
+                                   tile("Chat", "chat", "/chat")};
+    root.reset(c.createWithInitialProperties({{QStringLiteral("quickTiles"), QVariant::fromValue(tiles)}}));
     QVERIFY2(root, qPrintable(c.errorString()));
     QVERIFY(QTest::qWaitForWindowExposed(qobject_cast<QQuickWindow *>(root.get())));
     // for looking at the gallery: KELDA_GALLERY_HOLD=ms keeps it on screen
@@ -187,12 +197,13 @@ private Q_SLOTS:
 
   void gridPagerAndDropDown() {
     QCOMPARE(item("quick")->property("rows").toInt(), 3);
-    // a menu entry's colour tints its tile; an entry without one takes the primary colour
+    // a tile's colour tints it; one without takes the primary colour
     QObject *quick = item("quick");
     const QVariant gallery = quick->property("items");
     const QColor green(0x22, 0xC5, 0x5E);
-    quick->setProperty("items", QVariantList{NavItem{"Transfers", "receipt_long", "/transactions", green}.toVariantMap(),
-                                             NavItem{"Chat", "chat", "/chat", std::nullopt}.toVariantMap()});
+    quick->setProperty("items", QVariant::fromValue(QList<QuickAction>{
+                                    {.label = "Transfers", .icon = "receipt_long", .route = "/transactions", .colour = green},
+                                    {.label = "Chat", .icon = "chat", .route = "/chat"}}));
     QList<QColor> tints;
     std::function<void(QQuickItem *)> collect = [&](QQuickItem *it) {
       if (it->property("tint").isValid() && it->property("item").isValid()) tints << it->property("tint").value<QColor>();

@@ -10,16 +10,10 @@
 
 namespace {
 
-QStringList orgField(const QVariantList &maps, const char *key) {
-  QStringList out;
-  for (const auto &m : maps) out << m.toMap().value(key).toString();
-  return out;
-}
-
 QList<DashboardOrganization> organizations(const QVariantList &rows) {
   QList<DashboardOrganization> out;
   for (const auto &r : rows)
-    if (r.toMap().value("kind") == "organization") out << r.toMap().value("item").value<DashboardOrganization>();
+    if (r.toMap().value("kind") == "organization") out << r.toMap().value("organization").value<DashboardOrganization>();
   return out;
 }
 
@@ -50,10 +44,10 @@ class TestPlatformDashboard : public QObject {
   Q_OBJECT
 private Q_SLOTS:
   void heroWithAndWithoutToday() {
-    QCOMPARE(PlatformDashboardState::heroOf(std::nullopt), (QVariantMap{{"amount", "SSP 0"}}));
+    QCOMPARE(PlatformDashboardState::heroOf(std::nullopt), DashboardHero{.amount = "SSP 0"});
     QCOMPARE(
         PlatformDashboardState::heroOf(ReportSummary{.total = 7, .received = 0, .cancelled = 0, .totalAmount = 125000.5, .earnedFees = 0}),
-        (QVariantMap{{"amount", "SSP 125,000.5"}, {"subtitle", "7 transactions today"}}));
+        (DashboardHero{.amount = "SSP 125,000.5", .subtitle = "7 transactions today"}));
   }
 
   void loadsBothAndAsksForToday() {
@@ -64,11 +58,11 @@ private Q_SLOTS:
     QVERIFY(page.open());
     QCOMPARE(p.backend.last("/reports/daily").target, "/api/reports/daily?date=2025-03-07");
     const QVariantList rows = page.state.rows();
-    QCOMPARE(rows.value(0).toMap().value("subtitle").toString(), "7 transactions today");
+    QCOMPARE(rows.value(0).toMap().value("hero").value<DashboardHero>().subtitle, "7 transactions today");
     const auto cards = rows.value(1).toMap().value("cards").value<QList<StatCard>>();
     QCOMPARE(fieldOf(cards, &StatCard::label), QStringList({"Total Companies", "Total Branches", "Total Users", "Transactions"}));
     QCOMPARE(fieldOf(cards, &StatCard::note), QStringList({"2 active", "", "", "SSP 1,500.5"}));
-    QCOMPARE(orgField(rows.value(2).toMap().value("items").toList(), "route"),
+    QCOMPARE(fieldOf(rows.value(2).toMap().value("actions").value<QList<QuickAction>>(), &QuickAction::route),
              QStringList({"/organizations", "/agent-oversight", "/kyc-management", "/customers", "/platform-commission", "/audit-log",
                           "/withdraw", "/recent-payments"}));
     const auto orgs = organizations(rows);

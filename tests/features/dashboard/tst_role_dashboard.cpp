@@ -156,6 +156,11 @@ private Q_SLOTS:
     for (const auto &i : RoleDashboardState::quickActionItemsFor(AppRole(role))) got << i.route;
     QCOMPARE(got, routes);
     QCOMPARE(RoleDashboardState::quickActionItemsFor(AppRole::admin).value(4).label, "Commission Earned");
+    // the tiles are those entries
+    const QList<QuickAction> tiles = RoleDashboardState::quickActionsFor(AppRole(role));
+    QCOMPARE(fieldOf(tiles, &QuickAction::route), routes);
+    QCOMPARE(fieldOf(tiles, &QuickAction::label), fieldOf(RoleDashboardState::quickActionItemsFor(AppRole(role)), &NavItem::label));
+    QCOMPARE(fieldOf(tiles, &QuickAction::icon), fieldOf(RoleDashboardState::quickActionItemsFor(AppRole(role)), &NavItem::icon));
   }
 
   void statCards() {
@@ -257,18 +262,28 @@ private Q_SLOTS:
     p.state.open();
     QTRY_COMPARE(::kinds(p.state.rows()), kinds);
     const QVariantList rows = p.state.rows();
-    const QVariantMap hero = rowOfKind(rows, "hero");
-    QCOMPARE(hero.value("amount").toString(), "SSP 120,000.5");
-    QCOMPARE(hero.value("subtitle").toString(), "2 transactions · fees SSP 3,600");
-    QCOMPARE(hero.value("staffActions").toBool(), role != "ADMIN");
-    QCOMPARE(rowOfKind(rows, "chart").value("top").toDouble(), 600.0);
+    const auto hero = rowOfKind(rows, "hero").value("hero").value<DashboardHero>();
+    QCOMPARE(hero.amount, "SSP 120,000.5");
+    QCOMPARE(hero.subtitle, "2 transactions · fees SSP 3,600");
+    QCOMPARE(hero.staffActions, role != "ADMIN");
+    QCOMPARE(fieldOf(hero.strip, &StatusShare::legend), QStringList({"Pending 33%", "Received 67%"}));
+    const auto chart = rowOfKind(rows, "chart").value("chart").value<DashboardChart>();
+    QCOMPARE(chart.top, 600.0);
+    QCOMPARE(chart.values, QVariantList({100.0, 500.0}));
+    QCOMPARE(fieldOf(chart.summary, &StatusShare::label), QStringList({"Pending", "Received", "Cancelled"}));
     const HoldingTile tile = rowOfKind(rows, "holdings").value("tiles").value<QList<HoldingTile>>().value(0);
+    if (role == "ADMIN") {
+      const auto table = rowOfKind(rows, "branchTable").value("table").value<BranchTableCard>();
+      QCOMPARE(fieldOf(table.branches, &BranchTableRow::name), QStringList({"Juba Main", "Wau"}));
+      QCOMPARE(table.columns.size(), 9);
+      QCOMPARE(table.total.transactions, "8 (5 done)");
+    }
     QCOMPARE(tile.currency, "USD");
     QCOMPARE(tile.total, "-5");
     QVERIFY(tile.negative);
     if (role != "ADMIN" && recent > 0) {
       QCOMPARE(rowOfKind(rows, "chips").value("names").toStringList(), QStringList({"R0", "R1", "R2"}).mid(0, std::min(recent, 3)));
-      const RecentTransfer card = rowOfKind(rows, "tx").value("item").value<RecentTransfer>();
+      const RecentTransfer card = rowOfKind(rows, "tx").value("transfer").value<RecentTransfer>();
       QCOMPARE(card.title, "Ayen → R0");
       QCOMPARE(card.subtitle, "TX0 · Mar 18, 2026");
       QCOMPARE(card.amount, "SSP 1,500");

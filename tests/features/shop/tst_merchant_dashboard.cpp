@@ -91,11 +91,10 @@ private Q_SLOTS:
     QCOMPARE(MerchantDashboardScreenState::linkRequestRowOf(rated, {}).contactIdLine, QStringLiteral("National ID: SS-1"));
   }
 
-  // The three tiles with their routes and tints, under the key the grid reads.
+  // The three tiles with their routes and tints.
   void quickActionTiles() {
     QStringList got;
-    for (const QVariant &t : MerchantDashboardScreenState::quickActions())
-      got << t.toMap().value("route").toString() + " " + t.toMap().value("colour").toString();
+    for (const QuickAction &t : MerchantDashboardScreenState::quickActions()) got << t.route + " " + t.colour.name().toUpper();
     QCOMPARE(got, (QStringList{"/buy-airtime #F97316", "/my-agencies #4F46E5", "/withdraw #0D9488"}));
   }
 

@@ -1,0 +1,3 @@
+#include "quick_action.h"
+
+#include "moc_quick_action.cpp"
