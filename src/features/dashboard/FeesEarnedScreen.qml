@@ -117,15 +117,18 @@ ListPage {
         }
         delegate: Loader {
             id: rowLoader
-            required property var modelData
+            required property string kind
+            required property string text
+            required property feesTotal total
+            required property feesEntry entry
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
-            sourceComponent: modelData.kind === "total" ? total : (modelData.kind === "row" ? feesRow : emptyText)
+            sourceComponent: kind === "total" ? totalRow : (kind === "row" ? feesRow : emptyText)
 
             Component {
                 id: emptyText
                 Label {
                     objectName: "feesEmpty"
-                    text: rowLoader.modelData.text
+                    text: rowLoader.text
                     textFormat: Text.PlainText
                     color: Theme.ink(Theme.grey)
                     horizontalAlignment: Text.AlignHCenter
@@ -134,10 +137,10 @@ ListPage {
                 }
             }
             Component {
-                id: total
+                id: totalRow
                 ListCard {
                     Label {
-                        text: rowLoader.modelData.currency
+                        text: rowLoader.total.currency
                         textFormat: Text.PlainText
                         font.bold: true
                         color: Theme.primary
@@ -150,7 +153,7 @@ ListPage {
                     }
                     Label {
                         objectName: "feesTotal"
-                        text: rowLoader.modelData.amount
+                        text: rowLoader.total.amount
                         textFormat: Text.PlainText
                         font.pixelSize: 28
                         font.bold: true
@@ -167,7 +170,7 @@ ListPage {
                         Label {
                             objectName: "feesRowName"
                             Layout.fillWidth: true
-                            text: rowLoader.modelData.name
+                            text: rowLoader.entry.name
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             font.weight: Font.DemiBold
@@ -176,9 +179,9 @@ ListPage {
                         ColumnLayout {
                             spacing: 2
                             Repeater {
-                                model: rowLoader.modelData.lines
+                                model: rowLoader.entry.lines
                                 Label {
-                                    required property var modelData
+                                    required property string modelData
                                     Layout.alignment: Qt.AlignRight
                                     text: modelData
                                     textFormat: Text.PlainText
@@ -188,7 +191,7 @@ ListPage {
                             }
                             Label {
                                 Layout.alignment: Qt.AlignRight
-                                visible: rowLoader.modelData.empty
+                                visible: rowLoader.entry.empty
                                 text: "—"
                                 color: Theme.ink(Theme.grey)
                             }

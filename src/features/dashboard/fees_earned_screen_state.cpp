@@ -21,6 +21,7 @@ double sumOf(const CurrencyAmounts &amounts) {
 
 FeesEarnedScreenState::FeesEarnedScreenState(QObject *parent) : ScreenState(parent) {
   setLoading(true);
+  m_rows.offerKeys({QStringLiteral("kind"), QStringLiteral("text"), QStringLiteral("total"), QStringLiteral("entry")});
   m_rows.follow(this, &FeesEarnedScreenState::viewChanged, [this] { return rows(); });
 }
 
@@ -30,24 +31,23 @@ QString FeesEarnedScreenState::dateText() const { return formatDate(dateTime());
 
 QDateTime FeesEarnedScreenState::lastDate() { return container().read(clockProvider).now(); }
 
-QVariantList FeesEarnedScreenState::totalsOf(const FeesEarnedResult &result) {
-  QVariantList out;
+QList<FeesTotal> FeesEarnedScreenState::totalsOf(const FeesEarnedResult &result) {
+  QList<FeesTotal> out;
   for (const auto &[currency, amount] : result.totalByCurrency)
-    if (shownSign(amount) > 0)
-      out.append(QVariantMap{{QStringLiteral("currency"), currency}, {QStringLiteral("amount"), formatAmount(amount)}});
+    if (shownSign(amount) > 0) out.append({.currency = currency, .amount = formatAmount(amount)});
   return out;
 }
 
-QVariantList FeesEarnedScreenState::rowsOf(const FeesEarnedResult &result) {
+QList<FeesEntry> FeesEarnedScreenState::rowsOf(const FeesEarnedResult &result) {
   QList<FeesEarnedRow> sorted = result.rows;
   std::stable_sort(sorted.begin(), sorted.end(),
                    [](const FeesEarnedRow &a, const FeesEarnedRow &b) { return sumOf(a.amounts) > sumOf(b.amounts); });
-  QVariantList out;
+  QList<FeesEntry> out;
   for (const auto &r : sorted) {
     QStringList lines;
     for (const auto &[currency, amount] : r.amounts)
       if (shownSign(amount) > 0) lines.append(formatMoney(currency, amount));
-    out.append(QVariantMap{{QStringLiteral("name"), r.name}, {QStringLiteral("lines"), lines}, {QStringLiteral("empty"), lines.isEmpty()}});
+    out.append({.name = r.name, .lines = lines, .empty = lines.isEmpty()});
   }
   return out;
 }
@@ -56,24 +56,20 @@ QVariantList FeesEarnedScreenState::rows() const {
   const bool branches = m_view == QLatin1String("branches");
   const std::optional<FeesEarnedResult> &shown = branches ? m_byBranch : m_byCompany;
   QVariantList out;
-  const QVariantList totals = shown ? totalsOf(*shown) : QVariantList();
+  // keyed by kind and text: the currency or the name
+  const auto add = [&out](const char *kind, const QString &text, const FeesTotal &total, const FeesEntry &entry) {
+    out.append(QVariantMap{{QStringLiteral("kind"), QString::fromLatin1(kind)},
+                           {QStringLiteral("text"), text},
+                           {QStringLiteral("total"), QVariant::fromValue(total)},
+                           {QStringLiteral("entry"), QVariant::fromValue(entry)}});
+  };
+  const QList<FeesTotal> totals = shown ? totalsOf(*shown) : QList<FeesTotal>();
   if (totals.isEmpty())
-    out.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("empty")},
-                           {QStringLiteral("text"), branches ? QStringLiteral("No transfer commission earned yet.")
-                                                             : QStringLiteral("No merchant commission earned yet.")}});
-  for (const auto &t : totals) {
-    QVariantMap m = t.toMap();
-    m.insert(QStringLiteral("kind"), QStringLiteral("total"));
-    m.insert(QStringLiteral("text"), m.value(QStringLiteral("currency")));
-    out.append(m);
-  }
+    add("empty", branches ? QStringLiteral("No transfer commission earned yet.") : QStringLiteral("No merchant commission earned yet."), {},
+        {});
+  for (const auto &t : totals) add("total", t.currency, t, {});
   if (shown)
-    for (const auto &r : rowsOf(*shown)) {
-      QVariantMap m = r.toMap();
-      m.insert(QStringLiteral("kind"), QStringLiteral("row"));
-      m.insert(QStringLiteral("text"), m.value(QStringLiteral("name")));
-      out.append(m);
-    }
+    for (const auto &r : rowsOf(*shown)) add("row", r.name, {}, r);
   return out;
 }
 

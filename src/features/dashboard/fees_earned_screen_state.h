@@ -8,11 +8,39 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QQmlEngine>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <optional>
 #include <utility>
+
+// One currency's total commission of the period.
+struct FeesTotal {
+  Q_GADGET
+  QML_VALUE_TYPE(feesTotal)
+  Q_PROPERTY(QString currency MEMBER currency)
+  Q_PROPERTY(QString amount MEMBER amount)
+public:
+  QString currency;
+  QString amount;
+  bool operator==(const FeesTotal &) const = default;
+};
+
+// A branch's or a business's commission: one line per currency above 0, none when it earned none.
+struct FeesEntry {
+  Q_GADGET
+  QML_VALUE_TYPE(feesEntry)
+  Q_PROPERTY(QString name MEMBER name)
+  Q_PROPERTY(QStringList lines MEMBER lines)
+  Q_PROPERTY(bool empty MEMBER empty)
+public:
+  QString name;
+  QStringList lines;
+  bool empty = true;
+  bool operator==(const FeesEntry &) const = default;
+};
 
 // "/fees-earned": the commission the organization earned in a day, week or month, per branch
 // or per business, with totals per currency. Both views load together; switching needs no request.
@@ -29,7 +57,8 @@ class FeesEarnedScreenState : public ScreenState {
   Q_PROPERTY(QDateTime date READ dateTime NOTIFY viewChanged)
   Q_PROPERTY(QDateTime firstDate READ firstDate CONSTANT)
   Q_PROPERTY(QDateTime lastDate READ lastDate NOTIFY viewChanged)
-  // the toggles, then the empty text or one total per currency, then one row per branch or business
+  // the empty text or one total per currency, then one row per branch or business, under the
+  // toggles: {kind: "empty"|"total"|"row", text, total, entry}, every row with all four keys
   Q_PROPERTY(KeyedListModel *rows READ rowsModel CONSTANT)
 public:
   explicit FeesEarnedScreenState(QObject *parent = nullptr);
@@ -55,10 +84,10 @@ public:
 
   static constexpr const char *failureText = "Could not load fees earned";
 
-  // The totals above 0 in the map's order: {currency, amount}.
-  static QVariantList totalsOf(const FeesEarnedResult &result);
-  // The rows by the sum of all their amounts, largest first: {name, lines, empty}.
-  static QVariantList rowsOf(const FeesEarnedResult &result);
+  // The totals above 0 in the map's order.
+  static QList<FeesTotal> totalsOf(const FeesEarnedResult &result);
+  // The rows by the sum of all their amounts, largest first.
+  static QList<FeesEntry> rowsOf(const FeesEarnedResult &result);
 
 Q_SIGNALS:
   void viewChanged();

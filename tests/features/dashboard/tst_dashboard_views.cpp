@@ -297,6 +297,8 @@ private Q_SLOTS:
     QVERIFY(page);
     QVERIFY(host.waitFor("feesTotal"));
     QCOMPARE(countNamed(page, "feesRowName"), 2);
+    // the total's currency and amount, each branch's name and lines
+    for (const char *text : {"SSP", "220", "Juba", "SSP 120", "Wau", "SSP 100"}) QVERIFY2(findWithText(page, text), text);
     QVERIFY(host.waitFor("dateButton"));
     host.shoot("fees-earned");
     QVERIFY(host.click("dateButton"));

@@ -10,10 +10,12 @@ QStringList shown(const QVariantList &rows) {
   for (const auto &r : rows) {
     const QVariantMap m = r.toMap();
     const QString kind = m.value("kind").toString();
+    const auto total = m.value("total").value<FeesTotal>();
+    const auto entry = m.value("entry").value<FeesEntry>();
     if (kind == "total")
-      out << m.value("currency").toString() + " " + m.value("amount").toString();
+      out << total.currency + " " + total.amount;
     else if (kind == "row")
-      out << m.value("name").toString() + ": " + (m.value("empty").toBool() ? "—" : m.value("lines").toStringList().join(", "));
+      out << entry.name + ": " + (entry.empty ? "—" : entry.lines.join(", "));
     else
       out << m.value("text").toString();
   }
