@@ -57,7 +57,8 @@ Rectangle {
         model: card.screen ? card.screen.cashBranches : null
         delegate: ColumnLayout {
             id: branch
-            required property var modelData
+            required property string name
+            required property var balances // cashBalance values
             required property int index
             width: ListView.view.width - 12
             spacing: 4
@@ -72,17 +73,17 @@ Rectangle {
             Label {
                 objectName: "cashBranchName"
                 Layout.fillWidth: true
-                text: branch.modelData.name
+                text: branch.name
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.bold: true
                 color: Theme.text
             }
             Repeater {
-                model: branch.modelData.balances
+                model: branch.balances
                 ColumnLayout {
                     id: balance
-                    required property var modelData
+                    required property cashBalance modelData
                     Layout.fillWidth: true
                     spacing: 0
                     RowLayout {

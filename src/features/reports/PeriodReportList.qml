@@ -15,9 +15,15 @@ RefreshList {
 
     delegate: Loader {
         id: row
-        required property var modelData
+        // the row's kind and what a row of that kind shows
+        required property string kind
+        required property string text
+        required property var cards // reportCard values
+        required property reportChart chart
+        required property string figure
+        required property reportTransfer transfer
         width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
-        sourceComponent: ({ cards: cardsRow, chart: chartRow, heading: headingRow, branch: branchRow })[modelData.kind] || transferRow
+        sourceComponent: ({ cards: cardsRow, chart: chartRow, heading: headingRow, branch: branchRow })[kind] || transferRow
 
         Component {
             id: cardsRow
@@ -26,7 +32,7 @@ RefreshList {
                 rowSpacing: 12
                 columnSpacing: 12
                 Repeater {
-                    model: row.modelData.cards
+                    model: row.cards
                     ReportStatCard {
                         required property reportCard modelData
                         Layout.fillWidth: true
@@ -43,7 +49,7 @@ RefreshList {
                 spacing: 12
                 SectionHeader {
                     Layout.topMargin: 8
-                    text: row.modelData.text
+                    text: row.text
                 }
                 ListCard {
                     Layout.fillWidth: true
@@ -53,14 +59,14 @@ RefreshList {
                         BarChart {
                             objectName: "reportChart"
                             anchors.fill: parent
-                            visible: row.modelData.values.length > 0
-                            values: row.modelData.values
-                            yTop: row.modelData.top
+                            visible: row.chart.values.length > 0
+                            values: row.chart.values
+                            yTop: row.chart.top
                         }
                         Label {
                             objectName: "reportChartEmpty"
                             anchors.centerIn: parent
-                            visible: row.modelData.values.length === 0
+                            visible: row.chart.values.length === 0
                             text: "No data for this period"
                             textFormat: Text.PlainText
                             color: Theme.ink(Theme.grey)
@@ -74,7 +80,7 @@ RefreshList {
             SectionHeader {
                 objectName: "reportHeading"
                 topPadding: 8
-                text: row.modelData.text
+                text: row.text
             }
         }
         Component {
@@ -87,13 +93,13 @@ RefreshList {
                     Label {
                         objectName: "branchRowLabel"
                         Layout.fillWidth: true
-                        text: row.modelData.text
+                        text: row.text
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         color: Theme.text
                     }
                     Label {
-                        text: row.modelData.figure
+                        text: row.figure
                         textFormat: Text.PlainText
                         font.weight: Font.DemiBold
                         color: Theme.text
@@ -109,16 +115,16 @@ RefreshList {
                 padding: 12
                 TapHandler {
                     enabled: list.screen ? list.screen.transfersOpen : false
-                    onTapped: list.screen.openTransfer(row.modelData.id)
+                    onTapped: list.screen.openTransfer(row.transfer.id)
                 }
                 // the card lays out what it holds: the opener lies on the card itself, over it,
                 // and opens the transfer as a tap does
                 KeyOpener {
-                    objectName: "reportTransfer-" + (row.modelData.id || "")
+                    objectName: "reportTransfer-" + row.transfer.id
                     parent: transferCard
                     radius: transferCard.radius
                     enabled: list.screen ? list.screen.transfersOpen : false
-                    onClicked: list.screen.openTransfer(row.modelData.id)
+                    onClicked: list.screen.openTransfer(row.transfer.id)
                 }
                 HoverHandler {
                     enabled: list.screen ? list.screen.transfersOpen : false
@@ -132,12 +138,12 @@ RefreshList {
                         spacing: 2
                         TransferNames {
                             Layout.fillWidth: true
-                            sender: row.modelData.sender || ""
-                            recipient: row.modelData.recipient || ""
+                            sender: row.transfer.sender
+                            recipient: row.transfer.recipient
                         }
                         Label {
                             Layout.fillWidth: true
-                            text: row.modelData.txId
+                            text: row.transfer.txId
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             font.pixelSize: 12
@@ -148,14 +154,14 @@ RefreshList {
                         spacing: 4
                         Label {
                             Layout.alignment: Qt.AlignRight
-                            text: row.modelData.amount
+                            text: row.transfer.amount
                             textFormat: Text.PlainText
                             font.bold: true
                             color: Theme.text
                         }
                         StatusChip {
                             Layout.alignment: Qt.AlignRight
-                            status: row.modelData.status
+                            status: row.transfer.status
                         }
                     }
                 }

@@ -90,15 +90,17 @@ ListPage {
         onRefresh: screen.load()
         delegate: Loader {
             id: row
-            required property var modelData
+            required property string kind
+            required property string text
+            required property staffSection section
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
-            sourceComponent: modelData.kind === "range" ? rangeRow : sectionCard
+            sourceComponent: kind === "range" ? rangeRow : sectionCard
 
             Component {
                 id: rangeRow
                 Label {
                     objectName: "staffRange"
-                    text: row.modelData.text
+                    text: row.text
                     textFormat: Text.PlainText
                     font.pixelSize: 12
                     color: Theme.ink(Theme.grey)
@@ -106,7 +108,7 @@ ListPage {
             }
             Component {
                 id: sectionCard
-                StaffSectionCard { section: row.modelData }
+                StaffSectionCard { section: row.section }
             }
         }
     }

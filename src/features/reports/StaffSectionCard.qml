@@ -6,7 +6,7 @@ import Kelda
 // One side of a staff report: its totals per currency as chips and its first transfers.
 ListCard {
     id: card
-    property var section: ({})
+    required property staffSection section
     readonly property color tone: section.tone === "green" ? Theme.green : Theme.brand
     objectName: "staffSection"
 
@@ -17,10 +17,10 @@ ListCard {
             implicitHeight: 32
             radius: 8
             color: Theme.alpha(card.tone, 0.12)
-            Icon { anchors.centerIn: parent; name: card.section.icon || ""; size: 18; color: card.tone }
+            Icon { anchors.centerIn: parent; name: card.section.icon; size: 18; color: card.tone }
         }
         Label {
-            text: card.section.text || ""
+            text: card.section.text
             textFormat: Text.PlainText
             font.bold: true
             color: Theme.text
@@ -29,7 +29,7 @@ ListCard {
 
     Label {
         objectName: "staffNoActivity"
-        visible: card.section.empty === true
+        visible: card.section.empty
         text: "No activity in this period"
         textFormat: Text.PlainText
         color: Theme.ink(Theme.grey)
@@ -37,13 +37,13 @@ ListCard {
 
     Flow {
         Layout.fillWidth: true
-        visible: card.section.empty !== true
+        visible: !card.section.empty
         spacing: 8
         Repeater {
-            model: card.section.chips || []
+            model: card.section.chips
             Rectangle {
                 id: chip
-                required property var modelData
+                required property staffChip modelData
                 implicitWidth: chipColumn.implicitWidth + 20
                 implicitHeight: chipColumn.implicitHeight + 12
                 radius: 10
@@ -73,10 +73,10 @@ ListCard {
     }
 
     Repeater {
-        model: card.section.empty === true ? [] : (card.section.lines || [])
+        model: card.section.lines
         RowLayout {
             id: line
-            required property var modelData
+            required property staffLine modelData
             Layout.fillWidth: true
             spacing: 12
             Label {
@@ -99,8 +99,8 @@ ListCard {
 
     Label {
         objectName: "staffMore"
-        visible: (card.section.more || "").length > 0
-        text: card.section.more || ""
+        visible: card.section.more.length > 0
+        text: card.section.more
         textFormat: Text.PlainText
         font.pixelSize: 12
         font.italic: true

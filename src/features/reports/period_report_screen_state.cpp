@@ -15,9 +15,31 @@ ReportCard card(const QString &label, const QString &value, const QString &note 
   return {.label = label, .value = value, .note = note};
 }
 
-QVariantMap heading(const char *text) {
-  return {{QStringLiteral("kind"), QStringLiteral("heading")}, {QStringLiteral("text"), QString::fromUtf8(text)}};
-}
+// A row of the report's list with every key, the transfer's id beside them to key its row.
+struct ReportRow {
+  QString kind;
+  QString text;
+  QList<ReportCard> cards;
+  ReportChart chart;
+  QString figure;
+  ReportTransfer transfer;
+
+  QVariantMap toMap() const {
+    return {{QStringLiteral("kind"), kind},
+            {QStringLiteral("id"), transfer.id},
+            {QStringLiteral("text"), text},
+            {QStringLiteral("cards"), QVariant::fromValue(cards)},
+            {QStringLiteral("chart"), QVariant::fromValue(chart)},
+            {QStringLiteral("figure"), figure},
+            {QStringLiteral("transfer"), QVariant::fromValue(transfer)}};
+  }
+};
+
+// what a row's delegate may require
+const QStringList reportRowKeys = {QStringLiteral("kind"),  QStringLiteral("text"),   QStringLiteral("cards"),
+                                   QStringLiteral("chart"), QStringLiteral("figure"), QStringLiteral("transfer")};
+
+ReportRow heading(const char *text) { return {.kind = QStringLiteral("heading"), .text = QString::fromUtf8(text)}; }
 
 // "1,500" in the pattern every report figure uses, after the code the cards use.
 QString ssp(double amount) { return formatMoney(QStringLiteral("SSP"), amount); }
@@ -26,6 +48,7 @@ QString ssp(double amount) { return formatMoney(QStringLiteral("SSP"), amount); 
 
 PeriodReportScreenState::PeriodReportScreenState(QObject *parent) : ViewerScreenState(parent) {
   setLoading(true);
+  m_rows.offerKeys(reportRowKeys);
   m_rows.follow(this, &PeriodReportScreenState::resultChanged, [this] { return rows(); });
 }
 
@@ -64,28 +87,23 @@ QList<ReportCard> PeriodReportScreenState::cards() const {
 QVariantList PeriodReportScreenState::rows() const {
   QVariantList out;
   if (!m_result) return out;
-  out.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("cards")},
-                         {QStringLiteral("text"), QString()},
-                         {QStringLiteral("cards"), QVariant::fromValue(cards())}});
-  out.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("chart")},
-                         {QStringLiteral("text"), chartHeading()},
-                         {QStringLiteral("values"), chartValues()},
-                         {QStringLiteral("top"), chartTop()}});
-  if (!m_result->byBranch.isEmpty()) out.append(heading("By Branch"));
+  const auto add = [&out](const ReportRow &row) { out.append(row.toMap()); };
+  add({.kind = QStringLiteral("cards"), .cards = cards()});
+  add({.kind = QStringLiteral("chart"), .text = chartHeading(), .chart = {.values = chartValues(), .top = chartTop()}});
+  if (!m_result->byBranch.isEmpty()) add(heading("By Branch"));
   for (const auto &p : m_result->byBranch)
-    out.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("branch")},
-                           {QStringLiteral("text"), p.label},
-                           {QStringLiteral("figure"), QString::number(p.count) + QStringLiteral(" tx · SSP ") + formatAmount(p.amount)}});
-  if (!m_result->transactions.isEmpty()) out.append(heading("All Transactions"));
+    add({.kind = QStringLiteral("branch"),
+         .text = p.label,
+         .figure = QString::number(p.count) + QStringLiteral(" tx · SSP ") + formatAmount(p.amount)});
+  if (!m_result->transactions.isEmpty()) add(heading("All Transactions"));
   for (const auto &t : m_result->transactions)
-    out.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("transfer")},
-                           {QStringLiteral("id"), t.id},
-                           {QStringLiteral("text"), t.senderName + QStringLiteral(" → ") + t.recipientName},
-                           {QStringLiteral("sender"), t.senderName},
-                           {QStringLiteral("recipient"), t.recipientName},
-                           {QStringLiteral("txId"), t.txId},
-                           {QStringLiteral("amount"), t.currency + QLatin1Char(' ') + formatAmount(t.amount)},
-                           {QStringLiteral("status"), t.status}});
+    add({.kind = QStringLiteral("transfer"),
+         .transfer = {.id = t.id,
+                      .sender = t.senderName,
+                      .recipient = t.recipientName,
+                      .txId = t.txId,
+                      .amount = t.currency + QLatin1Char(' ') + formatAmount(t.amount),
+                      .status = t.status}});
   return out;
 }
 

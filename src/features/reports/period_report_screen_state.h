@@ -28,6 +28,39 @@ public:
   bool operator==(const ReportCard &) const = default;
 };
 
+// The report's chart: its amounts and the top of its axis.
+struct ReportChart {
+  Q_GADGET
+  QML_VALUE_TYPE(reportChart)
+  Q_PROPERTY(QVariantList values MEMBER values)
+  Q_PROPERTY(double top MEMBER top)
+public:
+  QVariantList values;
+  double top = 1;
+  bool operator==(const ReportChart &) const = default;
+};
+
+// A transfer of the report's list.
+struct ReportTransfer {
+  Q_GADGET
+  QML_VALUE_TYPE(reportTransfer)
+  Q_PROPERTY(QString id MEMBER id)
+  Q_PROPERTY(QString sender MEMBER sender)
+  Q_PROPERTY(QString recipient MEMBER recipient)
+  Q_PROPERTY(QString txId MEMBER txId)
+  Q_PROPERTY(QString amount MEMBER amount)
+  Q_PROPERTY(QString status MEMBER status)
+public:
+  QString id;
+  QString sender;
+  QString recipient;
+  QString txId;
+  // "SSP 1,500"
+  QString amount;
+  QString status;
+  bool operator==(const ReportTransfer &) const = default;
+};
+
 // What the organization's and the platform's report pages share: the period with its selector and
 // arrows, the load of the period's report (only the newest request's reply is shown), and the
 // report's cards, chart and rows. The pages differ in their labels and in whether a transfer opens.
@@ -44,8 +77,9 @@ class PeriodReportScreenState : public ViewerScreenState {
   Q_PROPERTY(bool hasResult READ hasResult NOTIFY resultChanged)
   Q_PROPERTY(QString chartHeading READ chartHeading CONSTANT)
   Q_PROPERTY(bool transfersOpen READ transfersOpen CONSTANT)
-  // the report top to bottom: {kind: "cards", cards}, {kind: "chart", values, top}, then By Branch
-  // and All Transactions as {kind: "heading"|"branch"|"transfer", text, ...}
+  // the report top to bottom: the cards, the chart (its heading the text), then By Branch and All
+  // Transactions as headings, branches (text, figure) and transfers; every row carries every key
+  // (kind, text, cards, chart, figure, transfer), empty where its kind has none
   Q_PROPERTY(KeyedListModel *rows READ rowsModel CONSTANT)
 public:
   explicit PeriodReportScreenState(QObject *parent = nullptr);

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 ReportsScreenState::ReportsScreenState(QObject *parent) : PeriodReportScreenState(parent) {
+  m_cashBranches.offerKeys({QStringLiteral("name"), QStringLiteral("balances")});
   m_cashBranches.follow(this, &ReportsScreenState::branchesChanged, [this] { return cashBranches(); });
 }
 
@@ -35,13 +36,14 @@ QString ReportsScreenState::balanceDetail(const BranchCurrencyBalance &b) {
 QVariantList ReportsScreenState::cashBranches() const {
   QVariantList out;
   for (const Branch &b : m_branches) {
-    QVariantList balances;
+    QList<CashBalance> balances;
     for (const auto &c : b.balances)
-      balances.append(QVariantMap{{QStringLiteral("currency"), c.currency},
-                                  {QStringLiteral("closing"), c.currency + QLatin1Char(' ') + formatAmount(c.closingBalance)},
-                                  {QStringLiteral("negative"), shownSign(c.closingBalance) < 0},
-                                  {QStringLiteral("detail"), balanceDetail(c)}});
-    out.append(QVariantMap{{QStringLiteral("id"), b.id}, {QStringLiteral("name"), b.name}, {QStringLiteral("balances"), balances}});
+      balances.append({.currency = c.currency,
+                       .closing = c.currency + QLatin1Char(' ') + formatAmount(c.closingBalance),
+                       .negative = shownSign(c.closingBalance) < 0,
+                       .detail = balanceDetail(c)});
+    out.append(QVariantMap{
+        {QStringLiteral("id"), b.id}, {QStringLiteral("name"), b.name}, {QStringLiteral("balances"), QVariant::fromValue(balances)}});
   }
   return out;
 }

@@ -5,6 +5,23 @@
 
 #include <QList>
 
+// A currency's closing balance of a branch in the cash summary, with how it came about.
+struct CashBalance {
+  Q_GADGET
+  QML_VALUE_TYPE(cashBalance)
+  Q_PROPERTY(QString currency MEMBER currency)
+  Q_PROPERTY(QString closing MEMBER closing)
+  Q_PROPERTY(bool negative MEMBER negative)
+  Q_PROPERTY(QString detail MEMBER detail)
+public:
+  QString currency;
+  // "SSP 1,000"
+  QString closing;
+  bool negative = false;
+  QString detail;
+  bool operator==(const CashBalance &) const = default;
+};
+
 // "/reports": the organization's report of a day, week or month, under the Branch Cash Summary of
 // the branches the user may see (a manager only their own).
 class ReportsScreenState : public PeriodReportScreenState {
@@ -13,7 +30,7 @@ class ReportsScreenState : public PeriodReportScreenState {
   Q_PROPERTY(bool hasCashSummary READ hasCashSummary NOTIFY branchesChanged)
   // "· December 2026": the month of the clock, not of the report
   Q_PROPERTY(QString cashSummaryMonth READ cashSummaryMonth NOTIFY branchesChanged)
-  // {id, name, balances: [{currency, closing, negative, detail}]}
+  // {id, name, balances (CashBalance values)}, name and balances offered
   Q_PROPERTY(KeyedListModel *cashBranches READ cashBranchesModel CONSTANT)
 public:
   explicit ReportsScreenState(QObject *parent = nullptr);

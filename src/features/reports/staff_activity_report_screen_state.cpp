@@ -14,38 +14,33 @@ namespace {
 
 const QStringList periods = {QStringLiteral("day"), QStringLiteral("week"), QStringLiteral("month")};
 
-QVariantMap sectionRow(const QString &title, const char *icon, const char *tone, const StaffActivitySection &s) {
-  QVariantList chips, lines;
+StaffSection sectionOf(const QString &title, const char *icon, const char *tone, const StaffActivitySection &s) {
+  StaffSection out{.text = title, .icon = QString::fromLatin1(icon), .tone = QString::fromLatin1(tone), .empty = s.summary.isEmpty()};
   for (const auto &c : s.summary)
-    chips.append(
-        QVariantMap{{QStringLiteral("text"),
-                     QString::number(c.count) + QStringLiteral(" tx · ") + c.currency + QLatin1Char(' ') + formatAmount(c.amount)},
-                    {QStringLiteral("fees"),
-                     shownSign(c.fees) > 0 ? QStringLiteral("Fees ") + c.currency + QLatin1Char(' ') + formatAmount(c.fees) : QString()}});
-  const bool empty = s.summary.isEmpty();
-  if (!empty)
+    out.chips.append(
+        {.text = QString::number(c.count) + QStringLiteral(" tx · ") + c.currency + QLatin1Char(' ') + formatAmount(c.amount),
+         .fees = shownSign(c.fees) > 0 ? QStringLiteral("Fees ") + c.currency + QLatin1Char(' ') + formatAmount(c.fees) : QString()});
+  if (!out.empty)
     for (qsizetype i = 0; i < s.transactions.size() && i < StaffActivityReportScreenState::shownRows; ++i) {
       const auto &r = s.transactions.at(i);
-      lines.append(QVariantMap{{QStringLiteral("name"), r.recipientName},
-                               {QStringLiteral("amount"), r.currency + QLatin1Char(' ') + formatAmount(r.amount)}});
+      out.lines.append({.name = r.recipientName, .amount = r.currency + QLatin1Char(' ') + formatAmount(r.amount)});
     }
-  const qsizetype further = empty ? 0 : s.transactions.size() - StaffActivityReportScreenState::shownRows;
-  return {
-      {QStringLiteral("kind"), QStringLiteral("section")},
-      {QStringLiteral("text"), title},
-      {QStringLiteral("icon"), QString::fromLatin1(icon)},
-      {QStringLiteral("tone"), QString::fromLatin1(tone)},
-      {QStringLiteral("empty"), empty},
-      {QStringLiteral("chips"), chips},
-      {QStringLiteral("lines"), lines},
-      {QStringLiteral("more"),
-       further > 0 ? QStringLiteral("+ ") + QString::number(further) + QStringLiteral(" more — see the full list in the PDF") : QString()}};
+  const qsizetype further = out.empty ? 0 : s.transactions.size() - StaffActivityReportScreenState::shownRows;
+  if (further > 0) out.more = QStringLiteral("+ ") + QString::number(further) + QStringLiteral(" more — see the full list in the PDF");
+  return out;
+}
+
+QVariantMap staffRow(const char *kind, const QString &text, const StaffSection &section) {
+  return {{QStringLiteral("kind"), QString::fromLatin1(kind)},
+          {QStringLiteral("text"), text},
+          {QStringLiteral("section"), QVariant::fromValue(section)}};
 }
 
 }  // namespace
 
 StaffActivityReportScreenState::StaffActivityReportScreenState(QObject *parent) : ScreenState(parent) {
   setLoading(true);
+  m_rows.offerKeys({QStringLiteral("kind"), QStringLiteral("text"), QStringLiteral("section")});
   m_rows.follow(this, &StaffActivityReportScreenState::reportChanged, [this] { return rows(); });
 }
 
@@ -85,9 +80,9 @@ QString StaffActivityReportScreenState::shareText(const StaffActivityReport &r) 
 QVariantList StaffActivityReportScreenState::rows() const {
   if (!m_held) return {};
   const StaffActivityReport &r = m_held->report;
-  return {QVariantMap{{QStringLiteral("kind"), QStringLiteral("range")}, {QStringLiteral("text"), rangeText(r)}},
-          sectionRow(QStringLiteral("Sent"), "call_made", "blue", r.sent),
-          sectionRow(QStringLiteral("Given Out"), "call_received", "green", r.givenOut)};
+  const StaffSection sent = sectionOf(QStringLiteral("Sent"), "call_made", "blue", r.sent);
+  const StaffSection givenOut = sectionOf(QStringLiteral("Given Out"), "call_received", "green", r.givenOut);
+  return {staffRow("range", rangeText(r), {}), staffRow("section", sent.text, sent), staffRow("section", givenOut.text, givenOut)};
 }
 
 void StaffActivityReportScreenState::open() {

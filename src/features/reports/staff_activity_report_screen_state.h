@@ -7,10 +7,59 @@
 #include <qcoro/qcorotask.h>
 
 #include <QDateTime>
+#include <QList>
+#include <QQmlEngine>
 #include <QString>
 #include <QVariantList>
 
 #include <optional>
+
+// One currency's totals of a section: "2 tx · SSP 1,500", and its fees when above 0 (else empty).
+struct StaffChip {
+  Q_GADGET
+  QML_VALUE_TYPE(staffChip)
+  Q_PROPERTY(QString text MEMBER text)
+  Q_PROPERTY(QString fees MEMBER fees)
+public:
+  QString text;
+  QString fees;
+  bool operator==(const StaffChip &) const = default;
+};
+
+// One transfer of a section: its recipient and amount.
+struct StaffLine {
+  Q_GADGET
+  QML_VALUE_TYPE(staffLine)
+  Q_PROPERTY(QString name MEMBER name)
+  Q_PROPERTY(QString amount MEMBER amount)
+public:
+  QString name;
+  QString amount;
+  bool operator==(const StaffLine &) const = default;
+};
+
+// One side of the report, Sent or Given Out: its chips, its first transfers and the note that the
+// PDF lists the rest (empty: none); tone "blue" or "green".
+struct StaffSection {
+  Q_GADGET
+  QML_VALUE_TYPE(staffSection)
+  Q_PROPERTY(QString text MEMBER text)
+  Q_PROPERTY(QString icon MEMBER icon)
+  Q_PROPERTY(QString tone MEMBER tone)
+  Q_PROPERTY(bool empty MEMBER empty)
+  Q_PROPERTY(QList<StaffChip> chips MEMBER chips)
+  Q_PROPERTY(QList<StaffLine> lines MEMBER lines)
+  Q_PROPERTY(QString more MEMBER more)
+public:
+  QString text;
+  QString icon;
+  QString tone;
+  bool empty = true;
+  QList<StaffChip> chips;
+  QList<StaffLine> lines;
+  QString more;
+  bool operator==(const StaffSection &) const = default;
+};
 
 // What one staff member sent and paid out in a day, week or month, pushed by the staff pages with
 // the member's id and name; the held report exports as a PDF through the share interface.
@@ -28,7 +77,7 @@ class StaffActivityReportScreenState : public ScreenState {
   Q_PROPERTY(QDateTime lastDate READ lastDate NOTIFY periodChanged)
   Q_PROPERTY(bool hasReport READ hasReport NOTIFY reportChanged)
   Q_PROPERTY(bool exporting READ exporting NOTIFY exportingChanged)
-  // {kind: "range", text} then {kind: "section", text, icon, tone, empty, chips, lines, more} twice
+  // {kind: "range", text} then {kind: "section", text, section} twice, every row with all three keys
   Q_PROPERTY(KeyedListModel *rows READ rowsModel CONSTANT)
 public:
   // The rows a section card lists before it points to the PDF.

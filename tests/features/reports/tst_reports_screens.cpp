@@ -25,10 +25,10 @@ QStringList rowTexts(const QVariantList &rows) {
     if (kind == "cards" || kind == "chart") continue;  // told by cards() and the chart's values
     if (kind == "branch")
       out << m.value("text").toString() + " | " + m.value("figure").toString();
-    else if (kind == "transfer")
-      out << m.value("text").toString() + " | " + m.value("txId").toString() + " | " + m.value("amount").toString() + " | " +
-                 m.value("status").toString();
-    else
+    else if (kind == "transfer") {
+      const auto t = m.value("transfer").value<ReportTransfer>();
+      out << t.sender + " → " + t.recipient + " | " + t.txId + " | " + t.amount + " | " + t.status;
+    } else
       out << "# " + m.value("text").toString();
   }
   return out;
@@ -219,16 +219,17 @@ private Q_SLOTS:
     OpenedPage<ReportsScreenState> page(b.backend, userJson("ADMIN"));
     QVERIFY(openPage(page));
     QTRY_VERIFY(page.state.hasCashSummary());
-    const QVariantList balances = page.state.cashBranches().value(0).toMap().value("balances").toList();
+    const auto balancesOf = [&](int i) { return page.state.cashBranches().value(i).toMap().value("balances").value<QList<CashBalance>>(); };
+    const QList<CashBalance> balances = balancesOf(0);
     QCOMPARE(balances.size(), 2);
-    const QVariantMap ssp = balances[0].toMap(), usd = balances[1].toMap();
-    QCOMPARE(ssp.value("closing").toString(), "SSP -375.5");
-    QVERIFY(ssp.value("negative").toBool());
-    QCOMPARE(ssp.value("detail").toString(),
-             "Opening SSP 1,000 · Supply +SSP 200/−SSP 50 · Expenses −SSP 25.5 · Money +SSP 3,000/−SSP 4,500");
-    QCOMPARE(usd.value("closing").toString(), "USD 0");
-    QVERIFY(!usd.value("negative").toBool());
-    QVERIFY(page.state.cashBranches().value(1).toMap().value("balances").toList().isEmpty());
+    const CashBalance ssp = balances[0], usd = balances[1];
+    QCOMPARE(ssp.currency, "SSP");
+    QCOMPARE(ssp.closing, "SSP -375.5");
+    QVERIFY(ssp.negative);
+    QCOMPARE(ssp.detail, "Opening SSP 1,000 · Supply +SSP 200/−SSP 50 · Expenses −SSP 25.5 · Money +SSP 3,000/−SSP 4,500");
+    QCOMPARE(usd.closing, "USD 0");
+    QVERIFY(!usd.negative);
+    QVERIFY(balancesOf(1).isEmpty());
   }
 
   // The platform's page names the figures as the platform's and opens a transfer of the list;

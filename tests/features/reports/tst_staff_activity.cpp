@@ -76,7 +76,9 @@ struct StaffPage {
   QString snack() { return page.container().read(snackBarProvider).text(); }
 };
 
-QVariantMap sectionOf(const StaffActivityReportScreenState &s, int i) { return s.rows().value(1 + i).toMap(); }
+StaffSection sectionOf(const StaffActivityReportScreenState &s, int i) {
+  return s.rows().value(1 + i).toMap().value("section").value<StaffSection>();
+}
 
 }  // namespace
 
@@ -102,20 +104,25 @@ private Q_SLOTS:
     QCOMPARE(p.backend.last("/reports/staff/u7").target, "/api/reports/staff/u7?period=day&date=2026-03-18");
     QCOMPARE(p.page.state.title(), "Ayen's Report");
     QCOMPARE(p.page.state.rows().value(0).toMap().value("text").toString(), "2026-03-18");
-    const QVariantMap s = sectionOf(p.page.state, 0);
-    QCOMPARE(s.value("text").toString(), "Sent");
-    QCOMPARE(s.value("lines").toList().size(), lines);
-    QCOMPARE(s.value("lines").toList().value(0).toMap().value("name").toString(), "Recipient 1");
-    QCOMPARE(s.value("lines").toList().value(0).toMap().value("amount").toString(), "SSP 100");
-    QCOMPARE(s.value("more").toString(), more);
-    const QVariantList chips = s.value("chips").toList();
-    QCOMPARE(chips.size(), 2);
-    QCOMPARE(chips[0].toMap().value("text").toString(), QString::number(sent) + " tx · SSP 1,500.5");
-    QCOMPARE(chips[0].toMap().value("fees").toString(), "Fees SSP 12");
-    QCOMPARE(chips[1].toMap().value("fees").toString(), "");
-    const QVariantMap out = sectionOf(p.page.state, 1);
-    QVERIFY(out.value("empty").toBool());
-    QVERIFY(out.value("lines").toList().isEmpty());
+    const StaffSection s = sectionOf(p.page.state, 0);
+    QCOMPARE(s.text, "Sent");
+    QCOMPARE(s.icon, "call_made");
+    QCOMPARE(s.tone, "blue");
+    QVERIFY(!s.empty);
+    QCOMPARE(s.lines.size(), lines);
+    QCOMPARE(s.lines.value(0).name, "Recipient 1");
+    QCOMPARE(s.lines.value(0).amount, "SSP 100");
+    QCOMPARE(s.more, more);
+    QCOMPARE(s.chips.size(), 2);
+    QCOMPARE(s.chips[0].text, QString::number(sent) + " tx · SSP 1,500.5");
+    QCOMPARE(s.chips[0].fees, "Fees SSP 12");
+    QCOMPARE(s.chips[1].fees, "");
+    const StaffSection out = sectionOf(p.page.state, 1);
+    QCOMPARE(out.text, "Given Out");
+    QCOMPARE(out.tone, "green");
+    QVERIFY(out.empty);
+    QVERIFY(out.lines.isEmpty());
+    QVERIFY(out.more.isEmpty());
   }
 
   void rangeOfAWeek() {
