@@ -110,7 +110,7 @@ SecurityFormPage {
             model: screen.infoRows
             RowLayout {
                 id: info
-                required property var modelData
+                required property profileLine modelData
                 Layout.fillWidth: true
                 Layout.topMargin: 8
                 spacing: 10
@@ -147,7 +147,7 @@ SecurityFormPage {
             model: screen.themeChoices
             RadioDelegate {
                 id: choice
-                required property var modelData
+                required property themeChoice modelData
                 Layout.fillWidth: true
                 objectName: "theme:" + modelData.mode
                 text: modelData.label

@@ -55,13 +55,11 @@ bool SettingsScreenState::transactionPinFor(AppRole role) {
   return role == AppRole::manager || role == AppRole::agent || role == AppRole::company;
 }
 
-QVariantList SettingsScreenState::infoRowsOf(const AppUser &user) {
+QList<ProfileLine> SettingsScreenState::infoRowsOf(const AppUser &user) {
   auto row = [](const char *icon, const char *label, const QString &value) {
-    return QVariantMap{{QStringLiteral("icon"), QString::fromLatin1(icon)},
-                       {QStringLiteral("label"), QString::fromLatin1(label)},
-                       {QStringLiteral("value"), value}};
+    return ProfileLine{.icon = QString::fromLatin1(icon), .label = QString::fromLatin1(label), .value = value};
   };
-  QVariantList rows{row("email", "Email", user.email)};
+  QList<ProfileLine> rows{row("email", "Email", user.email)};
   if (user.phone && !user.phone->isEmpty()) rows << row("phone", "Phone", *user.phone);
   // an empty name still counts as given
   QStringList owners;
@@ -95,9 +93,9 @@ bool SettingsScreenState::canChangeLogo() {
   return u && canChangeLogoOf(u->role);
 }
 
-QVariantList SettingsScreenState::infoRows() {
+QList<ProfileLine> SettingsScreenState::infoRows() {
   const auto u = viewer();
-  return u ? infoRowsOf(*u) : QVariantList();
+  return u ? infoRowsOf(*u) : QList<ProfileLine>();
 }
 
 bool SettingsScreenState::showChangePassword() {
@@ -112,9 +110,9 @@ bool SettingsScreenState::showTransactionPin() {
 
 QString SettingsScreenState::themeMode() { return themeModeText(container().read(themeModeProvider).mode()); }
 
-QVariantList SettingsScreenState::themeChoices() const {
+QList<ThemeChoice> SettingsScreenState::themeChoices() const {
   auto choice = [](const char *mode, const char *label) {
-    return QVariantMap{{QStringLiteral("mode"), QString::fromLatin1(mode)}, {QStringLiteral("label"), QString::fromLatin1(label)}};
+    return ThemeChoice{.mode = QString::fromLatin1(mode), .label = QString::fromLatin1(label)};
   };
   return {choice("system", "System default"), choice("light", "Light"), choice("dark", "Dark")};
 }

@@ -5,8 +5,36 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QList>
+#include <QQmlEngine>
 #include <QString>
 #include <QVariantList>
+
+// A line of the profile card under its divider.
+struct ProfileLine {
+  Q_GADGET
+  QML_VALUE_TYPE(profileLine)
+  Q_PROPERTY(QString icon MEMBER icon)
+  Q_PROPERTY(QString label MEMBER label)
+  Q_PROPERTY(QString value MEMBER value)
+public:
+  QString icon;
+  QString label;
+  QString value;
+  bool operator==(const ProfileLine &) const = default;
+};
+
+// A theme mode the page offers: "system", "light" or "dark" and its label.
+struct ThemeChoice {
+  Q_GADGET
+  QML_VALUE_TYPE(themeChoice)
+  Q_PROPERTY(QString mode MEMBER mode)
+  Q_PROPERTY(QString label MEMBER label)
+public:
+  QString mode;
+  QString label;
+  bool operator==(const ThemeChoice &) const = default;
+};
 
 // The settings page: the signed-in user's profile card with the logo upload of administrators
 // and shops, the theme mode, the account and two-factor entries by role, the about card.
@@ -22,15 +50,15 @@ class SettingsScreenState : public ViewerScreenState {
   Q_PROPERTY(QString logo READ logo NOTIFY viewChanged)
   Q_PROPERTY(bool canChangeLogo READ canChangeLogo NOTIFY viewChanged)
   Q_PROPERTY(bool uploading READ uploading NOTIFY uploadingChanged)
-  // {icon, label, value} under the profile's divider
-  Q_PROPERTY(QVariantList infoRows READ infoRows NOTIFY viewChanged)
+  // under the profile's divider
+  Q_PROPERTY(QList<ProfileLine> infoRows READ infoRows NOTIFY viewChanged)
   Q_PROPERTY(bool showChangePassword READ showChangePassword NOTIFY viewChanged)
   Q_PROPERTY(bool showTransactionPin READ showTransactionPin NOTIFY viewChanged)
   Q_PROPERTY(bool showAccount READ showAccount NOTIFY viewChanged)
   // "system", "light" or "dark"
   Q_PROPERTY(QString themeMode READ themeMode NOTIFY themeModeChanged)
-  // {mode, label} in the order shown
-  Q_PROPERTY(QVariantList themeChoices READ themeChoices CONSTANT)
+  // in the order shown
+  Q_PROPERTY(QList<ThemeChoice> themeChoices READ themeChoices CONSTANT)
 public:
   explicit SettingsScreenState(QObject *parent = nullptr);
 
@@ -41,12 +69,12 @@ public:
   QString logo();
   bool canChangeLogo();
   bool uploading() const { return m_uploading; }
-  QVariantList infoRows();
+  QList<ProfileLine> infoRows();
   bool showChangePassword();
   bool showTransactionPin();
   bool showAccount() { return showChangePassword() || showTransactionPin(); }
   QString themeMode();
-  QVariantList themeChoices() const;
+  QList<ThemeChoice> themeChoices() const;
 
   // The rules of the page for one user, without a window.
   static QString roleChipOf(AppRole role);
@@ -54,7 +82,7 @@ public:
   static bool canChangeLogoOf(AppRole role);
   static bool changePasswordFor(AppRole role);
   static bool transactionPinFor(AppRole role);
-  static QVariantList infoRowsOf(const AppUser &user);
+  static QList<ProfileLine> infoRowsOf(const AppUser &user);
 
   Q_INVOKABLE void chooseThemeMode(const QString &mode);
   // Stacks the entry's page over this one ("/change-password", "/set-pin", "/security/2fa").

@@ -104,8 +104,7 @@ private Q_SLOTS:
     j.update(Json::parse(user.toStdString()));
     const AppUser u = AppUser::fromJson(j);
     QStringList shown;
-    for (const QVariant &r : SettingsScreenState::infoRowsOf(u))
-      shown << r.toMap().value("label").toString() + ": " + r.toMap().value("value").toString();
+    for (const ProfileLine &r : SettingsScreenState::infoRowsOf(u)) shown << r.label + ": " + r.value;
     QCOMPARE(shown.join('|'), rows);
   }
 
