@@ -5,6 +5,10 @@
 # alone (the test files too), so that an edited header rebuilds only the files that include it.
 option(KELDA_COMPILE_TOGETHER "Compile the source files of a folder together, a few to a translation unit" ON)
 set(KELDA_COMPILE_TOGETHER_SIZE 8 CACHE STRING "Source files to a translation unit")
+# The transfer record and the headers that bring it in: an edit of one recompiles every batch with a
+# file that includes it, so such files are batched apart from the rest of their folder. Read when
+# CMake configures; a file that comes to include one later only builds slower until the next.
+set(KELDA_COMPILE_APART_HEADERS transaction.h transaction_repository.h receipt_layouts.h)
 
 # A file compiled alone spends much of its time reading the same library headers: precompiled once
 # per target, they are read back in a moment. They come first in every file of the target, which
@@ -33,6 +37,8 @@ function(kelda_compile_together target)
     return()
   endif()
   set(outdir ${CMAKE_BINARY_DIR}/together)
+  list(TRANSFORM KELDA_COMPILE_APART_HEADERS REPLACE "\\." "\\\\." OUTPUT_VARIABLE apart)
+  list(JOIN apart "|" apart)
   set(keys "")
   foreach(f IN LISTS ARGN)
     if(NOT f MATCHES "\\.cpp$")
@@ -48,6 +54,12 @@ function(kelda_compile_together target)
       file(RELATIVE_PATH reldir ${CMAKE_SOURCE_DIR} ${dir})
     endif()
     string(MAKE_C_IDENTIFIER "${reldir}" key)
+    if(in_build EQUAL -1 AND apart)
+      file(STRINGS ${abs} hits REGEX "^#include \"(${apart})\"")
+      if(hits)
+        string(APPEND key "_apart")
+      endif()
+    endif()
     if(NOT key IN_LIST keys)
       list(APPEND keys ${key})
       set(files_${key} "")
