@@ -147,11 +147,11 @@ public:
 struct DashboardChart {
   Q_GADGET
   QML_VALUE_TYPE(dashboardChart)
-  Q_PROPERTY(QVariantList values MEMBER values)
+  Q_PROPERTY(QList<double> values MEMBER values)
   Q_PROPERTY(double top MEMBER top)
   Q_PROPERTY(QList<StatusShare> summary MEMBER summary)
 public:
-  QVariantList values;
+  QList<double> values;
   double top = 1;
   QList<StatusShare> summary;
   bool operator==(const DashboardChart &) const = default;

@@ -156,7 +156,7 @@ QVariantList RoleDashboardState::rows() {
                 .strip = statesOf(s.overall, true),
                 .staffActions = r == AppRole::manager || r == AppRole::agent}});
   add({.kind = QStringLiteral("stats"), .cards = statCardsFor(r, s)});
-  QVariantList values;
+  QList<double> values;
   for (const auto &p : s.chart) values.append(p.amount);
   add({.kind = QStringLiteral("chart"), .chart = {.values = values, .top = chartTopOf(s.chart), .summary = statesOf(s.overall, false)}});
   add({.kind = QStringLiteral("quick"), .actions = quickActionsFor(r)});

@@ -58,8 +58,8 @@ bool PeriodReportScreenState::canStepForward() { return m_period.canStepForward(
 
 QDateTime PeriodReportScreenState::lastDate() { return container().read(clockProvider).now(); }
 
-QVariantList PeriodReportScreenState::chartValues() const {
-  QVariantList out;
+QList<double> PeriodReportScreenState::chartValues() const {
+  QList<double> out;
   if (m_result)
     for (const auto &p : m_result->points) out.append(p.amount);
   return out;

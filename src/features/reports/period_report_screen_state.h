@@ -32,10 +32,10 @@ public:
 struct ReportChart {
   Q_GADGET
   QML_VALUE_TYPE(reportChart)
-  Q_PROPERTY(QVariantList values MEMBER values)
+  Q_PROPERTY(QList<double> values MEMBER values)
   Q_PROPERTY(double top MEMBER top)
 public:
-  QVariantList values;
+  QList<double> values;
   double top = 1;
   bool operator==(const ReportChart &) const = default;
 };
@@ -94,7 +94,7 @@ public:
   QDateTime firstDate() const { return QDateTime(QDate(2020, 1, 1), QTime(0, 0)); }
   QDateTime lastDate();
   bool hasResult() const { return m_result.has_value(); }
-  QVariantList chartValues() const;
+  QList<double> chartValues() const;
   double chartTop() const;
   KeyedListModel *rowsModel() { return &m_rows; }
   const ReportPeriod &period() const { return m_period; }

@@ -5,11 +5,13 @@
 #include "formatters.h"
 #include "page_host.h"
 
+#include <QJSValue>
 #include <QPointer>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -81,6 +83,16 @@ private Q_SLOTS:
     QQuickItem *list = host.waitFor("dashboardList", nullptr, 10000);
     QVERIFY(list);
     QVERIFY(host.waitFor("statValue", nullptr, 10000));
+    if (user != QLatin1String("u-super")) {
+      // the last 30 days reach the chart as numbers it draws
+      QQuickItem *chart = host.waitFor("volumeChart", nullptr, 10000);
+      QVERIFY(chart);
+      QVariant values = QQmlProperty::read(chart, "values");
+      if (values.canConvert<QJSValue>()) values = values.value<QJSValue>().toVariant();
+      const QVariantList drawn = values.toList();
+      QVERIFY(!drawn.isEmpty());
+      QVERIFY(std::any_of(drawn.begin(), drawn.end(), [](const QVariant &v) { return v.toDouble() > 0; }));
+    }
     QTest::qWait(200);  // the chart moves into place
     host.shoot("dashboard-" + user);
     // the end of the page: the branch table, the recent transfers, the organizations

@@ -269,7 +269,7 @@ private Q_SLOTS:
     QCOMPARE(fieldOf(hero.strip, &StatusShare::legend), QStringList({"Pending 33%", "Received 67%"}));
     const auto chart = rowOfKind(rows, "chart").value("chart").value<DashboardChart>();
     QCOMPARE(chart.top, 600.0);
-    QCOMPARE(chart.values, QVariantList({100.0, 500.0}));
+    QCOMPARE(chart.values, QList<double>({100.0, 500.0}));
     QCOMPARE(fieldOf(chart.summary, &StatusShare::label), QStringList({"Pending", "Received", "Cancelled"}));
     const HoldingTile tile = rowOfKind(rows, "holdings").value("tiles").value<QList<HoldingTile>>().value(0);
     if (role == "ADMIN") {

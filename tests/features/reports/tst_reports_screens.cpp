@@ -95,7 +95,7 @@ private Q_SLOTS:
              QStringList({"Total Transactions: 3", "Total Volume: SSP 1,500,000", "Commission Earned: SSP 4,500.5",
                           "Completed: 2 (1 cancelled)", "Merchant Commission: SSP 75 (3 payments collected)"}));
     QCOMPARE(page.state.chartHeading(), "Volume & Commission");
-    QCOMPARE(page.state.chartValues(), QVariantList({1000.0, 500.0}));
+    QCOMPARE(page.state.chartValues(), QList<double>({1000.0, 500.0}));
     QCOMPARE(page.state.chartTop(), 1200.0);
     QCOMPARE(rowTexts(page.state.rows()),
              QStringList({"# By Branch", "Juba | 3 tx · SSP 1,500.26", "# All Transactions", "Achol → Garang | TX1 | USD 1,200.5 | SENT"}));
