@@ -4,27 +4,37 @@ import QtQuick.Layouts
 import Kelda
 
 // Beside a figure whose reload after an unknown outcome failed: it is not shown as current, and
-// Retry reloads it (the page also tries again on its own).
-RowLayout {
+// Retry reloads it (the page also tries again on its own). Its height is kept while it is hidden,
+// so nothing below the figure moves when it shows.
+Item {
     id: note
     property ResultRefresh refresh: null
+    readonly property bool shown: refresh ? refresh.failed : false
 
     objectName: "refreshNote"
-    visible: refresh ? refresh.failed : false
-    spacing: 4
-    Label {
-        objectName: note.objectName + ".text"
-        text: "Could not be refreshed"
-        textFormat: Text.PlainText
-        font.pixelSize: 12
-        color: Theme.error
-    }
-    TextButton {
-        objectName: note.objectName + ".retry"
-        text: "Retry"
-        font.pixelSize: 12
-        implicitHeight: 28
-        enabled: note.refresh ? !note.refresh.running : false
-        onClicked: note.refresh.retry()
+    implicitWidth: shown ? row.implicitWidth : 0
+    implicitHeight: retry.implicitHeight
+    RowLayout {
+        id: row
+        objectName: note.objectName + ".row"
+        anchors.verticalCenter: parent.verticalCenter
+        visible: note.shown
+        spacing: 4
+        Label {
+            objectName: note.objectName + ".text"
+            text: "Could not be refreshed"
+            textFormat: Text.PlainText
+            font.pixelSize: 12
+            color: Theme.error
+        }
+        TextButton {
+            id: retry
+            objectName: note.objectName + ".retry"
+            text: "Retry"
+            font.pixelSize: 12
+            implicitHeight: 28
+            enabled: note.refresh ? !note.refresh.running : false
+            onClicked: note.refresh.retry()
+        }
     }
 }

@@ -389,7 +389,7 @@ private Q_SLOTS:
                                  {"currency", "SSP"},
                                  {"status", action == "cancel" ? "CANCELLED" : "PENDING"}}}));
     QVERIFY(host.click(note + ".retry"));
-    QTRY_VERIFY(!findUsable(host.win()->contentItem(), note));
+    QTRY_VERIFY(!findUsable(host.win()->contentItem(), note + ".text"));
     if (action == "cancel") {
       QTRY_COMPARE(textIn(host.find("chip_KX7Q2M")), QStringLiteral("CANCELLED"));
       // the list shows what the cancel came to: no warning is left to heed

@@ -97,7 +97,7 @@ private Q_SLOTS:
     backend.onData("GET", "/transactions/t1", outcomeViewTransfer(now));
     QVERIFY(host.click("transferRefresh.retry"));
     QTRY_COMPARE(shownStatus(host), QString::fromLatin1(now));
-    QVERIFY(!findUsable(host.win()->contentItem(), "transferRefresh"));
+    QVERIFY(!findUsable(host.win()->contentItem(), "transferRefresh.text"));
     QVERIFY(!findUsable(host.win()->contentItem(), "moneyWarning"));
     QVERIFY(host.quiet());
   }

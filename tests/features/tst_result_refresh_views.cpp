@@ -1,0 +1,392 @@
+// Every page that warns of an unknown outcome, in a window: while the reload of the figure or list
+// the warning names has not come in, "Could not be refreshed" and Retry stand beside it, what was
+// shown before stays under the note, and nothing below moves when the note shows; once an answer
+// comes in the note goes and the server's figure shows.
+#include "buy_airtime_screen_state.h"
+#include "expense_form_sheet_state.h"
+#include "merchants/merchant_detail_screen_state.h"
+#include "opened_page.h"
+#include "page_host.h"
+#include "pay_with_zarvo_screen_state.h"
+#include "redeem_withdrawal_screen_state.h"
+#include "send_money_screen_state.h"
+#include "supply_request_sheet_state.h"
+#include "supply_screen_state.h"
+#include "transaction_detail_screen_state.h"
+#include "withdrawal_request_screen_state.h"
+
+#include <QQmlProperty>
+#include <QtTest>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "qml_module.h"
+
+namespace {
+
+Json refreshShop(double ssp) {
+  return {{"id", "sh-01"},
+          {"name", "Konyo Konyo Traders"},
+          {"payId", "4821730"},
+          {"links", Json::array({{{"organizationId", "org-1"},
+                                  {"organizationName", "Nile Express"},
+                                  {"balances", Json::array({{{"currency", "SSP"}, {"balance", ssp}}})}}})}};
+}
+
+Json refreshTransfer(const char *status) {
+  return {{"id", "t1"},           {"txId", "TX-1"},      {"senderName", "Achol Deng"}, {"recipientName", "Bol Garang"},
+          {"amount", 1000},       {"fee", 50},           {"currency", "SSP"},          {"status", status},
+          {"branchId", "b-origin"}, {"destinationBranchId", "b-dest"}};
+}
+
+template <class S> S *stateOf(QObject *root) { return root ? root->findChild<S *>() : nullptr; }
+
+// The PIN asked before the request, where one is.
+void givePin(PinConfirmDialogState *pin) {
+  if (!pin || !QTest::qWaitFor([pin] { return pin->isOpen(); }, 5000)) return;
+  pin->setPin("1234");
+  pin->submit();
+}
+
+// One page: the server's answers before and after the change, the way to the request, and where
+// the page shows what the warning names.
+struct RefreshPage {
+  QString page;
+  QVariantMap props;
+  Json user;
+  std::string method, path;
+  // the reads that show the result; the first is the one the page sends after the outcome
+  std::vector<std::string> reloads;
+  std::function<void(FakeBackend &, bool after)> serve;
+  // from the opened page to the request; false when the page never got there
+  std::function<bool(PageHost &, QQuickItem *page)> act;
+  QString note;
+  QString before, after;  // texts of the figure or list row, as the server had them and has them
+  QString button;         // the page's main button, which must not move
+  bool beforeGoes = true;  // false for a list the change adds to
+  // what the page needs shown before the server stops answering (an option picked)
+  std::function<bool(PageHost &)> ready = {};
+  // the item that shows the figure, and its property, where its text is not the figure's
+  QString figure = {};
+  const char *figureProperty = "text";
+};
+
+RefreshPage refreshPage(const QString &name) {
+  const Json shop = userJson("COMPANY");
+  if (name == "send money")
+    return {"SendMoneyScreen",
+            {},
+            shop,
+            "POST",
+            "/merchants/send",
+            {"/merchants/me"},
+            [](FakeBackend &b, bool after) {
+              b.onData("GET", "/merchants/me", refreshShop(after ? 400 : 500));
+              b.onData("GET", "/merchants/lookup-peer/3159264",
+                       {{"id", "sh-02"},
+                        {"name", "Munuki Pharmacy"},
+                        {"payId", "3159264"},
+                        {"sharedAgencies", Json::array({{{"id", "org-1"}, {"name", "Nile Express"}}})}});
+            },
+            [](PageHost &host, QQuickItem *page) {
+              auto *s = stateOf<SendMoneyScreenState>(page);
+              if (!s || !host.type("payIdField", "3159264")) return false;
+              host.press(Qt::Key_Return);
+              if (!host.waitFor("amountField") || !host.type("amountField", "100") || !host.click("sendButton")) return false;
+              if (!host.click("confirmSend")) return false;
+              givePin(s->pinDialog());
+              return true;
+            },
+            "balanceRefresh",
+            "Available balance: SSP 500",
+            "Available balance: SSP 400",
+            "sendButton"};
+  if (name == "bill")
+    return {"PayWithZarvoScreen",
+            {},
+            shop,
+            "POST",
+            "/merchants/pay-bill",
+            {"/merchants/me"},
+            [](FakeBackend &b, bool after) {
+              b.onData("GET", "/merchants/me", refreshShop(after ? 450 : 500));
+              b.onData("GET", "/merchants/bill-connectors",
+                       Json::array({{{"key", "equator_power"}, {"label", "Equator Power"}, {"accountFieldLabel", "Meter Number"}}}));
+            },
+            [](PageHost &host, QQuickItem *) {
+              return host.type("accountField", "04512345678") && host.type("billAmount", "50") && host.click("payBillButton");
+            },
+            "billRefresh",
+            "SSP 500 available",
+            "SSP 450 available",
+            "payBillButton",
+            true,
+            [](PageHost &host) { return host.click("option_bill") && host.waitFor("billAvailable") && host.loaded(); }};
+  if (name == "airtime")
+    return {"BuyAirtimeScreen",
+            {},
+            shop,
+            "POST",
+            "/merchants/pay-bill",
+            {"/merchants/me"},
+            [](FakeBackend &b, bool after) { b.onData("GET", "/merchants/me", refreshShop(after ? 450 : 500)); },
+            [](PageHost &host, QQuickItem *) {
+              return host.type("phoneField", "929123456") && host.type("airtimeAmount", "50") && host.click("buyAirtimeButton") &&
+                     host.click("airtimeConfirmBuy");
+            },
+            "airtimeRefresh",
+            "SSP 500 available",
+            "SSP 450 available",
+            "buyAirtimeButton"};
+  if (name == "withdrawal request")
+    return {"WithdrawalRequestScreen",
+            {},
+            shop,
+            "POST",
+            "/merchants/withdrawal-requests",
+            {"/merchants/me", "/merchants/withdrawal-requests"},
+            [](FakeBackend &b, bool after) {
+              b.onData("GET", "/merchants/me", refreshShop(after ? 400 : 500));
+              b.onData("GET", "/merchants/withdrawal-requests", Json::array());
+            },
+            [](PageHost &host, QQuickItem *) { return host.type("withdrawAmount", "100") && host.click("requestButton"); },
+            "balanceRefresh",
+            "SSP 500 available",
+            "SSP 400 available",
+            "requestButton"};
+  if (name == "transfer page")
+    return {"TransactionDetailScreen",
+            {{"transactionId", "t1"}},
+            userJson("AGENT", "b-origin"),
+            "PUT",
+            "/transactions/t1/status",
+            {"/transactions/t1"},
+            [](FakeBackend &b, bool after) { b.onData("GET", "/transactions/t1", refreshTransfer(after ? "SENT" : "PENDING")); },
+            [](PageHost &host, QQuickItem *page) {
+              auto *s = stateOf<TransactionDetailScreenState>(page);
+              if (!s || !host.click("markSentButton")) return false;
+              givePin(s->pinDialog());
+              return true;
+            },
+            "transferRefresh",
+            "PENDING",
+            "SENT",
+            "",
+            true,
+            {},
+            "transferStatus",
+            "status"};
+  if (name == "redeem withdrawal")
+    return {"RedeemWithdrawalScreen",
+            {},
+            userJson("AGENT", "b-1"),
+            "POST",
+            "/merchants/withdrawal-requests/KX7Q2M/redeem",
+            {"/merchants/m-konyo/withdrawal-requests"},
+            [](FakeBackend &b, bool after) {
+              b.onData("GET", "/merchants", Json::array({{{"id", "m-konyo"}, {"name", "Konyo Konyo Traders"}, {"payId", "4821730"}}}));
+              b.onData("GET", "/merchants/m-konyo/withdrawal-requests",
+                       after ? Json::array()
+                             : Json::array({{{"id", "wr-3"}, {"code", "KX7Q2M"}, {"amount", 250000}, {"currency", "SSP"}, {"status", "PENDING"}}}));
+            },
+            [](PageHost &host, QQuickItem *page) {
+              auto *s = stateOf<RedeemWithdrawalScreenState>(page);
+              if (!s || !host.type("codeField", "KX7Q2M") || !host.click("redeemButton")) return false;
+              givePin(s->pinDialog());
+              return true;
+            },
+            "pendingRefresh",
+            "SSP 250,000",
+            "No pending withdrawal codes for this business.",
+            "redeemButton",
+            true,
+            [](PageHost &host) {
+              return host.type("businessSearch", "Konyo") && host.click("match_m-konyo") && host.waitFor("pendingList") && host.loaded();
+            }};
+  if (name == "merchant page")
+    return {"MerchantDetailScreen",
+            {{"merchantId", "m-1"}},
+            userJson("AGENT", "b-1"),
+            "POST",
+            "/merchants/withdrawal-requests/KX7Q2M/redeem",
+            {"/merchants/m-1"},
+            [](FakeBackend &b, bool after) {
+              Json withdrawals = Json::array({{{"id", "w-1"}, {"amount", 1500}, {"currency", "SSP"}}});
+              if (after) withdrawals.push_back({{"id", "w-2"}, {"amount", 2500}, {"currency", "SSP"}, {"code", "KX7Q2M"}});
+              b.onData("GET", "/merchants/m-1",
+                       {{"id", "m-1"},
+                        {"name", "Konyo Konyo Traders"},
+                        {"payId", "4821730"},
+                        {"balances", Json::array()},
+                        {"payments", Json::array()},
+                        {"withdrawals", withdrawals}});
+            },
+            [](PageHost &host, QQuickItem *page) {
+              if (!host.click("redeemCodeButton")) return false;
+              auto *s = stateOf<RedeemCodeSheetState>(page);
+              if (!s || !host.type("redeemSheetCode", "KX7Q2M") || !host.click("redeemSheetSave")) return false;
+              givePin(s->pinDialog());
+              return true;
+            },
+            "withdrawalsRefresh",
+            "SSP 1,500",
+            "SSP 2,500",
+            "redeemCodeButton",
+            false};
+  if (name == "expense sheet")
+    return {"ExpensesScreen",
+            {},
+            userJson("MANAGER", "b-1"),
+            "POST",
+            "/branches/b-1/expenses",
+            {"/branches/b-1/expenses"},
+            [](FakeBackend &b, bool after) {
+              Json list = Json::array({{{"id", "e-1"}, {"amount", 300}, {"currency", "SSP"}, {"description", "Fuel"}}});
+              if (after) list.push_back({{"id", "e-2"}, {"amount", 100}, {"currency", "SSP"}, {"description", "Water"}});
+              b.onData("GET", "/branches/b-1/expenses", list);
+            },
+            [](PageHost &host, QQuickItem *page) {
+              if (!host.click("recordExpense")) return false;
+              auto *s = stateOf<ExpenseFormSheetState>(page);
+              if (!s) return false;
+              s->setProperty("amountText", "100");
+              s->setProperty("description", "Water");
+              s->save();
+              return true;
+            },
+            "expensesRefresh",
+            "Fuel",
+            "Water",
+            "recordExpense",
+            false};
+  if (name == "supply sheet" || name == "supply decision")
+    return {"SupplyScreen",
+            {},
+            userJson("MANAGER", "b-1"),
+            name == "supply sheet" ? "POST" : "PUT",
+            name == "supply sheet" ? "/branches/supplies" : "/branches/supplies/s1/confirm",
+            {"/branches/supplies", "/branches"},
+            [](FakeBackend &b, bool after) {
+              b.onData("GET", "/branches", Json::array({{{"id", "b-1"}, {"name", "Juba"}}, {{"id", "b-2"}, {"name", "Wau"}}}));
+              b.onData("GET", "/branches/supplies",
+                       Json::array({{{"id", "s1"},
+                                     {"fromBranchId", "b-2"},
+                                     {"toBranchId", "b-1"},
+                                     {"status", after ? "CONFIRMED" : "PENDING"},
+                                     {"amount", 900},
+                                     {"currency", "SSP"}}}));
+            },
+            [name](PageHost &host, QQuickItem *page) {
+              if (name == "supply decision") {
+                auto *s = stateOf<SupplyScreenState>(page);
+                if (!s) return false;
+                s->act("s1", "confirm");
+                return true;
+              }
+              if (!host.click("newSupply")) return false;
+              auto *s = stateOf<SupplyRequestSheetState>(page);
+              if (!s) return false;
+              s->setDestinationId("b-2");
+              s->setProperty("amountText", "100");
+              s->save();
+              return true;
+            },
+            "supplyRefresh",
+            "PENDING",
+            "CONFIRMED",
+            "newSupply"};
+  return {};
+}
+
+const QStringList kRefreshPages = {"airtime", "withdrawal request", "transfer page"};
+
+// Holds the reloads until opened, so the page can be seen between the outcome and the failure.
+struct Gate {
+  std::atomic<bool> open{false};
+  ~Gate() { open = true; }
+  FakeBackend::Handler failing() {
+    return [this](const FakeBackend::Request &) {
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (!open && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      return FakeBackend::json(503, {{"success", false}, {"message", "Down for a moment"}});
+    };
+  }
+};
+
+// Whether the page shows `figure`: as an item's text, or in the row's own item.
+bool shown(PageHost &host, const RefreshPage &p, const QString &figure) {
+  if (p.figure.isEmpty()) return findWithText(host.win()->contentItem(), figure);
+  QQuickItem *item = host.find(p.figure);
+  return item && item->property(p.figureProperty).toString() == figure;
+}
+
+QPointF placeOf(QQuickItem *item) { return item ? item->mapToScene(QPointF(0, 0)) : QPointF(-1, -1); }
+
+}  // namespace
+
+class TestResultRefreshViews : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void theNamedFigureIsNeverShownAsCurrent_data() {
+    QTest::addColumn<QString>("name");
+    for (const QString &name : kRefreshPages) QTest::newRow(qPrintable(name)) << name;
+  }
+  void theNamedFigureIsNeverShownAsCurrent() {
+    QFETCH(QString, name);
+    const RefreshPage p = refreshPage(name);
+    QVERIFY(p.serve);
+    FakeBackend backend;
+    Gate gate;
+    p.serve(backend, false);
+    backend.on(p.method, p.path, FakeBackend::dropped());
+    // tried again on Retry only
+    Timing timing = SignedIn::shortTiming();
+    timing.silentReload = std::chrono::hours(1);
+    SignedIn session(backend, p.user, timing);
+    QVERIFY(session.ready());
+    PageHost host;
+    QQuickItem *page = host.open(session.t.container, p.page, p.props);
+    QVERIFY(page);
+    QVERIFY(host.loaded());
+    QVERIFY(!p.ready || p.ready(host));
+
+    for (const std::string &path : p.reloads) backend.on("GET", path, gate.failing());
+    backend.clearRequests();
+    QVERIFY(p.act(host, page));
+    QTRY_VERIFY_WITH_TIMEOUT(backend.count(p.method, p.path) == 1 && backend.count("GET", p.reloads.front()) >= 1, 10000);
+    // the reload is out and unanswered: the figure is the one from before, no note yet
+    QTRY_VERIFY(shown(host, p, p.before));
+    QVERIFY(!findUsable(host.win()->contentItem(), p.note + ".text"));
+    QQuickItem *button = p.button.isEmpty() ? nullptr : host.waitFor(p.button);
+    QVERIFY(p.button.isEmpty() || button);
+    QVERIFY(host.calm());
+    const QPointF buttonAt = placeOf(button);
+
+    gate.open = true;
+    QTRY_VERIFY_WITH_TIMEOUT(host.find(p.note + ".text"), 10000);
+    QCOMPARE(QQmlProperty::read(host.find(p.note + ".text"), "text").toString(), QStringLiteral("Could not be refreshed"));
+    // what was shown stays, under the note, and nothing below it moved
+    QVERIFY(shown(host, p, p.before));
+    QVERIFY(!shown(host, p, p.after));
+    QVERIFY(host.calm());
+    QCOMPARE(placeOf(button), buttonAt);
+
+    // a sheet in front goes first, as a user would close it to look
+    if (PageHost::popupShown(page)) {
+      host.press(Qt::Key_Escape);
+      QTRY_VERIFY(!PageHost::popupShown(page));
+    }
+    p.serve(backend, true);
+    QVERIFY(host.click(p.note + ".retry"));
+    QTRY_VERIFY(shown(host, p, p.after));
+    QTRY_VERIFY(!findUsable(host.win()->contentItem(), p.note + ".text"));
+    QVERIFY(!p.beforeGoes || !shown(host, p, p.before));
+    QVERIFY(host.quiet());
+  }
+};
+
+QTEST_MAIN(TestResultRefreshViews)
+#include "tst_result_refresh_views.moc"
