@@ -185,6 +185,7 @@ struct SendMoney : ActionOn<SendMoneyScreenState> {
   QString text() override { return state.sendError(); }
   // every key of a send's result may be missing: a success status is a send done
   bool readsReply() const override { return false; }
+  ResultRefresh *refresh() override { return state.refresh(); }
 };
 
 struct PayBill : ActionOn<PayWithZarvoScreenState> {
@@ -209,6 +210,7 @@ struct PayBill : ActionOn<PayWithZarvoScreenState> {
   void typeAmount(const QString &t) override { state.setAmountText(t); }
   bool warningShown() override { return money().unknownOutcome(); }
   bool busy() override { return state.paying(); }
+  ResultRefresh *refresh() override { return state.refresh(); }
 };
 
 struct Airtime : ActionOn<BuyAirtimeScreenState> {
@@ -578,8 +580,8 @@ private Q_SLOTS:
   void aFailedReloadIsSaidAndTriedAgain_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<bool>("retry");
-    for (const char *action :
-         {"airtime", "withdrawal request", "withdrawal cancel", "mark as sent", "verify and release", "cancel transfer"}) {
+    for (const char *action : {"send money", "bill", "airtime", "withdrawal request", "withdrawal cancel", "mark as sent",
+                               "verify and release", "cancel transfer"}) {
       QTest::newRow(qPrintable(QStringLiteral("%1 / Retry").arg(action))) << QString::fromLatin1(action) << true;
       QTest::newRow(qPrintable(QStringLiteral("%1 / on its own").arg(action))) << QString::fromLatin1(action) << false;
     }

@@ -37,9 +37,9 @@ Json refreshShop(double ssp) {
 }
 
 Json refreshTransfer(const char *status) {
-  return {{"id", "t1"},           {"txId", "TX-1"},      {"senderName", "Achol Deng"}, {"recipientName", "Bol Garang"},
-          {"amount", 1000},       {"fee", 50},           {"currency", "SSP"},          {"status", status},
-          {"branchId", "b-origin"}, {"destinationBranchId", "b-dest"}};
+  return {
+      {"id", "t1"}, {"txId", "TX-1"},    {"senderName", "Achol Deng"}, {"recipientName", "Bol Garang"}, {"amount", 1000},
+      {"fee", 50},  {"currency", "SSP"}, {"status", status},           {"branchId", "b-origin"},        {"destinationBranchId", "b-dest"}};
 }
 
 template <class S> S *stateOf(QObject *root) { return root ? root->findChild<S *>() : nullptr; }
@@ -64,8 +64,8 @@ struct RefreshPage {
   // from the opened page to the request; false when the page never got there
   std::function<bool(PageHost &, QQuickItem *page)> act;
   QString note;
-  QString before, after;  // texts of the figure or list row, as the server had them and has them
-  QString button;         // the page's main button, which must not move
+  QString before, after;   // texts of the figure or list row, as the server had them and has them
+  QString button;          // the page's main button, which must not move
   bool beforeGoes = true;  // false for a list the change adds to
   // what the page needs shown before the server stops answering (an option picked)
   std::function<bool(PageHost &)> ready = {};
@@ -190,7 +190,8 @@ RefreshPage refreshPage(const QString &name) {
               b.onData("GET", "/merchants", Json::array({{{"id", "m-konyo"}, {"name", "Konyo Konyo Traders"}, {"payId", "4821730"}}}));
               b.onData("GET", "/merchants/m-konyo/withdrawal-requests",
                        after ? Json::array()
-                             : Json::array({{{"id", "wr-3"}, {"code", "KX7Q2M"}, {"amount", 250000}, {"currency", "SSP"}, {"status", "PENDING"}}}));
+                             : Json::array(
+                                   {{{"id", "wr-3"}, {"code", "KX7Q2M"}, {"amount", 250000}, {"currency", "SSP"}, {"status", "PENDING"}}}));
             },
             [](PageHost &host, QQuickItem *page) {
               auto *s = stateOf<RedeemWithdrawalScreenState>(page);
@@ -301,7 +302,7 @@ RefreshPage refreshPage(const QString &name) {
   return {};
 }
 
-const QStringList kRefreshPages = {"airtime", "withdrawal request", "transfer page"};
+const QStringList kRefreshPages = {"send money", "bill", "airtime", "withdrawal request", "transfer page"};
 
 // Holds the reloads until opened, so the page can be seen between the outcome and the failure.
 struct Gate {

@@ -247,13 +247,21 @@ ListPage {
                         onEdited: t => screen.amountText = t
                     }
                 }
-                Label {
-                    objectName: "billAvailable"
-                    visible: text.length > 0
-                    text: screen.availableLine
-                    textFormat: Text.PlainText
-                    font.pixelSize: 12
-                    color: Theme.textSecondary
+                RowLayout {
+                    Layout.fillWidth: true
+                    visible: screen.availableLine.length > 0
+                    spacing: 8
+                    Label {
+                        objectName: "billAvailable"
+                        text: screen.availableLine
+                        textFormat: Text.PlainText
+                        font.pixelSize: 12
+                        color: Theme.textSecondary
+                    }
+                    RefreshNote {
+                        objectName: "billRefresh"
+                        refresh: screen.refresh
+                    }
                 }
                 MoneyWarning { request: screen.money }
                 ButtonSpinner {

@@ -36,13 +36,22 @@ ColumnLayout {
             id: balanceText
             objectName: "balanceLine"
             anchors.left: parent.left
-            anchors.right: parent.right
+            anchors.right: balanceRefresh.left
             anchors.verticalCenter: parent.verticalCenter
             anchors.margins: 10
+            anchors.rightMargin: balanceRefresh.shown ? 8 : 0
             text: form.sendState.balanceLine
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: Theme.text
+        }
+        RefreshNote {
+            id: balanceRefresh
+            objectName: "balanceRefresh"
+            anchors.right: parent.right
+            anchors.rightMargin: 10
+            anchors.verticalCenter: parent.verticalCenter
+            refresh: form.sendState.refresh
         }
     }
     RowLayout {

@@ -12,7 +12,8 @@
 
 PayWithZarvoScreenState::PayWithZarvoScreenState(QObject *parent)
     : ScreenState(parent),
-      m_money(QStringLiteral("We could not confirm whether this bill was paid. Check the available balance before paying again."), this) {
+      m_money(QStringLiteral("We could not confirm whether this bill was paid. Check the available balance before paying again."), this),
+      m_refresh(this, [this] { return reloadBalance(); }) {
   connect(this, &ScreenState::loadingChanged, this, &PayWithZarvoScreenState::formChanged);
   connect(this, &ScreenState::errorChanged, this, &PayWithZarvoScreenState::formChanged);
 }
@@ -124,6 +125,7 @@ void PayWithZarvoScreenState::loadBillData() {
     if (connectors() != connectorsBefore || agencies() != agenciesBefore) Q_EMIT choicesChanged();
     if (!m_shop->links.isEmpty()) m_agencyId = m_shop->links.first().organizationId;
     if (!m_connectors.isEmpty()) m_connectorKey = m_connectors.first().key;
+    m_refresh.fresh();
     Q_EMIT formChanged();
   }));
 }
@@ -193,21 +195,25 @@ QCoro::Task<> PayWithZarvoScreenState::runPay(QString organizationId, QString ke
     m_result = std::move(*got.value);
     // the balances have moved: the next form loads them afresh
     m_shop.reset();
+    m_refresh.fresh();
   }
   if (got.refusal) snack(*got.refusal);
   // the form stays as typed; the balance beside it shows whether the bill was paid
-  if (got.unknown) start(reloadBalance());
+  if (got.unknown) start(m_refresh.run());
   got.rethrow();
 }
 
-QCoro::Task<> PayWithZarvoScreenState::reloadBalance() {
-  co_await runNewestSilently(container().read(merchantsRepositoryProvider).getMyShop(), [this](MyShop shop) {
+QCoro::Task<bool> PayWithZarvoScreenState::reloadBalance() {
+  // under a receipt the balance waits for "Pay Another", which loads it afresh
+  auto reloading = answerSilently(container().read(merchantsRepositoryProvider).getMyShop(), [this](MyShop shop) {
+    if (m_result) return;
     const QVariantList before = agencies();
     m_shop = std::move(shop);
     if (agencies() != before) Q_EMIT choicesChanged();
     m_agencyId = keptAgency(m_shop->links, m_agencyId);
     Q_EMIT formChanged();
   });
+  co_return co_await std::move(reloading);
 }
 
 void PayWithZarvoScreenState::payAnother() {

@@ -3,6 +3,7 @@
 #include "bill_payment.h"
 #include "money_request_state.h"
 #include "my_shop.h"
+#include "result_refresh.h"
 #include "screen_state.h"
 
 #include <qcoro/qcorotask.h>
@@ -54,6 +55,8 @@ class PayWithZarvoScreenState : public ScreenState {
   Q_PROPERTY(QString availableLine READ availableLine NOTIFY formChanged)
   Q_PROPERTY(bool paying READ paying NOTIFY formChanged)
   Q_PROPERTY(MoneyRequestState *money READ money CONSTANT)
+  // The balance's reload after an unknown outcome.
+  Q_PROPERTY(ResultRefresh *refresh READ refresh CONSTANT)
   Q_PROPERTY(bool payEnabled READ payEnabled NOTIFY formChanged)
   Q_PROPERTY(bool notLinked READ notLinked NOTIFY formChanged)
   Q_PROPERTY(bool hasResult READ hasResult NOTIFY formChanged)
@@ -83,6 +86,7 @@ public:
   QString availableLine() const;
   bool paying() const { return m_paying; }
   MoneyRequestState *money() { return &m_money; }
+  ResultRefresh *refresh() { return &m_refresh; }
   bool payEnabled() const { return !m_paying && !notLinked(); }
   bool notLinked() const { return !m_shop || m_shop->links.isEmpty(); }
   bool hasResult() const { return m_result.has_value(); }
@@ -114,7 +118,7 @@ private:
   void dropLookup();
   QCoro::Task<> runPay(QString organizationId, QString key, QString account, double amount, QString currency);
   // The shop's balances again, the form's choices kept where they still exist.
-  QCoro::Task<> reloadBalance();
+  QCoro::Task<bool> reloadBalance();
   const BillConnector *connector() const;
   void snack(const QString &text);
 
@@ -131,5 +135,6 @@ private:
   quint64 m_lookupTicket = 0;  // the look-up whose answer the form still wants
   bool m_paying = false;
   MoneyRequestState m_money;
+  ResultRefresh m_refresh;
   std::optional<BillPayment> m_result;
 };

@@ -26,10 +26,12 @@ QString payIdOf(const QString &typed) {
 SendMoneyScreenState::SendMoneyScreenState(QObject *parent)
     : ScreenState(parent), m_pin(this),
       m_money(QStringLiteral("We could not confirm whether this transfer was sent. Check the available balance before sending again."),
-              this, [this](const QString &line) {
+              this,
+              [this](const QString &line) {
                 m_sendError = line;
                 Q_EMIT formChanged();
-              }) {
+              }),
+      m_refresh(this, [this] { return fetchLinks(); }) {
   m_recentsModel.offerKeys({QStringLiteral("payId"), QStringLiteral("name")});
 }
 
@@ -146,16 +148,20 @@ QCoro::Task<> SendMoneyScreenState::loadRecents() {
   }
 }
 
-QCoro::Task<> SendMoneyScreenState::loadLinks() {
+QCoro::Task<> SendMoneyScreenState::loadLinks() { (void)co_await fetchLinks(); }
+
+QCoro::Task<bool> SendMoneyScreenState::fetchLinks() {
   QPointer<SendMoneyScreenState> self(this);
   auto got = co_await settle(container().read(merchantsRepositoryProvider).getMyShop());
-  if (!self) co_return;
+  if (!self) co_return false;
   // a refusal only leaves the balance box out
   if (got.value) {
     m_links = std::move(got.value->links);
+    m_refresh.fresh();
     Q_EMIT formChanged();
   }
   got.rethrow();
+  co_return got.done;
 }
 
 // Searching.
@@ -280,8 +286,13 @@ QCoro::Task<> SendMoneyScreenState::doSend(QString agencyId, PeerCompany recipie
   if (self && got.value) m_result = std::move(*got.value);
   // on an unknown outcome the form keeps what was typed; the balance shows whether the money left
   busy.reset();
-  // the agencies' balances have moved (or may have): the balance box loads them afresh
-  if (self && (got.done || got.unknown)) start(loadLinks());
+  // the agencies' balances have moved (or may have): the balance box loads them afresh, and until an
+  // answer comes in after an unknown outcome the box says it could not be refreshed
+  if (self && got.done) {
+    m_refresh.fresh();
+    start(loadLinks());
+  }
+  if (self && got.unknown) start(m_refresh.run());
   if (got.value && uid) {
     // the money has moved: a failed write only costs the shortcut
     (void)co_await settle(storage.writeRecentSendRecipients(*uid, std::move(recents)));

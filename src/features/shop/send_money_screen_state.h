@@ -5,6 +5,7 @@
 #include "my_shop.h"
 #include "peer_company.h"
 #include "pin_confirm_dialog_state.h"
+#include "result_refresh.h"
 #include "screen_state.h"
 #include "secure_storage_service.h"
 
@@ -93,6 +94,8 @@ class SendMoneyScreenState : public ScreenState {
   Q_PROPERTY(KeyedListModel *recents READ recentsModel CONSTANT)
   Q_PROPERTY(PinConfirmDialogState *pinDialog READ pinDialog CONSTANT)
   Q_PROPERTY(MoneyRequestState *money READ money CONSTANT)
+  // The balance's reload after an unknown outcome.
+  Q_PROPERTY(ResultRefresh *refresh READ refresh CONSTANT)
 
 public:
   static constexpr int kMaxRecents = 8;
@@ -123,6 +126,7 @@ public:
   KeyedListModel *recentsModel() { return &m_recentsModel; }
   PinConfirmDialogState *pinDialog() { return &m_pin; }
   MoneyRequestState *money() { return &m_money; }
+  ResultRefresh *refresh() { return &m_refresh; }
 
   // The recent recipients, then the shop's links; neither shows a failure.
   Q_INVOKABLE void load() override;
@@ -151,6 +155,8 @@ Q_SIGNALS:
 private:
   QCoro::Task<> loadRecents();
   QCoro::Task<> loadLinks();
+  // true when the shop's answer came in
+  QCoro::Task<bool> fetchLinks();
   QCoro::Task<> runSearch(QString payId);
   void askSummary(double amount);
   QCoro::Task<> doSend(QString agencyId, PeerCompany recipient, QString pin, double amount, QString currency);
@@ -176,6 +182,7 @@ private:
   quint64 m_searchTicket = 0;
   PinConfirmDialogState m_pin;
   MoneyRequestState m_money;
+  ResultRefresh m_refresh;
   KeyedListModel m_recentsModel{this};
   void showRecents();
 };
