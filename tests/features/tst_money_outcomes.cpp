@@ -133,6 +133,7 @@ struct Redeem : ActionOn<RedeemWithdrawalScreenState> {
   PinConfirmDialogState *pin() override { return state.pinDialog(); }
   bool busy() override { return state.redeeming(); }
   QString text() override { return state.error(); }
+  ResultRefresh *refresh() override { return state.refresh(); }
 };
 
 struct PayoutSheet : ActionOn<RedeemCodeSheetState> {
@@ -580,7 +581,7 @@ private Q_SLOTS:
   void aFailedReloadIsSaidAndTriedAgain_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<bool>("retry");
-    for (const char *action : {"send money", "bill", "airtime", "withdrawal request", "withdrawal cancel", "mark as sent",
+    for (const char *action : {"send money", "bill", "airtime", "withdrawal request", "withdrawal cancel", "code payout", "mark as sent",
                                "verify and release", "cancel transfer"}) {
       QTest::newRow(qPrintable(QStringLiteral("%1 / Retry").arg(action))) << QString::fromLatin1(action) << true;
       QTest::newRow(qPrintable(QStringLiteral("%1 / on its own").arg(action))) << QString::fromLatin1(action) << false;

@@ -302,7 +302,7 @@ RefreshPage refreshPage(const QString &name) {
   return {};
 }
 
-const QStringList kRefreshPages = {"send money", "bill", "airtime", "withdrawal request", "transfer page"};
+const QStringList kRefreshPages = {"send money", "bill", "airtime", "withdrawal request", "transfer page", "redeem withdrawal"};
 
 // Holds the reloads until opened, so the page can be seen between the outcome and the failure.
 struct Gate {

@@ -114,12 +114,20 @@ ListPage {
                     Layout.fillWidth: true
                     visible: screen.merchantSelected
                     spacing: 8
-                    Label {
-                        text: "PENDING CODES"
-                        textFormat: Text.PlainText
-                        font.pixelSize: 11
-                        font.letterSpacing: 1
-                        color: Theme.textSecondary
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 8
+                        Label {
+                            text: "PENDING CODES"
+                            textFormat: Text.PlainText
+                            font.pixelSize: 11
+                            font.letterSpacing: 1
+                            color: Theme.textSecondary
+                        }
+                        RefreshNote {
+                            objectName: "pendingRefresh"
+                            refresh: screen.refresh
+                        }
                     }
                     BusyIndicator {
                         visible: screen.loadingRequests

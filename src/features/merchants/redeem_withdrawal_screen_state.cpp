@@ -47,6 +47,8 @@ void RedeemWithdrawalScreenState::clearChoice() {
   // a load still running for the dropped shop ends unseen
   ++m_pendingTicket;
   m_loadingRequests = false;
+  // no list of the shop is shown: none is out of date
+  m_refresh.fresh();
   if (hadList) Q_EMIT pendingChanged();
 }
 
@@ -115,20 +117,31 @@ void RedeemWithdrawalScreenState::selectMerchant(const QString &id) {
 }
 
 QCoro::Task<> RedeemWithdrawalScreenState::loadPending(QString merchantId, quint64 ticket) {
+  (void)co_await fetchPending(std::move(merchantId), ticket);
+}
+
+QCoro::Task<bool> RedeemWithdrawalScreenState::fetchPending(QString merchantId, quint64 ticket) {
   QPointer<RedeemWithdrawalScreenState> self(this);
   auto got = co_await settle(container().read(merchantsRepositoryProvider).listPendingWithdrawalRequests(merchantId));
   // an answer for a shop no longer chosen is dropped; a refusal reads as nothing pending
   if (!self || ticket != m_pendingTicket || m_selectedId != merchantId) {
     got.rethrow();
-    co_return;
+    co_return true;
   }
   if (got.value) {
     m_pending = std::move(*got.value);
+    m_refresh.fresh();
     Q_EMIT pendingChanged();
   }
   m_loadingRequests = false;
   Q_EMIT formChanged();
   got.rethrow();
+  co_return got.done;
+}
+
+QCoro::Task<bool> RedeemWithdrawalScreenState::reloadPending() {
+  if (!m_selectedId) co_return true;
+  co_return co_await fetchPending(*m_selectedId, m_pendingTicket);
 }
 
 // Redeeming.
@@ -172,13 +185,11 @@ QCoro::Task<> RedeemWithdrawalScreenState::doRedeem(QString code, std::optional<
     m_code.clear();
     Q_EMIT resultChanged();
   }
+  if (got.value) m_refresh.fresh();
   if (got.unknown) {
-    // a code paid out leaves the shop's pending requests
-    if (m_selectedId) {
-      m_loadingRequests = true;
-      Q_EMIT formChanged();
-      start(loadPending(*m_selectedId, m_pendingTicket));
-    }
+    // a code paid out leaves the shop's pending requests: they reload in the background, the
+    // rows shown staying in place, and until they come in the list says it could not be refreshed
+    if (m_selectedId) start(m_refresh.run());
   }
   got.raise();
 }

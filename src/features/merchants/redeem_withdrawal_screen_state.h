@@ -5,6 +5,7 @@
 #include "merchant_withdrawal.h"
 #include "money_request_state.h"
 #include "pin_confirm_dialog_state.h"
+#include "result_refresh.h"
 #include "screen_state.h"
 #include "transfer_card.h"
 
@@ -65,6 +66,8 @@ class RedeemWithdrawalScreenState : public ScreenState {
 
   Q_PROPERTY(PinConfirmDialogState *pinDialog READ pinDialog CONSTANT)
   Q_PROPERTY(MoneyRequestState *money READ money CONSTANT)
+  // The pending list's reload after a payout's unknown outcome.
+  Q_PROPERTY(ResultRefresh *refresh READ refresh CONSTANT)
 
 public:
   explicit RedeemWithdrawalScreenState(QObject *parent = nullptr);
@@ -89,6 +92,7 @@ public:
 
   PinConfirmDialogState *pinDialog() { return &m_pin; }
   MoneyRequestState *money() { return &m_money; }
+  ResultRefresh *refresh() { return &m_refresh; }
 
   // Fetched when the page opens; a refusal leaves the list empty without a word.
   Q_INVOKABLE void load() override;
@@ -119,6 +123,9 @@ private:
   void clearChoice();
   QCoro::Task<> loadMerchants();
   QCoro::Task<> loadPending(QString merchantId, quint64 ticket);
+  // true when the answer came in, or is no longer wanted (the shop is no longer chosen)
+  QCoro::Task<bool> fetchPending(QString merchantId, quint64 ticket);
+  QCoro::Task<bool> reloadPending();
   QCoro::Task<> redeemWithoutPin(QString code);
   QCoro::Task<> doRedeem(QString code, std::optional<QString> pin);
   QCoro::Task<> runPrint(QObject *page);
@@ -136,6 +143,7 @@ private:
   QDateTime m_resultAt;  // when the payout came back
   PinConfirmDialogState m_pin;
   MoneyRequestState m_money;
+  ResultRefresh m_refresh{this, [this] { return reloadPending(); }};
   KeyedListModel m_matchesModel{this, QStringLiteral("merchantId")};
   KeyedListModel m_pendingModel{this, QStringLiteral("key")};
 };
