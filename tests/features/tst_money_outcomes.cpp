@@ -396,6 +396,7 @@ struct SupplyConfirm : ActionOn<SupplyScreenState> {
   bool readsReply() const override { return false; }
   bool warningShown() override { return container->read(snackBarProvider).text() == money().warning(); }
   bool busy() override { return state.deciding() || state.loading(); }
+  ResultRefresh *refresh() override { return state.refresh(); }
 };
 
 std::unique_ptr<MoneyAction> moneyAction(const QString &name) {
@@ -582,7 +583,7 @@ private Q_SLOTS:
     QTest::addColumn<QString>("action");
     QTest::addColumn<bool>("retry");
     for (const char *action : {"send money", "bill", "airtime", "withdrawal request", "withdrawal cancel", "code payout", "mark as sent",
-                               "verify and release", "cancel transfer"}) {
+                               "verify and release", "cancel transfer", "supply confirm"}) {
       QTest::newRow(qPrintable(QStringLiteral("%1 / Retry").arg(action))) << QString::fromLatin1(action) << true;
       QTest::newRow(qPrintable(QStringLiteral("%1 / on its own").arg(action))) << QString::fromLatin1(action) << false;
     }

@@ -302,7 +302,8 @@ RefreshPage refreshPage(const QString &name) {
   return {};
 }
 
-const QStringList kRefreshPages = {"send money", "bill", "airtime", "withdrawal request", "transfer page", "redeem withdrawal"};
+const QStringList kRefreshPages = {"send money",        "bill",          "airtime",       "withdrawal request", "transfer page",
+                                   "redeem withdrawal", "merchant page", "expense sheet", "supply sheet",       "supply decision"};
 
 // Holds the reloads until opened, so the page can be seen between the outcome and the failure.
 struct Gate {

@@ -3,6 +3,7 @@
 #include "core_providers.h"
 #include "provider_container.h"
 #include "screen_state.h"
+#include "settled.h"
 #include "uncaught_error.h"
 
 #include <QPointer>
@@ -11,6 +12,12 @@
 #include <exception>
 
 ResultRefresh::ResultRefresh(ScreenState *owner, Reload reload) : QObject(owner), m_owner(owner), m_reload(std::move(reload)) {}
+
+QCoro::Task<bool> ResultRefresh::answered(QCoro::Task<> load) {
+  auto got = co_await settle(std::move(load));
+  got.rethrow();
+  co_return got.done;
+}
 
 QCoro::Task<> ResultRefresh::run() {
   QPointer<ResultRefresh> self(this);

@@ -24,6 +24,9 @@ public:
   // A background reload of the figure; true when its answer came in.
   using Reload = std::function<QCoro::Task<bool>()>;
   ResultRefresh(ScreenState *owner, Reload reload);
+  // For a load that keeps its own answer (a list page's): true when it came in. Unlike the page's
+  // own load it leaves the page's loading and error alone, so a list kept stays on screen.
+  static QCoro::Task<bool> answered(QCoro::Task<> load);
 
   bool failed() const { return m_failed; }
   bool running() const { return m_running > 0; }

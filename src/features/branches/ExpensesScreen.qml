@@ -22,7 +22,18 @@ ListPage {
         onClicked: page.openForm()
     }
 
-    SheetOpener { id: sheets; host: page; onReload: screen.load() }
+    // the list's name in the title bar: the note beside it moves nothing on the page
+    tools: RefreshNote {
+        objectName: "expensesRefresh"
+        refresh: screen.refresh
+    }
+
+    SheetOpener {
+        id: sheets
+        host: page
+        onReload: screen.load()
+        onUnknownOutcome: screen.reloadAfterUnknown()
+    }
     function openForm() { sheets.open(formSheet) }
     Component { id: formSheet; ExpenseFormSheet {} }
 

@@ -22,7 +22,18 @@ ListPage {
         onClicked: page.openRequest()
     }
 
-    SheetOpener { id: sheets; host: page; onReload: screen.load() }
+    // the list's name in the title bar: the note beside it moves nothing on the page
+    tools: RefreshNote {
+        objectName: "supplyRefresh"
+        refresh: screen.refresh
+    }
+
+    SheetOpener {
+        id: sheets
+        host: page
+        onReload: screen.load()
+        onUnknownOutcome: screen.reloadAfterUnknown()
+    }
     function openRequest() { sheets.open(requestSheet, s => screen.prepareRequest(s)) }
     Component { id: requestSheet; SupplyRequestSheet {} }
 

@@ -21,7 +21,8 @@ QString expenseRowKey(const QVariantMap &row) {
 }
 }  // namespace
 
-ExpensesScreenState::ExpensesScreenState(QObject *parent) : ViewerScreenState(parent), m_rows(this, expenseRowKey) {
+ExpensesScreenState::ExpensesScreenState(QObject *parent)
+    : ViewerScreenState(parent), m_rows(this, expenseRowKey), m_refresh(this, [this] { return ResultRefresh::answered(fullLoad()); }) {
   setLoading(true);
   m_rows.offerKeys({QStringLiteral("kind"), QStringLiteral("text"), QStringLiteral("summary"), QStringLiteral("expense")});
   m_rows.follow(this, &ExpensesScreenState::viewChanged, [this] { return rows(); });
@@ -167,6 +168,8 @@ QVariantList ExpensesScreenState::rows() {
 
 void ExpensesScreenState::load() { start(runLoad(fullLoad())); }
 
+void ExpensesScreenState::reloadAfterUnknown() { start(m_refresh.run()); }
+
 namespace {
 QCoro::Task<QList<BranchExpense>> allBranchExpenses(BranchesRepository &repo) {
   const QList<Branch> branches = co_await repo.list();
@@ -196,6 +199,7 @@ QCoro::Task<> ExpensesScreenState::fullLoad() {
     list = co_await allBranchExpenses(container().read(branchesRepositoryProvider));
   if (!self) co_return;
   m_list = std::move(list);
+  m_refresh.fresh();
   Q_EMIT viewChanged();
 }
 

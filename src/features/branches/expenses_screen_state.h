@@ -2,6 +2,7 @@
 
 #include "branch.h"
 #include "keyed_list_model.h"
+#include "result_refresh.h"
 #include "viewer_screen_state.h"
 
 #include <qcoro/qcorotask.h>
@@ -67,6 +68,8 @@ class ExpensesScreenState : public ViewerScreenState {
   Q_PROPERTY(bool canRecord READ canRecord NOTIFY viewChanged)
   // The list as drawn, top to bottom: {kind: "title"|"summary"|"gap"|"empty"|"expense", text, summary, expense}
   Q_PROPERTY(KeyedListModel *rows READ rowsModel CONSTANT)
+  // The list's reload after an expense's unknown outcome.
+  Q_PROPERTY(ResultRefresh *refresh READ refresh CONSTANT)
 public:
   // Totals by currency in the order the currencies were first met.
   using Totals = QList<std::pair<QString, double>>;
@@ -85,8 +88,12 @@ public:
   QList<BranchSpend> breakdown();
   QVariantList rows();
   KeyedListModel *rowsModel() { return &m_rows; }
+  ResultRefresh *refresh() { return &m_refresh; }
 
   Q_INVOKABLE void load() override;
+  // After an expense's unknown outcome: the list reloads in the background and stays on screen
+  // while no answer comes in.
+  Q_INVOKABLE void reloadAfterUnknown();
 
   // Newest first; the order among equal dates is kept, and expenses without a date go last.
   static void sortNewestFirst(QList<BranchExpense> &list);
@@ -106,4 +113,5 @@ private:
 
   QList<BranchExpense> m_list;
   KeyedListModel m_rows;
+  ResultRefresh m_refresh;
 };

@@ -150,6 +150,8 @@ QVariantList SupplyScreenState::rows() {
 
 void SupplyScreenState::load() { start(runLoad(fullLoad())); }
 
+void SupplyScreenState::reloadAfterUnknown() { start(m_refresh.run()); }
+
 QCoro::Task<> SupplyScreenState::fullLoad() {
   QPointer<SupplyScreenState> self(this);
   auto &repo = container().read(branchesRepositoryProvider);
@@ -164,6 +166,7 @@ QCoro::Task<> SupplyScreenState::fullLoad() {
   if (!self) co_return;
   m_supplies = std::move(*s);
   m_branches = std::move(*b);
+  m_refresh.fresh();
   Q_EMIT viewChanged();
 }
 
@@ -192,7 +195,8 @@ QCoro::Task<> SupplyScreenState::decide(QString id, QString decision) {
     m_busy.reset();
     Q_EMIT viewChanged();
     // the reload runs with the busy mark already gone
-    if (got.done || got.unknown) load();
+    if (got.done) load();
+    if (got.unknown) reloadAfterUnknown();
   }
   got.rethrow();
 }

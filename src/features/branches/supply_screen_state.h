@@ -3,6 +3,7 @@
 #include "branch.h"
 #include "keyed_list_model.h"
 #include "money_request_state.h"
+#include "result_refresh.h"
 #include "supply_request_sheet_state.h"
 #include "viewer_screen_state.h"
 
@@ -69,6 +70,8 @@ class SupplyScreenState : public ViewerScreenState {
   Q_PROPERTY(QString busyId READ busyId NOTIFY viewChanged)
   Q_PROPERTY(bool deciding READ deciding NOTIFY viewChanged)
   Q_PROPERTY(MoneyRequestState *money READ money CONSTANT)
+  // The list's reload after an unknown outcome (a decision's, or a request's from its sheet).
+  Q_PROPERTY(ResultRefresh *refresh READ refresh CONSTANT)
 public:
   enum class Section { awaitingYou, sentByYou, pending, history };
   struct Viewer {
@@ -85,8 +88,12 @@ public:
   QString busyId() const { return m_busy.value_or(QString()); }
   bool deciding() const { return m_busy.has_value(); }
   MoneyRequestState *money() { return &m_money; }
+  ResultRefresh *refresh() { return &m_refresh; }
 
   Q_INVOKABLE void load() override;
+  // After an unknown outcome: the list reloads in the background and stays on screen while no
+  // answer comes in.
+  Q_INVOKABLE void reloadAfterUnknown();
   // decision: "confirm", "reject" or "cancel"; ignored while another decision runs.
   Q_INVOKABLE void act(const QString &supplyId, const QString &decision);
   Q_INVOKABLE void prepareRequest(SupplyRequestSheetState *sheet);
@@ -111,4 +118,5 @@ private:
   KeyedListModel m_rows;
   MoneyRequestState m_money{
       QStringLiteral("We could not confirm whether this supply was updated. Check its status in the list before trying again."), this};
+  ResultRefresh m_refresh{this, [this] { return ResultRefresh::answered(fullLoad()); }};
 };

@@ -26,7 +26,12 @@ ListPage {
         extended: true
         onClicked: sheets.open(redeemSheet)
     }
-    SheetOpener { id: sheets; host: page; onReload: screen.load() }
+    SheetOpener {
+        id: sheets
+        host: page
+        onReload: screen.load()
+        onUnknownOutcome: screen.reloadAfterUnknown()
+    }
 
     Component { id: redeemSheet; RedeemCodeSheet {} }
 
@@ -135,7 +140,15 @@ ListPage {
                 }
             }
 
-            SectionHeader { text: "Withdrawals" }
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
+                SectionHeader { text: "Withdrawals" }
+                RefreshNote {
+                    objectName: "withdrawalsRefresh"
+                    refresh: screen.refresh
+                }
+            }
             Label {
                 visible: screen.withdrawals.count === 0
                 text: "No withdrawals recorded yet."

@@ -97,10 +97,22 @@ QVariantList MerchantDetailScreenState::withdrawalRows(const QList<MerchantWithd
 
 void MerchantDetailScreenState::load() {
   // a failure keeps the shop loaded earlier: the payout button stays while the error shows
-  start(runNewestLoad(container().read(merchantsRepositoryProvider).getById(m_merchantId), [this](MerchantDetail detail) {
-    m_detail = std::move(detail);
-    Q_EMIT detailChanged();
-  }));
+  start(runNewestLoad(container().read(merchantsRepositoryProvider).getById(m_merchantId),
+                      [this](MerchantDetail detail) { keep(std::move(detail)); }));
+}
+
+void MerchantDetailScreenState::reloadAfterUnknown() { start(m_refresh.run()); }
+
+QCoro::Task<bool> MerchantDetailScreenState::reloadQuietly() {
+  auto reloading = answerSilently(container().read(merchantsRepositoryProvider).getById(m_merchantId),
+                                  [this](MerchantDetail detail) { keep(std::move(detail)); });
+  co_return co_await std::move(reloading);
+}
+
+void MerchantDetailScreenState::keep(MerchantDetail detail) {
+  m_detail = std::move(detail);
+  m_refresh.fresh();
+  Q_EMIT detailChanged();
 }
 
 RedeemCodeSheetState::RedeemCodeSheetState(QObject *parent)

@@ -4,6 +4,7 @@
 #include "merchant.h"
 #include "money_request_state.h"
 #include "pin_confirm_dialog_state.h"
+#include "result_refresh.h"
 #include "sheet_state.h"
 #include "viewer_screen_state.h"
 
@@ -50,6 +51,8 @@ class MerchantDetailScreenState : public ViewerScreenState {
   Q_PROPERTY(KeyedListModel *payments READ paymentsModel CONSTANT)
   // {key, title, subtitle}, in reply order
   Q_PROPERTY(KeyedListModel *withdrawals READ withdrawalsModel CONSTANT)
+  // The page's reload after a payout's unknown outcome.
+  Q_PROPERTY(ResultRefresh *refresh READ refresh CONSTANT)
 public:
   explicit MerchantDetailScreenState(QObject *parent = nullptr);
 
@@ -62,9 +65,13 @@ public:
   KeyedListModel *balancesModel() { return &m_balances; }
   KeyedListModel *paymentsModel() { return &m_payments; }
   KeyedListModel *withdrawalsModel() { return &m_withdrawals; }
+  ResultRefresh *refresh() { return &m_refresh; }
 
   // On opening, on pull-to-refresh and after a payout.
   Q_INVOKABLE void load() override;
+  // After a payout's unknown outcome: the page reloads in the background, and what it shows stays
+  // while no answer comes in.
+  Q_INVOKABLE void reloadAfterUnknown();
 
   static MerchantFacts factsOf(const Merchant &m);
   static QVariantList balanceRows(const QList<MerchantBalance> &balances);
@@ -76,11 +83,15 @@ Q_SIGNALS:
   void detailChanged();
 
 private:
+  void keep(MerchantDetail detail);
+  QCoro::Task<bool> reloadQuietly();
+
   QString m_merchantId;
   std::optional<MerchantDetail> m_detail;
   KeyedListModel m_balances{this, QStringLiteral("currency")};
   KeyedListModel m_payments{this, QStringLiteral("key")};
   KeyedListModel m_withdrawals{this, QStringLiteral("key")};
+  ResultRefresh m_refresh{this, [this] { return reloadQuietly(); }};
 };
 
 // The staff's payout of a withdrawal code from a shop's page. The server finds the request by
