@@ -3,6 +3,7 @@
 #include "core_providers.h"
 #include "data_error.h"
 #include "j.h"
+#include "json_reader.h"
 #include "network_rules.h"
 #include "secure_storage_service.h"
 
@@ -54,8 +55,7 @@ bool isJson(QNetworkReply *reply) {
 std::optional<Json> decodeBody(QNetworkReply *reply, const QByteArray &data, const JsonShape &shape) {
   if (isJson(reply)) {
     if (shape.tooDeep) return std::nullopt;
-    Json parsed = Json::parse(data.constData(), data.constData() + data.size(), nullptr, false);
-    if (!parsed.is_discarded()) return parsed;
+    if (std::optional<Json> parsed = readJson(data.constData(), data.constData() + data.size())) return parsed;
   }
   if (data.isEmpty()) return Json();
   return Json(QString::fromUtf8(data).toStdString());

@@ -118,6 +118,12 @@ std::string many(const char *value, int n) {
   for (int i = 0; i < n; ++i) out += (i ? "," : "") + std::string(value);
   return out + "]}";
 }
+// A reply whose data is one object of `n` keys.
+std::string manyKeys(int n) {
+  std::string out = R"({"success":true,"data":{)";
+  for (int i = 0; i < n; ++i) out += (i ? ",\"" : "\"") + std::to_string(i) + "\":0";
+  return out + "}}";
+}
 std::string commasInText(int n) { return R"({"success":true,"data":")" + std::string(size_t(n), ',') + R"("})"; }
 
 // Runs f in a thread whose stack is the size of a Windows main thread's.
@@ -678,7 +684,8 @@ private Q_SLOTS:
   }
 
   // A reply of more values than any real page holds (ten million empty objects in 31 MB took a
-  // gigabyte once parsed) is given up as one over the byte cap is.
+  // gigabyte once parsed) is given up as one over the byte cap is. One object of as many keys as
+  // the bound lets through is read whole, in about the time its size takes (it was an hour).
   void manyValuesAreGivenUp_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<std::string>("body");
@@ -688,13 +695,16 @@ private Q_SLOTS:
     QTest::newRow("three million numbers in a refusal") << 400 << many("0", 3000000) << timedOut;
     QTest::newRow("within the bound") << 200 << many("0", 1999990) << "read";
     QTest::newRow("commas in a text are no values") << 200 << commasInText(3000000) << "read";
+    QTest::newRow("one object of 1.99 million keys") << 200 << manyKeys(1990000) << "read";
   }
   void manyValuesAreGivenUp() {
     QFETCH(int, status);
     QFETCH(std::string, body);
     QFETCH(QString, outcome);
     FakeBackend backend;
-    backend.on("POST", "/pay", FakeBackend::Reply{status, body, "application/json"});
+    // with a charset the fake server leaves the body uncompressed: compressing 20 MB took it longer
+    // than the client waits for a first byte
+    backend.on("POST", "/pay", FakeBackend::Reply{status, body, "application/json; charset=utf-8"});
     TestContainer t(backend.serverBase());
     QString got;
     bool unknown = false;
