@@ -35,12 +35,25 @@ Dialog {
         spacing: 12
 
         Label {
+            objectName: "pinMessage"
             Layout.fillWidth: true
             text: dialog.pinState ? dialog.pinState.message : ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.pixelSize: 13
             color: Theme.textSecondary
+        }
+        // on a line of its own, so nothing in the message can stand in for it
+        Label {
+            objectName: "pinDetail"
+            Layout.fillWidth: true
+            visible: text.length > 0
+            text: dialog.pinState ? dialog.pinState.detail : ""
+            textFormat: Text.PlainText
+            font.pixelSize: 13
+            font.family: "monospace"
+            font.bold: true
+            color: Theme.text
         }
         Label {
             text: "Enter your 4-digit PIN"

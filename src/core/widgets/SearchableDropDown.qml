@@ -4,7 +4,10 @@ import QtQuick.Layouts
 import Kelda
 
 // A text field that offers entries {value, label} in a list under it, filtered by what is typed.
-// Choosing an entry shows its label in blue, semi-bold, with a clear button at the end.
+// Choosing an entry shows its label in blue, semi-bold, with a clear button at the end. An entry
+// may also carry {name, detail} (its label is then name + " — " + detail): the detail (a Pay ID)
+// is drawn in a place of its own at the end, in the list and in the field, and only the name is cut
+// when space runs short, so no name can push the detail out of sight or pose as another's.
 // picked(value) reports every change of the choice: the entry's value, or null when cleared
 // (by the clear button, or by editing the text of a chosen entry). Bind `value` to the caller's
 // choice (null, undefined or "" is no choice). For a filter of its own, set filterEnabled false and
@@ -31,14 +34,18 @@ ColumnLayout {
 
     // a string property of a state reads "" once cleared
     function isChoice(v) { return v !== null && v !== undefined && v !== "" }
-    function labelOf(v) {
+    function entryOf(v) {
         for (const e of (entries || []))
-            if (e && e.value === v) return e.label
-        return ""
+            if (e && e.value === v) return e
+        return null
     }
+    function hasDetail(e) { return !!e && !!e.detail && e.detail.length > 0 }
+    // what the field holds for a chosen entry: the name alone when its detail stands apart
+    function fieldTextOf(e) { return !e ? "" : hasDetail(e) ? e.name : e.label }
+    readonly property string chosenDetail: chosen && hasDetail(entryOf(value)) ? entryOf(value).detail : ""
     function choose(entry) {
         typed = false
-        field.text = entry.label
+        field.text = fieldTextOf(entry)
         popup.close()
         picked(entry.value)
     }
@@ -60,7 +67,7 @@ ColumnLayout {
     onValueChanged: {
         if (isChoice(value)) {
             typed = false
-            field.text = labelOf(value)
+            field.text = fieldTextOf(entryOf(value))
         } else if (!typed) {
             // cleared by the caller; a choice undone by typing keeps what was typed
             field.text = ""
@@ -83,7 +90,7 @@ ColumnLayout {
         placeholderText: dropDown.placeholderText
         color: dropDown.chosen ? Theme.ink(Theme.brand) : Theme.text
         font.weight: dropDown.chosen ? Font.DemiBold : Font.Normal
-        rightPadding: clearButton.visible ? clearButton.width + 8 : 12
+        rightPadding: (clearButton.visible ? clearButton.width + 8 : 12) + (detailLabel.visible ? detailLabel.width + 4 : 0)
         onTextEdited: {
             dropDown.typed = true
             popup.highlighted = 0
@@ -137,6 +144,19 @@ ColumnLayout {
             else popup.close()
         }
 
+        Label {
+            id: detailLabel
+            objectName: dropDown.objectName.length > 0 ? dropDown.objectName + ".detail" : ""
+            anchors.right: clearButton.visible ? clearButton.left : parent.right
+            anchors.rightMargin: clearButton.visible ? 4 : 12
+            anchors.verticalCenter: parent.verticalCenter
+            visible: dropDown.chosenDetail.length > 0 && !dropDown.typed
+            text: "— " + dropDown.chosenDetail
+            textFormat: Text.PlainText
+            color: Theme.ink(Theme.brand)
+            font: field.font
+        }
+
         ToolButton {
             id: clearButton
             objectName: dropDown.objectName.length > 0 ? dropDown.objectName + ".clear" : ""
@@ -181,11 +201,23 @@ ColumnLayout {
                 required property int index
                 width: ListView.view.width
                 highlighted: index === popup.highlighted
-                contentItem: Label {
-                    text: option.modelData.label
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    color: Theme.text
+                contentItem: RowLayout {
+                    spacing: 4
+                    Label {
+                        objectName: "entryName"
+                        Layout.fillWidth: true
+                        text: dropDown.hasDetail(option.modelData) ? option.modelData.name : option.modelData.label
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        color: Theme.text
+                    }
+                    Label {
+                        objectName: "entryDetail"
+                        visible: dropDown.hasDetail(option.modelData)
+                        text: visible ? "— " + option.modelData.detail : ""
+                        textFormat: Text.PlainText
+                        color: Theme.text
+                    }
                 }
                 onClicked: dropDown.choose(modelData)
             }

@@ -18,11 +18,12 @@ bool digitsOnly(const QString &s) {
 }
 }  // namespace
 
-void PinConfirmDialogState::open(const QString &title, const QString &message, ConfirmAction action) {
+void PinConfirmDialogState::open(const QString &title, const QString &message, ConfirmAction action, const QString &detail) {
   ++m_session;
   m_action = std::move(action);
   m_title = title;
   m_message = message;
+  m_detail = detail;
   Q_EMIT textsChanged();
   setPinText(QString());
   setError(QString());
@@ -122,9 +123,9 @@ void PinConfirmDialogState::setPinText(const QString &p) {
 }
 
 QCoro::Task<> showPinConfirmDialog(PinConfirmDialogState &dialog, QString message, PinConfirmDialogState::ConfirmAction action,
-                                   QString title) {
+                                   QString title, QString detail) {
   QPointer<PinConfirmDialogState> d(&dialog);
-  dialog.open(title, message, std::move(action));
+  dialog.open(title, message, std::move(action), detail);
   while (d && d->isOpen()) co_await qCoro(d.data(), &PinConfirmDialogState::closed);
 }
 

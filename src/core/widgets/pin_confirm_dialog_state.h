@@ -31,6 +31,7 @@ class PinConfirmDialogState : public QObject {
   Q_PROPERTY(bool isOpen READ isOpen NOTIFY isOpenChanged)
   Q_PROPERTY(QString title READ title NOTIFY textsChanged)
   Q_PROPERTY(QString message READ message NOTIFY textsChanged)
+  Q_PROPERTY(QString detail READ detail NOTIFY textsChanged)
   Q_PROPERTY(QString pin READ pin WRITE setPin NOTIFY pinChanged)
   Q_PROPERTY(QString error READ error NOTIFY errorChanged)
   Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
@@ -42,12 +43,14 @@ public:
   bool isOpen() const { return m_open; }
   QString title() const { return m_title; }
   QString message() const { return m_message; }
+  // A line under the message in a place of its own (a shop's Pay ID), "" for none.
+  QString detail() const { return m_detail; }
   QString pin() const { return m_pin; }
   QString error() const { return m_error; }
   bool busy() const { return m_busy; }
 
   // Opens afresh: empty field, no error, not busy.
-  void open(const QString &title, const QString &message, ConfirmAction action);
+  void open(const QString &title, const QString &message, ConfirmAction action, const QString &detail = {});
 
   // Keeps digits only, at most 4; anything else leaves the field as it was. Ignored while busy.
   void setPin(const QString &pin);
@@ -74,6 +77,7 @@ private:
   bool m_open = false;
   QString m_title;
   QString m_message;
+  QString m_detail;
   QString m_pin;
   QString m_error;
   bool m_busy = false;
@@ -86,4 +90,4 @@ private:
 
 // Opens the dialog and completes, with nothing, when it closes (by "Cancel" or after success).
 QCoro::Task<> showPinConfirmDialog(PinConfirmDialogState &dialog, QString message, PinConfirmDialogState::ConfirmAction action,
-                                   QString title);
+                                   QString title, QString detail = {});

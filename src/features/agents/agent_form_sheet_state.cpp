@@ -2,6 +2,7 @@
 
 #include "agents_repository.h"
 #include "auth_notifier.h"
+#include "shown_text.h"
 
 #include <QPointer>
 
@@ -21,7 +22,8 @@ void AgentFormSheetState::setUpFor(const std::optional<Agent> &agent, const QLis
   m_admin = admin;
   m_branchOptions = {
       QVariantMap{{QStringLiteral("value"), QVariant::fromValue(nullptr)}, {QStringLiteral("label"), QStringLiteral("— No Branch —")}}};
-  for (const auto &b : branches) m_branchOptions.append(QVariantMap{{QStringLiteral("value"), b.id}, {QStringLiteral("label"), b.name}});
+  for (const auto &b : branches)
+    m_branchOptions.append(QVariantMap{{QStringLiteral("value"), b.id}, {QStringLiteral("label"), shownName(b.name)}});
   m_name = agent ? agent->name : QString();
   m_phone = agent ? agent->phone.value_or(QString()) : QString();
   m_password.clear();

@@ -7,6 +7,7 @@
 #include "first_failure.h"
 #include "formatters.h"
 #include "router.h"
+#include "shown_text.h"
 #include "snack_bar_service.h"
 
 #include <QPointer>
@@ -176,7 +177,7 @@ QCoro::Task<> AgentsScreenState::runUnlock(QString key, QString id, QString name
 }
 
 QString AgentsScreenState::resetPinText(const QString &name) const {
-  return QStringLiteral("Reset ") + name +
+  return QStringLiteral("Reset ") + shownName(name) +
          QStringLiteral("'s transaction PIN? They'll be asked to set a new one next time they confirm a transaction.");
 }
 

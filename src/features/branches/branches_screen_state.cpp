@@ -5,6 +5,7 @@
 #include "branches_repository.h"
 #include "formatters.h"
 #include "opening_balance_sheet_state.h"
+#include "shown_text.h"
 #include "snack_bar_service.h"
 
 #include <QPointer>
@@ -118,7 +119,9 @@ QCoro::Task<> BranchesScreenState::runToggle(QString id, bool active) {
   if (self) load();
 }
 
-QString BranchesScreenState::deleteTitle(const QString &name) const { return QStringLiteral("Delete \"") + name + QStringLiteral("\"?"); }
+QString BranchesScreenState::deleteTitle(const QString &name) const {
+  return QStringLiteral("Delete \"") + shownName(name) + QStringLiteral("\"?");
+}
 
 QString BranchesScreenState::deleteText() const {
   return QStringLiteral("Only branches with no agents and no transactions can be deleted. "

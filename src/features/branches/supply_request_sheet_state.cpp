@@ -2,6 +2,7 @@
 
 #include "amounts.h"
 #include "branches_repository.h"
+#include "shown_text.h"
 
 #include <QPointer>
 
@@ -12,7 +13,8 @@ SupplyRequestSheetState::SupplyRequestSheetState(QObject *parent)
 
 void SupplyRequestSheetState::setUpFor(const QList<Branch> &destinations) {
   m_destinations.clear();
-  for (const auto &b : destinations) m_destinations.append(QVariantMap{{QStringLiteral("value"), b.id}, {QStringLiteral("label"), b.name}});
+  for (const auto &b : destinations)
+    m_destinations.append(QVariantMap{{QStringLiteral("value"), b.id}, {QStringLiteral("label"), shownName(b.name)}});
   Q_EMIT setUp();
 }
 

@@ -5,6 +5,7 @@
 #include "formatters.h"
 #include "kyc_repository.h"
 #include "provider_container.h"
+#include "shown_text.h"
 #include "snack_bar_service.h"
 
 #include <QPointer>
@@ -62,13 +63,14 @@ QVariantList KycManagementScreenState::cards() const {
 KycQuestion KycManagementScreenState::confirmationOf(const KycLink &l) {
   if (l.isActive)
     return {.title = QStringLiteral("Revoke Link?"),
-            .text = l.merchantName + QStringLiteral(" will lose its link to ") + l.organizationName +
+            .text = shownName(l.merchantName) + QStringLiteral(" will lose its link to ") + shownName(l.organizationName) +
                     QStringLiteral(". This can be reversed here later if needed."),
             .actionText = QStringLiteral("Revoke"),
             .destructive = true,
             .active = true};
   return {.title = QStringLiteral("Reactivate Link?"),
-          .text = QStringLiteral("Restore ") + l.merchantName + QStringLiteral("'s link to ") + l.organizationName + QStringLiteral("?"),
+          .text = QStringLiteral("Restore ") + shownName(l.merchantName) + QStringLiteral("'s link to ") + shownName(l.organizationName) +
+                  QStringLiteral("?"),
           .actionText = QStringLiteral("Reactivate"),
           .destructive = false,
           .active = false};

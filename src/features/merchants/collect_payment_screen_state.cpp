@@ -10,6 +10,7 @@
 #include "provider_container.h"
 #include "receipt_printer_service.h"
 #include "sheet_state.h"
+#include "shown_text.h"
 #include "snack_bar_service.h"
 #include "staff_pin_rule.h"
 
@@ -78,15 +79,24 @@ std::optional<double> CollectPaymentScreenState::parsedAmount() const {
 
 // Form.
 
-QString CollectPaymentScreenState::entryLabel(const Merchant &m) {
-  if (m.payId && !m.payId->isEmpty()) return m.name + QStringLiteral(" — ") + formatPayId(*m.payId);
-  return m.name;
+QString CollectPaymentScreenState::entryPayId(const Merchant &m) {
+  return m.payId && !m.payId->isEmpty() ? shownName(formatPayId(*m.payId), 20) : QString();
 }
 
+QString CollectPaymentScreenState::entryLabel(const Merchant &m) {
+  const QString payId = entryPayId(m);
+  return payId.isEmpty() ? shownName(m.name) : shownName(m.name) + QStringLiteral(" — ") + payId;
+}
+
+// The Pay ID is an entry's detail, drawn in a place of its own that a long name cannot push away.
 QVariantList CollectPaymentScreenState::merchantEntries(const QString &typed) const {
   QVariantList out;
   for (const auto &m : m_merchants)
-    if (merchantMatchesQuery(m, typed)) out.append(QVariantMap{{QStringLiteral("value"), m.id}, {QStringLiteral("label"), entryLabel(m)}});
+    if (merchantMatchesQuery(m, typed))
+      out.append(QVariantMap{{QStringLiteral("value"), m.id},
+                             {QStringLiteral("label"), entryLabel(m)},
+                             {QStringLiteral("name"), shownName(m.name)},
+                             {QStringLiteral("detail"), entryPayId(m)}});
   return out;
 }
 
@@ -113,7 +123,9 @@ bool CollectPaymentScreenState::verifyShown() const { return accountShown() && s
 
 bool CollectPaymentScreenState::verifyEnabled() const { return verifyShown() && !m_lookupRunning && !m_accountRef.trimmed().isEmpty(); }
 
-QString CollectPaymentScreenState::verifiedLine() const { return m_verifiedName ? QStringLiteral("✓ ") + *m_verifiedName : QString(); }
+QString CollectPaymentScreenState::verifiedLine() const {
+  return m_verifiedName ? QStringLiteral("✓ ") + shownName(*m_verifiedName) : QString();
+}
 
 double CollectPaymentScreenState::commissionOf(double amount, double rate) { return std::round(amount * rate) / 100; }
 
@@ -183,14 +195,18 @@ void CollectPaymentScreenState::collect() {
   if (m->accountFieldLabel && m_accountRef.trimmed().isEmpty())
     return stop(QStringLiteral("Enter the ") + *m->accountFieldLabel, QStringLiteral("account"));
   setFormError({});
-  const QString name = m->name.isEmpty() ? QStringLiteral("this merchant") : m->name;
+  const QString shown = shownName(m->name);
+  const QString name = shown.isEmpty() ? QStringLiteral("this merchant") : shown;
   const QString message = QStringLiteral("Collect ") + m_currency + QLatin1Char(' ') + formatWhole(*amount) + QStringLiteral(" for ") +
                           name + QStringLiteral("?");
-  m_money.proceed([this, message] {
+  // the shop's Pay ID on a line of its own: a name cannot carry a false one over the real
+  const QString payId = entryPayId(*m);
+  const QString detail = payId.isEmpty() ? QString() : QStringLiteral("Pay ID: ") + payId;
+  m_money.proceed([this, message, detail] {
     if (m_submitting || m_result) return;
     if (requiresPin(container())) {
       start(showPinConfirmDialog(
-          m_pin, message, [this](QString pin) { return doCollect(std::move(pin)); }, QStringLiteral("Confirm Collection")));
+          m_pin, message, [this](QString pin) { return doCollect(std::move(pin)); }, QStringLiteral("Confirm Collection"), detail));
       return;
     }
     start(collectWithoutPin());
@@ -254,7 +270,7 @@ CollectedPaymentCard CollectPaymentScreenState::resultOf(const MerchantPayment &
   const auto whole = [&p](double v) { return p.currency + QLatin1Char(' ') + formatWhole(v); };
   const bool integration = p.externalProductRef.has_value();
   CollectedPaymentCard out{
-      .forLine = QStringLiteral("for ") + merchantName,
+      .forLine = QStringLiteral("for ") + shownName(merchantName),
       .integration = integration,
       .integrationLine = p.integrationLabel.value_or(QString()) + QStringLiteral(" — ") +
                          p.accountFieldLabel.value_or(QStringLiteral("Account")) + QStringLiteral(": ") +
@@ -271,7 +287,7 @@ CollectedPaymentCard CollectPaymentScreenState::resultOf(const MerchantPayment &
       .priceLine = whole(p.amount),
       .commissionLine = whole(p.commission + p.platformCommission),
       .totalLine = whole(p.totalCollected),
-      .payerLine = QStringLiteral("Payer: ") + p.payerName,
+      .payerLine = QStringLiteral("Payer: ") + shownName(p.payerName),
   };
   // the external details in the server's order; texts as they are, other values as JSON text
   if (integration && p.externalDetails && p.externalDetails->is_object())

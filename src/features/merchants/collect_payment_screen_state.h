@@ -156,6 +156,7 @@ public:
 
   // The entry label: the name, and " — " and the formatted Pay ID when it has one.
   static QString entryLabel(const Merchant &m);
+  static QString entryPayId(const Merchant &m);
   // The preview's commission: amount × rate rounded to a whole number, halves away from zero, / 100.
   static double commissionOf(double amount, double rate);
   static CollectedPaymentCard resultOf(const MerchantPayment &p, const QString &merchantName);

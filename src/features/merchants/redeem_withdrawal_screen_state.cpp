@@ -10,6 +10,7 @@
 #include "print_announcement.h"
 #include "provider_container.h"
 #include "receipt_printer_service.h"
+#include "shown_text.h"
 #include "snack_bar_service.h"
 #include "staff_pin_rule.h"
 #include "withdrawal_payout.h"
@@ -199,21 +200,21 @@ QCoro::Task<> RedeemWithdrawalScreenState::doRedeem(QString code, std::optional<
 QString RedeemWithdrawalScreenState::invoiceLineOf(const MerchantWithdrawal &w) {
   if (w.invoiceEmailSent) return QStringLiteral("Invoice emailed to ") + w.invoiceEmail.value_or(QString()) + QStringLiteral(".");
   if (!w.invoiceEmail)
-    return QStringLiteral("No email on file for ") + w.merchantName.value_or(QStringLiteral("this business")) +
+    return QStringLiteral("No email on file for ") + shownName(w.merchantName.value_or(QStringLiteral("this business"))) +
            QStringLiteral(" — invoice not sent.");
   return QStringLiteral("Could not email the invoice to ") + *w.invoiceEmail + QStringLiteral(" — tell ") +
-         w.merchantName.value_or(QStringLiteral("the business")) + QStringLiteral(" directly.");
+         shownName(w.merchantName.value_or(QStringLiteral("the business"))) + QStringLiteral(" directly.");
 }
 
 RedeemResult RedeemWithdrawalScreenState::resultOf(const MerchantWithdrawal &w, const QDateTime &now) {
   std::optional<QDateTime> when = w.completedAt ? w.completedAt : w.createdAt;
   if (!when) when = now;
   return {
-      .toLine = QStringLiteral("to ") + w.merchantName.value_or(QString()),
+      .toLine = QStringLiteral("to ") + shownName(w.merchantName.value_or(QString())),
       .amountText = formatMoney(w.currency, w.amount),
       .rows = {{QStringLiteral("Code"), w.code.value_or(QString())},
-               {QStringLiteral("Paid from"), w.branchName.value_or(QString())},
-               {QStringLiteral("Handled by"), w.redeemedByName.value_or(QString())},
+               {QStringLiteral("Paid from"), shownName(w.branchName.value_or(QString()))},
+               {QStringLiteral("Handled by"), shownName(w.redeemedByName.value_or(QString()))},
                {QStringLiteral("Date"), formatDateTime(when)}},
       .invoiceLine = invoiceLineOf(w),
       .invoiceWarning = !w.invoiceEmailSent,

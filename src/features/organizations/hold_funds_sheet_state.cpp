@@ -2,6 +2,7 @@
 
 #include "amounts.h"
 #include "organizations_repository.h"
+#include "shown_text.h"
 #include "snack_bar_service.h"
 
 void HoldFundsSheetState::setUpFor(const PlatformShop &shop) {
@@ -20,7 +21,7 @@ void HoldFundsSheetState::setUpFor(const PlatformShop &shop) {
 }
 
 QString HoldFundsSheetState::intro() const {
-  return QStringLiteral("Reduces how much of ") + m_shop.name +
+  return QStringLiteral("Reduces how much of ") + shownName(m_shop.name) +
          QStringLiteral("'s balance can be withdrawn, without suspending them outright. Set to 0 to clear.");
 }
 

@@ -3,6 +3,7 @@
 #include "api_exception.h"
 #include "formatters.h"
 #include "organizations_repository.h"
+#include "shown_text.h"
 #include "snack_bar_service.h"
 
 #include <QPointer>
@@ -99,11 +100,11 @@ const Organization *OrganizationsTabState::find(const QString &id) const {
 }
 
 QString OrganizationsTabState::rejectText(const QString &name) const {
-  return name + QStringLiteral(" will be emailed this reason and won't be able to log in.");
+  return shownName(name) + QStringLiteral(" will be emailed this reason and won't be able to log in.");
 }
 
 QString OrganizationsTabState::deleteText(const QString &name) const {
-  return QStringLiteral("This will permanently delete \"") + name +
+  return QStringLiteral("This will permanently delete \"") + shownName(name) +
          QStringLiteral("\" and all its branches, agents, transactions, and audit logs. This cannot be undone.");
 }
 

@@ -5,6 +5,7 @@
 #include "hold_funds_sheet_state.h"
 #include "organizations_repository.h"
 #include "settled.h"
+#include "shown_text.h"
 #include "snack_bar_service.h"
 
 #include <QPointer>
@@ -211,12 +212,12 @@ bool ShopsTabState::prepareHoldSheet(HoldFundsSheetState *sheet, const QString &
 }
 
 QString ShopsTabState::suspendText(const QString &name) const {
-  return QStringLiteral("Suspend all withdrawals for ") + name +
+  return QStringLiteral("Suspend all withdrawals for ") + shownName(name) +
          QStringLiteral("? They'll be unable to request any new withdrawal until you un-suspend them.");
 }
 
 QString ShopsTabState::deleteText(const QString &name) const {
-  return QStringLiteral("Delete ") + name +
+  return QStringLiteral("Delete ") + shownName(name) +
          QStringLiteral("? Their payment/withdrawal history is kept, but their login and every agency link will be "
                         "removed — they'll need to register again to come back.");
 }

@@ -6,6 +6,7 @@
 #include "merchants_repository.h"
 #include "provider_container.h"
 #include "shop_balance.h"
+#include "shown_text.h"
 #include "snack_bar_service.h"
 
 #include <QPointer>
@@ -130,7 +131,7 @@ void BuyAirtimeScreenState::askSummary(const QString &phone, double amount) {
   QString via;
   for (const auto &l : m_shop ? m_shop->links : QList<MerchantOrgLink>())
     if (l.organizationId == *m_agencyId) {
-      via = l.organizationName;
+      via = shownName(l.organizationName);
       break;
     }
   const QString shown = QStringLiteral("+211 ") + phone.left(3) + QLatin1Char(' ') + phone.mid(3, 3) + QLatin1Char(' ') + phone.mid(6);

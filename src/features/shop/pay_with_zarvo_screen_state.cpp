@@ -6,6 +6,7 @@
 #include "merchants_repository.h"
 #include "provider_container.h"
 #include "shop_balance.h"
+#include "shown_text.h"
 #include "snack_bar_service.h"
 
 #include <QPointer>
@@ -25,9 +26,11 @@ QString PayWithZarvoScreenState::billPhase() const {
   return QStringLiteral("form");
 }
 
+QString PayWithZarvoScreenState::lookedUpName() const { return shownName(m_lookedUpName.value_or(QString())); }
+
 QVariantList PayWithZarvoScreenState::connectors() const {
   QVariantList out;
-  for (const auto &c : m_connectors) out.append(QVariantMap{{QStringLiteral("key"), c.key}, {QStringLiteral("label"), c.label}});
+  for (const auto &c : m_connectors) out.append(QVariantMap{{QStringLiteral("key"), c.key}, {QStringLiteral("label"), shownName(c.label)}});
   return out;
 }
 

@@ -82,7 +82,7 @@ public:
   QString amountText() const { return m_amount; }
   void setAmountText(const QString &t);
   bool lookingUp() const { return m_lookingUp; }
-  QString lookedUpName() const { return m_lookedUpName.value_or(QString()); }
+  QString lookedUpName() const;
   QString availableLine() const;
   bool paying() const { return m_paying; }
   MoneyRequestState *money() { return &m_money; }

@@ -6,6 +6,7 @@
 #include "formatters.h"
 #include "merchants_repository.h"
 #include "provider_container.h"
+#include "shown_text.h"
 
 #include <QPointer>
 
@@ -81,17 +82,21 @@ std::optional<QString> SendMoneyScreenState::userId() {
 PeerLines SendMoneyScreenState::recipient() const {
   if (!m_recipient) return {};
   QStringList names;
-  for (const auto &a : m_recipient->sharedAgencies) names.append(a.name);
+  for (const auto &a : m_recipient->sharedAgencies) names.append(shownName(a.name));
   QString line;
   if (!names.isEmpty())
     line = (names.size() == 1 ? QStringLiteral("Shared agency: ") : QStringLiteral("Shared agencies: ")) + names.join(QStringLiteral(", "));
-  return {m_recipient->name, formatPayId(m_recipient->payId), m_recipient->verified, line};
+  return {shownName(m_recipient->name), shownName(formatPayId(m_recipient->payId), 20), m_recipient->verified, line};
 }
 
 QVariantList SendMoneyScreenState::agencyChoices() const {
   QVariantList out;
   if (!m_recipient || m_recipient->sharedAgencies.size() < 2) return out;
-  for (const auto &a : m_recipient->sharedAgencies) out.append(a.toVariantMap());
+  for (const auto &a : m_recipient->sharedAgencies) {
+    QVariantMap choice = a.toVariantMap();
+    choice.insert(QStringLiteral("name"), shownName(a.name));
+    out.append(choice);
+  }
   return out;
 }
 
@@ -110,8 +115,8 @@ SentLines SendMoneyScreenState::result() const {
   if (!m_result) return {};
   const SendMoneyResult &r = *m_result;
   return {
-      .sentLine = QStringLiteral("Sent ") + formatMoney(r.currency, r.amount) + QStringLiteral(" to ") + r.recipientName,
-      .feeLine = QStringLiteral("Fee: ") + formatMoney(r.currency, r.fee) + QStringLiteral(" · Via: ") + r.organizationName,
+      .sentLine = QStringLiteral("Sent ") + formatMoney(r.currency, r.amount) + QStringLiteral(" to ") + shownName(r.recipientName),
+      .feeLine = QStringLiteral("Fee: ") + formatMoney(r.currency, r.fee) + QStringLiteral(" · Via: ") + shownName(r.organizationName),
       .refLine = QStringLiteral("Ref: ") + r.referenceCode,
   };
 }
@@ -121,7 +126,7 @@ void SendMoneyScreenState::showRecents() {
   QStringList keys;
   for (qsizetype i = 0; i < m_recents.size(); ++i) {
     rows.append(QVariantMap{{QStringLiteral("payId"), m_recents[i].value(QStringLiteral("payId"))},
-                            {QStringLiteral("name"), m_recents[i].value(QStringLiteral("name"))}});
+                            {QStringLiteral("name"), shownName(m_recents[i].value(QStringLiteral("name")))}});
     keys.append(QString::number(i));
   }
   m_recentsModel.setRows(rows, keys);
@@ -233,11 +238,11 @@ void SendMoneyScreenState::askSummary(double amount) {
   const double fee = feeOf(amount);
   QString via;
   for (const auto &a : m_recipient->sharedAgencies)
-    if (a.id == *m_agencyId) via = a.name;
+    if (a.id == *m_agencyId) via = shownName(a.name);
   m_confirmAmount = amount;
   m_confirmCurrency = m_currency;
   m_confirm = {
-      .sendLine = QStringLiteral("Send ") + formatMoney(m_currency, amount) + QStringLiteral(" to ") + m_recipient->name,
+      .sendLine = QStringLiteral("Send ") + formatMoney(m_currency, amount) + QStringLiteral(" to ") + shownName(m_recipient->name),
       .viaLine = QStringLiteral("Via: ") + via,
       .feeLine = QStringLiteral("Fee: ") + formatMoney(m_currency, fee),
       .totalLine = QStringLiteral("Total Amount: ") + formatMoney(m_currency, fee + amount),

@@ -1,6 +1,7 @@
 #include "shop_balance.h"
 
 #include "formatters.h"
+#include "shown_text.h"
 
 double linkBalance(const QList<MerchantOrgLink> &links, const std::optional<QString> &organizationId, const QString &currency) {
   if (!organizationId) return 0;
@@ -29,6 +30,6 @@ std::optional<QString> keptAgency(const QList<MerchantOrgLink> &links, const std
 QVariantList agencyChoicesOf(const QList<MerchantOrgLink> &links) {
   QVariantList out;
   for (const auto &l : links)
-    out.append(QVariantMap{{QStringLiteral("id"), l.organizationId}, {QStringLiteral("name"), l.organizationName}});
+    out.append(QVariantMap{{QStringLiteral("id"), l.organizationId}, {QStringLiteral("name"), shownName(l.organizationName)}});
   return out;
 }

@@ -4,6 +4,7 @@
 #include "merchants_repository.h"
 #include "screen_state.h"
 #include "settled.h"
+#include "shown_text.h"
 #include "uncaught_error.h"
 
 #include <QPointer>
@@ -20,15 +21,15 @@ TicketCheckCard TicketCheckCard::of(const MerchantVerifyResult &r, bool justRede
                   : r.sellsTickets ? QStringLiteral("Valid ticket")
                                    : QStringLiteral("Valid payment");
   // an empty name reads as none
-  const QString payer = r.payerName && !r.payerName->isEmpty() ? *r.payerName : QStringLiteral("-");
+  const QString payer = r.payerName && !shownName(*r.payerName).isEmpty() ? shownName(*r.payerName) : QStringLiteral("-");
   QStringList lines{QStringLiteral("Paid by: ") + payer,
                     QStringLiteral("Amount: ") + formatMoney(r.currency.value_or(QStringLiteral("SSP")), r.amount.value_or(0))};
-  if (r.branchName) lines << QStringLiteral("Branch: ") + *r.branchName;
+  if (r.branchName) lines << QStringLiteral("Branch: ") + shownName(*r.branchName);
   lines << QStringLiteral("Date: ") + formatDateTime(r.createdAt);
   QString usedLine;
   if (used) {
     usedLine = QStringLiteral("Used on ") + formatDateTime(r.redeemedAt);
-    if (r.redeemedByName) usedLine += QStringLiteral(" by ") + *r.redeemedByName;
+    if (r.redeemedByName) usedLine += QStringLiteral(" by ") + shownName(*r.redeemedByName);
   }
   return {.tone = used ? QStringLiteral("used") : QStringLiteral("valid"),
           .title = title,

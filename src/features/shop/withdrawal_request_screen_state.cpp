@@ -7,6 +7,7 @@
 #include "merchants_repository.h"
 #include "provider_container.h"
 #include "shop_balance.h"
+#include "shown_text.h"
 #include "snack_bar_service.h"
 
 #include <QPointer>
@@ -59,7 +60,7 @@ QString WithdrawalRequestScreenState::availableLine() const {
 
 WithdrawalCodeCard WithdrawalRequestScreenState::codeCard() const {
   if (!m_justMade) return {};
-  return {.hint = QStringLiteral("Give this code to ") + m_justMade->organizationName.value_or(QStringLiteral("the business")),
+  return {.hint = QStringLiteral("Give this code to ") + shownName(m_justMade->organizationName.value_or(QStringLiteral("the business"))),
           .code = m_justMade->code,
           .amountText = formatMoney(m_justMade->currency, m_justMade->amount)};
 }

@@ -10,6 +10,7 @@
 #include "router.h"
 #include "settled.h"
 #include "sheet_state.h"
+#include "shown_text.h"
 #include "thousands_input_formatter.h"
 #include "transaction_repository.h"
 
@@ -94,7 +95,9 @@ QVariantList CreateTransactionScreenState::summaryLines() const {
           line(QStringLiteral("Commission: ") + money(f), true)};
 }
 
-QString CreateTransactionScreenState::labelOf(const Branch &b) { return b.city ? b.name + QStringLiteral(" — ") + *b.city : b.name; }
+QString CreateTransactionScreenState::labelOf(const Branch &b) {
+  return b.city ? shownName(b.name) + QStringLiteral(" — ") + shownName(*b.city) : shownName(b.name);
+}
 
 QVariantList CreateTransactionScreenState::destinations() const {
   QVariantList out;

@@ -8,6 +8,7 @@
 #include "path.h"
 #include "router.h"
 #include "settled.h"
+#include "shown_text.h"
 #include "snack_bar_service.h"
 #include "transaction_repository.h"
 
@@ -95,7 +96,7 @@ int TransactionListScreenState::branchIndex() const {
 
 QVariantList TransactionListScreenState::originEntries() const {
   QVariantList out;
-  for (const Branch &b : m_branches) out.append(QVariantMap{{QStringLiteral("value"), b.id}, {QStringLiteral("label"), b.name}});
+  for (const Branch &b : m_branches) out.append(QVariantMap{{QStringLiteral("value"), b.id}, {QStringLiteral("label"), shownName(b.name)}});
   return out;
 }
 

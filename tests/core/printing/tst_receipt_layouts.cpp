@@ -229,6 +229,12 @@ private Q_SLOTS:
           << described(transferReceiptLines(heading, t, std::nullopt, printedAt))
           << QStringList{QStringLiteral("plain: ") + printedText, QStringLiteral("plain: Branch: -")} << QStringList{};
     }
+    // the same clean name as the screen shows: a printer knows no bidi, and Latin-1 has no zero-width
+    QTest::newRow("names with hidden characters")
+        << described(transferReceiptLines(
+               heading, transfer({{"senderName", "Achol\u202e Deng\u200b\n"}, {"recipientName", "Ni\u200ble\tBus\u2067 Co"}}), std::nullopt,
+               printedAt))
+        << QStringList{QStringLiteral("plain: Achol Deng"), QStringLiteral("plain: Ni le Bus Co")} << QStringList{};
     QTest::newRow("destination without city") << described(transferReceiptLines(heading, transfer({{"destinationBranchCity", nullptr}}),
                                                                                 std::nullopt, printedAt))
                                               << QStringList{QStringLiteral("plain: To: Wau Market")}
@@ -387,9 +393,10 @@ private Q_SLOTS:
   }
   void hostileTextsPrintAsText() {
     QFETCH(QString, text);
+    // each control a blank: a name prints as the screen shows it, its blanks run together
     QString harmless = text;
     for (QChar &c : harmless)
-      if (isControl(c.unicode())) c = QLatin1Char('x');
+      if (isControl(c.unicode())) c = QLatin1Char(' ');
     const QList<QByteArray> hostile = everyReceiptWith(text, QStringLiteral("TK-99812"));
     const QList<QByteArray> plain = everyReceiptWith(harmless, QStringLiteral("TK-99812"));
     for (int i = 0; i < hostile.size(); ++i) {

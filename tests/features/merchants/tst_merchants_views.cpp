@@ -5,6 +5,7 @@
 #include "../branches/branches_test_support.h"
 #include "collect_payment_screen_state.h"
 #include "fake_receipt_printer.h"
+#include "hostile_names.h"
 #include "page_host.h"
 #include "redeem_withdrawal_screen_state.h"
 
@@ -42,6 +43,8 @@ void keys(QQuickWindow *w, const QString &text) {
 }
 
 QString textOf(QQuickItem *item) { return item ? QQmlProperty::read(item, "text").toString() : QStringLiteral("<none>"); }
+
+QRectF sceneRect(QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
 
 }  // namespace
 
@@ -106,6 +109,57 @@ private Q_SLOTS:
     QTRY_VERIFY(named(w, "collectButton"));
     QVERIFY(!state->hasResult());
     QVERIFY(host.quiet());
+  }
+
+  // A shop's name, whatever it holds, cannot pose as another shop: in the picker's list, in the
+  // chosen field and in "Confirm Collection" it shows on one line, and the real Pay ID stands in a
+  // place of its own, whole, where the name cannot push it away or cover it.
+  void aNameCannotPoseAsAnotherShop_data() { addHostileNames(); }
+  void aNameCannotPoseAsAnotherShop() {
+    QFETCH(QString, name);
+    FakeBackend backend;
+    backend.onData("GET", "/merchants", Json::array({{{"id", "m-imp"}, {"name", name.toStdString()}, {"payId", "2984637"}}}));
+    SignedIn session(backend, userJson("AGENT", "br-wau"));
+    QVERIFY(session.ready());
+    PageHost host;
+    QQuickItem *page = host.open(session.t.container, "CollectPaymentScreen");
+    QVERIFY(page);
+    auto *state = page->findChild<CollectPaymentScreenState *>();
+    QTRY_VERIFY(!state->loading());
+    QQuickWindow *w = host.win();
+
+    QVERIFY(host.click("merchantPicker.input"));
+    QTRY_VERIFY(named(w, "entryDetail"));
+    QQuickItem *entryName = named(w, "entryName");
+    QQuickItem *entryDetail = named(w, "entryDetail");
+    QVERIFY(oneCleanLine(textOf(entryName)));
+    QCOMPARE(textOf(entryDetail), QStringLiteral("— 298 4637"));
+    QQuickItem *input = host.find("merchantPicker.input");
+    QTRY_VERIFY(sceneRect(entryDetail).right() <= sceneRect(input).right() + 1);
+    QVERIFY(sceneRect(entryName).right() <= sceneRect(entryDetail).left());
+    QTest::keyClick(w, Qt::Key_Down);
+    QTest::keyClick(w, Qt::Key_Return);
+    QTRY_COMPARE(state->selectedMerchantId(), QStringLiteral("m-imp"));
+    QQuickItem *chosen = named(w, "merchantPicker.detail");
+    QVERIFY(chosen);
+    QCOMPARE(textOf(chosen), QStringLiteral("— 298 4637"));
+    QVERIFY(oneCleanLine(textOf(input)));
+    QTRY_VERIFY(sceneRect(input).contains(sceneRect(chosen)));
+    // the field's own text ends before the Pay ID begins
+    QVERIFY(input->property("rightPadding").toReal() >= input->width() - chosen->mapToItem(input, QPointF(0, 0)).x());
+
+    QVERIFY(host.type("amountField", "150"));
+    QVERIFY(host.click("collectButton"));
+    QTRY_VERIFY(state->pinDialog()->isOpen());
+    QQuickItem *message = host.waitFor("pinMessage");
+    QQuickItem *detail = host.waitFor("pinDetail");
+    QVERIFY(message && detail);
+    QVERIFY(textOf(message).startsWith(QStringLiteral("Collect SSP 150 for ")));
+    QVERIFY(oneCleanLine(textOf(message)));
+    QCOMPARE(textOf(detail), QStringLiteral("Pay ID: 298 4637"));
+    QVERIFY(host.still(detail));
+    QVERIFY(sceneRect(detail).top() >= sceneRect(message).bottom());
+    QVERIFY(QRectF(0, 0, w->width(), w->height()).contains(sceneRect(detail)));
   }
 
   // The currency drop-down keeps its fixed width beside the amount, which takes the rest.

@@ -1,6 +1,7 @@
 // The shop's money pages in a window, pressed through real mouse and key events: sending money,
 // requesting and cancelling a withdrawal, paying a bill, buying airtime.
 #include "../branches/branches_test_support.h"
+#include "hostile_names.h"
 #include "log_capture.h"
 #include "page_host.h"
 #include "pin_confirm_dialog_state.h"
@@ -92,6 +93,41 @@ private Q_SLOTS:
     QVERIFY(host.click("recent_0"));
     QTRY_COMPARE(backend.count("GET", "/merchants/lookup-peer/3159264"), 2);
     QVERIFY(host.quiet());
+  }
+
+  // A recipient's name, whatever it holds, shows on one line of its own in "Confirm Transfer": the
+  // real fee and total stay in their own places inside the dialog, below it, in the order given.
+  void aNameCannotPoseInTheSummary_data() { addHostileNames(); }
+  void aNameCannotPoseInTheSummary() {
+    QFETCH(QString, name);
+    Json peer = kPeer;
+    peer["name"] = name.toStdString();
+    FakeBackend backend;
+    backend.onData("GET", "/merchants/me", kMoneyShop);
+    backend.onData("GET", "/merchants/lookup-peer/3159264", peer);
+    SignedIn session(backend, userJson("COMPANY"));
+    QVERIFY(session.ready());
+    PageHost host;
+    QVERIFY(host.open(session.t.container, "SendMoneyScreen"));
+    QVERIFY(host.type("payIdField", "3159264"));
+    host.press(Qt::Key_Return);
+    QTRY_VERIFY(host.find("peerName"));
+    QVERIFY(oneCleanLine(textIn(host.find("peerName"))));
+    QVERIFY(host.type("amountField", "5000"));
+    QVERIFY(host.click("sendButton"));
+    QTRY_COMPARE(textIn(host.find("confirmTotalLine")), QStringLiteral("Total Amount: SSP 5,100"));
+    QQuickItem *send = host.waitFor("confirmSendLine");
+    QQuickItem *fee = host.waitFor("confirmFeeLine");
+    QQuickItem *total = host.waitFor("confirmTotalLine");
+    QCOMPARE(textIn(fee), QStringLiteral("Fee: SSP 100"));
+    QVERIFY(textIn(send).startsWith(QStringLiteral("Send SSP 5,000 to ")));
+    QVERIFY(oneCleanLine(textIn(send)));
+    QVERIFY(host.still(total));
+    const auto rect = [](QQuickItem *i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+    QVERIFY(rect(send).bottom() <= rect(fee).top());
+    QVERIFY(rect(fee).bottom() <= rect(total).top());
+    QVERIFY(QRectF(0, 0, host.win()->width(), host.win()->height()).contains(rect(total)));
+    QVERIFY(host.click("confirmCancel"));
   }
 
   // The server says the send succeeded but gives no reference: the money went, the receipt shows.
