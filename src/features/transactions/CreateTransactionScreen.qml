@@ -83,6 +83,7 @@ Page {
                     objectName: "senderNameField"
                     Layout.fillWidth: true
                     label: "Sender Full Name *"
+                    maximumLength: screen.nameMaxLength
                     text: screen.senderName
                     onEdited: t => screen.senderName = t
                 }
@@ -101,6 +102,7 @@ Page {
                     objectName: "recipientNameField"
                     Layout.fillWidth: true
                     label: "Recipient Full Name *"
+                    maximumLength: screen.nameMaxLength
                     text: screen.recipientName
                     onEdited: t => screen.recipientName = t
                 }

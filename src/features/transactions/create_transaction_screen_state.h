@@ -25,6 +25,8 @@ class CreateTransactionScreenState : public ScreenState {
   Q_PROPERTY(QString senderPhone MEMBER m_senderPhone NOTIFY formChanged)
   Q_PROPERTY(QString recipientName MEMBER m_recipientName NOTIFY formChanged)
   Q_PROPERTY(QString recipientPhone MEMBER m_recipientPhone NOTIFY formChanged)
+  // What the two name fields take: more than any person's full name needs.
+  Q_PROPERTY(int nameMaxLength READ nameMaxLength CONSTANT)
   Q_PROPERTY(QString notes MEMBER m_notes NOTIFY formChanged)
   // Written through editAmount and editCommission, which apply the fields' rules.
   Q_PROPERTY(QString amountText READ amountText NOTIFY amountsChanged)
@@ -41,6 +43,8 @@ class CreateTransactionScreenState : public ScreenState {
   Q_PROPERTY(bool submitting READ submitting NOTIFY submittingChanged)
   Q_PROPERTY(MoneyRequestState *money READ money CONSTANT)
 public:
+  static constexpr int maxNameLength = 200;
+  int nameMaxLength() const { return maxNameLength; }
   explicit CreateTransactionScreenState(QObject *parent = nullptr);
 
   QString amountText() const { return m_amount; }

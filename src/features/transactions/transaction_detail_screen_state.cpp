@@ -7,6 +7,7 @@
 #include "receipt_printer_service.h"
 #include "router.h"
 #include "settled.h"
+#include "shown_text.h"
 #include "snack_bar_service.h"
 #include "staff_pin_rule.h"
 #include "top_banner_service.h"
@@ -45,7 +46,8 @@ QString changeName(TransactionDetailScreenState::Change c) {
 
 bool same(const std::optional<QString> &a, const std::optional<QString> &b) { return a && b && *a == *b; }
 
-InfoRow row(const QString &label, const QString &value) { return {label, value}; }
+// a megabyte in one field must not hold up the page that lays it out
+InfoRow row(const QString &label, const QString &value) { return {label, boundedText(value)}; }
 
 InfoBlock section(const QString &title, const QList<InfoRow> &rows) { return {title, rows}; }
 

@@ -414,6 +414,54 @@ private Q_SLOTS:
     QVERIFY(host.quiet());
   }
 
+  // A megabyte in one name opens the transfer page at once: the page shows the name cut with an
+  // ellipsis (a page laying out all of it froze for minutes); the list already cut it.
+  void aMegabyteNameOpensThePageAtOnce() {
+    const std::string huge(1 << 20, 'N');
+    FakeBackend backend;
+    backend.onData("GET", "/transactions/t1",
+                   {{"id", "t1"},
+                    {"txId", "TX1"},
+                    {"senderName", huge},
+                    {"recipientName", "Bol"},
+                    {"amount", 500},
+                    {"status", "PENDING"},
+                    {"createdAt", "2026-03-18T07:00:00Z"}});
+    SignedIn s(backend, userJson("MANAGER", "b1"));
+    QVERIFY(s.ready());
+    PageHost host;
+    QVERIFY(host.open(s.t.container, "TransactionDetailScreen", {{"transactionId", "t1"}}));
+    QVERIFY(host.waitFor("transferCode", nullptr, 10000));
+    QVERIFY(host.loaded());
+    QList<QQuickItem *> shown;
+    QList<QQuickItem *> items{host.win()->contentItem()};
+    for (qsizetype i = 0; i < items.size(); ++i) items << items[i]->childItems();
+    for (QQuickItem *item : items)
+      if (item->property("text").toString().startsWith(QStringLiteral("NNNN"))) shown << item;
+    QVERIFY(!shown.isEmpty());
+    for (QQuickItem *item : shown) {
+      const QString text = item->property("text").toString();
+      QVERIFY2(text.size() <= 4001 && text.endsWith(QChar(0x2026)), qPrintable(QString::number(text.size())));
+    }
+  }
+
+  // The new transfer's name fields take what a person's full name needs and no more.
+  void nameFieldsTakeTwoHundredCharacters() {
+    DemoSession demo;
+    QVERIFY2(demo.start("u-manager"), qPrintable(demo.error));
+    PageHost host;
+    QQuickItem *page = host.open(demo.container(), "CreateTransactionScreen");
+    QVERIFY(page);
+    auto *form = page->findChild<CreateTransactionScreenState *>();
+    QVERIFY(form);
+    QVERIFY(host.waitFor("destinationPicker", nullptr, 10000));
+    const QString name = QStringLiteral("Nyandeng Achol ").repeated(15);  // 225 characters
+    QVERIFY(typeInto(host, "senderNameField", name));
+    QVERIFY(typeInto(host, "recipientNameField", name));
+    QCOMPARE(form->property("senderName").toString(), name.left(200));
+    QCOMPARE(form->property("recipientName").toString(), name.left(200));
+  }
+
   void transferList() {
     DemoSession demo;
     QVERIFY2(demo.start("u-manager"), qPrintable(demo.error));
