@@ -45,7 +45,7 @@ void IdleLogoutGateState::componentComplete() {
     if (m_lastStatus != AuthStatus::authenticated) {
       m_idle.stop();
     } else if (m_lifecycle != AppLifecycle::paused) {
-      startTimer(false);
+      startTimer(Arm::fromLast);
     }
   });
   resetTimer();
@@ -78,6 +78,7 @@ bool IdleLogoutGateState::eventFilter(QObject *watched, QEvent *event) {
   case QEvent::TouchUpdate:
   case QEvent::TabletPress:
   case QEvent::KeyPress:  // on the desktop a user may fill a long form from the keyboard alone
+  case QEvent::Wheel:     // or read a long report by scrolling it
     resetTimer();
     break;
   case QEvent::MouseMove:
@@ -124,7 +125,9 @@ void IdleLogoutGateState::lifecycleChanged(AppLifecycle state) {
       onIdle();
       return;
     }
-    resetTimer();
+    // the timer starts afresh, but coming back to the window is no activity: a close now does not
+    // count as work when the session is restored
+    startTimer(Arm::full);
     break;
   }
   case AppLifecycle::hidden:
@@ -133,17 +136,18 @@ void IdleLogoutGateState::lifecycleChanged(AppLifecycle state) {
   }
 }
 
-void IdleLogoutGateState::startTimer(bool activity) {
+void IdleLogoutGateState::startTimer(Arm arm) {
   m_idle.stop();
   ProviderContainer &c = container();
   const AuthState &session = c.read(authProvider).state();
   if (!session.signedIn()) return;
   SessionActivity &recorded = c.read(sessionActivityProvider);
-  if (activity) recorded.touch();
+  if (arm == Arm::activity) recorded.touch();
   auto limit = idleLimitFor(session.user, c.read(appConfigProvider).timing);
   // a restored session goes on from its last activity, not from the start of this run
-  if (const std::optional<QDateTime> last = recorded.last())
-    limit -= std::chrono::milliseconds(std::clamp<qint64>(last->msecsTo(c.read(clockProvider).now()), 0, limit.count()));
+  if (arm == Arm::fromLast || arm == Arm::activity)
+    if (const std::optional<QDateTime> last = recorded.last())
+      limit -= std::chrono::milliseconds(std::clamp<qint64>(last->msecsTo(c.read(clockProvider).now()), 0, limit.count()));
   m_idle.start(limit);
 }
 

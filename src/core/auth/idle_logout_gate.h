@@ -20,7 +20,7 @@ class ProviderContainer;
 // The application's life-cycle as the gate sees it.
 enum class AppLifecycle { resumed, inactive, hidden, paused, detached };
 
-// Signs the user out after a spell without pointer or key activity or a long stay in the background,
+// Signs the user out after a spell without pointer, wheel or key activity or a long stay in the background,
 // and hides the window's content while it is out of use. IdleLogoutGate.qml lays it out.
 class IdleLogoutGateState : public QObject, public QQmlParserStatus {
   Q_OBJECT
@@ -46,7 +46,7 @@ public:
   // visible and focused again is resumed. A window that never had focus is not covered.
   void windowStateChanged(QWindow::Visibility visibility, bool active);
   void lifecycleChanged(AppLifecycle state);
-  // A pointer going down or moving while down, or a key press.
+  // A pointer going down or moving while down, a key press or the wheel.
   void pointerActivity() { resetTimer(); }
 
   void classBegin() override;
@@ -61,9 +61,13 @@ protected:
 
 private:
   ProviderContainer &container();
-  void resetTimer() { startTimer(true); }
-  // Arms the timer with what is left of the limit since the last activity, `activity` being one.
-  void startTimer(bool activity);
+  void resetTimer() { startTimer(Arm::activity); }
+  enum class Arm {
+    activity,  // the user did something now: it is recorded, and the whole limit follows
+    fromLast,  // what is left of the limit since the last recorded activity
+    full,      // the whole limit, nothing recorded
+  };
+  void startTimer(Arm arm);
   void onIdle();
   void setCovered(bool covered);
   void followWindow();

@@ -185,7 +185,7 @@ private Q_SLOTS:
     QVERIFY(!g.t->store->values.contains("kelda_last_activity"));
   }
 
-  // Which pointer events restart the timer.
+  // Which pointer, wheel and key events restart the timer.
   void activity_data() {
     QTest::addColumn<Send>("send");
     QTest::addColumn<bool>("restarts");
@@ -197,7 +197,7 @@ private Q_SLOTS:
     QTest::newRow("wheel") << Send([](QWindow &w) {
       QWheelEvent e(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
       QCoreApplication::sendEvent(&w, &e);
-    }) << false;
+    }) << true;
     QTest::newRow("key") << Send([](QWindow &w) { QTest::keyClick(&w, Qt::Key_Space); }) << true;
     QTest::newRow("key release alone") << Send([](QWindow &w) { QTest::keyRelease(&w, Qt::Key_Space); }) << false;
   }
@@ -285,6 +285,27 @@ private Q_SLOTS:
       g.gate->windowStateChanged(QWindow::Visibility(steps[i] / 10), steps[i] % 10);
       QCOMPARE(g.gate->covered(), covered[i]);
     }
+  }
+
+  // Coming back to the window restarts the timer but is no activity: the stored last activity
+  // stays, so a session restored after a close goes on from the last press, not from the return.
+  void returningToTheWindowIsNoActivity() {
+    Gate g;
+    g.signIn("MANAGER");
+    g.gate->windowStateChanged(QWindow::Windowed, true);
+    mouse(g.window, QEvent::MouseButtonPress, Qt::LeftButton);
+    const QString stored = g.t->store->values.value("kelda_last_activity");
+    QVERIFY(!stored.isEmpty());
+    g.t->clock->advance(2min);
+    g.gate->windowStateChanged(QWindow::Windowed, false);
+    g.gate->windowStateChanged(QWindow::Windowed, true);
+    QVERIFY(g.gate->timerRunning());
+    g.t->clock->advance(2min);
+    g.gate->windowStateChanged(QWindow::Minimized, false);
+    g.t->clock->advance(10s);
+    g.gate->windowStateChanged(QWindow::Windowed, true);
+    QVERIFY(g.gate->timerRunning());
+    QCOMPARE(g.t->store->values.value("kelda_last_activity"), stored);
   }
 
   void inactiveKeepsTheTimerAndResumeRestartsIt() {
