@@ -2,6 +2,7 @@
 
 #include "arrival_poller.h"
 #include "auth_notifier.h"
+#include "clipboard.h"
 #include "nav_items.h"
 #include "provider_container.h"
 #include "router.h"
@@ -48,6 +49,8 @@ void followSession(ProviderContainer &c) {
   QObject::connect(&auth, &AuthNotifier::signingOut, &c, [&c] {
     guarded([&c] {
       if (c.exists(arrivalPollerProvider)) c.read(arrivalPollerProvider).stop();
+      // a withdrawal or backup code copied in this session does not outlive it
+      if (c.exists(clipboardProvider)) c.read(clipboardProvider).dropSecret();
     });
   });
   QObject::connect(&auth, &AuthNotifier::signedOut, &c, [&c] { guarded([&c] { c.invalidate(unreadChatCountProvider); }); });

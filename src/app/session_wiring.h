@@ -8,7 +8,8 @@ class ProviderContainer;
 // session_wiring.cpp).
 //
 // Ties what follows the session to the session's signals: the arrival poller starts at every
-// sign-in and restore and stops when a sign-out starts; the unread-chat counter is dropped once
+// sign-in and restore and stops when a sign-out starts, which also takes a code the user copied off
+// the clipboard; the unread-chat counter is dropped once
 // the sign-out has ended, so the next user starts from nothing. Call once per container, before
 // anyone signs in.
 void followSession(ProviderContainer &container);

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <utility>
+
 void SystemClipboard::setText(const QString &text) {
   if (QClipboard *clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
 }
@@ -19,6 +21,11 @@ void SystemClipboard::setSecretText(const QString &text) {
   data->setText(text);
   markSecret(*data);
   clipboard->setMimeData(data);
+}
+
+void Clipboard::dropSecret() {
+  const QString secret = std::exchange(m_secret, QString());
+  if (!secret.isEmpty() && heldText() == secret) clear();
 }
 
 QString SystemClipboard::heldText() const {
@@ -41,6 +48,7 @@ void copyToClipboard(ProviderContainer &c, const QString &text, const QString &s
 void copySecretToClipboard(ProviderContainer &c, const QString &text, const QString &said, std::chrono::milliseconds held) {
   Clipboard &clipboard = c.read(clipboardProvider);
   clipboard.setSecretText(text);
+  clipboard.holdSecret(text);
   c.read(snackBarProvider).show(said);
   QPointer<Clipboard> board(&clipboard);
   QTimer::singleShot(held, &clipboard, [board, text] {

@@ -18,6 +18,14 @@ public:
   virtual void setSecretText(const QString &text) = 0;
   virtual QString heldText() const = 0;
   virtual void clear() = 0;
+
+  // The code copySecretToClipboard put on the clipboard last, so that it can be taken off early.
+  void holdSecret(const QString &text) { m_secret = text; }
+  // Takes that code off (at a sign-out), unless something else has been copied since.
+  void dropSecret();
+
+private:
+  QString m_secret;
 };
 
 class SystemClipboard : public Clipboard {

@@ -131,16 +131,28 @@ SecurityFormPage {
             }
         }
         Grey { text: "Can't scan? Enter this key manually:" }
-        TextEdit {
+        // the key opens the account: it goes to the clipboard only marked secret, through the
+        // button, never as a selection copied unmarked
+        RowLayout {
             Layout.fillWidth: true
-            text: screen.secret
-            textFormat: TextEdit.PlainText
-            readOnly: true
-            selectByMouse: true
-            wrapMode: TextEdit.WrapAnywhere
-            font.family: "monospace"
-            font.pixelSize: 15
-            color: Theme.text
+            spacing: 4
+            Label {
+                objectName: "setupKey"
+                Layout.fillWidth: true
+                text: screen.secret
+                textFormat: Text.PlainText
+                wrapMode: Text.WrapAnywhere
+                font.family: "monospace"
+                font.pixelSize: 15
+                color: Theme.text
+            }
+            ToolButton {
+                objectName: "copySetupKey"
+                Accessible.name: "Copy"
+                visible: screen.secret.length > 0
+                contentItem: Icon { name: "content_copy"; size: 20; color: Theme.primary }
+                onClicked: screen.copySecret()
+            }
         }
         RedText { text: screen.error }
         SecretTextField {

@@ -121,6 +121,10 @@ QCoro::Task<> TwoFactorScreenState::enableTask(QString code) {
   }
 }
 
+void TwoFactorScreenState::copySecret() {
+  if (!m_secret.isEmpty()) copySecretToClipboard(container(), m_secret);
+}
+
 void TwoFactorScreenState::copyBackupCodes() {
   copySecretToClipboard(container(), m_backupCodes.join(QLatin1Char('\n')), QStringLiteral("Backup codes copied to clipboard"));
 }

@@ -60,6 +60,8 @@ public:
   Q_INVOKABLE void startEnable();
   Q_INVOKABLE void confirmEnable();
   Q_INVOKABLE void copyBackupCodes();
+  // The set-up key, marked secret as the backup codes are.
+  Q_INVOKABLE void copySecret();
   Q_INVOKABLE void finishEnable();
   Q_INVOKABLE void openDisable();
   // "Cancel" of either card; the error stays.

@@ -3,6 +3,7 @@
 #include "biometric_service.h"
 #include "client_start.h"
 #include "fake_backend.h"
+#include "fake_clipboard.h"
 #include "session_activity.h"
 #include "session_wiring.h"
 #include "snack_bar_service.h"
@@ -359,6 +360,36 @@ private Q_SLOTS:
     QCOMPARE(s.store->log, idleSignOutRemoves);
     QVERIFY(s.store->values.contains("kelda_txn_pin_u2"));
     QVERIFY(!s.auth().state().user);
+  }
+
+  // A code copied in a session (a withdrawal code, a backup code) leaves the clipboard when the
+  // session ends, not a minute later for the next person at the till; what the user copied
+  // since, or a plain copy, stays.
+  void aCopiedCodeEndsWithTheSession_data() {
+    QTest::addColumn<bool>("code");
+    QTest::addColumn<QString>("copiedAfter");
+    QTest::addColumn<QString>("heldAtTheEnd");
+    QTest::newRow("a code") << true << ""
+                            << "";
+    QTest::newRow("a code, then something else copied") << true << "note"
+                                                        << "note";
+    QTest::newRow("a Pay ID") << false << ""
+                              << "1234567";
+  }
+  void aCopiedCodeEndsWithTheSession() {
+    QFETCH(bool, code);
+    QFETCH(QString, copiedAfter);
+    QFETCH(QString, heldAtTheEnd);
+    Session s;
+    FakeClipboard &clipboard = FakeClipboard::installIn(s.c());
+    s.signedIn();
+    if (code)
+      copySecretToClipboard(s.c(), QStringLiteral("QM2L8E"));
+    else
+      copyToClipboard(s.c(), QStringLiteral("1234567"));
+    if (!copiedAfter.isEmpty()) clipboard.setText(copiedAfter);
+    run(s.auth().logout());
+    QCOMPARE(clipboard.text, heldAtTheEnd);
   }
 
   // A store that refuses to delete the token: it is overwritten with nothing, which the next start

@@ -7,6 +7,9 @@
 
 #include <ZXing/ReadBarcode.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -261,6 +264,36 @@ private Q_SLOTS:
     qr->paint(&p);
     p.end();
     QCOMPARE(decodeQr(image), QString::fromLatin1(url));
+  }
+
+  // The set-up key opens the account: no field of the page holds it for selecting and copying
+  // unmarked, and its button copies it marked secret, as the backup codes are.
+  void twoFactorKeyIsCopiedAsASecret() {
+    const QString key = QStringLiteral("JBSWY3DPEHPK3PXP");
+    a->signIn(testUser("ADMIN"));
+    a->backend.onData("GET", "/auth/2fa/status", Json{{"enabled", false}});
+    a->backend.onData("POST", "/auth/2fa/setup", Json{{"secret", key.toStdString()}, {"otpauthUrl", "otpauth://totp/Zarvo"}});
+    auto w = open(QStringLiteral("TwoFactorScreen"));
+    QVERIFY(w);
+    auto *window = qobject_cast<QQuickWindow *>(w.get());
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto *form = pageOf(w.get())->property("form").value<TwoFactorScreenState *>();
+    QTRY_VERIFY(!form->loading());
+    form->startEnable();
+    QTRY_COMPARE(form->step(), QStringLiteral("enableScan"));
+    QList<QQuickItem *> items{window->contentItem()};
+    for (qsizetype i = 0; i < items.size(); ++i) items << items[i]->childItems();
+    QQuickItem *copy = nullptr;
+    for (QQuickItem *item : items) {
+      if (item->objectName() == QLatin1String("copySetupKey")) copy = item;
+      const bool editable = item->inherits("QQuickTextEdit") || item->inherits("QQuickTextInput");
+      QVERIFY2(!(editable && item->isVisible() && item->property("text").toString().contains(key)), item->metaObject()->className());
+    }
+    QVERIFY(copy);
+    QTRY_VERIFY(copy->isVisible() && copy->width() > 0);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, copy->mapToScene(QPointF(copy->width() / 2, copy->height() / 2)).toPoint());
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), key);
+    QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("x-kde-passwordManagerHint")), QByteArray("secret"));
   }
 };
 
