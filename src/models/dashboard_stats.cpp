@@ -22,7 +22,8 @@ CurrencyAmounts amountsOf(const Json &j, const char *key, const char *what) {
   const Json &amounts = objectPart(j, key, what);
   for (auto it = amounts.begin(); it != amounts.end(); ++it) {
     if (!it->is_number()) throw DataError(QStringLiteral("%1.%2: not a number").arg(QLatin1String(what), QString::fromStdString(it.key())));
-    out.append({QString::fromStdString(it.key()), it->get<double>()});
+    const QString currency = QString::fromStdString(it.key());
+    out.append({currency, exactAmount(it->get<double>(), QLatin1String(what) + QLatin1Char('.') + currency)});
   }
   return out;
 }

@@ -1,6 +1,7 @@
 #include "record_reader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace rec {
@@ -34,8 +35,27 @@ void need(const Json &json, Keys keys, const char *what) { req(json, keys, what)
 
 QString text(const Json &json, Keys keys, const QString &fallback) { return J::str(json, keys).value_or(fallback); }
 
+// Below ten trillion every amount in cents has at most 15 digits, which a double keeps exactly: the
+// figure shown is the figure sent. Beyond it (1e308, a 23-digit integer) it would not be, and
+// "Infinity" would show as 0: an answer the client cannot read.
+constexpr double exactAmountBound = 1e13;
+
+double exactAmount(double amount, const QString &what) {
+  if (!(std::fabs(amount) < exactAmountBound)) throw DataError(what + QStringLiteral(": beyond the amounts shown exactly"));
+  return amount;
+}
+
 std::optional<double> optNum(const Json &json, Keys keys) {
-  if (auto n = J::numv(json, keys)) return n->toDouble();
+  if (auto n = J::numv(json, keys)) return exactAmount(n->toDouble(), QLatin1String(*keys.begin()));
+  // a word stays no number, as the lenient readers have it; but "Infinity", "NaN" or "1e400" name one
+  // that cannot be shown
+  if (const Json *v = first(json, keys); v && v->is_string()) {
+    QString t = QString::fromStdString(v->get<std::string>()).trimmed().toLower();
+    const double d = t.toDouble();
+    if (t.startsWith(QLatin1Char('+')) || t.startsWith(QLatin1Char('-'))) t.remove(0, 1);
+    if (!std::isfinite(d) || t == QLatin1String("inf") || t == QLatin1String("infinity") || t == QLatin1String("nan"))
+      throw DataError(QStringLiteral("%1: not a finite number").arg(QLatin1String(*keys.begin())));
+  }
   return std::nullopt;
 }
 

@@ -34,9 +34,13 @@ void need(const Json &json, Keys keys, const char *what);
 QString text(const Json &json, Keys keys, const QString &fallback = {});
 // An optional text: stays absent.
 inline std::optional<QString> opt(const Json &json, Keys keys) { return J::str(json, keys); }
-// An amount or rate; an unreadable number counts as absent.
+// An amount or rate; an unreadable number counts as absent. One that reads as infinite or not a
+// number ("Infinity", "NaN"), or an amount of ten trillion or more (a double no longer holds its
+// cents exactly), raises DataError: never a 0 or another figure shown for it.
 double num(const Json &json, Keys keys, double fallback = 0);
 std::optional<double> optNum(const Json &json, Keys keys);
+// An amount read some other way, held to the same bound; `what` names it for the error.
+double exactAmount(double amount, const QString &what);
 // A count, cut toward zero.
 int count(const Json &json, Keys keys, int fallback = 0);
 std::optional<int> optCount(const Json &json, Keys keys);

@@ -20,6 +20,7 @@ private Q_SLOTS:
     row("txId: null falls through", "Transaction", R"({"id":"t1","txId":null,"tx_id":"B"})", "txId", "B");
     row("numeric id as text", "Transaction", R"({"id":42,"txId":"A"})", "id", "42");
     row("amount as text", "Transaction", tx.arg(R"("amount":"1500.75")"), "amount", "1500.75");
+    row("amount just under ten trillion", "Transaction", tx.arg(R"("amount":9999999999999.75)"), "amount", "9999999999999.75");
     row("amount not a number", "Transaction", tx.arg(R"("amount":"lots")"), "amount", "0");
     row("fee absent", "Transaction", tx.arg(R"("x":1)"), "fee", "0");
     row("currency default", "Transaction", tx.arg(R"("x":1)"), "currency", "SSP");
@@ -70,6 +71,15 @@ private Q_SLOTS:
     QTest::newRow("not an object") << "Transaction"
                                    << R"(["t"])"
                                    << "Transaction";
+    // an amount the client cannot show as sent is no amount: never "SSP 0" or another figure
+    const QString tx = R"({"id":"t1","txId":"TX-1",%1})";
+    QTest::newRow("amount Infinity") << "Transaction" << tx.arg(R"("amount":"Infinity")") << "amount";
+    QTest::newRow("amount NaN") << "Transaction" << tx.arg(R"("amount":" nan ")") << "amount";
+    QTest::newRow("amount past a double as text") << "Transaction" << tx.arg(R"("amount":"-1e400")") << "amount";
+    QTest::newRow("amount 1e308") << "Transaction" << tx.arg(R"("amount":1e308)") << "amount";
+    QTest::newRow("amount of 23 digits") << "Transaction" << tx.arg(R"("amount":12345678901234567890123)") << "amount";
+    QTest::newRow("amount of 18 digits as text") << "Transaction" << tx.arg(R"("amount":"123456789012345678")") << "amount";
+    QTest::newRow("fee of ten trillion") << "Transaction" << tx.arg(R"("fee":-10000000000000)") << "fee";
     QTest::newRow("customer without id") << "Customer"
                                          << R"({"name":"x"})"
                                          << "Customer.id";
