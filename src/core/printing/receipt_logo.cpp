@@ -1,5 +1,7 @@
 #include "receipt_logo.h"
 
+#include "bounded_image.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -7,7 +9,7 @@
 
 std::optional<QImage> prepareReceiptLogo(const QByteArray &bytes) {
   if (bytes.isEmpty()) return std::nullopt;
-  QImage decoded = QImage::fromData(bytes);
+  QImage decoded = readBoundedImage(bytes);
   if (decoded.isNull() || decoded.width() <= 0 || decoded.height() <= 0) return std::nullopt;
   // within 180 x 180: a logo one pixel wide scaled to the width alone would print metres of paper
   const double scale = std::min(double(receiptLogoWidth) / decoded.width(), double(receiptLogoHeight) / decoded.height());

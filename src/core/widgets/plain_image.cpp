@@ -1,16 +1,17 @@
 #include "plain_image.h"
 
 #include "api_client.h"
+#include "bounded_image.h"
 #include "core_providers.h"
 #include "provider_container.h"
 #include "qml_container.h"
 #include "uncaught_error.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+
+#include <algorithm>
 
 PlainImage::PlainImage(QQuickItem *parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
 
@@ -75,17 +76,7 @@ QCoro::Task<> PlainImage::fetch(QUrl url, quint64 ticket) {
   update();
 }
 
-QImage PlainImage::decode(const QByteArray &bytes, int maxSide) {
-  QBuffer buffer;
-  buffer.setData(bytes);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer);
-  reader.setAutoTransform(true);
-  const QSize size = reader.size();
-  if (size.isValid() && std::max(size.width(), size.height()) > maxSide)
-    reader.setScaledSize(size.scaled(maxSide, maxSide, Qt::KeepAspectRatio));
-  return reader.read();
-}
+QImage PlainImage::decode(const QByteArray &bytes, int maxSide) { return readBoundedImage(bytes, maxSide); }
 
 QRectF PlainImage::coverRect(const QSizeF &image, const QSizeF &target) {
   if (image.isEmpty() || target.isEmpty()) return {};

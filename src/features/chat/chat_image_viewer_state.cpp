@@ -1,6 +1,7 @@
 #include "chat_image_viewer_state.h"
 
 #include "api_client.h"
+#include "bounded_image.h"
 #include "core_providers.h"
 #include "image_gallery.h"
 #include "router.h"
@@ -45,7 +46,7 @@ QCoro::Task<> ChatImageViewerState::runSave() {
     if (!self) co_return;
     if (bytes.isEmpty()) throw std::runtime_error("the download had no body");
     // the gallery keeps PNG; a JPEG or GIF is turned into one
-    const QImage image = QImage::fromData(bytes);
+    const QImage image = readBoundedImage(bytes);
     if (image.isNull()) throw std::runtime_error("the download is not a picture");
     QByteArray png;
     QBuffer out(&png);

@@ -7,6 +7,17 @@
 
 namespace {
 
+// A grey picture of `size` in `format`, small on the wire however large its pixels.
+QByteArray grey(QSize size, const char *format) {
+  QImage image(size, QImage::Format_Grayscale8);
+  image.fill(128);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, format);
+  return bytes;
+}
+
 std::string png(QColor colour, QSize size = {4, 2}) {
   QImage image(size, QImage::Format_RGB32);
   image.fill(colour);
@@ -103,6 +114,22 @@ private Q_SLOTS:
     QFETCH(QSizeF, target);
     QFETCH(QRectF, part);
     QCOMPARE(PlainImage::coverRect(image, target), part);
+  }
+
+  // A picture's decoded size is bounded before it is decoded: past the pixel bound only a format
+  // that decodes scaled down (JPEG) is read at all.
+  void hugePicturesAreRefused_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("decoded");  // 0 x 0: refused
+    QTest::newRow("a PNG of 5,600 x 5,600") << grey({5600, 5600}, "PNG") << QSize(0, 0);
+    QTest::newRow("a PNG at the bound") << grey({4096, 4096}, "PNG") << QSize(600, 600);
+    QTest::newRow("a long, thin PNG past it") << grey({40000, 500}, "PNG") << QSize(0, 0);
+    QTest::newRow("a JPEG past it, decoded scaled") << grey({6000, 3000}, "JPEG") << QSize(600, 300);
+  }
+  void hugePicturesAreRefused() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, decoded);
+    QCOMPARE(PlainImage::decode(bytes, 600).size(), decoded);
   }
 
   void largeImagesAreScaledDownOnDecoding() {

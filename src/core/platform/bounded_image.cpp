@@ -1,0 +1,24 @@
+#include "bounded_image.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+#include <algorithm>
+
+QImage readBoundedImage(const QByteArray &bytes, int maxSide) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  reader.setAutoTransform(true);
+  reader.setAllocationLimit(maxDecodedMegabytes);
+  const QSize size = reader.size();
+  const bool scaled = maxSide > 0 && size.isValid() && std::max(size.width(), size.height()) > maxSide;
+  if (scaled) reader.setScaledSize(size.scaled(maxSide, maxSide, Qt::KeepAspectRatio));
+  // only JPEG decodes at the smaller size itself; the other formats (PNG among them, whatever they
+  // say of the option) decode the whole picture first and scale it after
+  const QByteArray format = reader.format();
+  const bool whole = !scaled || !(format == "jpeg" || format == "jpg");
+  if (whole && size.isValid() && qint64(size.width()) * size.height() > maxDecodedPixels) return {};
+  return reader.read();
+}
