@@ -17,7 +17,7 @@ public:
 
 class UnavailableVoicePlayer : public VoicePlayer {
 public:
-  QCoro::Task<> play(QUrl) override { co_return; }
+  QCoro::Task<> play(QByteArray, QUrl) override { co_return; }
   QCoro::Task<> pause() override { co_return; }
 };
 

@@ -4,6 +4,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -29,8 +30,9 @@ class VoicePlayer : public QObject {
   Q_OBJECT
 public:
   using QObject::QObject;
-  // From the start of the address.
-  virtual QCoro::Task<> play(QUrl url) = 0;
+  // From the start of the sound, downloaded beforehand under the download rules (the cap, the
+  // deadline, no redirects): the player never fetches an address itself. `source` names it.
+  virtual QCoro::Task<> play(QByteArray audio, QUrl source) = 0;
   virtual QCoro::Task<> pause() = 0;
 
 Q_SIGNALS:

@@ -7,6 +7,7 @@
 #include <QAudioDevice>
 #include <QAudioInput>
 #include <QAudioOutput>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
@@ -75,9 +76,13 @@ public:
     });
   }
 
-  QCoro::Task<> play(QUrl url) override {
+  QCoro::Task<> play(QByteArray audio, QUrl source) override {
     m_player.stop();
-    m_player.setSource(url);
+    m_player.setSourceDevice(nullptr);
+    m_sound.close();
+    m_sound.setData(audio);
+    m_sound.open(QIODevice::ReadOnly);
+    m_player.setSourceDevice(&m_sound, source);
     m_player.play();
     co_return;
   }
@@ -87,6 +92,7 @@ public:
   }
 
 private:
+  QBuffer m_sound;  // declared before the player, which reads it until it goes
   QMediaPlayer m_player;
   QAudioOutput m_output;
 };

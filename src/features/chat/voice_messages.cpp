@@ -1,5 +1,6 @@
 #include "voice_messages.h"
 
+#include "api_client.h"
 #include "core_providers.h"
 #include "settled.h"
 #include "snack_bar_service.h"
@@ -124,12 +125,26 @@ QCoro::Task<> VoiceMessages::finish(bool sendIt) {
 QCoro::Task<> VoiceMessages::toggle(QString id, QString audioPath) {
   QPointer<VoiceMessages> self(this);
   if (m_playingId == id) {
+    ++m_fetchTicket;
     co_await player().pause();
     if (!self) co_return;
     m_playingId.reset();
   } else {
-    const QUrl url = m_container().read(appConfigProvider).uploadUrl(audioPath);
-    co_await player().play(url);
+    ProviderContainer &c = m_container();
+    const QUrl url = c.read(appConfigProvider).uploadUrl(audioPath);
+    const quint64 ticket = ++m_fetchTicket;
+    // fetched as every other download is (the cap, the deadline, no redirects), never by the player
+    QByteArray audio;
+    try {
+      auto fetch = c.read(plainHttpClientProvider).fetchBytes(url, c.read(appConfigProvider).timing.logoDownload);
+      audio = co_await std::move(fetch);
+    } catch (const ApiException &e) {
+      if (self && ticket == m_fetchTicket) c.read(snackBarProvider).show(e.message);
+      co_return;
+    }
+    // a later tap (or the page closing) meanwhile wins
+    if (!self || ticket != m_fetchTicket) co_return;
+    co_await player().play(std::move(audio), url);
     if (!self) co_return;
     m_playingId = id;
   }

@@ -40,7 +40,8 @@ public:
   // The release of the long press, "Send" (true) and "Discard" (false); a release and a "Send"
   // close together stop one recording once. Under a second nothing is sent.
   QCoro::Task<> finish(bool sendIt);
-  // Plays the message at `audioPath` under the uploads, or pauses it when it is the one playing.
+  // Plays the message at `audioPath` under the uploads, or pauses it when it is the one playing. A
+  // download that fails says why in the snack bar, and nothing plays.
   QCoro::Task<> toggle(QString id, QString audioPath);
 
 Q_SIGNALS:
@@ -62,6 +63,7 @@ private:
   int m_seconds = 0;
   QString m_path;
   std::optional<QString> m_playingId;
+  quint64 m_fetchTicket = 0;  // the newest message asked to play
   std::unique_ptr<VoiceRecorder> m_recorder;
   std::unique_ptr<VoicePlayer> m_player;
   QTimer m_ticker;

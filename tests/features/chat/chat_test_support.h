@@ -60,8 +60,9 @@ private:
 class FakeVoicePlayer : public VoicePlayer {
 public:
   explicit FakeVoicePlayer(QStringList &log) : m_log(log) {}
-  QCoro::Task<> play(QUrl url) override {
-    m_log << "play " + url.toString(QUrl::FullyEncoded);
+  QCoro::Task<> play(QByteArray audio, QUrl source) override {
+    m_log << "play " + source.toString(QUrl::FullyEncoded);
+    lastAudio = std::move(audio);
     co_return;
   }
   QCoro::Task<> pause() override {
@@ -69,6 +70,7 @@ public:
     co_return;
   }
   void finish() { Q_EMIT completed(); }
+  QByteArray lastAudio;  // what the last play was handed
 
 private:
   QStringList &m_log;

@@ -507,6 +507,7 @@ private Q_SLOTS:
     Json voice = chatMessageJson("v1", "u2", "u1", "");
     voice["audioPath"] = "chat/v 1.m4a";
     backend.onData("GET", "/messages/u2", Json::array({voice}));
+    backend.on("GET", "/uploads/chat/v 1.m4a", FakeBackend::Reply{200, "sound", "audio/mp4"});
     Json picture = chatMessageJson("i1", "u1", "u2", "");
     picture["imagePath"] = "chat/p.png";
     backend.onData("POST", "/messages/image", picture);

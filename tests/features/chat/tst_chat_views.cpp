@@ -238,6 +238,7 @@ private Q_SLOTS:
     voice["audioPath"] = "chat/v.m4a";
     voice["audioDuration"] = 1;
     t.backend.onData("POST", "/messages/audio", voice);
+    t.backend.on("GET", "/uploads/chat/v.m4a", FakeBackend::Reply{200, "sound", "audio/mp4"});
     QVERIFY(t.open());
     QQuickItem *mic = t.host.waitFor("microphone");
     QVERIFY(mic);

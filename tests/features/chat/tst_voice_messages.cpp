@@ -1,4 +1,5 @@
 #include "chat_test_support.h"
+#include "snack_bar_service.h"
 #include "voice_messages.h"
 
 #include <QSignalSpy>
@@ -12,13 +13,16 @@ using namespace std::chrono_literals;
 
 // The recorder and player of one page, alone: the sending is the test's.
 struct Voice {
+  FakeBackend backend;
   TestContainer t;
   FakeVoiceMedia *media = nullptr;
   QStringList sent;        // "path seconds", one per send asked for
   bool sendFails = false;  // the send throws once its request would be over
   std::unique_ptr<VoiceMessages> voice;
 
-  explicit Voice(std::chrono::milliseconds tick = 20ms) : t(QStringLiteral("http://127.0.0.1:9"), chatTiming(1h, tick)) {
+  explicit Voice(std::chrono::milliseconds tick = 20ms) : t(backend.serverBase(), chatTiming(1h, tick)) {
+    backend.on("GET", "/uploads/chat/v 1.m4a", FakeBackend::Reply{200, "sound one", "audio/mp4"});
+    backend.on("GET", "/uploads/chat/v2.m4a", FakeBackend::Reply{200, "sound two", "audio/mp4"});
     auto m = std::make_unique<FakeVoiceMedia>();
     media = m.get();
     t.container.override(voiceMediaProvider, std::unique_ptr<VoiceMedia>(std::move(m)));
@@ -114,8 +118,44 @@ private Q_SLOTS:
     v.media->lastPlayer->finish();
     QCOMPARE(v.voice->playingId(), std::nullopt);
     QCOMPARE(changes.count(), 5);
-    QCOMPARE(v.media->played, QStringList({"play http://127.0.0.1:9/uploads/chat/v%201.m4a", "play http://127.0.0.1:9/uploads/chat/v2.m4a",
-                                           "pause", "play http://127.0.0.1:9/uploads/chat/v%201.m4a"}));
+    const QString base = v.backend.serverBase();
+    QCOMPARE(v.media->played, QStringList({"play " + base + "/uploads/chat/v%201.m4a", "play " + base + "/uploads/chat/v2.m4a", "pause",
+                                           "play " + base + "/uploads/chat/v%201.m4a"}));
+    QCOMPARE(v.media->lastPlayer->lastAudio, QByteArray("sound one"));
+  }
+
+  // A voice message is fetched under the download rules before anything plays: one over the
+  // download cap, one that moves to plain http off this machine or one the server refuses plays
+  // nothing, and the snack bar says why; the player never fetches an address of its own.
+  void playbackFollowsTheDownloadRules_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("over the download cap") << "big"
+                                           << "Connection timed out. Check your internet connection.";
+    QTest::newRow("moved to plain http elsewhere") << "moved"
+                                                   << "";
+    QTest::newRow("not found") << "missing"
+                               << "";
+  }
+  void playbackFollowsTheDownloadRules() {
+    QFETCH(QString, how);
+    QFETCH(QString, said);
+    Voice v;
+    if (how == "big")
+      v.backend.on("GET", "/uploads/chat/x.m4a", FakeBackend::Reply{200, std::string(51 * 1024 * 1024, 'a'), "audio/mp4"});
+    else if (how == "moved")
+      v.backend.on("GET", "/uploads/chat/x.m4a",
+                   FakeBackend::Reply{302, "", "text/plain", 0, {{"Location", "http://example.invalid/v.m4a"}}});
+    else
+      v.backend.on("GET", "/uploads/chat/x.m4a", FakeBackend::Reply{404, "gone", "text/plain"});
+    QVERIFY(!v.escapes(v.voice->toggle("x", "chat/x.m4a")));
+    QCOMPARE(v.voice->playingId(), std::nullopt);
+    QVERIFY(v.media->played.isEmpty());
+    const QString shown = v.t.container.read(snackBarProvider).text();
+    if (said.isEmpty())
+      QVERIFY(!shown.isEmpty());
+    else
+      QCOMPARE(shown, said);
   }
 };
 
