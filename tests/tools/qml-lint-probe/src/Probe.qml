@@ -22,4 +22,16 @@ Item {
         Item { id: made; width: page.width }
     }
     Loader { sourceComponent: outer; width: made.width } // kept: an id inside a Component, read outside it
+    Column {
+        property real first: entry.width // kept: a default-property delegate's id, read outside it
+        Repeater {
+            model: 2
+            Item {
+                id: entry
+                width: page.width + entry.height + list.width
+            }
+        }
+        Repeater { model: 1; Item { id: single; width: single.height } }
+        property real second: single.width // kept: the one-line form
+    }
 }
