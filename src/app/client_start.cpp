@@ -24,7 +24,7 @@ std::unique_ptr<QQmlApplicationEngine> startClient(ProviderContainer &container)
   // A desktop window has no orientation to ask for.
 
   uncaught::runGuarded(container.read(pushServiceProvider).initialize());
-  followSession(container);
+  wireSessionFollowers(container);
 
   auto engine = std::make_unique<QQmlApplicationEngine>();
   engine->setUiLanguage(QStringLiteral("en_US"));

@@ -43,9 +43,9 @@ const Provider<ArrivalPoller> arrivalPollerProvider{"arrivalPollerProvider", [](
 const Provider<RouteAccessRule> routeAccessProvider{
     "routeAccessProvider", [](ProviderContainer &) { return std::make_unique<RouteAccessRule>(RouteAccessRule{roleCanAccess}); }};
 
-void followSession(ProviderContainer &c) {
+void wireSessionFollowers(ProviderContainer &c) {
   AuthNotifier &auth = c.read(authProvider);
-  QObject::connect(&auth, &AuthNotifier::signedIn, &c, [&c] { guarded([&c] { c.read(arrivalPollerProvider).start(); }); });
+  QObject::connect(&auth, &AuthNotifier::sessionBegan, &c, [&c] { guarded([&c] { c.read(arrivalPollerProvider).start(); }); });
   QObject::connect(&auth, &AuthNotifier::signingOut, &c, [&c] {
     guarded([&c] {
       if (c.exists(arrivalPollerProvider)) c.read(arrivalPollerProvider).stop();

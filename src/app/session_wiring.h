@@ -12,4 +12,4 @@ class ProviderContainer;
 // the clipboard; the unread-chat counter is dropped once
 // the sign-out has ended, so the next user starts from nothing. Call once per container, before
 // anyone signs in.
-void followSession(ProviderContainer &container);
+void wireSessionFollowers(ProviderContainer &container);

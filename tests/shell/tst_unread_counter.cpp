@@ -21,7 +21,7 @@ struct Counter {
     t = std::make_unique<TestContainer>(backend.serverBase(), timing);
   }
   AuthNotifier &auth() {
-    if (!t->container.exists(authProvider)) followSession(t->container);
+    if (!t->container.exists(authProvider)) wireSessionFollowers(t->container);
     return t->container.read(authProvider);
   }
   UnreadChatNotifier &counter() {

@@ -100,7 +100,7 @@ QCoro::Task<> AuthNotifier::restoreSession() {
       m_container.read(sessionActivityProvider).resume(*last);
       setState({locked ? AuthStatus::locked : AuthStatus::authenticated, std::move(user)});
       uncaught::runGuarded(m_container.read(pushServiceProvider).onSignedIn());
-      Q_EMIT signedIn();
+      Q_EMIT sessionBegan();
       co_return;
     }
   } catch (...) {
@@ -131,7 +131,7 @@ QCoro::Task<> AuthNotifier::signIn(LoginSuccess success) {
   m_container.read(sessionActivityProvider).begin();
   setState({AuthStatus::authenticated, std::move(success.user)});
   uncaught::runGuarded(m_container.read(pushServiceProvider).onSignedIn());
-  Q_EMIT signedIn();
+  Q_EMIT sessionBegan();
 }
 
 QCoro::Task<LoginOutcome> AuthNotifier::login(QString emailOrPhone, QString password, QString context) {

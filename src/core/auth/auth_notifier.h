@@ -43,10 +43,10 @@ Q_SIGNALS:
   // On every new state, also when nothing in it changed.
   void stateChanged();
   void logoutFinished();
-  // A session began (a sign-in, or a restore, locked or not), or a sign-out is starting, or
-  // one has ended; what follows the session (the arrival poller, the unread counter) is wired to
-  // these where the application is put together.
-  void signedIn();
+  // A session began (a sign-in, or a restore, locked or not: so not "signed in", which a locked
+  // session is not), or a sign-out is starting, or one has ended; what follows the session (the
+  // arrival poller, the unread counter) is wired to these where the application is put together.
+  void sessionBegan();
   void signingOut();
   void signedOut();
 

@@ -8,22 +8,22 @@
 #include <exception>
 
 const Provider<AlertSound> alertSoundProvider{
-    "alertSoundProvider", [](ProviderContainer &) { return std::make_unique<MediaAlertSound>(MediaAlertSound::arrivalAlert()); }};
+    "alertSoundProvider", [](ProviderContainer &) { return std::make_unique<PluginAlertSound>(PluginAlertSound::arrivalAlert()); }};
 
-QUrl MediaAlertSound::arrivalAlert() { return QUrl(QStringLiteral("qrc:/Kelda/assets/sounds/arrival_alert.mp3")); }
+QUrl PluginAlertSound::arrivalAlert() { return QUrl(QStringLiteral("qrc:/Kelda/assets/sounds/arrival_alert.mp3")); }
 
-MediaAlertSound::MediaAlertSound(QUrl source, QObject *parent) : QObject(parent), m_source(std::move(source)) {}
+PluginAlertSound::PluginAlertSound(QUrl source, QObject *parent) : QObject(parent), m_source(std::move(source)) {}
 
-void MediaAlertSound::report(const QString &error) { qDebug().noquote() << QStringLiteral("Failed to play arrival sound: ") + error; }
+void PluginAlertSound::report(const QString &error) { qDebug().noquote() << QStringLiteral("Failed to play arrival sound: ") + error; }
 
-void MediaAlertSound::play() {
+void PluginAlertSound::play() {
   try {
-    if (!m_player) {
+    if (!m_pluginSound) {
       // the player is a child of this one, so its reports never outlive it
-      m_player = service_plugin::function<decltype(keldaMakeAlertSound)>("kelda_media", "keldaMakeAlertSound")(
+      m_pluginSound = service_plugin::function<decltype(keldaMakeAlertSound)>("kelda_media", "keldaMakeAlertSound")(
           m_source, this, [this](const QString &text) { report(text); });
     }
-    m_player->play();
+    m_pluginSound->play();
   } catch (const std::exception &e) {
     report(QString::fromLocal8Bit(e.what()));
   }

@@ -14,12 +14,12 @@ public:
   virtual void play() = 0;
 };
 
-// Plays a sound asset through Qt Multimedia on one player kept for every alert; the player comes
-// from the media plugin, loaded at the first alert.
-class MediaAlertSound : public QObject, public AlertSound {
+// Plays a sound asset through the media plugin's alert sound (Qt Multimedia, one player kept for
+// every alert), which it loads at the first alert so start-up does not map the media libraries.
+class PluginAlertSound : public QObject, public AlertSound {
   Q_OBJECT
 public:
-  explicit MediaAlertSound(QUrl source, QObject *parent = nullptr);
+  explicit PluginAlertSound(QUrl source, QObject *parent = nullptr);
   void play() override;
 
   static QUrl arrivalAlert();  // the bundled chime
@@ -28,7 +28,7 @@ private:
   void report(const QString &error);
 
   QUrl m_source;
-  AlertSound *m_player = nullptr;  // made on the first alert, a child of this one
+  AlertSound *m_pluginSound = nullptr;  // the plugin's, made on the first alert, a child of this one
 };
 
 extern const Provider<AlertSound> alertSoundProvider;

@@ -64,7 +64,7 @@ struct Session {
   AuthNotifier &auth() {
     if (!c().exists(authProvider)) {
       clock.start();
-      followSession(c());
+      wireSessionFollowers(c());
     }
     return c().read(authProvider);
   }

@@ -8,7 +8,7 @@ class TestAlertSound : public QObject {
   Q_OBJECT
 private Q_SLOTS:
   void chimeIsBundledAsMp3() {
-    QFile f(QStringLiteral(":") + MediaAlertSound::arrivalAlert().path());
+    QFile f(QStringLiteral(":") + PluginAlertSound::arrivalAlert().path());
     QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(f.fileName()));
     const QByteArray head = f.read(2);
     QVERIFY(f.size() > 1000);
@@ -19,7 +19,7 @@ private Q_SLOTS:
 
   void aSoundThatCannotPlayIsLogged() {
     LogCapture log;
-    MediaAlertSound sound(QUrl(QStringLiteral("qrc:/Kelda/assets/sounds/no_such_sound.mp3")));
+    PluginAlertSound sound(QUrl(QStringLiteral("qrc:/Kelda/assets/sounds/no_such_sound.mp3")));
     sound.play();
     sound.play();
     QTRY_VERIFY(log.countStartingWith(QStringLiteral("Failed to play arrival sound: ")) >= 1);

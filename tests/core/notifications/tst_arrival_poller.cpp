@@ -70,7 +70,7 @@ struct Arrivals {
 
   ProviderContainer &c() { return t->container; }
   AuthNotifier &auth() {
-    if (!c().exists(authProvider)) followSession(c());
+    if (!c().exists(authProvider)) wireSessionFollowers(c());
     return c().read(authProvider);
   }
   void signIn() {
