@@ -74,7 +74,7 @@ BottomSheet {
         model: sheet.sheetState.printers
         delegate: ItemDelegate {
             id: row
-            required property var modelData
+            required property printerRow modelData
             required property int index
             width: list.width
             onClicked: sheet.sheetState.choose(index)

@@ -17,15 +17,11 @@ QString PrinterSelectionSheetState::emptyText() {
   return QStringLiteral("No printers found. Make sure your thermal printer is paired/plugged in and turned on, then try again.");
 }
 
-QVariantList PrinterSelectionSheetState::printerRows() const {
-  QVariantList rows;
+QList<PrinterRow> PrinterSelectionSheetState::printerRows() const {
+  QList<PrinterRow> rows;
   for (const ReceiptPrinter &p : m_printers) {
     const bool usb = p.kind == ReceiptPrinterKind::usb;
-    rows << QVariantMap{
-        {QStringLiteral("title"), p.name.isEmpty() ? QStringLiteral("Unnamed printer") : p.name},
-        {QStringLiteral("subtitle"), usb ? p.usbAddress : p.bleAddress},
-        {QStringLiteral("usb"), usb},
-    };
+    rows << PrinterRow{p.name.isEmpty() ? QStringLiteral("Unnamed printer") : p.name, usb ? p.usbAddress : p.bleAddress, usb};
   }
   return rows;
 }

@@ -8,11 +8,24 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
-#include <QVariantList>
 
 #include <optional>
 
 class PrinterTransport;
+
+// One printer of the sheet's list.
+struct PrinterRow {
+  Q_GADGET
+  QML_VALUE_TYPE(printerRow)
+  Q_PROPERTY(QString title MEMBER title)
+  Q_PROPERTY(QString subtitle MEMBER subtitle)
+  Q_PROPERTY(bool usb MEMBER usb)
+public:
+  QString title;
+  QString subtitle;  // its address
+  bool usb = false;
+  bool operator==(const PrinterRow &) const = default;
+};
 
 // The printer choice sheet: it scans on opening and at each refresh, lists paired Bluetooth
 // printers then the system's printers without the virtual ones, and ends with a choice or none.
@@ -22,7 +35,7 @@ class PrinterSelectionSheetState : public QObject {
   QML_UNCREATABLE("opened by the receipt printer service")
   Q_PROPERTY(bool scanning READ scanning NOTIFY changed)
   Q_PROPERTY(QString error READ error NOTIFY changed)
-  Q_PROPERTY(QVariantList printers READ printerRows NOTIFY changed)
+  Q_PROPERTY(QList<PrinterRow> printers READ printerRows NOTIFY changed)
   Q_PROPERTY(bool showSpinner READ scanning NOTIFY changed)
   Q_PROPERTY(bool showError READ showError NOTIFY changed)
   Q_PROPERTY(bool showEmpty READ showEmpty NOTIFY changed)
@@ -40,8 +53,7 @@ public:
   bool scanning() const { return m_scanning; }
   QString error() const { return m_error; }
   const QList<ReceiptPrinter> &printerList() const { return m_printers; }
-  // One map a row: title, subtitle, usb.
-  QVariantList printerRows() const;
+  QList<PrinterRow> printerRows() const;
   bool showError() const { return !m_scanning && !m_error.isEmpty(); }
   bool showEmpty() const { return !m_scanning && m_error.isEmpty() && m_printers.isEmpty(); }
   bool showList() const { return !m_scanning && m_error.isEmpty() && !m_printers.isEmpty(); }

@@ -5,7 +5,7 @@ import QtQuick.Shapes
 import Kelda
 
 // The large gradient card at the top of the dashboards. Every text comes formatted.
-// lines: [{currency, amount}] (see CurrencyAmount); actions: [HeroCardAction].
+// lines: a list of currencyAmount; actions: [HeroCardAction].
 Item {
     id: card
     property string label: ""
@@ -140,7 +140,7 @@ Item {
                 model: rule.shownLines
                 RowLayout {
                     id: entry
-                    required property var modelData
+                    required property currencyAmount modelData
                     spacing: 10
                     Rectangle {
                         radius: 6

@@ -10,7 +10,7 @@ void HeroBalanceCardState::setAmount(const QString &a) {
 
 // a silent reload hands over equal lines every few seconds: the card's rows are rebuilt only
 // when they change
-void HeroBalanceCardState::setLines(const QVariantList &l) {
+void HeroBalanceCardState::setLines(const QList<CurrencyAmount> &l) {
   if (l == m_lines) return;
   m_lines = l;
   Q_EMIT valuesChanged();
@@ -30,13 +30,10 @@ void HeroBalanceCardState::setGradient(const QVariantList &g) {
 
 QString HeroBalanceCardState::shownAmount() const { return hidden() ? QString::fromUtf8(mask) : m_amount; }
 
-QVariantList HeroBalanceCardState::shownLines() const {
-  QVariantList out;
-  for (const QVariant &v : m_lines) {
-    const QVariantMap line = v.toMap();
-    out << QVariantMap{{QStringLiteral("currency"), line.value(QStringLiteral("currency")).toString()},
-                       {QStringLiteral("amount"), hidden() ? QString::fromUtf8(mask) : line.value(QStringLiteral("amount")).toString()}};
-  }
+QList<CurrencyAmount> HeroBalanceCardState::shownLines() const {
+  if (!hidden()) return m_lines;
+  QList<CurrencyAmount> out;
+  for (const CurrencyAmount &line : m_lines) out << CurrencyAmount{line.currency, QString::fromUtf8(mask)};
   return out;
 }
 

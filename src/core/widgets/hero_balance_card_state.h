@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
@@ -9,25 +10,29 @@
 
 // One balance line of the hero card, as a screen state hands it to QML.
 struct CurrencyAmount {
+  Q_GADGET
+  QML_VALUE_TYPE(currencyAmount)
+  Q_PROPERTY(QString currency MEMBER currency)
+  Q_PROPERTY(QString amount MEMBER amount)
+public:
   QString currency;  // the code in the chip
   QString amount;    // shown unchanged
-  QVariantMap toMap() const { return {{QStringLiteral("currency"), currency}, {QStringLiteral("amount"), amount}}; }
+  bool operator==(const CurrencyAmount &) const = default;
 };
 
-// What the balance hero card shows. `lines` are maps {currency, amount} (both texts, already
-// formatted); with lines the single amount is not used. The hidden flag belongs to the card, not
-// to the values, so new values keep it.
+// What the balance hero card shows. `lines` are already formatted; with lines the single amount
+// is not used. The hidden flag belongs to the card, not to the values, so new values keep it.
 class HeroBalanceCardState : public QObject {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QString amount READ amount WRITE setAmount NOTIFY valuesChanged)
-  Q_PROPERTY(QVariantList lines READ lines WRITE setLines NOTIFY valuesChanged)
+  Q_PROPERTY(QList<CurrencyAmount> lines READ lines WRITE setLines NOTIFY valuesChanged)
   Q_PROPERTY(bool hideable READ hideable WRITE setHideable NOTIFY valuesChanged)
   Q_PROPERTY(QVariantList gradient READ gradient WRITE setGradient NOTIFY valuesChanged)
   Q_PROPERTY(bool hidden READ hidden NOTIFY valuesChanged)
   Q_PROPERTY(bool usesLines READ usesLines NOTIFY valuesChanged)
   Q_PROPERTY(QString shownAmount READ shownAmount NOTIFY valuesChanged)
-  Q_PROPERTY(QVariantList shownLines READ shownLines NOTIFY valuesChanged)
+  Q_PROPERTY(QList<CurrencyAmount> shownLines READ shownLines NOTIFY valuesChanged)
   Q_PROPERTY(QVariantList gradientStops READ gradientStops NOTIFY valuesChanged)
 public:
   static constexpr const char *mask = "••••••";
@@ -35,11 +40,11 @@ public:
   using QObject::QObject;
 
   QString amount() const { return m_amount; }
-  QVariantList lines() const { return m_lines; }
+  QList<CurrencyAmount> lines() const { return m_lines; }
   bool hideable() const { return m_hideable; }
   QVariantList gradient() const { return m_gradient; }
   void setAmount(const QString &a);
-  void setLines(const QVariantList &l);
+  void setLines(const QList<CurrencyAmount> &l);
   void setHideable(bool h);
   void setGradient(const QVariantList &g);
 
@@ -47,8 +52,8 @@ public:
   bool hidden() const { return m_hideable && m_hidden; }
   bool usesLines() const { return !m_lines.isEmpty(); }
   QString shownAmount() const;
-  // {currency, amount} per line, the amount masked while hidden; the currency never is.
-  QVariantList shownLines() const;
+  // The lines, each amount masked while hidden; the currency never is.
+  QList<CurrencyAmount> shownLines() const;
   // {position, color} from the top-left to the bottom-right corner; no readable colour gives the brand.
   QVariantList gradientStops() const;
 
@@ -59,7 +64,7 @@ Q_SIGNALS:
 
 private:
   QString m_amount;
-  QVariantList m_lines;
+  QList<CurrencyAmount> m_lines;
   bool m_hideable = false;
   bool m_hidden = false;
   QVariantList m_gradient;

@@ -47,11 +47,13 @@ ListPage {
         bottomMargin: 16
         onRefresh: screen.load()
         delegate: FraudAlertCard {
-            required property var modelData
+            id: alertCard
+            required property string alertId
+            required property string transactionId
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
-            busy: screen.busyId.length > 0 && screen.busyId === modelData.id
-            onViewTransaction: screen.viewTransaction(modelData.transactionId)
-            onMarkReviewed: screen.markReviewed(modelData.id)
+            busy: screen.busyId.length > 0 && screen.busyId === alertCard.alertId
+            onViewTransaction: screen.viewTransaction(alertCard.transactionId)
+            onMarkReviewed: screen.markReviewed(alertCard.alertId)
         }
     }
 }

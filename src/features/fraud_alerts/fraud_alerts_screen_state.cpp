@@ -36,10 +36,10 @@ QColor severityColor(const QString &severity) {
 }  // namespace
 
 FraudAlertsScreenState::FraudAlertsScreenState(QObject *parent) : PagedScreenState(parent) {
-  // what FraudAlertCard takes of each card
-  m_cards.offerKeys({QStringLiteral("typeLabel"), QStringLiteral("typeColor"), QStringLiteral("typeIcon"), QStringLiteral("who"),
-                     QStringLiteral("severity"), QStringLiteral("severityColor"), QStringLiteral("summary"),
-                     QStringLiteral("canViewTransaction"), QStringLiteral("created"), QStringLiteral("reviewed"),
+  // what FraudAlertCard takes of each card, and the ids its actions take
+  m_cards.offerKeys({QStringLiteral("alertId"), QStringLiteral("transactionId"), QStringLiteral("typeLabel"), QStringLiteral("typeColor"),
+                     QStringLiteral("typeIcon"), QStringLiteral("who"), QStringLiteral("severity"), QStringLiteral("severityColor"),
+                     QStringLiteral("summary"), QStringLiteral("canViewTransaction"), QStringLiteral("created"), QStringLiteral("reviewed"),
                      QStringLiteral("reviewedColor")});
   m_cards.follow(this, &FraudAlertsScreenState::alertsChanged, [this] { return alerts(); });
 }
@@ -58,6 +58,7 @@ QVariantMap FraudAlertsScreenState::cardOf(const FraudAlert &a) {
   const bool transfer = a.entityType == QStringLiteral("TRANSACTION") && a.entityId.has_value();
   return {
       {QStringLiteral("id"), a.id},
+      {QStringLiteral("alertId"), a.id},
       {QStringLiteral("typeLabel"), label},
       {QStringLiteral("typeColor"), color},
       {QStringLiteral("typeIcon"), icon},

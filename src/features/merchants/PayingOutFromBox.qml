@@ -5,6 +5,8 @@ import Kelda
 
 // The shaded line naming the signed-in user's branch, which pays a withdrawal out.
 Rectangle {
+    id: box
+    required property string branchName
     Layout.fillWidth: true
     implicitHeight: payingRow.implicitHeight + 24
     radius: 8
@@ -27,7 +29,7 @@ Rectangle {
                 textFormat: Text.PlainText
                 font.bold: true
                 color: Theme.text
-                text: App.user.branchName || "your branch"
+                text: box.branchName
             }
         }
     }

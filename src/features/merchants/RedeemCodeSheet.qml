@@ -28,7 +28,7 @@ BottomSheet {
         text: screen.code
         onEdited: t => screen.code = t
     }
-    PayingOutFromBox {}
+    PayingOutFromBox { branchName: screen.payingFrom }
     ButtonSpinner {
         id: saveButton
         objectName: "redeemSheetSave"

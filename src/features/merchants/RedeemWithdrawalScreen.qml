@@ -193,7 +193,7 @@ ListPage {
                     onAccepted: redeemButton.press()
                 }
 
-                PayingOutFromBox {}
+                PayingOutFromBox { branchName: screen.payingFrom }
 
                 ButtonSpinner {
                     id: redeemButton

@@ -121,6 +121,8 @@ RedeemCodeSheetState::RedeemCodeSheetState(QObject *parent)
                              "paying out again."),
               this, [this](const QString &line) { setError(line); }) {}
 
+QString RedeemCodeSheetState::payingFrom() { return payingOutFrom(container()); }
+
 void RedeemCodeSheetState::setCode(const QString &text) {
   if (text == m_code) return;
   m_code = text;

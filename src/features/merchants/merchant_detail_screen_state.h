@@ -101,6 +101,8 @@ class RedeemCodeSheetState : public SheetState {
   QML_ELEMENT
   Q_PROPERTY(QString code READ code WRITE setCode NOTIFY codeChanged)
   Q_PROPERTY(PinConfirmDialogState *pinDialog READ pinDialog CONSTANT)
+  // the branch the payout is paid from, for "Paying out from …"
+  Q_PROPERTY(QString payingFrom READ payingFrom CONSTANT)
   Q_PROPERTY(MoneyRequestState *money READ money CONSTANT)
 public:
   explicit RedeemCodeSheetState(QObject *parent = nullptr);
@@ -108,6 +110,7 @@ public:
   QString code() const { return m_code; }
   void setCode(const QString &text);
   PinConfirmDialogState *pinDialog() { return &m_pin; }
+  QString payingFrom();
   MoneyRequestState *money() { return &m_money; }
 
   // "Redeem": the code, then the PIN for staff.

@@ -244,6 +244,8 @@ QCoro::Task<> RedeemWithdrawalScreenState::runPrint(QObject *pageObject) {
   announcePrintResult(snack, printed);
 }
 
+QString RedeemWithdrawalScreenState::payingFrom() { return payingOutFrom(container()); }
+
 void RedeemWithdrawalScreenState::redeemAnother() {
   if (!m_result) return;
   m_result.reset();

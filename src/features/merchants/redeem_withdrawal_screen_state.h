@@ -65,6 +65,8 @@ class RedeemWithdrawalScreenState : public ScreenState {
   Q_PROPERTY(bool printing READ printing NOTIFY resultChanged)
 
   Q_PROPERTY(PinConfirmDialogState *pinDialog READ pinDialog CONSTANT)
+  // the branch the payout is paid from, for "Paying out from …"
+  Q_PROPERTY(QString payingFrom READ payingFrom CONSTANT)
   Q_PROPERTY(MoneyRequestState *money READ money CONSTANT)
   // The pending list's reload after a payout's unknown outcome.
   Q_PROPERTY(ResultRefresh *refresh READ refresh CONSTANT)
@@ -91,6 +93,7 @@ public:
   bool printing() const { return m_printing; }
 
   PinConfirmDialogState *pinDialog() { return &m_pin; }
+  QString payingFrom();
   MoneyRequestState *money() { return &m_money; }
   ResultRefresh *refresh() { return &m_refresh; }
 

@@ -1,6 +1,8 @@
 #include "withdrawal_payout.h"
 
+#include "auth_notifier.h"
 #include "formatters.h"
+#include "provider_container.h"
 
 #include <utility>
 
@@ -11,4 +13,10 @@ QCoro::Task<> confirmPayoutWithPin(PinConfirmDialogState &dialog, const QString 
 
 QString payoutCompletedLine(const MerchantWithdrawal &payout) {
   return formatMoney(payout.currency, payout.amount) + QStringLiteral(" withdrawal completed");
+}
+
+QString payingOutFrom(ProviderContainer &container) {
+  const auto &user = container.read(authProvider).state().user;
+  if (user && user->branchName && !user->branchName->isEmpty()) return *user->branchName;
+  return QStringLiteral("your branch");
 }

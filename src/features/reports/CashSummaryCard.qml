@@ -7,7 +7,7 @@ import Kelda
 // At most `maxHeight` tall; more branches scroll inside the card, so the report keeps its room.
 Rectangle {
     id: card
-    property var screen: null
+    required property ReportsScreenState screen
     property real maxHeight: 260
     objectName: "cashSummary"
     implicitHeight: Math.min(maxHeight, title.implicitHeight + branches.contentHeight + 2 * 14 + 8)
@@ -32,7 +32,7 @@ Rectangle {
         }
         Label {
             Layout.fillWidth: true
-            text: card.screen ? card.screen.cashSummaryMonth : ""
+            text: card.screen.cashSummaryMonth
             textFormat: Text.PlainText
             elide: Text.ElideRight
             font.pixelSize: 12
@@ -54,7 +54,7 @@ Rectangle {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
-        model: card.screen ? card.screen.cashBranches : null
+        model: card.screen.cashBranches
         delegate: ColumnLayout {
             id: branch
             required property string name

@@ -8,10 +8,10 @@ import Kelda
 // `screen` is a report page's state.
 RefreshList {
     id: list
-    property var screen: null
+    required property PeriodReportScreenState screen
     objectName: "reportList"
-    model: screen ? screen.rows : null
-    onRefresh: screen.load()
+    model: list.screen.rows
+    onRefresh: list.screen.load()
 
     delegate: Loader {
         id: row
@@ -114,7 +114,7 @@ RefreshList {
                 objectName: "reportTransfer"
                 padding: 12
                 TapHandler {
-                    enabled: list.screen ? list.screen.transfersOpen : false
+                    enabled: list.screen.transfersOpen
                     onTapped: list.screen.openTransfer(row.transfer.id)
                 }
                 // the card lays out what it holds: the opener lies on the card itself, over it,
@@ -123,11 +123,11 @@ RefreshList {
                     objectName: "reportTransfer-" + row.transfer.id
                     parent: transferCard
                     radius: transferCard.radius
-                    enabled: list.screen ? list.screen.transfersOpen : false
+                    enabled: list.screen.transfersOpen
                     onClicked: list.screen.openTransfer(row.transfer.id)
                 }
                 HoverHandler {
-                    enabled: list.screen ? list.screen.transfersOpen : false
+                    enabled: list.screen.transfersOpen
                     cursorShape: Qt.PointingHandCursor
                 }
                 RowLayout {

@@ -7,7 +7,7 @@ import Kelda
 // opens the date picker), forward arrow. `screen` is a report page's state.
 ColumnLayout {
     id: bar
-    property var screen: null
+    required property PeriodReportScreenState screen
     spacing: 8
 
     SegmentedControl {
@@ -15,7 +15,7 @@ ColumnLayout {
         Layout.alignment: Qt.AlignHCenter
         Layout.topMargin: 12
         options: ["Daily", "Weekly", "Monthly"]
-        currentIndex: bar.screen ? bar.screen.typeIndex : 0
+        currentIndex: bar.screen.typeIndex
         onActivated: index => bar.screen.setTypeIndex(index)
     }
 
@@ -30,23 +30,23 @@ ColumnLayout {
         }
         TextButton {
             objectName: "periodDate"
-            visible: bar.screen ? bar.screen.isDaily : false
-            text: bar.screen ? bar.screen.periodLabel : ""
+            visible: bar.screen.isDaily
+            text: bar.screen.periodLabel
             font.weight: Font.DemiBold
             onClicked: datePicker.open()
             DatePickerLoader {
                 id: datePicker
                 pickerName: "periodDate.picker"
-                initialDate: bar.screen ? bar.screen.date : new Date()
-                firstDate: bar.screen ? bar.screen.firstDate : new Date(2020, 0, 1)
-                lastDate: bar.screen ? bar.screen.lastDate : new Date()
+                initialDate: bar.screen.date
+                firstDate: bar.screen.firstDate
+                lastDate: bar.screen.lastDate
                 onPicked: day => bar.screen.pickDate(day)
             }
         }
         Label {
             objectName: "periodLabel"
-            visible: bar.screen ? !bar.screen.isDaily : false
-            text: bar.screen ? bar.screen.periodLabel : ""
+            visible: !bar.screen.isDaily
+            text: bar.screen.periodLabel
             textFormat: Text.PlainText
             font.weight: Font.DemiBold
             color: Theme.text
@@ -57,7 +57,7 @@ ColumnLayout {
             id: forward
             objectName: "stepForward"
             Accessible.name: "Next period"
-            enabled: bar.screen ? bar.screen.canStepForward : false
+            enabled: bar.screen.canStepForward
             contentItem: Icon { name: "chevron_right"; size: 24; color: forward.enabled ? Theme.text : Theme.grey }
             onClicked: bar.screen.stepForward()
         }

@@ -66,7 +66,8 @@ public:
 // report's cards, chart and rows. The pages differ in their labels and in whether a transfer opens.
 class PeriodReportScreenState : public ViewerScreenState {
   Q_OBJECT
-  QML_ANONYMOUS
+  QML_ELEMENT
+  QML_UNCREATABLE("the base of the report pages")
   Q_PROPERTY(int typeIndex READ typeIndex NOTIFY periodChanged)
   Q_PROPERTY(bool isDaily READ isDaily NOTIFY periodChanged)
   Q_PROPERTY(QString periodLabel READ periodLabel NOTIFY periodChanged)

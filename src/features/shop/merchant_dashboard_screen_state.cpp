@@ -37,11 +37,11 @@ QList<MerchantBalance> MerchantDashboardScreenState::totalBalances(const QList<M
 
 QString MerchantDashboardScreenState::payIdText() const { return m_shop ? formatPayId(m_shop->payId) : QString(); }
 
-QVariantList MerchantDashboardScreenState::balanceLines() const {
-  QVariantList out;
+QList<CurrencyAmount> MerchantDashboardScreenState::balanceLines() const {
+  QList<CurrencyAmount> out;
   if (!m_shop) return out;
-  for (const auto &b : totalBalances(m_shop->links)) out.append(CurrencyAmount{b.currency, formatAmount(b.balance)}.toMap());
-  if (out.isEmpty()) out.append(CurrencyAmount{QStringLiteral("SSP"), QStringLiteral("0")}.toMap());
+  for (const auto &b : totalBalances(m_shop->links)) out.append(CurrencyAmount{b.currency, formatAmount(b.balance)});
+  if (out.isEmpty()) out.append(CurrencyAmount{QStringLiteral("SSP"), QStringLiteral("0")});
   return out;
 }
 

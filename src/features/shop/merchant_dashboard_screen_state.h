@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hero_balance_card_state.h"
 #include "keyed_list_model.h"
 #include "merchant_balance_rows.h"
 #include "merchant_link_request.h"
@@ -57,8 +58,8 @@ class MerchantDashboardScreenState : public ViewerScreenState {
   Q_PROPERTY(bool hasShop READ hasShop NOTIFY shopChanged)
   Q_PROPERTY(QString shopName READ shopName NOTIFY shopChanged)
   Q_PROPERTY(QString payIdText READ payIdText NOTIFY shopChanged)
-  // the balance lines ({currency, amount}), "SSP" "0" when there are none
-  Q_PROPERTY(QVariantList balanceLines READ balanceLines NOTIFY shopChanged)
+  // the balance lines, "SSP" "0" when there are none
+  Q_PROPERTY(QList<CurrencyAmount> balanceLines READ balanceLines NOTIFY shopChanged)
   // the shop's logo from the session; follows it
   Q_PROPERTY(QString merchantLogo READ merchantLogo NOTIFY viewChanged)
   Q_PROPERTY(QList<QuickAction> quickActions READ quickActions CONSTANT)
@@ -74,7 +75,7 @@ public:
   bool hasShop() const { return m_shop.has_value(); }
   QString shopName() const { return m_shop ? m_shop->name : QString(); }
   QString payIdText() const;
-  QVariantList balanceLines() const;
+  QList<CurrencyAmount> balanceLines() const;
   QString merchantLogo();
   static QList<QuickAction> quickActions();
   KeyedListModel *linkRequestsModel() { return &m_requestRows; }

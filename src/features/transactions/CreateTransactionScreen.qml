@@ -173,7 +173,7 @@ Page {
                         Repeater {
                             model: screen.summaryLines
                             Label {
-                                required property var modelData
+                                required property feeSummaryLine modelData
                                 Layout.fillWidth: true
                                 text: modelData.text
                                 textFormat: Text.PlainText

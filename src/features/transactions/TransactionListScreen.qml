@@ -147,12 +147,13 @@ ListPage {
         spacing: 0
         onRefresh: screen.load()
         delegate: TransferRow {
-            required property var modelData
+            id: transferRow
+            required property string transferId
             required property int index
-            objectName: "transfer-" + modelData.id
+            objectName: "transfer-" + transferId
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
             divider: index > 0
-            onClicked: screen.openTransfer(modelData.id)
+            onClicked: screen.openTransfer(transferRow.transferId)
         }
     }
 }

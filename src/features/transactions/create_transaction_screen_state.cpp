@@ -23,7 +23,7 @@ double numberOr0(QString text) { return parseDecimal(text.trimmed()).value_or(0)
 
 QVariantMap fieldValue(const AmountFieldValue &v) { return {{QStringLiteral("text"), v.text}, {QStringLiteral("caret"), v.caret}}; }
 
-QVariantMap line(const QString &text, bool grey = false) { return {{QStringLiteral("text"), text}, {QStringLiteral("grey"), grey}}; }
+FeeSummaryLine line(const QString &text, bool grey = false) { return {.text = text, .grey = grey}; }
 
 // The created transfer's page. A reply whose id leads to no page was not read: the transfer may
 // well exist, so the form must not stand ready to create it again.
@@ -81,10 +81,10 @@ std::optional<QString> CreateTransactionScreenState::commissionRefusal() const {
   return std::nullopt;
 }
 
-QVariantList CreateTransactionScreenState::summaryLines() const {
+QList<FeeSummaryLine> CreateTransactionScreenState::summaryLines() const {
   const double t = typed();
   if (!(t > 0)) return {};
-  if (const auto refusal = commissionRefusal()) return {QVariantMap{{QStringLiteral("text"), *refusal}, {QStringLiteral("error"), true}}};
+  if (const auto refusal = commissionRefusal()) return {FeeSummaryLine{.text = *refusal, .error = true}};
   const double f = fee();
   const auto money = [this](double v) { return formatMoney(m_currency, v); };
   if (!m_included)

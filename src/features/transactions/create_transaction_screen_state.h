@@ -15,6 +15,21 @@
 
 #include <optional>
 
+// A line of the fee summary under the amount: a refusal of the commission shows as an error, the
+// included commission in grey.
+struct FeeSummaryLine {
+  Q_GADGET
+  QML_VALUE_TYPE(feeSummaryLine)
+  Q_PROPERTY(QString text MEMBER text)
+  Q_PROPERTY(bool error MEMBER error)
+  Q_PROPERTY(bool grey MEMBER grey)
+public:
+  QString text;
+  bool error = false;
+  bool grey = false;
+  bool operator==(const FeeSummaryLine &) const = default;
+};
+
 // "/transactions/new": a transfer to another active branch of the organization. The commission is
 // charged on top of the amount or taken out of it; the destination pays out the submitted amount.
 // On success the page gives way to the new transfer's page.
@@ -33,8 +48,8 @@ class CreateTransactionScreenState : public ScreenState {
   Q_PROPERTY(QString commissionText READ commissionText NOTIFY amountsChanged)
   Q_PROPERTY(QString currency READ currency WRITE setCurrency NOTIFY amountsChanged)
   Q_PROPERTY(bool commissionIncluded READ commissionIncluded WRITE setCommissionIncluded NOTIFY amountsChanged)
-  // {text, grey} per line; empty while the amount is not above 0
-  Q_PROPERTY(QVariantList summaryLines READ summaryLines NOTIFY amountsChanged)
+  // empty while the amount is not above 0
+  Q_PROPERTY(QList<FeeSummaryLine> summaryLines READ summaryLines NOTIFY amountsChanged)
   // {value: id, label} for the searchable destination field
   Q_PROPERTY(QVariantList destinations READ destinations NOTIFY branchesChanged)
   Q_PROPERTY(bool branchesLoading READ branchesLoading NOTIFY branchesChanged)
@@ -53,7 +68,7 @@ public:
   void setCurrency(const QString &c);
   bool commissionIncluded() const { return m_included; }
   void setCommissionIncluded(bool included);
-  QVariantList summaryLines() const;
+  QList<FeeSummaryLine> summaryLines() const;
   QVariantList destinations() const;
   bool branchesLoading() const { return m_branchesLoading; }
   QVariant destinationId() const;

@@ -35,9 +35,9 @@ QDateTime midnight(const QDate &d) { return d.startOfDay(); }
 }  // namespace
 
 TransactionListScreenState::TransactionListScreenState(QObject *parent) : PagedScreenState(parent) {
-  // what TransferRow takes of each row
-  m_rows.offerKeys({QStringLiteral("sender"), QStringLiteral("recipient"), QStringLiteral("subtitle"), QStringLiteral("amount"),
-                    QStringLiteral("status")});
+  // what TransferRow takes of each row, and the id its opener takes
+  m_rows.offerKeys({QStringLiteral("transferId"), QStringLiteral("sender"), QStringLiteral("recipient"), QStringLiteral("subtitle"),
+                    QStringLiteral("amount"), QStringLiteral("status")});
 }
 
 void TransactionListScreenState::setInitialView(const QString &view) {
@@ -131,6 +131,7 @@ QVariantMap TransactionListScreenState::rowOf(const Transaction &t) {
   if (t.createdByName) subtitle += QStringLiteral(" · ") + *t.createdByName;
   return {
       {QStringLiteral("id"), t.id},
+      {QStringLiteral("transferId"), t.id},
       {QStringLiteral("title"), t.senderName + QStringLiteral(" → ") + t.recipientName},
       // each name on its own, so the row can cut the one too long without hiding the other
       {QStringLiteral("sender"), t.senderName},

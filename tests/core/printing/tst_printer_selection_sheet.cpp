@@ -90,7 +90,7 @@ private Q_SLOTS:
     QVERIFY(notice->isVisible());
     QCOMPARE(notice->property("text").toString(), why);
     QCOMPARE(state->printerRows().size(), 2);
-    QCOMPARE(state->printerRows().at(1).toMap().value("title").toString(), QStringLiteral("Unnamed printer"));
+    QCOMPARE(state->printerRows().at(1).title, QStringLiteral("Unnamed printer"));
     state->choose(1);
     QTRY_VERIFY(done);
     QCOMPARE(chosen, std::optional<ReceiptPrinter>(transport.usb.first()));

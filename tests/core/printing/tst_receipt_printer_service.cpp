@@ -398,12 +398,12 @@ private Q_SLOTS:
     QCOMPARE(state.error(), error);
     QCOMPARE(state.showError(), fails);
     QStringList got;
-    for (const QVariant &row : state.printerRows()) got << row.toMap().value("title").toString();
+    for (const PrinterRow &row : state.printerRows()) got << row.title;
     QCOMPARE(got, titles);
     if (!fails) {
-      QCOMPARE(state.printerRows().at(0).toMap().value("subtitle").toString(), QStringLiteral("66:22:3A:10:0B:7F"));
-      QCOMPARE(state.printerRows().at(2).toMap().value("subtitle").toString(), QStringLiteral("usb://Maker/TM?serial=1"));
-      QCOMPARE(state.printerRows().at(2).toMap().value("usb").toBool(), true);
+      QCOMPARE(state.printerRows().at(0).subtitle, QStringLiteral("66:22:3A:10:0B:7F"));
+      QCOMPARE(state.printerRows().at(2).subtitle, QStringLiteral("usb://Maker/TM?serial=1"));
+      QCOMPARE(state.printerRows().at(2).usb, true);
       state.choose(2);
       QVERIFY(state.isFinished());
       QCOMPARE(state.choice(), std::optional<ReceiptPrinter>(usb(QStringLiteral("Receipt80"))));

@@ -103,7 +103,6 @@ ApplicationWindow {
                         id: hero
                         Layout.fillWidth: true
                         label: "MY BALANCES"
-                        lines: [{ currency: "SSP", amount: "12,500" }, { currency: "USD", amount: "40.5" }]
                         subtitle: "Updated just now"
                         hideable: true
                         gradient: [Theme.brand, "#003A8C"]

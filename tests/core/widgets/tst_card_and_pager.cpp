@@ -9,14 +9,14 @@
 class TestCardAndPager : public QObject {
   Q_OBJECT
 
-  static QVariantList lines(std::initializer_list<std::pair<const char *, const char *>> l) {
-    QVariantList out;
-    for (const auto &[c, a] : l) out << CurrencyAmount{c, a}.toMap();
+  static QList<CurrencyAmount> lines(std::initializer_list<std::pair<const char *, const char *>> l) {
+    QList<CurrencyAmount> out;
+    for (const auto &[c, a] : l) out << CurrencyAmount{c, a};
     return out;
   }
   static QStringList amounts(const HeroBalanceCardState &s) {
     QStringList out;
-    for (const auto &v : s.shownLines()) out << v.toMap().value("currency").toString() + " " + v.toMap().value("amount").toString();
+    for (const auto &v : s.shownLines()) out << v.currency + " " + v.amount;
     return out;
   }
 

@@ -1,4 +1,5 @@
 //! ctest-timeout: 60
+#include "hero_balance_card_state.h"
 #include "pin_confirm_dialog_state.h"
 #include "qml_container.h"
 #include "quick_action.h"
@@ -261,14 +262,19 @@ private Q_SLOTS:
       const QPointF at = eye->mapToScene(QPointF(eye->width() / 2, eye->height() / 2));
       QTest::mouseClick(hero->window(), Qt::LeftButton, {}, at.toPoint());
     };
+    // the lines as a screen state hands them over
+    const auto lines = [](std::initializer_list<std::pair<const char *, const char *>> l) {
+      QList<CurrencyAmount> out;
+      for (const auto &[c, a] : l) out << CurrencyAmount{c, a};
+      return QVariant::fromValue(out);
+    };
+    hero->setProperty("lines", lines({{"SSP", "12,500"}, {"USD", "40.5"}}));
     QTRY_COMPARE(drawn(), QStringList({"SSP 12,500", "USD 40.5"}));
     clickEye();
     QTRY_VERIFY(hero->property("hidden").toBool());
     QTRY_COMPARE(drawn(), QStringList({"SSP ••••••", "USD ••••••"}));
     // the dashboard's silent reload hands the same card new lines
-    hero->setProperty("lines",
-                      QVariantList{QVariantMap{{"currency", "SSP"}, {"amount", "13,000"}},
-                                   QVariantMap{{"currency", "USD"}, {"amount", "41"}}, QVariantMap{{"currency", "EUR"}, {"amount", "7"}}});
+    hero->setProperty("lines", lines({{"SSP", "13,000"}, {"USD", "41"}, {"EUR", "7"}}));
     QTRY_COMPARE(drawn(), QStringList({"SSP ••••••", "USD ••••••", "EUR ••••••"}));
     clickEye();
     QTRY_COMPARE(drawn(), QStringList({"SSP 13,000", "USD 41", "EUR 7"}));

@@ -44,9 +44,9 @@ struct Dashboard : OpenedPage<MerchantDashboardScreenState> {
   QString snack() { return session.t.container.read(snackBarProvider).text(); }
 };
 
-QStringList lines(const QVariantList &balanceLines) {
+QStringList lines(const QList<CurrencyAmount> &balanceLines) {
   QStringList out;
-  for (const auto &l : balanceLines) out << l.toMap().value("currency").toString() + " " + l.toMap().value("amount").toString();
+  for (const auto &l : balanceLines) out << l.currency + " " + l.amount;
   return out;
 }
 

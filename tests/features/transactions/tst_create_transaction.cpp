@@ -60,9 +60,9 @@ QStringList labelsOf(const QVariantList &entries) {
   return out;
 }
 
-QStringList textsOf(const QVariantList &lines) {
+QStringList textsOf(const QList<FeeSummaryLine> &lines) {
   QStringList out;
-  for (const auto &l : lines) out << l.toMap().value("text").toString();
+  for (const auto &l : lines) out << l.text;
   return out;
 }
 

@@ -203,8 +203,7 @@ private Q_SLOTS:
     QVERIFY(clickOn(host, "commissionMode.1"));
     QVERIFY(form->commissionIncluded());
     QCOMPARE(form->summaryLines().size(), 3);
-    QCOMPARE(form->summaryLines().value(1).toMap().value("text").toString(),
-             QStringLiteral("Recipient receives (after commission): SSP 123,186.38"));
+    QCOMPARE(form->summaryLines().value(1).text, QStringLiteral("Recipient receives (after commission): SSP 123,186.38"));
     host.shoot("transfer-new");
     QVERIFY(host.quiet());
 
