@@ -39,18 +39,26 @@ BottomSheet {
         onEdited: t => screen.password = t
     }
     FieldNote { visible: screen.showPassword && text.length > 0; text: screen.passwordError; error: true }
-    OptionField {
+    ChoiceField {
+        Layout.fillWidth: true
         visible: screen.isAdmin
         label: "Role"
-        options: screen.roleOptions
-        value: screen.role
+        choiceName: "choice:Role"
+        choices: screen.roleOptions
+        idKey: "value"
+        nameKey: "label"
+        chosenId: screen.role
         onChosen: v => screen.role = v
     }
-    OptionField {
+    ChoiceField {
+        Layout.fillWidth: true
         visible: screen.isAdmin
         label: "Branch"
-        options: screen.branchOptions
-        value: screen.branchId
+        choiceName: "choice:Branch"
+        choices: screen.branchOptions
+        idKey: "value"
+        nameKey: "label"
+        chosenId: screen.branchId
         onChosen: v => screen.branchId = v
     }
     ButtonSpinner {

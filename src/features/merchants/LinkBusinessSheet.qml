@@ -64,21 +64,14 @@ BottomSheet {
         text: screen.phone
         onEdited: t => screen.phone = t
     }
-    ColumnLayout {
+    ChoiceField {
         Layout.fillWidth: true
-        spacing: 4
-        Label {
-            text: "ID Type *"
-            font.pixelSize: 12
-            color: Theme.textSecondary
-        }
-        PlainComboBox {
-            objectName: "linkIdType"
-            Layout.fillWidth: true
-            model: screen.idTypes
-            currentIndex: Math.max(0, screen.idTypes.indexOf(screen.idType))
-            onActivated: i => screen.idType = screen.idTypes[i]
-        }
+        label: "ID Type *"
+        choiceName: "linkIdType"
+        choices: screen.idTypes
+        chosenId: screen.idType
+        firstWhenNone: true
+        onChosen: t => screen.idType = t
     }
     LabeledField {
         objectName: "linkIdNumber"
