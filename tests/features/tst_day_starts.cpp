@@ -51,7 +51,7 @@ private Q_SLOTS:
     page.state.pickDate(shortDay.startOfDay());
     QTRY_VERIFY(!page.state.loading());
     QCOMPARE(page.state.dateText(), QStringLiteral("Sep 6, 2026"));
-    QCOMPARE(page.state.dateTime().toLocalTime().date(), shortDay);
+    QCOMPARE(page.state.date().toLocalTime().date(), shortDay);
   }
 
   void transferDates() {

@@ -15,42 +15,8 @@ ListPage {
     FeesEarnedScreenState { id: screen }
     Component.onCompleted: screen.open()
 
-    above: RowLayout {
-        width: parent ? parent.width : 0
-        spacing: 12
-        Item { implicitWidth: 4 }
-        SegmentedControl {
-            objectName: "periodControl"
-            Layout.topMargin: 12
-            options: ["Day", "Week", "Month"]
-            currentIndex: screen.periodIndex
-            onActivated: index => screen.setPeriodIndex(index)
-        }
-        TextButton {
-            objectName: "dateButton"
-            Layout.topMargin: 12
-            visible: screen.showsDate
-            text: screen.dateText
-            leftPadding: 36
-            onClicked: datePicker.open()
-            Icon {
-                anchors.left: parent.left
-                anchors.leftMargin: 10
-                anchors.verticalCenter: parent.verticalCenter
-                name: "calendar_today"
-                size: 18
-                color: Theme.primary
-            }
-            DatePickerLoader {
-                id: datePicker
-                pickerName: "dateButton.picker"
-                initialDate: screen.date
-                firstDate: screen.firstDate
-                lastDate: screen.lastDate
-                onPicked: day => screen.pickDate(day)
-            }
-        }
-        Item { Layout.fillWidth: true }
+    above: DayWeekMonthBar {
+        screen: screen
     }
 
     component ViewToggle: AbstractButton {

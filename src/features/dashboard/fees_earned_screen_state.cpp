@@ -11,25 +11,17 @@
 
 namespace {
 
-const QStringList periods = {QStringLiteral("day"), QStringLiteral("week"), QStringLiteral("month")};
-
 double sumOf(const CurrencyAmounts &amounts) {
   return std::accumulate(amounts.begin(), amounts.end(), 0.0, [](double s, const auto &a) { return s + a.second; });
 }
 
 }  // namespace
 
-FeesEarnedScreenState::FeesEarnedScreenState(QObject *parent) : ScreenState(parent) {
+FeesEarnedScreenState::FeesEarnedScreenState(QObject *parent) : DayWeekMonthScreenState(parent) {
   setLoading(true);
   m_rows.offerKeys({QStringLiteral("kind"), QStringLiteral("text"), QStringLiteral("total"), QStringLiteral("entry")});
   m_rows.follow(this, &FeesEarnedScreenState::viewChanged, [this] { return rows(); });
 }
-
-int FeesEarnedScreenState::periodIndex() const { return int(periods.indexOf(m_period)); }
-
-QString FeesEarnedScreenState::dateText() const { return formatDate(dateTime()); }
-
-QDateTime FeesEarnedScreenState::lastDate() { return container().read(clockProvider).now(); }
 
 QList<FeesTotal> FeesEarnedScreenState::totalsOf(const FeesEarnedResult &result) {
   QList<FeesTotal> out;
@@ -90,13 +82,8 @@ QCoro::Task<std::pair<FeesEarnedResult, FeesEarnedResult>> FeesEarnedScreenState
 }
 
 void FeesEarnedScreenState::load() {
-  if (!m_date.isValid()) {
-    // the date asked for at first: today, on this machine
-    m_date = container().read(clockProvider).now().toLocalTime().date();
-    Q_EMIT viewChanged();
-  }
-  const QString date = m_date.toString(QStringLiteral("yyyy-MM-dd"));
-  start(runNewestLoad(fetch(m_period, date), [this](std::pair<FeesEarnedResult, FeesEarnedResult> got) {
+  const QString date = day().toString(QStringLiteral("yyyy-MM-dd"));
+  start(runNewestLoad(fetch(period(), date), [this](std::pair<FeesEarnedResult, FeesEarnedResult> got) {
     m_byBranch = std::move(got.first);
     m_byCompany = std::move(got.second);
     Q_EMIT viewChanged();
@@ -108,24 +95,6 @@ void FeesEarnedScreenState::setView(const QString &view) {
   if (view == m_view) return;
   m_view = view;
   Q_EMIT viewChanged();
-}
-
-void FeesEarnedScreenState::setPeriodIndex(int index) {
-  if (index >= 0 && index < periods.size()) setPeriod(periods.at(index));
-}
-
-void FeesEarnedScreenState::setPeriod(const QString &period) {
-  if (!periods.contains(period) || period == m_period) return;
-  m_period = period;
-  Q_EMIT viewChanged();
-  load();
-}
-
-void FeesEarnedScreenState::pickDate(const QDateTime &day) {
-  if (!day.isValid()) return;
-  m_date = day.date();
-  Q_EMIT viewChanged();
-  load();
 }
 
 #include "moc_fees_earned_screen_state.cpp"

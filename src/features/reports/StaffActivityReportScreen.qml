@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Kelda
 
 // One staff member's activity report, pushed by the staff pages; "Save as PDF" exports it.
@@ -45,42 +44,10 @@ ListPage {
         }
     ]
 
-    above: RowLayout {
-        width: parent ? parent.width : 0
-        spacing: 12
-        Item { implicitWidth: 4 }
-        SegmentedControl {
-            objectName: "staffPeriod"
-            Layout.topMargin: 12
-            options: ["Day", "Week", "Month"]
-            currentIndex: screen.periodIndex
-            onActivated: index => screen.setPeriodIndex(index)
-        }
-        TextButton {
-            objectName: "staffDate"
-            Layout.topMargin: 12
-            visible: screen.showsDate
-            text: screen.dateText
-            leftPadding: 36
-            onClicked: datePicker.open()
-            Icon {
-                anchors.left: parent.left
-                anchors.leftMargin: 10
-                anchors.verticalCenter: parent.verticalCenter
-                name: "calendar_today"
-                size: 18
-                color: Theme.primary
-            }
-            DatePickerLoader {
-                id: datePicker
-                pickerName: "staffDate.picker"
-                initialDate: screen.date
-                firstDate: screen.firstDate
-                lastDate: screen.lastDate
-                onPicked: day => screen.pickDate(day)
-            }
-        }
-        Item { Layout.fillWidth: true }
+    above: DayWeekMonthBar {
+        screen: screen
+        name: "staffPeriod"
+        dateName: "staffDate"
     }
 
     RefreshList {

@@ -12,8 +12,6 @@
 
 namespace {
 
-const QStringList periods = {QStringLiteral("day"), QStringLiteral("week"), QStringLiteral("month")};
-
 StaffSection sectionOf(const QString &title, const char *icon, const char *tone, const StaffActivitySection &s) {
   StaffSection out{.text = title, .icon = QString::fromLatin1(icon), .tone = QString::fromLatin1(tone), .empty = s.summary.isEmpty()};
   for (const auto &c : s.summary)
@@ -38,7 +36,7 @@ QVariantMap staffRow(const char *kind, const QString &text, const StaffSection &
 
 }  // namespace
 
-StaffActivityReportScreenState::StaffActivityReportScreenState(QObject *parent) : ScreenState(parent) {
+StaffActivityReportScreenState::StaffActivityReportScreenState(QObject *parent) : DayWeekMonthScreenState(parent) {
   setLoading(true);
   m_rows.offerKeys({QStringLiteral("kind"), QStringLiteral("text"), QStringLiteral("section")});
   m_rows.follow(this, &StaffActivityReportScreenState::reportChanged, [this] { return rows(); });
@@ -55,12 +53,6 @@ void StaffActivityReportScreenState::setName(const QString &v) {
   m_name = v;
   Q_EMIT inputsChanged();
 }
-
-int StaffActivityReportScreenState::periodIndex() const { return int(periods.indexOf(m_period)); }
-
-QString StaffActivityReportScreenState::dateText() const { return formatDate(m_date); }
-
-QDateTime StaffActivityReportScreenState::lastDate() { return container().read(clockProvider).now(); }
 
 QString StaffActivityReportScreenState::rangeText(const StaffActivityReport &r) {
   return r.rangeStart == r.rangeEnd ? r.rangeStart : r.rangeStart + QStringLiteral(" — ") + r.rangeEnd;
@@ -86,10 +78,7 @@ QVariantList StaffActivityReportScreenState::rows() const {
 }
 
 void StaffActivityReportScreenState::open() {
-  if (!m_date.isValid()) {
-    m_date = container().read(clockProvider).now().toLocalTime();
-    Q_EMIT periodChanged();
-  }
+  day();
   load();
 }
 
@@ -99,30 +88,10 @@ QCoro::Task<StaffActivityReportScreenState::Held> StaffActivityReportScreenState
 }
 
 void StaffActivityReportScreenState::load() {
-  if (!m_date.isValid()) m_date = container().read(clockProvider).now().toLocalTime();
-  start(runNewestLoad(fetch(m_userId, m_period, m_date.toLocalTime().date()), [this](Held got) {
+  start(runNewestLoad(fetch(m_userId, period(), day()), [this](Held got) {
     m_held = std::move(got);
     Q_EMIT reportChanged();
   }));
-}
-
-void StaffActivityReportScreenState::setPeriodIndex(int index) {
-  if (index >= 0 && index < periods.size()) setPeriod(periods.at(index));
-}
-
-void StaffActivityReportScreenState::setPeriod(const QString &period) {
-  if (!periods.contains(period) || period == m_period) return;
-  m_period = period;
-  Q_EMIT periodChanged();
-  load();
-}
-
-void StaffActivityReportScreenState::pickDate(const QDateTime &day) {
-  if (!day.isValid()) return;
-  // the day's start: a midnight the clocks skip is no valid time, and the load would ask for today
-  m_date = day.toLocalTime().date().startOfDay();
-  Q_EMIT periodChanged();
-  load();
 }
 
 void StaffActivityReportScreenState::exportPdf() {

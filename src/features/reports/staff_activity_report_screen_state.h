@@ -1,7 +1,7 @@
 #pragma once
 
+#include "day_week_month_screen_state.h"
 #include "keyed_list_model.h"
-#include "screen_state.h"
 #include "staff_activity_report.h"
 
 #include <qcoro/qcorotask.h>
@@ -63,18 +63,12 @@ public:
 
 // What one staff member sent and paid out in a day, week or month, pushed by the staff pages with
 // the member's id and name; the held report exports as a PDF through the share interface.
-class StaffActivityReportScreenState : public ScreenState {
+class StaffActivityReportScreenState : public DayWeekMonthScreenState {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QString userId READ userId WRITE setUserId NOTIFY inputsChanged)
   Q_PROPERTY(QString name READ name WRITE setName NOTIFY inputsChanged)
   Q_PROPERTY(QString title READ title NOTIFY inputsChanged)
-  Q_PROPERTY(int periodIndex READ periodIndex NOTIFY periodChanged)
-  Q_PROPERTY(bool showsDate READ showsDate NOTIFY periodChanged)
-  Q_PROPERTY(QString dateText READ dateText NOTIFY periodChanged)
-  Q_PROPERTY(QDateTime date READ date NOTIFY periodChanged)
-  Q_PROPERTY(QDateTime firstDate READ firstDate CONSTANT)
-  Q_PROPERTY(QDateTime lastDate READ lastDate NOTIFY periodChanged)
   Q_PROPERTY(bool hasReport READ hasReport NOTIFY reportChanged)
   Q_PROPERTY(bool exporting READ exporting NOTIFY exportingChanged)
   // {kind: "range", text} then {kind: "section", text, section} twice, every row with all three keys
@@ -90,13 +84,6 @@ public:
   QString name() const { return m_name; }
   void setName(const QString &v);
   QString title() const { return m_name + QStringLiteral("'s Report"); }
-  int periodIndex() const;
-  QString period() const { return m_period; }
-  bool showsDate() const { return m_period == QLatin1String("day"); }
-  QString dateText() const;
-  QDateTime date() const { return m_date; }
-  QDateTime firstDate() const { return QDateTime(QDate(2020, 1, 1), QTime(0, 0)); }
-  QDateTime lastDate();
   bool hasReport() const { return m_held.has_value(); }
   bool exporting() const { return m_exporting; }
   KeyedListModel *rowsModel() { return &m_rows; }
@@ -104,10 +91,6 @@ public:
 
   Q_INVOKABLE void open() override;
   Q_INVOKABLE void load() override;
-  // "Day", "Week", "Month" by index; the period already chosen does nothing.
-  Q_INVOKABLE void setPeriodIndex(int index);
-  Q_INVOKABLE void setPeriod(const QString &period);
-  Q_INVOKABLE void pickDate(const QDateTime &day);
   Q_INVOKABLE void exportPdf();
 
   // "Staff-Report-Ayen-Deng-2025-03-03.pdf": name and date from the report, made safe as a file name.
@@ -119,7 +102,6 @@ public:
 
 Q_SIGNALS:
   void inputsChanged();
-  void periodChanged();
   void reportChanged();
   void exportingChanged();
 
@@ -134,8 +116,6 @@ private:
 
   QString m_userId;
   QString m_name;
-  QString m_period = QStringLiteral("day");
-  QDateTime m_date;
   std::optional<Held> m_held;
   bool m_exporting = false;
   KeyedListModel m_rows{this, KeyedListModel::kindKey};
