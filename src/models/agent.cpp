@@ -24,22 +24,3 @@ Agent Agent::fromJson(const Json &j) {
       .pinNotSet = flag(j, {"pinNotSet", "pin_not_set"}),
   };
 }
-
-QVariantMap Agent::toVariantMap() const {
-  return Map()
-      .set("id", id)
-      .set("name", name)
-      .set("phone", phone)
-      .set("role", role)
-      .set("isActive", isActive)
-      .set("lastLogin", lastLogin)
-      .set("branchId", branchId)
-      .set("branchName", branchName)
-      .set("organizationName", organizationName)
-      .set("txCount", txCount)
-      .set("failedLoginAttempts", failedLoginAttempts)
-      .set("pinFailedAttempts", pinFailedAttempts)
-      .set("pinNotSet", pinNotSet)
-      .set("isPinLocked", isPinLocked())
-      .take();
-}

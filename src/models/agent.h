@@ -28,6 +28,4 @@ struct Agent {
   bool isPinLocked() const;
 
   static Agent fromJson(const Json &json);
-  // Also carries isPinLocked.
-  QVariantMap toVariantMap() const;
 };

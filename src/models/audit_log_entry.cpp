@@ -15,13 +15,3 @@ AuditLogEntry AuditLogEntry::fromJson(const Json &j) {
       .createdAt = when(j, {"createdAt", "created_at"}),
   };
 }
-
-QVariantMap AuditLogEntry::toVariantMap() const {
-  return Map()
-      .set("userName", userName)
-      .set("userRole", userRole)
-      .set("action", action)
-      .set("details", details)
-      .set("createdAt", createdAt)
-      .take();
-}

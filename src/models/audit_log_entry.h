@@ -18,5 +18,4 @@ struct AuditLogEntry {
   std::optional<QDateTime> createdAt;
 
   static AuditLogEntry fromJson(const Json &json);
-  QVariantMap toVariantMap() const;
 };

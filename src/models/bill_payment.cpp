@@ -13,10 +13,6 @@ BillConnector BillConnector::fromJson(const Json &j) {
   };
 }
 
-QVariantMap BillConnector::toVariantMap() const {
-  return Map().set("key", key).set("label", label).set("accountFieldLabel", accountFieldLabel).take();
-}
-
 BillPayment BillPayment::fromJson(const Json &j) {
   object(j, "BillPayment");
   need(j, {"id"}, "BillPayment.id");
@@ -29,16 +25,4 @@ BillPayment BillPayment::fromJson(const Json &j) {
       .externalProductRef = opt(j, {"external_product_ref", "externalProductRef"}),
       .externalDetails = jsonObject(j, {"external_details", "externalDetails"}),
   };
-}
-
-QVariantMap BillPayment::toVariantMap() const {
-  return Map()
-      .set("amount", amount)
-      .set("currency", currency)
-      .set("integrationLabel", integrationLabel)
-      .set("accountFieldLabel", accountFieldLabel)
-      .set("externalAccountRef", externalAccountRef)
-      .set("externalProductRef", externalProductRef)
-      .json("externalDetails", externalDetails)
-      .take();
 }

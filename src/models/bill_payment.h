@@ -14,7 +14,6 @@ struct BillConnector {
   QString accountFieldLabel = QStringLiteral("Account Reference");
 
   static BillConnector fromJson(const Json &json);
-  QVariantMap toVariantMap() const;
 };
 
 // The result of paying a bill; the external fields try snake_case first.
@@ -29,5 +28,4 @@ struct BillPayment {
   std::optional<Json> externalDetails;  // a JSON object, in the server's key order
 
   static BillPayment fromJson(const Json &json);
-  QVariantMap toVariantMap() const;
 };

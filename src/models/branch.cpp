@@ -19,20 +19,6 @@ BranchCurrencyBalance BranchCurrencyBalance::fromJson(const Json &j) {
   };
 }
 
-QVariantMap BranchCurrencyBalance::toVariantMap() const {
-  return Map()
-      .set("currency", currency)
-      .set("openingBalance", openingBalance)
-      .set("openingBalanceNotes", openingBalanceNotes)
-      .set("supplyIn", supplyIn)
-      .set("supplyOut", supplyOut)
-      .set("expensesTotal", expensesTotal)
-      .set("moneyIn", moneyIn)
-      .set("moneyOut", moneyOut)
-      .set("closingBalance", closingBalance)
-      .take();
-}
-
 Branch Branch::fromJson(const Json &j) {
   object(j, "Branch");
   return {
@@ -48,20 +34,6 @@ Branch Branch::fromJson(const Json &j) {
   };
 }
 
-QVariantMap Branch::toVariantMap() const {
-  return Map()
-      .set("id", id)
-      .set("name", name)
-      .set("city", city)
-      .set("phone", phone)
-      .set("isActive", isActive)
-      .set("createdAt", createdAt)
-      .set("agentCount", agentCount)
-      .set("txCount", txCount)
-      .set("balances", balances)
-      .take();
-}
-
 BranchExpense BranchExpense::fromJson(const Json &j) {
   object(j, "BranchExpense");
   return {
@@ -74,18 +46,6 @@ BranchExpense BranchExpense::fromJson(const Json &j) {
       .createdByName = opt(j, {"createdByName", "created_by_name"}),
       .createdAt = when(j, {"createdAt", "created_at"}),
   };
-}
-
-QVariantMap BranchExpense::toVariantMap() const {
-  return Map()
-      .set("branchId", branchId)
-      .set("branchName", branchName)
-      .set("amount", amount)
-      .set("currency", currency)
-      .set("description", description)
-      .set("createdByName", createdByName)
-      .set("createdAt", createdAt)
-      .take();
 }
 
 BranchSupply BranchSupply::fromJson(const Json &j) {
@@ -103,20 +63,4 @@ BranchSupply BranchSupply::fromJson(const Json &j) {
       .createdByName = opt(j, {"createdByName", "created_by_name"}),
       .createdAt = when(j, {"createdAt", "created_at"}),
   };
-}
-
-QVariantMap BranchSupply::toVariantMap() const {
-  return Map()
-      .set("id", id)
-      .set("fromBranchId", fromBranchId)
-      .set("fromBranchName", fromBranchName)
-      .set("toBranchId", toBranchId)
-      .set("toBranchName", toBranchName)
-      .set("amount", amount)
-      .set("currency", currency)
-      .set("notes", notes)
-      .set("status", status)
-      .set("createdByName", createdByName)
-      .set("createdAt", createdAt)
-      .take();
 }

@@ -22,7 +22,6 @@ struct BranchCurrencyBalance {
   double closingBalance = 0;
 
   static BranchCurrencyBalance fromJson(const Json &json);
-  QVariantMap toVariantMap() const;
 };
 
 // A branch: `agentCount` staff accounts, `txCount` transfers.
@@ -38,7 +37,6 @@ struct Branch {
   QList<BranchCurrencyBalance> balances;
 
   static Branch fromJson(const Json &json);
-  QVariantMap toVariantMap() const;
 };
 
 // An expense of a branch.
@@ -53,7 +51,6 @@ struct BranchExpense {
   std::optional<QDateTime> createdAt;
 
   static BranchExpense fromJson(const Json &json);
-  QVariantMap toVariantMap() const;
 };
 
 // A cash supply from one branch to another; branch names read "—" when the server gives none.
@@ -71,5 +68,4 @@ struct BranchSupply {
   std::optional<QDateTime> createdAt;
 
   static BranchSupply fromJson(const Json &json);
-  QVariantMap toVariantMap() const;
 };

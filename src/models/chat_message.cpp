@@ -17,18 +17,6 @@ ChatContact ChatContact::fromJson(const Json &j) {
   };
 }
 
-QVariantMap ChatContact::toVariantMap() const {
-  return Map()
-      .set("id", id)
-      .set("name", name)
-      .set("role", role)
-      .set("branchName", branchName)
-      .set("lastMessage", lastMessage)
-      .set("lastMessageAt", lastMessageAt)
-      .set("unreadCount", unreadCount)
-      .take();
-}
-
 ChatMessage ChatMessage::fromJson(const Json &j) {
   object(j, "ChatMessage");
   ChatMessage m{
@@ -43,17 +31,4 @@ ChatMessage ChatMessage::fromJson(const Json &j) {
   m.editedAt = when(j, {"editedAt", "edited_at"});
   m.createdAt = when(j, {"createdAt", "created_at"});
   return m;
-}
-
-QVariantMap ChatMessage::toVariantMap() const {
-  return Map()
-      .set("id", id)
-      .set("senderId", senderId)
-      .set("body", body)
-      .set("imagePath", imagePath)
-      .set("audioPath", audioPath)
-      .set("audioDuration", audioDuration)
-      .set("editedAt", editedAt)
-      .set("createdAt", createdAt)
-      .take();
 }

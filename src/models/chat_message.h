@@ -19,7 +19,6 @@ struct ChatContact {
   int unreadCount = 0;
 
   static ChatContact fromJson(const Json &json);
-  QVariantMap toVariantMap() const;
 };
 
 // One message. The recipient is required but not kept; image and audio paths are stored
@@ -39,5 +38,4 @@ struct ChatMessage {
   bool operator==(const ChatMessage &) const = default;
 
   static ChatMessage fromJson(const Json &json);
-  QVariantMap toVariantMap() const;
 };

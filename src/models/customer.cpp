@@ -18,18 +18,6 @@ Customer Customer::fromJson(const Json &j) {
   };
 }
 
-QVariantMap Customer::toVariantMap() const {
-  return Map()
-      .set("id", id)
-      .set("name", name)
-      .set("phone", phone)
-      .set("idType", idType)
-      .set("idNumber", idNumber)
-      .set("idPhoto", idPhoto)
-      .set("notes", notes)
-      .take();
-}
-
 CustomerDetail CustomerDetail::fromJson(const Json &j) {
   object(j, "CustomerDetail");
   const auto it = j.find("customer");
@@ -39,8 +27,4 @@ CustomerDetail CustomerDetail::fromJson(const Json &j) {
       .transactions = listOf<Transaction>(j, {"transactions"}, "CustomerDetail.transactions"),
       .payments = listOf<MerchantPayment>(j, {"payments"}, "CustomerDetail.payments"),
   };
-}
-
-QVariantMap CustomerDetail::toVariantMap() const {
-  return Map().set("customer", customer.toVariantMap()).set("transactions", transactions).set("payments", payments).take();
 }

@@ -24,7 +24,6 @@ struct Customer {
   std::optional<QString> notes;
 
   static Customer fromJson(const Json &json);
-  QVariantMap toVariantMap() const;
 };
 
 // A customer with the transfers and merchant payments that involve them, in the server's order.
@@ -34,5 +33,4 @@ struct CustomerDetail {
   QList<MerchantPayment> payments;
 
   static CustomerDetail fromJson(const Json &json);
-  QVariantMap toVariantMap() const;
 };

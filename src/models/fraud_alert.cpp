@@ -19,18 +19,3 @@ FraudAlert FraudAlert::fromJson(const Json &j) {
       .entityId = opt(j, {"entityId", "entity_id"}),
   };
 }
-
-QVariantMap FraudAlert::toVariantMap() const {
-  return Map()
-      .set("id", id)
-      .set("type", type)
-      .set("severity", severity)
-      .set("summary", summary)
-      .set("userName", userName)
-      .set("userEmail", userEmail)
-      .set("reviewed", reviewed)
-      .set("createdAt", createdAt)
-      .set("entityType", entityType)
-      .set("entityId", entityId)
-      .take();
-}

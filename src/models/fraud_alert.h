@@ -23,5 +23,4 @@ struct FraudAlert {
   std::optional<QString> entityId;
 
   static FraudAlert fromJson(const Json &json);
-  QVariantMap toVariantMap() const;
 };

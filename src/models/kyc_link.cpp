@@ -19,18 +19,3 @@ KycLink KycLink::fromJson(const Json &j) {
       .organizationName = text(j, {"organization_name"}),
   };
 }
-
-QVariantMap KycLink::toVariantMap() const {
-  return Map()
-      .set("id", id)
-      .set("isActive", isActive)
-      .set("contactFullName", contactFullName)
-      .set("contactPhone", contactPhone)
-      .set("contactIdType", contactIdType)
-      .set("contactIdNumber", contactIdNumber)
-      .set("contactIdPhoto", contactIdPhoto)
-      .set("createdAt", createdAt)
-      .set("merchantName", merchantName)
-      .set("organizationName", organizationName)
-      .take();
-}

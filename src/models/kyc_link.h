@@ -24,5 +24,4 @@ struct KycLink {
   QString organizationName;
 
   static KycLink fromJson(const Json &json);
-  QVariantMap toVariantMap() const;
 };

@@ -14,10 +14,6 @@ MerchantBalance MerchantBalance::fromJson(const Json &j) {
   };
 }
 
-QVariantMap MerchantBalance::toVariantMap() const {
-  return Map().set("currency", currency).set("totalIn", totalIn).set("totalOut", totalOut).set("balance", balance).take();
-}
-
 Merchant Merchant::fromJson(const Json &j) {
   object(j, "Merchant");
   return {
@@ -37,32 +33,10 @@ Merchant Merchant::fromJson(const Json &j) {
   };
 }
 
-QVariantMap Merchant::toVariantMap() const {
-  return Map()
-      .set("id", id)
-      .set("name", name)
-      .set("contactPhone", contactPhone)
-      .set("contactEmail", contactEmail)
-      .set("payId", payId)
-      .set("isActive", isActive)
-      .set("commissionRate", commissionRate)
-      .set("sellsTickets", sellsTickets)
-      .set("isPlatform", isPlatform)
-      .set("balances", balances)
-      .set("accountFieldLabel", accountFieldLabel)
-      .set("supportsLookup", supportsLookup)
-      .set("verified", verified)
-      .take();
-}
-
 MerchantDetail MerchantDetail::fromJson(const Json &j) {
   return {
       .merchant = Merchant::fromJson(j),
       .payments = listOf<MerchantPayment>(j, {"payments"}, "MerchantDetail.payments"),
       .withdrawals = listOf<MerchantWithdrawal>(j, {"withdrawals"}, "MerchantDetail.withdrawals"),
   };
-}
-
-QVariantMap MerchantDetail::toVariantMap() const {
-  return Map().set("merchant", merchant.toVariantMap()).set("payments", payments).set("withdrawals", withdrawals).take();
 }

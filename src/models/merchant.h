@@ -18,7 +18,6 @@ struct MerchantBalance {
   double balance = 0;
 
   static MerchantBalance fromJson(const Json &json);
-  QVariantMap toVariantMap() const;
 };
 
 // A shop as the business side sees it; `commissionRate` is a percentage.
@@ -38,7 +37,6 @@ struct Merchant {
   bool verified = false;
 
   static Merchant fromJson(const Json &json);
-  QVariantMap toVariantMap() const;
 };
 
 // One shop with its history; the shop's own keys sit at the top level of the same object.
@@ -48,5 +46,4 @@ struct MerchantDetail {
   QList<MerchantWithdrawal> withdrawals;
 
   static MerchantDetail fromJson(const Json &json);
-  QVariantMap toVariantMap() const;
 };

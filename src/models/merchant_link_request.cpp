@@ -18,19 +18,6 @@ MerchantLinkRequest MerchantLinkRequest::fromJson(const Json &j) {
   };
 }
 
-QVariantMap MerchantLinkRequest::toVariantMap() const {
-  return Map()
-      .set("id", id)
-      .set("organizationName", organizationName)
-      .set("commissionRate", commissionRate)
-      .set("contactFullName", contactFullName)
-      .set("contactPhone", contactPhone)
-      .set("contactIdType", contactIdType)
-      .set("contactIdNumber", contactIdNumber)
-      .set("contactIdPhoto", contactIdPhoto)
-      .take();
-}
-
 SentLinkRequest SentLinkRequest::fromJson(const Json &j) {
   object(j, "SentLinkRequest");
   SentLinkRequest r{.id = req(j, {"id"}, "SentLinkRequest.id")};
@@ -39,8 +26,4 @@ SentLinkRequest SentLinkRequest::fromJson(const Json &j) {
   r.payId = opt(j, {"pay_id", "payId"});
   r.createdAt = when(j, {"created_at", "createdAt"});
   return r;
-}
-
-QVariantMap SentLinkRequest::toVariantMap() const {
-  return Map().set("id", id).set("merchantName", merchantName).set("payId", payId).set("createdAt", createdAt).take();
 }

@@ -22,7 +22,6 @@ struct MerchantLinkRequest {
   std::optional<QString> contactIdPhoto;
 
   static MerchantLinkRequest fromJson(const Json &json);
-  QVariantMap toVariantMap() const;
 };
 
 // A link request the signed-in organization sent to a shop; snake_case keys first.
@@ -34,5 +33,4 @@ struct SentLinkRequest {
   std::optional<QDateTime> createdAt;
 
   static SentLinkRequest fromJson(const Json &json);
-  QVariantMap toVariantMap() const;
 };

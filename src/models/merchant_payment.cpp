@@ -31,26 +31,3 @@ MerchantPayment MerchantPayment::fromJson(const Json &j) {
   p.totalCollected = optNum(j, {"totalCollected"}).value_or(p.amount + p.commission + p.platformCommission);
   return p;
 }
-
-QVariantMap MerchantPayment::toVariantMap() const {
-  return Map()
-      .set("merchantId", merchantId)
-      .set("branchName", branchName)
-      .set("organizationName", organizationName)
-      .set("referenceCode", referenceCode)
-      .set("payerName", payerName)
-      .set("payerPhone", payerPhone)
-      .set("amount", amount)
-      .set("currency", currency)
-      .set("commission", commission)
-      .set("platformCommission", platformCommission)
-      .set("totalCollected", totalCollected)
-      .set("createdAt", createdAt)
-      .set("sellsTickets", sellsTickets)
-      .set("externalAccountRef", externalAccountRef)
-      .set("externalProductRef", externalProductRef)
-      .json("externalDetails", externalDetails)
-      .set("accountFieldLabel", accountFieldLabel)
-      .set("integrationLabel", integrationLabel)
-      .take();
-}

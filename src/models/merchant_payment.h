@@ -32,5 +32,4 @@ struct MerchantPayment {
   std::optional<QString> integrationLabel;
 
   static MerchantPayment fromJson(const Json &json);
-  QVariantMap toVariantMap() const;
 };

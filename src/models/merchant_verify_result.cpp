@@ -19,18 +19,3 @@ MerchantVerifyResult MerchantVerifyResult::fromJson(const Json &j) {
       .redeemedByName = opt(j, {"redeemedByName"}),
   };
 }
-
-QVariantMap MerchantVerifyResult::toVariantMap() const {
-  return Map()
-      .set("valid", valid)
-      .set("referenceCode", referenceCode)
-      .set("payerName", payerName)
-      .set("amount", amount)
-      .set("currency", currency)
-      .set("branchName", branchName)
-      .set("createdAt", createdAt)
-      .set("sellsTickets", sellsTickets)
-      .set("redeemedAt", redeemedAt)
-      .set("redeemedByName", redeemedByName)
-      .take();
-}

@@ -23,5 +23,4 @@ struct MerchantVerifyResult {
   std::optional<QString> redeemedByName;
 
   static MerchantVerifyResult fromJson(const Json &json);
-  QVariantMap toVariantMap() const;
 };

@@ -23,23 +23,6 @@ MerchantWithdrawal MerchantWithdrawal::fromJson(const Json &j) {
   };
 }
 
-QVariantMap MerchantWithdrawal::toVariantMap() const {
-  return Map()
-      .set("amount", amount)
-      .set("currency", currency)
-      .set("branchName", branchName)
-      .set("notes", notes)
-      .set("createdAt", createdAt)
-      .set("code", code)
-      .set("merchantName", merchantName)
-      .set("organizationName", organizationName)
-      .set("redeemedByName", redeemedByName)
-      .set("completedAt", completedAt)
-      .set("invoiceEmail", invoiceEmail)
-      .set("invoiceEmailSent", invoiceEmailSent)
-      .take();
-}
-
 WithdrawalRequest WithdrawalRequest::fromJson(const Json &j) {
   object(j, "WithdrawalRequest");
   need(j, {"id"}, "WithdrawalRequest.id");
@@ -51,15 +34,4 @@ WithdrawalRequest WithdrawalRequest::fromJson(const Json &j) {
       .status = text(j, {"status"}, QStringLiteral("PENDING")),
       .createdAt = when(j, {"createdAt", "created_at"}),
   };
-}
-
-QVariantMap WithdrawalRequest::toVariantMap() const {
-  return Map()
-      .set("code", code)
-      .set("amount", amount)
-      .set("currency", currency)
-      .set("organizationName", organizationName)
-      .set("status", status)
-      .set("createdAt", createdAt)
-      .take();
 }

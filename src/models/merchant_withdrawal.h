@@ -25,7 +25,6 @@ struct MerchantWithdrawal {
   bool invoiceEmailSent = false;
 
   static MerchantWithdrawal fromJson(const Json &json);
-  QVariantMap toVariantMap() const;
 };
 
 // A withdrawal code a shop requested. The record key is required but not kept.
@@ -38,5 +37,4 @@ struct WithdrawalRequest {
   std::optional<QDateTime> createdAt;
 
   static WithdrawalRequest fromJson(const Json &json);
-  QVariantMap toVariantMap() const;
 };

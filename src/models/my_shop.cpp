@@ -19,20 +19,6 @@ MerchantOrgLink MerchantOrgLink::fromJson(const Json &j) {
   };
 }
 
-QVariantMap MerchantOrgLink::toVariantMap() const {
-  return Map()
-      .set("organizationId", organizationId)
-      .set("organizationName", organizationName)
-      .set("commissionRate", commissionRate)
-      .set("isActive", isActive)
-      .set("balances", balances)
-      .set("linkedAt", linkedAt)
-      .set("paymentCount", paymentCount)
-      .set("withdrawalCount", withdrawalCount)
-      .set("organizationVerified", organizationVerified)
-      .take();
-}
-
 MyShop MyShop::fromJson(const Json &j) {
   object(j, "MyShop");
   need(j, {"id"}, "MyShop.id");
@@ -42,8 +28,4 @@ MyShop MyShop::fromJson(const Json &j) {
       .links = listOf<MerchantOrgLink>(j, {"links"}, "MyShop.links"),
       .payments = listOf<MerchantPayment>(j, {"payments"}, "MyShop.payments"),
   };
-}
-
-QVariantMap MyShop::toVariantMap() const {
-  return Map().set("name", name).set("payId", payId).set("links", links).set("payments", payments).take();
 }

@@ -24,7 +24,6 @@ struct MerchantOrgLink {
   bool organizationVerified = false;
 
   static MerchantOrgLink fromJson(const Json &json);
-  QVariantMap toVariantMap() const;
 };
 
 // The signed-in shop user's own shop; camelCase keys only. The record key is required but not kept.
@@ -35,5 +34,4 @@ struct MyShop {
   QList<MerchantPayment> payments;
 
   static MyShop fromJson(const Json &json);
-  QVariantMap toVariantMap() const;
 };

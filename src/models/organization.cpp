@@ -21,20 +21,3 @@ Organization Organization::fromJson(const Json &j) {
       .verificationNote = opt(j, {"verificationNote", "verification_note"}),
   };
 }
-
-QVariantMap Organization::toVariantMap() const {
-  return Map()
-      .set("id", id)
-      .set("name", name)
-      .set("isActive", isActive)
-      .set("createdAt", createdAt)
-      .set("ownerName", ownerName)
-      .set("ownerEmail", ownerEmail)
-      .set("branchCount", branchCount)
-      .set("userCount", userCount)
-      .set("txCount", txCount)
-      .set("verified", verified)
-      .set("verificationStatus", verificationStatus)
-      .set("verificationNote", verificationNote)
-      .take();
-}

@@ -24,5 +24,4 @@ struct Organization {
   std::optional<QString> verificationNote;
 
   static Organization fromJson(const Json &json);
-  QVariantMap toVariantMap() const;
 };

@@ -9,7 +9,7 @@ SharedAgency SharedAgency::fromJson(const Json &j) {
   return {.id = text(j, {"id"}), .name = text(j, {"name"})};
 }
 
-QVariantMap SharedAgency::toVariantMap() const { return Map().set("id", id).set("name", name).take(); }
+QVariantMap SharedAgency::toVariantMap() const { return {{QStringLiteral("id"), id}, {QStringLiteral("name"), name}}; }
 
 PeerCompany PeerCompany::fromJson(const Json &j) {
   object(j, "PeerCompany");
@@ -24,10 +24,6 @@ PeerCompany PeerCompany::fromJson(const Json &j) {
   return p;
 }
 
-QVariantMap PeerCompany::toVariantMap() const {
-  return Map().set("name", name).set("payId", payId).set("verified", verified).set("sharedAgencies", sharedAgencies).take();
-}
-
 SendMoneyResult SendMoneyResult::fromJson(const Json &j) {
   object(j, "SendMoneyResult");
   return {
@@ -38,15 +34,4 @@ SendMoneyResult SendMoneyResult::fromJson(const Json &j) {
       .recipientName = text(j, {"recipientName"}),
       .organizationName = text(j, {"organizationName"}),
   };
-}
-
-QVariantMap SendMoneyResult::toVariantMap() const {
-  return Map()
-      .set("referenceCode", referenceCode)
-      .set("amount", amount)
-      .set("fee", fee)
-      .set("currency", currency)
-      .set("recipientName", recipientName)
-      .set("organizationName", organizationName)
-      .take();
 }

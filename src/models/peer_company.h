@@ -24,7 +24,6 @@ struct PeerCompany {
   QList<SharedAgency> sharedAgencies;
 
   static PeerCompany fromJson(const Json &json);
-  QVariantMap toVariantMap() const;
 };
 
 // The result of a shop-to-shop transfer; camelCase keys only.
@@ -37,5 +36,4 @@ struct SendMoneyResult {
   QString organizationName;
 
   static SendMoneyResult fromJson(const Json &json);
-  QVariantMap toVariantMap() const;
 };

@@ -13,10 +13,6 @@ ShopWithdrawalHold ShopWithdrawalHold::fromJson(const Json &j) {
   };
 }
 
-QVariantMap ShopWithdrawalHold::toVariantMap() const {
-  return Map().set("currency", currency).set("amount", amount).set("reason", reason).take();
-}
-
 PlatformShop PlatformShop::fromJson(const Json &j) {
   object(j, "PlatformShop");
   return {
@@ -34,25 +30,7 @@ PlatformShop PlatformShop::fromJson(const Json &j) {
   };
 }
 
-QVariantMap PlatformShop::toVariantMap() const {
-  return Map()
-      .set("id", id)
-      .set("name", name)
-      .set("payId", payId)
-      .set("isActive", isActive)
-      .set("ownerEmail", ownerEmail)
-      .set("linkedBusinessCount", linkedBusinessCount)
-      .set("paymentCount", paymentCount)
-      .set("integrationKey", integrationKey)
-      .set("withdrawalSuspended", withdrawalSuspended)
-      .set("withdrawalHolds", withdrawalHolds)
-      .set("verified", verified)
-      .take();
-}
-
 MerchantIntegration MerchantIntegration::fromJson(const Json &j) {
   object(j, "MerchantIntegration");
   return {.key = req(j, {"key"}, "MerchantIntegration.key"), .label = text(j, {"label"})};
 }
-
-QVariantMap MerchantIntegration::toVariantMap() const { return Map().set("key", key).set("label", label).take(); }

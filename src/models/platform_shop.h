@@ -15,7 +15,6 @@ struct ShopWithdrawalHold {
   std::optional<QString> reason;
 
   static ShopWithdrawalHold fromJson(const Json &json);
-  QVariantMap toVariantMap() const;
 };
 
 // A shop as the platform administrator sees it; snake_case keys are tried first.
@@ -35,7 +34,6 @@ struct PlatformShop {
   bool verified = false;
 
   static PlatformShop fromJson(const Json &json);
-  QVariantMap toVariantMap() const;
 };
 
 // A bill-payment integration a shop can be given.
@@ -44,5 +42,4 @@ struct MerchantIntegration {
   QString label;
 
   static MerchantIntegration fromJson(const Json &json);
-  QVariantMap toVariantMap() const;
 };

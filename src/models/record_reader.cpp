@@ -92,33 +92,4 @@ void element(const Json &item, const char *what, size_t index) {
   if (!item.is_object()) throw DataError(QStringLiteral("%1[%2]: not an object").arg(QLatin1String(what)).arg(index));
 }
 
-QVariant toVariant(const Json &v) {
-  switch (v.type()) {
-  case Json::value_t::null:
-    return QVariant::fromValue(nullptr);
-  case Json::value_t::boolean:
-    return v.get<bool>();
-  case Json::value_t::number_integer:
-    return QVariant::fromValue(v.get<qint64>());
-  case Json::value_t::number_unsigned:
-    return QVariant::fromValue(v.get<quint64>());
-  case Json::value_t::number_float:
-    return v.get<double>();
-  case Json::value_t::string:
-    return QString::fromStdString(v.get<std::string>());
-  case Json::value_t::array: {
-    QVariantList list;
-    for (const Json &item : v) list.append(toVariant(item));
-    return list;
-  }
-  case Json::value_t::object: {
-    QVariantMap map;
-    for (auto it = v.begin(); it != v.end(); ++it) map.insert(QString::fromStdString(it.key()), toVariant(it.value()));
-    return map;
-  }
-  default:
-    return {};
-  }
-}
-
 }  // namespace rec

@@ -3,9 +3,6 @@
 // The one reading style of every record: each field names its keys in the order tried and
 // its default. A missing required key, a list key that is not an array, or a list element
 // that is not an object raises DataError naming the field ("Transaction.txId"), never the body.
-//
-// Views get records as QVariantMap (toVariantMap): absent optional fields are left out of the
-// map, dates stay QDateTime (UTC), lists become lists of maps, JSON objects become maps.
 
 #include "data_error.h"
 #include "j.h"
@@ -80,36 +77,5 @@ template <class T> QList<T> recordsOf(const Json &part, const char *what) {
   }
   return out;
 }
-
-// JSON to QVariant for views. QVariantMap sorts its keys: code that needs the server's order
-// (the external details of a payment) reads the record's Json.
-QVariant toVariant(const Json &value);
-
-// Builds a record's map; optional values that are absent leave their key out.
-class Map {
-public:
-  Map &set(const char *key, const QVariant &value) {
-    m_map.insert(QString::fromLatin1(key), value);
-    return *this;
-  }
-  template <class T> Map &set(const char *key, const std::optional<T> &value) {
-    if (value) set(key, QVariant::fromValue(*value));
-    return *this;
-  }
-  Map &json(const char *key, const std::optional<Json> &value) {
-    if (value) set(key, toVariant(*value));
-    return *this;
-  }
-  template <class T> Map &set(const char *key, const QList<T> &items) {
-    QVariantList list;
-    list.reserve(items.size());
-    for (const T &item : items) list.append(item.toVariantMap());
-    return set(key, QVariant(list));
-  }
-  QVariantMap take() { return std::move(m_map); }
-
-private:
-  QVariantMap m_map;
-};
 
 }  // namespace rec

@@ -33,32 +33,3 @@ Transaction Transaction::fromJson(const Json &j) {
       .createdAt = when(j, {"createdAt", "created_at"}),
   };
 }
-
-QVariantMap Transaction::toVariantMap() const {
-  return Map()
-      .set("id", id)
-      .set("txId", txId)
-      .set("senderName", senderName)
-      .set("senderPhone", senderPhone)
-      .set("recipientName", recipientName)
-      .set("recipientPhone", recipientPhone)
-      .set("amount", amount)
-      .set("fee", fee)
-      .set("currency", currency)
-      .set("status", status)
-      .set("branchId", branchId)
-      .set("branchName", branchName)
-      .set("destinationBranchId", destinationBranchId)
-      .set("destinationBranchName", destinationBranchName)
-      .set("destinationBranchCity", destinationBranchCity)
-      .set("destinationCity", destinationCity)
-      .set("notes", notes)
-      .set("createdByName", createdByName)
-      .set("sentByName", sentByName)
-      .set("sentAt", sentAt)
-      .set("verifiedByName", verifiedByName)
-      .set("verifiedAt", verifiedAt)
-      .set("cancelReason", cancelReason)
-      .set("createdAt", createdAt)
-      .take();
-}

@@ -36,5 +36,4 @@ struct Transaction {
   std::optional<QDateTime> createdAt;
 
   static Transaction fromJson(const Json &json);
-  QVariantMap toVariantMap() const;
 };

@@ -17,16 +17,3 @@ UserLookupResult UserLookupResult::fromJson(const Json &j) {
       .backupCodesRemaining = count(j, {"backupCodesRemaining"}),
   };
 }
-
-QVariantMap UserLookupResult::toVariantMap() const {
-  return Map()
-      .set("id", id)
-      .set("name", name)
-      .set("email", email)
-      .set("role", role)
-      .set("organizationName", organizationName)
-      .set("merchantName", merchantName)
-      .set("totpEnabled", totpEnabled)
-      .set("backupCodesRemaining", backupCodesRemaining)
-      .take();
-}

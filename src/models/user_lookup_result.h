@@ -19,5 +19,4 @@ struct UserLookupResult {
   int backupCodesRemaining = 0;
 
   static UserLookupResult fromJson(const Json &json);
-  QVariantMap toVariantMap() const;
 };

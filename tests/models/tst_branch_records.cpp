@@ -24,64 +24,91 @@ private Q_SLOTS:
   void fields_data() {
     fieldColumns();
     const auto row = fieldRow;
-    row("branch: no balances", "Branch", R"({"id":"b"})", "balances.#", "0");
-    row("branch: active by default", "Branch", R"({"id":"b"})", "isActive", "true");
-    row("branch: inactive as text", "Branch", R"({"id":"b","isActive":"false"})", "isActive", "false");
-    row("branch: inactive as 0", "Branch", R"({"id":"b","is_active":0})", "isActive", "false");
-    row("branch: unreadable flag keeps default", "Branch", R"({"id":"b","isActive":"no"})", "isActive", "true");
-    row("branch: count cut toward zero", "Branch", R"({"id":"b","txCount":12.9})", "txCount", "12");
-    row("branch: count as text", "Branch", R"({"id":"b","agent_count":"3"})", "agentCount", "3");
-    row("branch: balance line", "Branch", R"({"id":"b","balances":[{"currency":"USD","closing_balance":"250.5"},{}]})",
-        "balances.0.closingBalance", "250.5");
-    row("branch: balance currency default", "Branch", R"({"id":"b","balances":[{"currency":"USD"},{}]})", "balances.1.currency", "SSP");
-    row("balance: opening notes absent", "BranchCurrencyBalance", R"({})", "openingBalanceNotes", kAbsent);
-    row("balance: supply in from snake", "BranchCurrencyBalance", R"({"supply_in":40})", "supplyIn", "40");
+    row("branch: no balances", field<Branch>(R"({"id":"b"})", [](auto &r) { return r.balances.size(); }), "0");
+    row("branch: active by default", field<Branch>(R"({"id":"b"})", [](auto &r) { return r.isActive; }), "true");
+    row("branch: inactive as text", field<Branch>(R"({"id":"b","isActive":"false"})", [](auto &r) { return r.isActive; }), "false");
+    row("branch: inactive as 0", field<Branch>(R"({"id":"b","is_active":0})", [](auto &r) { return r.isActive; }), "false");
+    row("branch: unreadable flag keeps default", field<Branch>(R"({"id":"b","isActive":"no"})", [](auto &r) { return r.isActive; }),
+        "true");
+    row("branch: count cut toward zero", field<Branch>(R"({"id":"b","txCount":12.9})", [](auto &r) { return r.txCount; }), "12");
+    row("branch: count as text", field<Branch>(R"({"id":"b","agent_count":"3"})", [](auto &r) { return r.agentCount; }), "3");
+    row("branch: balance line",
+        field<Branch>(R"({"id":"b","balances":[{"currency":"USD","closing_balance":"250.5"},{}]})",
+                      [](auto &r) { return r.balances.at(0).closingBalance; }),
+        "250.5");
+    row("branch: balance currency default",
+        field<Branch>(R"({"id":"b","balances":[{"currency":"USD"},{}]})", [](auto &r) { return r.balances.at(1).currency; }), "SSP");
+    row("balance: opening notes absent", field<BranchCurrencyBalance>(R"({})", [](auto &r) { return r.openingBalanceNotes; }), kAbsent);
+    row("balance: supply in from snake", field<BranchCurrencyBalance>(R"({"supply_in":40})", [](auto &r) { return r.supplyIn; }), "40");
 
-    row("expense: branch id empty", "BranchExpense", R"({"id":"e"})", "branchId", "");
-    row("expense: currency", "BranchExpense", R"({"id":"e"})", "currency", "SSP");
-    row("expense: amount", "BranchExpense", R"({"id":"e","amount":"75.25"})", "amount", "75.25");
+    row("expense: branch id empty", field<BranchExpense>(R"({"id":"e"})", [](auto &r) { return r.branchId; }), "");
+    row("expense: currency", field<BranchExpense>(R"({"id":"e"})", [](auto &r) { return r.currency; }), "SSP");
+    row("expense: amount", field<BranchExpense>(R"({"id":"e","amount":"75.25"})", [](auto &r) { return r.amount; }), "75.25");
 
-    row("supply: from name", "BranchSupply", R"({"id":"s"})", "fromBranchName", "—");
-    row("supply: to name", "BranchSupply", R"({"id":"s"})", "toBranchName", "—");
-    row("supply: to name given", "BranchSupply", R"({"id":"s","to_branch_name":"Wau"})", "toBranchName", "Wau");
-    row("supply: status", "BranchSupply", R"({"id":"s"})", "status", "PENDING");
-    row("supply: from id empty", "BranchSupply", R"({"id":"s"})", "fromBranchId", "");
+    row("supply: from name", field<BranchSupply>(R"({"id":"s"})", [](auto &r) { return r.fromBranchName; }), "—");
+    row("supply: to name", field<BranchSupply>(R"({"id":"s"})", [](auto &r) { return r.toBranchName; }), "—");
+    row("supply: to name given", field<BranchSupply>(R"({"id":"s","to_branch_name":"Wau"})", [](auto &r) { return r.toBranchName; }),
+        "Wau");
+    row("supply: status", field<BranchSupply>(R"({"id":"s"})", [](auto &r) { return r.status; }), "PENDING");
+    row("supply: from id empty", field<BranchSupply>(R"({"id":"s"})", [](auto &r) { return r.fromBranchId; }), "");
 
-    row("agent: role default", "Agent", R"({"id":"a"})", "role", "AGENT");
-    row("agent: failed logins cut", "Agent", R"({"id":"a","failed_login_attempts":"2.7"})", "failedLoginAttempts", "2");
-    row("agent: pin not set", "Agent", R"({"id":"a","pin_not_set":"1"})", "pinNotSet", "true");
-    row("agent: last login", "Agent", R"({"id":"a","last_login":"2024-05-01T10:30:00.123Z"})", "lastLogin", "2024-05-01T10:30:00.123Z");
+    row("agent: role default", field<Agent>(R"({"id":"a"})", [](auto &r) { return r.role; }), "AGENT");
+    row("agent: failed logins cut",
+        field<Agent>(R"({"id":"a","failed_login_attempts":"2.7"})", [](auto &r) { return r.failedLoginAttempts; }), "2");
+    row("agent: pin not set", field<Agent>(R"({"id":"a","pin_not_set":"1"})", [](auto &r) { return r.pinNotSet; }), "true");
+    row("agent: last login", field<Agent>(R"({"id":"a","last_login":"2024-05-01T10:30:00.123Z"})", [](auto &r) { return r.lastLogin; }),
+        "2024-05-01T10:30:00.123Z");
 
-    row("organization: verification default", "Organization", R"({"id":"o"})", "verificationStatus", "APPROVED");
-    row("organization: not verified", "Organization", R"({"id":"o"})", "verified", "false");
-    row("organization: status kept", "Organization", R"({"id":"o","verification_status":"PENDING"})", "verificationStatus", "PENDING");
-    row("organization: user count", "Organization", R"({"id":"o","userCount":-3.5})", "userCount", "-3");
-    row("organization: owner absent", "Organization", R"({"id":"o"})", "ownerName", kAbsent);
+    row("organization: verification default", field<Organization>(R"({"id":"o"})", [](auto &r) { return r.verificationStatus; }),
+        "APPROVED");
+    row("organization: not verified", field<Organization>(R"({"id":"o"})", [](auto &r) { return r.verified; }), "false");
+    row("organization: status kept",
+        field<Organization>(R"({"id":"o","verification_status":"PENDING"})", [](auto &r) { return r.verificationStatus; }), "PENDING");
+    row("organization: user count", field<Organization>(R"({"id":"o","userCount":-3.5})", [](auto &r) { return r.userCount; }), "-3");
+    row("organization: owner absent", field<Organization>(R"({"id":"o"})", [](auto &r) { return r.ownerName; }), kAbsent);
 
-    row("shop: snake_case first", "PlatformShop", R"({"id":"s","pay_id":"1111111","payId":"2222222"})", "payId", "1111111");
-    row("shop: camelCase when snake absent", "PlatformShop", R"({"id":"s","payId":"2222222"})", "payId", "2222222");
-    row("shop: pay id empty", "PlatformShop", R"({"id":"s"})", "payId", "");
-    row("shop: active", "PlatformShop", R"({"id":"s","isActive":false,"is_active":"true"})", "isActive", "true");
-    row("shop: linked count snake only", "PlatformShop", R"({"id":"s","linkedBusinessCount":4})", "linkedBusinessCount", "0");
-    row("shop: payment count", "PlatformShop", R"({"id":"s","payment_count":8.2})", "paymentCount", "8");
-    row("shop: holds null falls through", "PlatformShop",
-        R"({"id":"s","withdrawal_holds":null,"withdrawalHolds":[{"currency":"USD","amount":20}]})", "withdrawalHolds.0.currency", "USD");
-    row("shop: snake holds win", "PlatformShop",
-        R"({"id":"s","withdrawal_holds":[{"amount":1},{"amount":2}],"withdrawalHolds":[{"amount":3}]})", "withdrawalHolds.#", "2");
-    row("shop: no holds", "PlatformShop", R"({"id":"s"})", "withdrawalHolds.#", "0");
-    row("shop: hold reason absent", "PlatformShop", R"({"id":"s","withdrawal_holds":[{"amount":1500.5}]})", "withdrawalHolds.0.reason",
+    row("shop: snake_case first",
+        field<PlatformShop>(R"({"id":"s","pay_id":"1111111","payId":"2222222"})", [](auto &r) { return r.payId; }), "1111111");
+    row("shop: camelCase when snake absent", field<PlatformShop>(R"({"id":"s","payId":"2222222"})", [](auto &r) { return r.payId; }),
+        "2222222");
+    row("shop: pay id empty", field<PlatformShop>(R"({"id":"s"})", [](auto &r) { return r.payId; }), "");
+    row("shop: active", field<PlatformShop>(R"({"id":"s","isActive":false,"is_active":"true"})", [](auto &r) { return r.isActive; }),
+        "true");
+    row("shop: linked count snake only",
+        field<PlatformShop>(R"({"id":"s","linkedBusinessCount":4})", [](auto &r) { return r.linkedBusinessCount; }), "0");
+    row("shop: payment count", field<PlatformShop>(R"({"id":"s","payment_count":8.2})", [](auto &r) { return r.paymentCount; }), "8");
+    row("shop: holds null falls through",
+        field<PlatformShop>(R"({"id":"s","withdrawal_holds":null,"withdrawalHolds":[{"currency":"USD","amount":20}]})",
+                            [](auto &r) { return r.withdrawalHolds.at(0).currency; }),
+        "USD");
+    row("shop: snake holds win",
+        field<PlatformShop>(R"({"id":"s","withdrawal_holds":[{"amount":1},{"amount":2}],"withdrawalHolds":[{"amount":3}]})",
+                            [](auto &r) { return r.withdrawalHolds.size(); }),
+        "2");
+    row("shop: no holds", field<PlatformShop>(R"({"id":"s"})", [](auto &r) { return r.withdrawalHolds.size(); }), "0");
+    row("shop: hold reason absent",
+        field<PlatformShop>(R"({"id":"s","withdrawal_holds":[{"amount":1500.5}]})", [](auto &r) { return r.withdrawalHolds.at(0).reason; }),
         kAbsent);
-    row("shop: hold currency", "PlatformShop", R"({"id":"s","withdrawal_holds":[{"amount":1500.5}]})", "withdrawalHolds.0.currency", "SSP");
-    row("shop: integration key", "PlatformShop", R"({"id":"s","integrationKey":"power"})", "integrationKey", "power");
-    row("shop: suspended", "PlatformShop", R"({"id":"s","withdrawalSuspended":1})", "withdrawalSuspended", "true");
+    row("shop: hold currency",
+        field<PlatformShop>(R"({"id":"s","withdrawal_holds":[{"amount":1500.5}]})",
+                            [](auto &r) { return r.withdrawalHolds.at(0).currency; }),
+        "SSP");
+    row("shop: integration key", field<PlatformShop>(R"({"id":"s","integrationKey":"power"})", [](auto &r) { return r.integrationKey; }),
+        "power");
+    row("shop: suspended", field<PlatformShop>(R"({"id":"s","withdrawalSuspended":1})", [](auto &r) { return r.withdrawalSuspended; }),
+        "true");
 
-    row("integration: label empty", "MerchantIntegration", R"({"key":"k"})", "label", "");
+    row("integration: label empty", field<MerchantIntegration>(R"({"key":"k"})", [](auto &r) { return r.label; }), "");
 
-    row("lookup: camelCase only", "UserLookupResult", R"({"id":"u","organization_name":"Org"})", "organizationName", kAbsent);
-    row("lookup: email empty", "UserLookupResult", R"({"id":"u"})", "email", "");
-    row("lookup: codes", "UserLookupResult", R"({"id":"u","totpEnabled":true,"backupCodesRemaining":"7"})", "backupCodesRemaining", "7");
+    row("lookup: camelCase only",
+        field<UserLookupResult>(R"({"id":"u","organization_name":"Org"})", [](auto &r) { return r.organizationName; }), kAbsent);
+    row("lookup: email empty", field<UserLookupResult>(R"({"id":"u"})", [](auto &r) { return r.email; }), "");
+    row("lookup: codes",
+        field<UserLookupResult>(R"({"id":"u","totpEnabled":true,"backupCodesRemaining":"7"})",
+                                [](auto &r) { return r.backupCodesRemaining; }),
+        "7");
   }
-  void fields() { checkField(readers); }
+  void fields() { checkField(); }
 
   void failures_data() {
     failureColumns();
@@ -146,7 +173,6 @@ private Q_SLOTS:
     QFETCH(bool, locked);
     const Agent a = Agent::fromJson(Json::parse(json.toStdString()));
     QCOMPARE(a.isPinLocked(), locked);
-    QCOMPARE(a.toVariantMap().value("isPinLocked").toBool(), locked);
   }
 
   // The two-factor reset shows a copy made with the plain constructor.

@@ -34,95 +34,140 @@ private Q_SLOTS:
     fieldColumns();
     const auto row = fieldRow;
     const QString pay = R"({"id":"p1","amount":100,"commission":5,"platformCommission":2%1})";
-    row("total computed", "MerchantPayment", pay.arg(""), "totalCollected", "107");
-    row("total given", "MerchantPayment", pay.arg(R"(,"totalCollected":110)"), "totalCollected", "110");
-    row("total: camelCase only", "MerchantPayment", pay.arg(R"(,"total_collected":110)"), "totalCollected", "107");
-    row("total as text", "MerchantPayment", pay.arg(R"(,"totalCollected":"110.5")"), "totalCollected", "110.5");
-    row("total unreadable: computed", "MerchantPayment", pay.arg(R"(,"totalCollected":"n/a")"), "totalCollected", "107");
-    row("total without commissions", "MerchantPayment", R"({"id":"p","amount":"40"})", "totalCollected", "40");
-    row("platform commission: camelCase only", "MerchantPayment", R"({"id":"p","amount":10,"platform_commission":3})", "platformCommission",
-        "0");
-    row("details: null falls through", "MerchantPayment",
-        R"({"id":"p","externalDetails":null,"external_details":{"meter":"42","units":7}})", "externalDetails.units", "7");
-    row("details: camelCase first", "MerchantPayment", R"({"id":"p","externalDetails":{"a":1},"external_details":{"b":2,"c":3}})",
-        "externalDetails", "<map:1>");
-    row("details: text is no map", "MerchantPayment", R"({"id":"p","externalDetails":"x","external_details":{"b":2}})", "externalDetails",
+    row("total computed", field<MerchantPayment>(pay.arg(""), [](auto &r) { return r.totalCollected; }), "107");
+    row("total given", field<MerchantPayment>(pay.arg(R"(,"totalCollected":110)"), [](auto &r) { return r.totalCollected; }), "110");
+    row("total: camelCase only", field<MerchantPayment>(pay.arg(R"(,"total_collected":110)"), [](auto &r) { return r.totalCollected; }),
+        "107");
+    row("total as text", field<MerchantPayment>(pay.arg(R"(,"totalCollected":"110.5")"), [](auto &r) { return r.totalCollected; }),
+        "110.5");
+    row("total unreadable: computed",
+        field<MerchantPayment>(pay.arg(R"(,"totalCollected":"n/a")"), [](auto &r) { return r.totalCollected; }), "107");
+    row("total without commissions", field<MerchantPayment>(R"({"id":"p","amount":"40"})", [](auto &r) { return r.totalCollected; }), "40");
+    row("platform commission: camelCase only",
+        field<MerchantPayment>(R"({"id":"p","amount":10,"platform_commission":3})", [](auto &r) { return r.platformCommission; }), "0");
+    row("details: null falls through",
+        field<MerchantPayment>(R"({"id":"p","externalDetails":null,"external_details":{"meter":"42","units":7}})",
+                               [](auto &r) { return member(r.externalDetails, "units"); }),
+        "7");
+    row("details: camelCase first",
+        field<MerchantPayment>(R"({"id":"p","externalDetails":{"a":1},"external_details":{"b":2,"c":3}})",
+                               [](auto &r) { return r.externalDetails; }),
+        "<map:1>");
+    row("details: text is no map",
+        field<MerchantPayment>(R"({"id":"p","externalDetails":"x","external_details":{"b":2}})", [](auto &r) { return r.externalDetails; }),
         kAbsent);
-    row("details: list is no map", "MerchantPayment", R"({"id":"p","externalDetails":[1]})", "externalDetails", kAbsent);
-    row("reference from snake", "MerchantPayment", R"({"id":"p","reference_code":"R7"})", "referenceCode", "R7");
-    row("payer name empty", "MerchantPayment", R"({"id":"p"})", "payerName", "");
-    row("payer phone absent", "MerchantPayment", R"({"id":"p"})", "payerPhone", kAbsent);
-    row("sells tickets as text", "MerchantPayment", R"({"id":"p","sells_tickets":"TRUE"})", "sellsTickets", "true");
-    row("payment currency", "MerchantPayment", R"({"id":"p"})", "currency", "SSP");
-    row("label from snake", "MerchantPayment", R"({"id":"p","integration_label":"Power"})", "integrationLabel", "Power");
+    row("details: list is no map", field<MerchantPayment>(R"({"id":"p","externalDetails":[1]})", [](auto &r) { return r.externalDetails; }),
+        kAbsent);
+    row("reference from snake", field<MerchantPayment>(R"({"id":"p","reference_code":"R7"})", [](auto &r) { return r.referenceCode; }),
+        "R7");
+    row("payer name empty", field<MerchantPayment>(R"({"id":"p"})", [](auto &r) { return r.payerName; }), "");
+    row("payer phone absent", field<MerchantPayment>(R"({"id":"p"})", [](auto &r) { return r.payerPhone; }), kAbsent);
+    row("sells tickets as text", field<MerchantPayment>(R"({"id":"p","sells_tickets":"TRUE"})", [](auto &r) { return r.sellsTickets; }),
+        "true");
+    row("payment currency", field<MerchantPayment>(R"({"id":"p"})", [](auto &r) { return r.currency; }), "SSP");
+    row("label from snake", field<MerchantPayment>(R"({"id":"p","integration_label":"Power"})", [](auto &r) { return r.integrationLabel; }),
+        "Power");
 
-    row("withdrawal without code", "MerchantWithdrawal", R"({"id":"w"})", "code", kAbsent);
-    row("withdrawal code", "MerchantWithdrawal", R"({"id":"w","code":123456})", "code", "123456");
-    row("withdrawal currency", "MerchantWithdrawal", R"({"id":"w"})", "currency", "SSP");
-    row("withdrawal amount text", "MerchantWithdrawal", R"({"id":"w","amount":" 250 "})", "amount", "250");
-    row("invoice sent as number", "MerchantWithdrawal", R"({"id":"w","invoice_email_sent":1})", "invoiceEmailSent", "true");
-    row("completed at", "MerchantWithdrawal", R"({"id":"w","completed_at":"2025-02-03T04:05:06Z"})", "completedAt",
+    row("withdrawal without code", field<MerchantWithdrawal>(R"({"id":"w"})", [](auto &r) { return r.code; }), kAbsent);
+    row("withdrawal code", field<MerchantWithdrawal>(R"({"id":"w","code":123456})", [](auto &r) { return r.code; }), "123456");
+    row("withdrawal currency", field<MerchantWithdrawal>(R"({"id":"w"})", [](auto &r) { return r.currency; }), "SSP");
+    row("withdrawal amount text", field<MerchantWithdrawal>(R"({"id":"w","amount":" 250 "})", [](auto &r) { return r.amount; }), "250");
+    row("invoice sent as number",
+        field<MerchantWithdrawal>(R"({"id":"w","invoice_email_sent":1})", [](auto &r) { return r.invoiceEmailSent; }), "true");
+    row("completed at",
+        field<MerchantWithdrawal>(R"({"id":"w","completed_at":"2025-02-03T04:05:06Z"})", [](auto &r) { return r.completedAt; }),
         "2025-02-03T04:05:06.000Z");
-    row("redeemed by from snake", "MerchantWithdrawal", R"({"id":"w","redeemed_by_name":"Deng"})", "redeemedByName", "Deng");
+    row("redeemed by from snake",
+        field<MerchantWithdrawal>(R"({"id":"w","redeemed_by_name":"Deng"})", [](auto &r) { return r.redeemedByName; }), "Deng");
 
-    row("request without code", "WithdrawalRequest", R"({"id":"r"})", "code", "");
-    row("request status", "WithdrawalRequest", R"({"id":"r"})", "status", "PENDING");
-    row("request status kept", "WithdrawalRequest", R"({"id":"r","status":"REDEEMED"})", "status", "REDEEMED");
+    row("request without code", field<WithdrawalRequest>(R"({"id":"r"})", [](auto &r) { return r.code; }), "");
+    row("request status", field<WithdrawalRequest>(R"({"id":"r"})", [](auto &r) { return r.status; }), "PENDING");
+    row("request status kept", field<WithdrawalRequest>(R"({"id":"r","status":"REDEEMED"})", [](auto &r) { return r.status; }), "REDEEMED");
 
-    row("merchant: rate as text", "Merchant", R"({"id":"m","commission_rate":"2.5"})", "commissionRate", "2.5");
-    row("merchant: active", "Merchant", R"({"id":"m"})", "isActive", "true");
-    row("merchant: pay id absent", "Merchant", R"({"id":"m"})", "payId", kAbsent);
-    row("merchant: pay id number", "Merchant", R"({"id":"m","pay_id":1234567})", "payId", "1234567");
-    row("merchant: balances", "Merchant", R"({"id":"m","balances":[{"balance":"12"}]})", "balances.0.balance", "12");
-    row("balance: camelCase only", "MerchantBalance", R"({"total_in":5})", "totalIn", "0");
-    row("balance: currency", "MerchantBalance", R"({})", "currency", "SSP");
-    row("detail: merchant from the same object", "MerchantDetail", R"({"id":"m","name":"Kiir Shop"})", "merchant.name", "Kiir Shop");
-    row("detail: withdrawals", "MerchantDetail", R"({"id":"m","withdrawals":[{"id":"w","amount":5}]})", "withdrawals.0.amount", "5");
-    row("detail: no payments", "MerchantDetail", R"({"id":"m"})", "payments.#", "0");
+    row("merchant: rate as text", field<Merchant>(R"({"id":"m","commission_rate":"2.5"})", [](auto &r) { return r.commissionRate; }),
+        "2.5");
+    row("merchant: active", field<Merchant>(R"({"id":"m"})", [](auto &r) { return r.isActive; }), "true");
+    row("merchant: pay id absent", field<Merchant>(R"({"id":"m"})", [](auto &r) { return r.payId; }), kAbsent);
+    row("merchant: pay id number", field<Merchant>(R"({"id":"m","pay_id":1234567})", [](auto &r) { return r.payId; }), "1234567");
+    row("merchant: balances",
+        field<Merchant>(R"({"id":"m","balances":[{"balance":"12"}]})", [](auto &r) { return r.balances.at(0).balance; }), "12");
+    row("balance: camelCase only", field<MerchantBalance>(R"({"total_in":5})", [](auto &r) { return r.totalIn; }), "0");
+    row("balance: currency", field<MerchantBalance>(R"({})", [](auto &r) { return r.currency; }), "SSP");
+    row("detail: merchant from the same object",
+        field<MerchantDetail>(R"({"id":"m","name":"Kiir Shop"})", [](auto &r) { return r.merchant.name; }), "Kiir Shop");
+    row("detail: withdrawals",
+        field<MerchantDetail>(R"({"id":"m","withdrawals":[{"id":"w","amount":5}]})", [](auto &r) { return r.withdrawals.at(0).amount; }),
+        "5");
+    row("detail: no payments", field<MerchantDetail>(R"({"id":"m"})", [](auto &r) { return r.payments.size(); }), "0");
 
-    row("my shop: pay id camelCase only", "MyShop", R"({"id":"s","pay_id":"1234567"})", "payId", "");
-    row("my shop: links", "MyShop", R"({"id":"s","links":[{"organizationId":"o","commissionRate":3}]})", "links.0.commissionRate", "3");
-    row("link: active", "MerchantOrgLink", R"({"organizationId":"o"})", "isActive", "true");
-    row("link: counts cut", "MerchantOrgLink", R"({"organizationId":"o","paymentCount":"9.99"})", "paymentCount", "9");
-    row("link: name empty", "MerchantOrgLink", R"({"organizationId":"o"})", "organizationName", "");
-    row("link: linked at", "MerchantOrgLink", R"({"organizationId":"o","linkedAt":"2025-03-01"})", "linkedAt", "2025-03-01T00:00:00.000Z");
+    row("my shop: pay id camelCase only", field<MyShop>(R"({"id":"s","pay_id":"1234567"})", [](auto &r) { return r.payId; }), "");
+    row("my shop: links",
+        field<MyShop>(R"({"id":"s","links":[{"organizationId":"o","commissionRate":3}]})",
+                      [](auto &r) { return r.links.at(0).commissionRate; }),
+        "3");
+    row("link: active", field<MerchantOrgLink>(R"({"organizationId":"o"})", [](auto &r) { return r.isActive; }), "true");
+    row("link: counts cut",
+        field<MerchantOrgLink>(R"({"organizationId":"o","paymentCount":"9.99"})", [](auto &r) { return r.paymentCount; }), "9");
+    row("link: name empty", field<MerchantOrgLink>(R"({"organizationId":"o"})", [](auto &r) { return r.organizationName; }), "");
+    row("link: linked at", field<MerchantOrgLink>(R"({"organizationId":"o","linkedAt":"2025-03-01"})", [](auto &r) { return r.linkedAt; }),
+        "2025-03-01T00:00:00.000Z");
 
-    row("verify: no amount", "MerchantVerifyResult", R"({"valid":true})", "amount", kAbsent);
-    row("verify: no currency", "MerchantVerifyResult", R"({"valid":true})", "currency", kAbsent);
-    row("verify: amount zero kept", "MerchantVerifyResult", R"({"amount":0})", "amount", "0");
-    row("verify: invalid by default", "MerchantVerifyResult", R"({})", "valid", "false");
-    row("verify: camelCase only", "MerchantVerifyResult", R"({"redeemed_by_name":"x"})", "redeemedByName", kAbsent);
+    row("verify: no amount", field<MerchantVerifyResult>(R"({"valid":true})", [](auto &r) { return r.amount; }), kAbsent);
+    row("verify: no currency", field<MerchantVerifyResult>(R"({"valid":true})", [](auto &r) { return r.currency; }), kAbsent);
+    row("verify: amount zero kept", field<MerchantVerifyResult>(R"({"amount":0})", [](auto &r) { return r.amount; }), "0");
+    row("verify: invalid by default", field<MerchantVerifyResult>(R"({})", [](auto &r) { return r.valid; }), "false");
+    row("verify: camelCase only", field<MerchantVerifyResult>(R"({"redeemed_by_name":"x"})", [](auto &r) { return r.redeemedByName; }),
+        kAbsent);
 
-    row("link request: snake first", "MerchantLinkRequest", R"({"id":"l","organization_name":"A","organizationName":"B"})",
-        "organizationName", "A");
-    row("link request: rate camelCase", "MerchantLinkRequest", R"({"id":"l","commissionRate":2})", "commissionRate", "2");
-    row("link request: photo", "MerchantLinkRequest", R"({"id":"l","contactIdPhoto":"id.jpg"})", "contactIdPhoto", "id.jpg");
-    row("sent request: merchant name empty", "SentLinkRequest", R"({"id":"l","merchantId":"m"})", "merchantName", "");
-    row("sent request: pay id absent", "SentLinkRequest", R"({"id":"l","merchant_id":"m"})", "payId", kAbsent);
+    row("link request: snake first",
+        field<MerchantLinkRequest>(R"({"id":"l","organization_name":"A","organizationName":"B"})",
+                                   [](auto &r) { return r.organizationName; }),
+        "A");
+    row("link request: rate camelCase",
+        field<MerchantLinkRequest>(R"({"id":"l","commissionRate":2})", [](auto &r) { return r.commissionRate; }), "2");
+    row("link request: photo",
+        field<MerchantLinkRequest>(R"({"id":"l","contactIdPhoto":"id.jpg"})", [](auto &r) { return r.contactIdPhoto; }), "id.jpg");
+    row("sent request: merchant name empty",
+        field<SentLinkRequest>(R"({"id":"l","merchantId":"m"})", [](auto &r) { return r.merchantName; }), "");
+    row("sent request: pay id absent", field<SentLinkRequest>(R"({"id":"l","merchant_id":"m"})", [](auto &r) { return r.payId; }), kAbsent);
 
-    row("connector: label default", "BillConnector", R"({"key":"k"})", "accountFieldLabel", "Account Reference");
-    row("connector: label given", "BillConnector", R"({"key":"k","accountFieldLabel":"Meter"})", "accountFieldLabel", "Meter");
-    row("bill: snake ref wins", "BillPayment", R"({"id":"b","external_account_ref":"S","externalAccountRef":"C"})", "externalAccountRef",
+    row("connector: label default", field<BillConnector>(R"({"key":"k"})", [](auto &r) { return r.accountFieldLabel; }),
+        "Account Reference");
+    row("connector: label given",
+        field<BillConnector>(R"({"key":"k","accountFieldLabel":"Meter"})", [](auto &r) { return r.accountFieldLabel; }), "Meter");
+    row("bill: snake ref wins",
+        field<BillPayment>(R"({"id":"b","external_account_ref":"S","externalAccountRef":"C"})",
+                           [](auto &r) { return r.externalAccountRef; }),
         "S");
-    row("bill: labels empty", "BillPayment", R"({"id":"b"})", "integrationLabel", "");
-    row("bill: details snake first", "BillPayment", R"({"id":"b","external_details":{"testMode":true},"externalDetails":{"a":1,"b":2}})",
-        "externalDetails.testMode", "true");
-    row("bill: details null falls through", "BillPayment", R"({"id":"b","external_details":null,"externalDetails":{"a":1,"b":2}})",
-        "externalDetails", "<map:2>");
-    row("bill: details text", "BillPayment", R"({"id":"b","external_details":"ok"})", "externalDetails", kAbsent);
+    row("bill: labels empty", field<BillPayment>(R"({"id":"b"})", [](auto &r) { return r.integrationLabel; }), "");
+    row("bill: details snake first",
+        field<BillPayment>(R"({"id":"b","external_details":{"testMode":true},"externalDetails":{"a":1,"b":2}})",
+                           [](auto &r) { return member(r.externalDetails, "testMode"); }),
+        "true");
+    row("bill: details null falls through",
+        field<BillPayment>(R"({"id":"b","external_details":null,"externalDetails":{"a":1,"b":2}})",
+                           [](auto &r) { return r.externalDetails; }),
+        "<map:2>");
+    row("bill: details text", field<BillPayment>(R"({"id":"b","external_details":"ok"})", [](auto &r) { return r.externalDetails; }),
+        kAbsent);
 
-    row("peer: agencies without id dropped", "PeerCompany",
-        R"({"id":"p","sharedAgencies":[{"id":"a","name":"A"},{"id":"","name":"B"},{"name":"C"},{"id":"d"}]})", "sharedAgencies.#", "2");
-    row("peer: agencies keep order", "PeerCompany", R"({"id":"p","sharedAgencies":[{"name":"X"},{"id":"a"},{"id":"b","name":"B"}]})",
-        "sharedAgencies.1.name", "B");
-    row("peer: agency id from number", "PeerCompany", R"({"id":"p","sharedAgencies":[{"id":7}]})", "sharedAgencies.0.id", "7");
-    row("peer: pay id empty", "PeerCompany", R"({"id":"p"})", "payId", "");
-    row("agency: id not required", "SharedAgency", R"({"name":"N"})", "id", "");
-    row("send: defaults", "SendMoneyResult", R"({})", "currency", "SSP");
-    row("send: fee", "SendMoneyResult", R"({"fee":"1.5"})", "fee", "1.5");
-    row("send: reference empty", "SendMoneyResult", R"({})", "referenceCode", "");
+    row("peer: agencies without id dropped",
+        field<PeerCompany>(R"({"id":"p","sharedAgencies":[{"id":"a","name":"A"},{"id":"","name":"B"},{"name":"C"},{"id":"d"}]})",
+                           [](auto &r) { return r.sharedAgencies.size(); }),
+        "2");
+    row("peer: agencies keep order",
+        field<PeerCompany>(R"({"id":"p","sharedAgencies":[{"name":"X"},{"id":"a"},{"id":"b","name":"B"}]})",
+                           [](auto &r) { return r.sharedAgencies.at(1).name; }),
+        "B");
+    row("peer: agency id from number",
+        field<PeerCompany>(R"({"id":"p","sharedAgencies":[{"id":7}]})", [](auto &r) { return r.sharedAgencies.at(0).id; }), "7");
+    row("peer: pay id empty", field<PeerCompany>(R"({"id":"p"})", [](auto &r) { return r.payId; }), "");
+    row("agency: id not required", field<SharedAgency>(R"({"name":"N"})", [](auto &r) { return r.id; }), "");
+    row("send: defaults", field<SendMoneyResult>(R"({})", [](auto &r) { return r.currency; }), "SSP");
+    row("send: fee", field<SendMoneyResult>(R"({"fee":"1.5"})", [](auto &r) { return r.fee; }), "1.5");
+    row("send: reference empty", field<SendMoneyResult>(R"({})", [](auto &r) { return r.referenceCode; }), "");
   }
-  void fields() { checkField(readers); }
+  void fields() { checkField(); }
 
   void failures_data() {
     failureColumns();

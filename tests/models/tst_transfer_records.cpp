@@ -15,47 +15,63 @@ private Q_SLOTS:
     fieldColumns();
     const QString tx = R"({"id":"t1","txId":"TX-1",%1})";
     const auto row = fieldRow;
-    row("txId from tx_id", "Transaction", R"({"id":"t1","tx_id":"TX-9"})", "txId", "TX-9");
-    row("txId: camelCase wins", "Transaction", R"({"id":"t1","txId":"A","tx_id":"B"})", "txId", "A");
-    row("txId: null falls through", "Transaction", R"({"id":"t1","txId":null,"tx_id":"B"})", "txId", "B");
-    row("numeric id as text", "Transaction", R"({"id":42,"txId":"A"})", "id", "42");
-    row("amount as text", "Transaction", tx.arg(R"("amount":"1500.75")"), "amount", "1500.75");
-    row("amount just under ten trillion", "Transaction", tx.arg(R"("amount":9999999999999.75)"), "amount", "9999999999999.75");
-    row("amount not a number", "Transaction", tx.arg(R"("amount":"lots")"), "amount", "0");
-    row("fee absent", "Transaction", tx.arg(R"("x":1)"), "fee", "0");
-    row("currency default", "Transaction", tx.arg(R"("x":1)"), "currency", "SSP");
-    row("status default", "Transaction", tx.arg(R"("status":null)"), "status", "PENDING");
-    row("status kept", "Transaction", tx.arg(R"("status":"SENT")"), "status", "SENT");
-    row("sender name empty", "Transaction", tx.arg(R"("x":1)"), "senderName", "");
-    row("sender phone absent", "Transaction", tx.arg(R"("x":1)"), "senderPhone", kAbsent);
-    row("sender phone snake", "Transaction", tx.arg(R"("sender_phone":"0912")"), "senderPhone", "0912");
-    row("both cities kept", "Transaction", tx.arg(R"("destination_branch_city":"Juba","destinationCity":"Wau")"), "destinationBranchCity",
+    row("txId from tx_id", field<Transaction>(R"({"id":"t1","tx_id":"TX-9"})", [](auto &r) { return r.txId; }), "TX-9");
+    row("txId: camelCase wins", field<Transaction>(R"({"id":"t1","txId":"A","tx_id":"B"})", [](auto &r) { return r.txId; }), "A");
+    row("txId: null falls through", field<Transaction>(R"({"id":"t1","txId":null,"tx_id":"B"})", [](auto &r) { return r.txId; }), "B");
+    row("numeric id as text", field<Transaction>(R"({"id":42,"txId":"A"})", [](auto &r) { return r.id; }), "42");
+    row("amount as text", field<Transaction>(tx.arg(R"("amount":"1500.75")"), [](auto &r) { return r.amount; }), "1500.75");
+    row("amount just under ten trillion", field<Transaction>(tx.arg(R"("amount":9999999999999.75)"), [](auto &r) { return r.amount; }),
+        "9999999999999.75");
+    row("amount not a number", field<Transaction>(tx.arg(R"("amount":"lots")"), [](auto &r) { return r.amount; }), "0");
+    row("fee absent", field<Transaction>(tx.arg(R"("x":1)"), [](auto &r) { return r.fee; }), "0");
+    row("currency default", field<Transaction>(tx.arg(R"("x":1)"), [](auto &r) { return r.currency; }), "SSP");
+    row("status default", field<Transaction>(tx.arg(R"("status":null)"), [](auto &r) { return r.status; }), "PENDING");
+    row("status kept", field<Transaction>(tx.arg(R"("status":"SENT")"), [](auto &r) { return r.status; }), "SENT");
+    row("sender name empty", field<Transaction>(tx.arg(R"("x":1)"), [](auto &r) { return r.senderName; }), "");
+    row("sender phone absent", field<Transaction>(tx.arg(R"("x":1)"), [](auto &r) { return r.senderPhone; }), kAbsent);
+    row("sender phone snake", field<Transaction>(tx.arg(R"("sender_phone":"0912")"), [](auto &r) { return r.senderPhone; }), "0912");
+    row("both cities kept",
+        field<Transaction>(tx.arg(R"("destination_branch_city":"Juba","destinationCity":"Wau")"),
+                           [](auto &r) { return r.destinationBranchCity; }),
         "Juba");
-    row("destination city", "Transaction", tx.arg(R"("destination_branch_city":"Juba","destinationCity":"Wau")"), "destinationCity", "Wau");
-    row("created at, no zone is UTC", "Transaction", tx.arg(R"("created_at":"2024-05-01 10:30:00")"), "createdAt",
+    row("destination city",
+        field<Transaction>(tx.arg(R"("destination_branch_city":"Juba","destinationCity":"Wau")"),
+                           [](auto &r) { return r.destinationCity; }),
+        "Wau");
+    row("created at, no zone is UTC",
+        field<Transaction>(tx.arg(R"("created_at":"2024-05-01 10:30:00")"), [](auto &r) { return r.createdAt; }),
         "2024-05-01T10:30:00.000Z");
-    row("sent at with offset", "Transaction", tx.arg(R"("sentAt":"2024-05-01T10:30:00+03:00")"), "sentAt", "2024-05-01T07:30:00.000Z");
-    row("bad date absent", "Transaction", tx.arg(R"("verifiedAt":"yesterday","verified_at":"2024-05-01")"), "verifiedAt", kAbsent);
-    row("notes absent", "Transaction", tx.arg(R"("notes":null)"), "notes", kAbsent);
-    row("object under a text key", "Transaction", tx.arg(R"("notes":{"a":1})"), "notes", R"({"a":1})");
+    row("sent at with offset", field<Transaction>(tx.arg(R"("sentAt":"2024-05-01T10:30:00+03:00")"), [](auto &r) { return r.sentAt; }),
+        "2024-05-01T07:30:00.000Z");
+    row("bad date absent",
+        field<Transaction>(tx.arg(R"("verifiedAt":"yesterday","verified_at":"2024-05-01")"), [](auto &r) { return r.verifiedAt; }),
+        kAbsent);
+    row("notes absent", field<Transaction>(tx.arg(R"("notes":null)"), [](auto &r) { return r.notes; }), kAbsent);
+    row("object under a text key", field<Transaction>(tx.arg(R"("notes":{"a":1})"), [](auto &r) { return r.notes; }), R"({"a":1})");
 
-    row("customer: snake_case id type", "Customer", R"({"id":"c","id_type":"PASSPORT"})", "idType", "PASSPORT");
-    row("customer: camelCase is not read", "Customer", R"({"id":"c","idType":"PASSPORT"})", "idType", kAbsent);
-    row("customer: camelCase photo not read", "Customer", R"({"id":"c","idPhoto":"p.jpg"})", "idPhoto", kAbsent);
-    row("customer: name empty", "Customer", R"({"id":"c"})", "name", "");
-    row("customer: number as text", "Customer", R"({"id":"c","id_number":12345})", "idNumber", "12345");
+    row("customer: snake_case id type", field<Customer>(R"({"id":"c","id_type":"PASSPORT"})", [](auto &r) { return r.idType; }),
+        "PASSPORT");
+    row("customer: camelCase is not read", field<Customer>(R"({"id":"c","idType":"PASSPORT"})", [](auto &r) { return r.idType; }), kAbsent);
+    row("customer: camelCase photo not read", field<Customer>(R"({"id":"c","idPhoto":"p.jpg"})", [](auto &r) { return r.idPhoto; }),
+        kAbsent);
+    row("customer: name empty", field<Customer>(R"({"id":"c"})", [](auto &r) { return r.name; }), "");
+    row("customer: number as text", field<Customer>(R"({"id":"c","id_number":12345})", [](auto &r) { return r.idNumber; }), "12345");
 
     const QString detail = R"({"customer":{"id":"c1","name":"Akol"}%1})";
-    row("detail: no lists", "CustomerDetail", detail.arg(""), "transactions.#", "0");
-    row("detail: no payments", "CustomerDetail", detail.arg(""), "payments.#", "0");
-    row("detail: null list", "CustomerDetail", detail.arg(R"(,"payments":null)"), "payments.#", "0");
-    row("detail: customer read", "CustomerDetail", detail.arg(""), "customer.name", "Akol");
-    row("detail: transfers in order", "CustomerDetail", detail.arg(R"(,"transactions":[{"id":"a","txId":"T1"},{"id":"b","txId":"T2"}])"),
-        "transactions.1.txId", "T2");
-    row("detail: payment total", "CustomerDetail", detail.arg(R"(,"payments":[{"id":"p","amount":9,"commission":1}])"),
-        "payments.0.totalCollected", "10");
+    row("detail: no lists", field<CustomerDetail>(detail.arg(""), [](auto &r) { return r.transactions.size(); }), "0");
+    row("detail: no payments", field<CustomerDetail>(detail.arg(""), [](auto &r) { return r.payments.size(); }), "0");
+    row("detail: null list", field<CustomerDetail>(detail.arg(R"(,"payments":null)"), [](auto &r) { return r.payments.size(); }), "0");
+    row("detail: customer read", field<CustomerDetail>(detail.arg(""), [](auto &r) { return r.customer.name; }), "Akol");
+    row("detail: transfers in order",
+        field<CustomerDetail>(detail.arg(R"(,"transactions":[{"id":"a","txId":"T1"},{"id":"b","txId":"T2"}])"),
+                              [](auto &r) { return r.transactions.at(1).txId; }),
+        "T2");
+    row("detail: payment total",
+        field<CustomerDetail>(detail.arg(R"(,"payments":[{"id":"p","amount":9,"commission":1}])"),
+                              [](auto &r) { return r.payments.at(0).totalCollected; }),
+        "10");
   }
-  void fields() { checkField(readers); }
+  void fields() { checkField(); }
 
   void failures_data() {
     failureColumns();
@@ -111,7 +127,7 @@ private Q_SLOTS:
     const Transaction t{.id = "1", .txId = "TX", .amount = 5};
     QCOMPARE(t.currency, QStringLiteral("SSP"));
     QCOMPARE(t.status, QStringLiteral("PENDING"));
-    QVERIFY(!t.toVariantMap().contains("sentAt"));
+    QVERIFY(!t.sentAt.has_value());
   }
 };
 
