@@ -70,6 +70,7 @@ ListCard {
                 }
                 Button {
                     id: button
+                    objectName: "supply-" + slot.modelData.decision + ":" + card.supply.id
                     anchors.fill: parent
                     visible: !card.supply.busy
                     enabled: !card.deciding
