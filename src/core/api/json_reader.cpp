@@ -1,8 +1,12 @@
 #include "json_reader.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
+#include <memory>
+#include <new>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -12,39 +16,67 @@ using Object = Json::object_t;
 // The object's own operator[] looks a key up: its place is reached through the vector under it.
 const std::string &keyAt(const Object &object, std::size_t at) { return (object.begin() + std::ptrdiff_t(at))->first; }
 
-// The places of one open object's keys, by their hash: open addressing over indices, grown at half full.
+// The places of one open object's keys, by their hash: open addressing, grown at half full. A slot
+// keeps its key's hash beside its place (plus one: a zero slot is free, so a new table comes as
+// untouched zero pages), and a probe reads the key itself, far off in a large object, only when
+// the hashes agree.
 class KeyIndex {
 public:
   // The place of the key just appended at `last`, or of an earlier one equal to it.
   std::size_t placeOf(const Object &object, std::size_t last) {
-    if (2 * (last + 1) > m_slots.size()) grow(object, last);
-    return insert(object, last);
+    if (2 * (last + 1) > m_size) grow(object, last);
+    return insert(object, last, hashOf(object, last));
   }
 
 private:
-  static constexpr std::uint32_t empty = ~std::uint32_t(0);
+  struct Slot {
+    std::uint32_t placePlusOne;
+    std::uint32_t hash;
+  };
+  struct Free {
+    void operator()(Slot *s) const { std::free(s); }
+  };
 
-  static std::size_t hashOf(const Object &object, std::size_t at) { return std::hash<std::string_view>{}(keyAt(object, at)); }
+  static std::uint32_t hashOf(const Object &object, std::size_t at) {
+    const std::size_t h = std::hash<std::string_view>{}(keyAt(object, at));
+    return std::uint32_t(h ^ (h >> 32));
+  }
 
-  std::size_t insert(const Object &object, std::size_t at) {
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t s = hashOf(object, at) & mask;; s = (s + 1) & mask) {
-      if (m_slots[s] == empty) {
-        m_slots[s] = std::uint32_t(at);
+  std::size_t insert(const Object &object, std::size_t at, std::uint32_t hash) {
+    const std::size_t mask = m_size - 1;
+    for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
+      Slot &slot = m_slots[s];
+      if (slot.placePlusOne == 0) {
+        slot = {std::uint32_t(at + 1), hash};
         return at;
       }
-      if (keyAt(object, m_slots[s]) == keyAt(object, at)) return m_slots[s];
+      if (slot.hash == hash && keyAt(object, slot.placePlusOne - 1) == keyAt(object, at)) return slot.placePlusOne - 1;
     }
   }
 
   void grow(const Object &object, std::size_t below) {
     std::size_t size = 64;
-    while (size < 4 * (below + 1)) size *= 2;
-    m_slots.assign(size, empty);
-    for (std::size_t k = 0; k < below; ++k) insert(object, k);
+    while (size < 2 * (below + 1) + 2) size *= 2;
+    std::unique_ptr<Slot[], Free> old(
+        std::exchange(m_slots, std::unique_ptr<Slot[], Free>(static_cast<Slot *>(std::calloc(size, sizeof(Slot))))));
+    if (!m_slots) throw std::bad_alloc();
+    const std::size_t oldSize = std::exchange(m_size, size);
+    if (!old) {
+      for (std::size_t k = 0; k < below; ++k) insert(object, k, hashOf(object, k));
+      return;
+    }
+    // the keys are all different: each goes to the first free slot from its hash
+    const std::size_t mask = size - 1;
+    for (std::size_t k = 0; k < oldSize; ++k) {
+      if (old[k].placePlusOne == 0) continue;
+      std::size_t s = old[k].hash & mask;
+      while (m_slots[s].placePlusOne != 0) s = (s + 1) & mask;
+      m_slots[s] = old[k];
+    }
   }
 
-  std::vector<std::uint32_t> m_slots;
+  std::unique_ptr<Slot[], Free> m_slots;
+  std::size_t m_size = 0;
 };
 
 // Builds the value as nlohmann's own DOM reader does, but for the repeated-key check.
