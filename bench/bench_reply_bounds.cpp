@@ -5,6 +5,7 @@
 #include "dashboard_stats.h"
 #include "data_error.h"
 #include "json_reader.h"
+#include "transaction.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,6 +47,20 @@ void ManyKeysStats(benchmark::State &state) {
   }
 }
 BENCHMARK(ManyKeysStats)->Unit(benchmark::kMillisecond);
+
+// The floor: the same count of values in the same bytes, as an array of pairs of texts, which
+// has no keys to check.
+void ManyValuesArrayParse(benchmark::State &state) {
+  std::string bytes = R"({"success":true,"data":[)";
+  for (int i = 0; i < 1990000; ++i) bytes += (i ? ",\"" : "\"") + std::to_string(i) + "\"";
+  bytes += "]}";
+  for (auto _ : state) {
+    Json doc = Json::parse(bytes.data(), bytes.data() + bytes.size(), nullptr, false);
+    benchmark::DoNotOptimize(doc);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+BENCHMARK(ManyValuesArrayParse)->Unit(benchmark::kMillisecond);
 
 // Json::parse of n keys, for the figure before: it grows as n².
 void ManyKeysJsonParse(benchmark::State &state) {
