@@ -44,17 +44,16 @@ Rectangle {
                 clip: true
                 readonly property url source: bar.shell && bar.shell.logo.length > 0 ? ViewRules.logoUrl(bar.shell.logo) : ""
 
-                Image {
+                // the server's picture decoded at a bounded cost, cropped to fill as the other logos are
+                PlainImage {
                     id: logoImage
                     anchors.fill: parent
                     source: logoBox.source
-                    fillMode: Image.PreserveAspectCrop
-                    visible: status === Image.Ready
-                    asynchronous: true
+                    visible: status === PlainImage.Ready
                 }
                 Label {
                     anchors.centerIn: parent
-                    visible: logoImage.status !== Image.Ready
+                    visible: logoImage.status !== PlainImage.Ready
                     text: bar.shell ? bar.shell.initial : ""
                     textFormat: Text.PlainText
                     font.bold: true
