@@ -18,6 +18,9 @@ struct DemoSession {
   QString error;
   // Set before start, the client reaches the backend through this address (a recording proxy).
   QString through;
+  // Set before start: what has just appeared takes no confirming key for the product's moment,
+  // timed by the system's clock, as keys pressed in real time need.
+  bool realKeys = false;
 
   // Starts the backend and waits for the restored session; false (why in `error`) when it fails.
   bool start(const QString &userId) {
@@ -41,6 +44,11 @@ private:
     timing.splashDelay = std::chrono::milliseconds(1);
     timing.arrivalPoll = std::chrono::hours(1);
     t = std::make_unique<TestContainer>(through.isEmpty() ? QStringLiteral("http://127.0.0.1:%1").arg(port) : through, timing);
+    if (realKeys) {
+      t->container.read(appConfigProvider).timing.keyMoment = Timing{}.keyMoment;
+      t->container.override(clockProvider, std::make_unique<Clock>());
+      t->clock = nullptr;
+    }
     storeSession(*t, QStringLiteral("demo-token-") + userId);
     auto &auth = t->container.read(authProvider);
     (void)QTest::qWaitFor([&] { return auth.state().status == AuthStatus::authenticated; }, 10000);

@@ -13,4 +13,4 @@ inline void holdSession(MemoryKeyStore &store, const QString &token, const QDate
 }
 
 // A stored session whose last activity is the container clock's now: the next restore takes it.
-inline void storeSession(TestContainer &t, const QString &token) { holdSession(*t.store, token, t.clock->now()); }
+inline void storeSession(TestContainer &t, const QString &token) { holdSession(*t.store, token, t.container.read(clockProvider).now()); }

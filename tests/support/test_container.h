@@ -27,6 +27,9 @@ struct TestContainer {
     auto cfg = std::make_unique<AppConfig>();
     cfg->serverBase = serverBase;
     cfg->timing = timing;
+    // a dialog takes Return at once, on a clock that never moves by itself; the keyboard tests
+    // put the product's moment back (DemoSession::realKeys)
+    cfg->timing.keyMoment = std::chrono::milliseconds(0);
     container.override(appConfigProvider, std::move(cfg));
     auto clk = std::make_unique<TestClock>();
     clock = clk.get();

@@ -25,6 +25,9 @@ struct Timing {
   ms logoDownload{15000};
   ms bannerHold{4000};
   ms biometricCheck{400};
+  // how long what has just appeared (a summary, a PIN dialog, a result's next action) takes no
+  // confirming key: about a double-click's time, so a second tap of a double press lands in it
+  ms keyMoment{500};
 };
 
 // What one answer may hold: generous for real data, small enough that no server can fill the

@@ -39,12 +39,15 @@ Drawer {
     bottomPadding: 24
 
     onAboutToShow: {
+        KeyGuard.settle(sheet)
         result = undefined
         OpenSheets.add(sheet)
     }
     // modal: the keys go to the sheet, never to the page under it
     focus: true
     onOpened: {
+        // a press that follows the one that opened it submits nothing not yet seen
+        KeyGuard.settle(sheet)
         const first = flick.nextItemInFocusChain(true)
         for (let p = first; p; p = p.parent) {
             if (p === flick) {
@@ -54,6 +57,9 @@ Drawer {
         }
     }
     onClosed: {
+        // what it did changed the page, and the keyboard is back on what opened it: a second
+        // press of the one that finished it opens nothing again
+        if (sheet.result !== undefined) KeyGuard.settleWindowOf(sheet)
         OpenSheets.remove(sheet)
         finished(result)
     }

@@ -20,10 +20,11 @@ Button {
     readonly property bool spinnerBesideText: busy && busyText.length > 0
 
     // Return or Enter in a field of the button's form: pressed as a click would, with all its
-    // checks; held down, once. Give it the key event of the form's Keys handler.
+    // checks; held down, once (KeyGuard lets no repeat of Return through). Give it the key event
+    // of the form's Keys handler.
     function pressFromForm(event) {
         event.accepted = true
-        if (!event.isAutoRepeat) press()
+        press()
     }
     function press() {
         if (button.enabled && button.visible) button.clicked()

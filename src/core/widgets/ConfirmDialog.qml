@@ -43,16 +43,23 @@ Dialog {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     // modal: the keys go to the question (Tab to its buttons, Escape as "Cancel"), never behind it
     focus: true
-    onAboutToShow: answeredOnce = false
-    onOpened: d.showing = true
+    onAboutToShow: {
+        answeredOnce = false
+        // while it opens too: shown again, it hands the keyboard back to what held it at once
+        KeyGuard.settle(dialog)
+    }
+    onOpened: {
+        d.showing = true
+        // Return answers once the question can have been read
+        KeyGuard.settle(dialog)
+    }
     onAboutToHide: d.showing = false
     onClosed: if (!answeredOnce) { answeredOnce = true; answered(false) }
 
     Shortcut {
         sequences: ["Return", "Enter"]
+        // a held key's repeats never reach it (KeyGuard), nor a press before the question is seen
         enabled: dialog.enterPressesAction && d.showing && !dialog.answeredOnce
-        // a held key's repeats never answer: the key that opened the question is still down
-        autoRepeat: false
         onActivated: if (actionButton.enabled) actionButton.clicked()
     }
 

@@ -19,7 +19,14 @@ Dialog {
     closePolicy: Popup.NoAutoClose
     title: pinState ? pinState.title : ""
     visible: pinState ? pinState.isOpen : false
-    onOpened: field.forceActiveFocus()
+    // while it opens too: shown again, its field has the keyboard at once
+    onAboutToShow: KeyGuard.settle(dialog)
+    onOpened: {
+        field.forceActiveFocus()
+        // Return confirms once the dialog can have been seen: a second tap of the press that
+        // opened it sends no empty PIN
+        KeyGuard.settle(dialog)
+    }
     // a close that did not come from the state (none is offered) still goes through it
     onClosed: if (pinState && pinState.isOpen) pinState.cancel()
 
@@ -80,9 +87,6 @@ Dialog {
             text: dialog.pinState ? dialog.pinState.pin : ""
             onTextEdited: if (dialog.pinState) dialog.pinState.pin = text
             onAccepted: if (dialog.pinState) dialog.pinState.submit()
-            // a held key's repeats confirm nothing (the key that opened the dialog may still be down)
-            Keys.onReturnPressed: event => event.accepted = event.isAutoRepeat
-            Keys.onEnterPressed: event => event.accepted = event.isAutoRepeat
             Connections {
                 target: dialog.pinState
                 function onPinChanged() {

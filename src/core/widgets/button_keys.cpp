@@ -1,5 +1,7 @@
 #include "button_keys.h"
 
+#include "key_guard.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 
@@ -9,17 +11,18 @@ void ButtonKeys::setWindow(QQuickWindow *window) {
   if (m_window == window) return;
   m_window = window;
   // the shortcut check goes to the focused item, not to the window: watch both
-  if (m_window)
+  if (m_window) {
     QCoreApplication::instance()->installEventFilter(this);
-  else
+    KeyGuard::watch();
+  } else
     QCoreApplication::instance()->removeEventFilter(this);
   Q_EMIT windowChanged();
 }
 
-bool ButtonKeys::popupShown() const {
-  if (!m_window) return false;
+bool ButtonKeys::popupShownIn(const QQuickWindow *window) {
+  if (!window) return false;
   // a shown popup's own item lies on the window's overlay until it has faded out
-  for (QQuickItem *layer : m_window->contentItem()->childItems()) {
+  for (QQuickItem *layer : window->contentItem()->childItems()) {
     if (!layer->inherits("QQuickOverlay")) continue;
     const auto items = layer->childItems();
     return std::any_of(items.begin(), items.end(), [](QQuickItem *i) { return i->inherits("QQuickPopupItem") && i->isVisible(); });
@@ -40,7 +43,6 @@ bool ButtonKeys::eventFilter(QObject *watched, QEvent *event) {
   if (!m_window || (watched != m_window && watched != m_window->activeFocusItem())) return false;
   const auto &key = static_cast<const QKeyEvent &>(*event);
   if (type == QEvent::KeyRelease && watched == m_window && m_pressed && (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)) {
-    if (key.isAutoRepeat()) return true;
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
     QCoreApplication::sendEvent(std::exchange(m_pressed, nullptr).data(), &release);
     return true;
@@ -53,8 +55,7 @@ bool ButtonKeys::eventFilter(QObject *watched, QEvent *event) {
     return true;
   }
   if (type == QEvent::KeyPress && watched == m_window) {
-    // held down, it presses once; the repeats reach nothing behind it
-    if (key.isAutoRepeat()) return true;
+    // held down, it presses once: KeyGuard lets no repeat of Return through
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
     m_pressed = button;
     QCoreApplication::sendEvent(button, &press);

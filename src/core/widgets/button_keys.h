@@ -21,7 +21,8 @@ public:
   void setWindow(QQuickWindow *window);
 
   // Whether a dialog, sheet or menu of the window shows, its fading out included.
-  Q_INVOKABLE bool popupShown() const;
+  Q_INVOKABLE bool popupShown() const { return popupShownIn(m_window); }
+  static bool popupShownIn(const QQuickWindow *window);
 
   // A focused button to press with Return or Enter, or null.
   static QQuickItem *buttonFor(const QKeyEvent &event, QQuickItem *focused);

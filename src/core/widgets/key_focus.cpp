@@ -1,14 +1,37 @@
 #include "key_focus.h"
 
+#include "button_keys.h"
+#include "key_guard.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QQuickWindow>
 
 #include <algorithm>
 
+namespace {
+bool insidePopup(const QQuickItem *item) {
+  for (const QQuickItem *p = item; p; p = p->parentItem())
+    if (p->inherits("QQuickPopupItem")) return true;
+  return false;
+}
+}  // namespace
+
 KeyFocus::KeyFocus(QObject *parent) : QObject(parent) {
   QCoreApplication::instance()->installEventFilter(this);
+  KeyGuard::watch();
   m_fieldLater.setInterval(20);
+  m_giveTimer.setInterval(20);
+  connect(&m_giveTimer, &QTimer::timeout, this, [this] {
+    // for two seconds at most
+    if (!m_giveLater || ++m_giveTries > 100) {
+      m_giveTimer.stop();
+      return;
+    }
+    if (ButtonKeys::popupShownIn(m_giveLater->window())) return;
+    m_giveTimer.stop();
+    if (m_giveLater->isVisible() && m_giveLater->isEnabled()) giveNow(m_giveLater);
+  });
   connect(&m_fieldLater, &QTimer::timeout, this, [this] {
     // for a second at most: a form that never shows leaves the keyboard where it is
     if (!m_fieldWithin || giveFirstField(m_fieldWithin) || ++m_fieldTries >= 50) m_fieldLater.stop();
@@ -21,9 +44,23 @@ void KeyFocus::giveFirstFieldSoon(QQuickItem *within) {
   m_fieldLater.start();
 }
 
-void KeyFocus::give(QQuickItem *item) const {
+void KeyFocus::give(QQuickItem *item) {
+  m_giveLater = nullptr;
+  m_giveTimer.stop();
   if (!item || !item->isVisible() || !item->isEnabled()) return;
+  if (ButtonKeys::popupShownIn(item->window()) && !insidePopup(item)) {
+    m_giveLater = item;
+    m_giveTries = 0;
+    m_giveTimer.start();
+    return;
+  }
+  giveNow(item);
+}
+
+void KeyFocus::giveNow(QQuickItem *item) const {
   item->forceActiveFocus(m_byKeys ? Qt::TabFocusReason : Qt::OtherFocusReason);
+  // a button the keyboard was moved to (a result's next action) takes no key before it is seen
+  if (item->inherits("QQuickAbstractButton")) KeyGuard::instance()->settle(item);
 }
 
 void KeyFocus::tabBefore(QQuickItem *item, QQuickItem *other) const {
@@ -49,7 +86,7 @@ bool KeyFocus::giveFirstField(QQuickItem *within) const {
     if (!first) first = i;
     if (!within->isAncestorOf(i)) continue;
     if ((i->inherits("QQuickTextInput") || i->inherits("QQuickTextEdit")) && i->isVisible() && i->isEnabled()) {
-      give(i);
+      giveNow(i);
       return true;
     }
   }

@@ -18,8 +18,11 @@ class KeyFocus : public QObject {
 public:
   explicit KeyFocus(QObject *parent = nullptr);
 
-  // Gives `item` the keyboard focus; nothing for an item that is missing, hidden or disabled.
-  Q_INVOKABLE void give(QQuickItem *item) const;
+  // Gives `item` the keyboard focus; nothing for an item that is missing, hidden or disabled. A
+  // button given it takes no confirming key for a moment (KeyGuard).
+  // Given while a dialog or sheet fades out (a PIN dialog closing over the result), it waits until
+  // that has gone: the dialog would hand the keyboard back to what opened it.
+  Q_INVOKABLE void give(QQuickItem *item);
   // Gives the first text field in Tab order inside `within` the keyboard; false when there is none.
   Q_INVOKABLE bool giveFirstField(QQuickItem *within) const;
   // The same once the field shows: a form shown again after a reset may first load.
@@ -44,4 +47,8 @@ private:
   QPointer<QQuickItem> m_fieldWithin;
   QTimer m_fieldLater;
   int m_fieldTries = 0;
+  QPointer<QQuickItem> m_giveLater;
+  QTimer m_giveTimer;
+  int m_giveTries = 0;
+  void giveNow(QQuickItem *item) const;
 };

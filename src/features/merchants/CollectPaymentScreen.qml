@@ -97,7 +97,7 @@ ListPage {
                             Keys.onEnterPressed: event => accountField.verifyFrom(event)
                             function verifyFrom(event) {
                                 event.accepted = verifyButton.visible
-                                if (event.accepted && !event.isAutoRepeat && verifyButton.enabled) verifyButton.clicked()
+                                if (event.accepted && verifyButton.enabled) verifyButton.clicked()
                             }
                         }
                         OutlinedButton {

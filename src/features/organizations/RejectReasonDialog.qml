@@ -18,8 +18,14 @@ Dialog {
     modal: true
     Overlay.modal: Rectangle { color: Theme.scrim }
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    onAboutToShow: reason.text = ""
-    onOpened: reason.forceActiveFocus()
+    onAboutToShow: {
+        KeyGuard.settle(dialog)
+        reason.text = ""
+    }
+    onOpened: {
+        reason.forceActiveFocus()
+        KeyGuard.settle(dialog)
+    }
 
     ColumnLayout {
         width: parent.width

@@ -27,10 +27,16 @@ Dialog {
     Overlay.modal: Rectangle { color: Theme.scrim }
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onAboutToShow: {
+        // opened again, its field has the keyboard before it shows
+        KeyGuard.settle(dialog)
         answeredOnce = false
         reason.text = ""
     }
-    onOpened: reason.forceActiveFocus()
+    onOpened: {
+        reason.forceActiveFocus()
+        // a cancel asks no PIN: Return answers only once the question can have been read
+        KeyGuard.settle(dialog)
+    }
     onClosed: if (!answeredOnce) { answeredOnce = true; answered(null) }
 
     ColumnLayout {

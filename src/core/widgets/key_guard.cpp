@@ -1,0 +1,162 @@
+#include "key_guard.h"
+
+#include "core_providers.h"
+#include "qml_container.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QQuickWindow>
+
+#include <algorithm>
+
+namespace {
+
+// A pair's press shares its release's time; a test's, sent through the event queue, a few ms on.
+// No finger lifts and presses a key again so fast.
+constexpr ulong kPairSlack = 30;
+// Nor does any system repeat a key held for less than this.
+constexpr ulong kShortestDelay = 100;
+constexpr std::chrono::milliseconds kDefaultMoment{500};
+
+int keyOf(const QKeyEvent &e) {
+  if (e.key() != 0 && e.key() != Qt::Key_unknown) return e.key();
+  // a key the platform could not name: its text, else its scan code
+  return e.text().isEmpty() ? int(e.nativeScanCode()) | 0x40000000 : int(e.text().at(0).unicode()) | 0x20000000;
+}
+
+QQuickItem *focusOf(QObject *window) {
+  auto *quick = qobject_cast<QQuickWindow *>(window);
+  return quick ? quick->activeFocusItem() : nullptr;
+}
+
+// Return and Enter anywhere, Space where it presses rather than types.
+bool confirming(const QKeyEvent &e, const QQuickItem *focus) {
+  if (e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter) return true;
+  if (e.key() != Qt::Key_Space) return false;
+  return !focus || !(focus->inherits("QQuickTextInput") || focus->inherits("QQuickTextEdit"));
+}
+
+QQuickItem *scopeItem(QObject *scope) {
+  if (auto *item = qobject_cast<QQuickItem *>(scope)) return item;
+  // a dialog or sheet: its own item holds its content, header and footer
+  if (scope && scope->inherits("QQuickPopup")) {
+    auto *content = scope->property("contentItem").value<QQuickItem *>();
+    return content ? content->parentItem() : nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+KeyGuard *KeyGuard::instance() {
+  static QPointer<KeyGuard> guard;
+  if (!guard) guard = new KeyGuard(QCoreApplication::instance());
+  return guard;
+}
+
+KeyGuard *KeyGuard::create(QQmlEngine *, QJSEngine *) {
+  KeyGuard *guard = instance();
+  QJSEngine::setObjectOwnership(guard, QJSEngine::CppOwnership);
+  watch();
+  return guard;
+}
+
+void KeyGuard::watch() {
+  // installed again, a filter moves to the front
+  QCoreApplication::instance()->installEventFilter(instance());
+}
+
+void KeyGuard::settle(QObject *scope) { settleItem(scopeItem(scope), scope); }
+
+void KeyGuard::settleWindowOf(QObject *from) {
+  QQuickItem *item = scopeItem(from);
+  if (item && item->window()) settleItem(item->window()->contentItem(), from);
+}
+
+void KeyGuard::settleItem(QQuickItem *item, const QObject *context) {
+  if (!item) return;
+  static const Clock systemClock;
+  const Clock *clock = &systemClock;
+  std::chrono::milliseconds moment = kDefaultMoment;
+  if (ProviderContainer *c = containerOf(context)) {
+    clock = &c->read(clockProvider);
+    moment = c->read(appConfigProvider).timing.keyMoment;
+  }
+  std::erase_if(m_settling, [&](const Settling &s) { return !s.scope || s.scope == item; });
+  m_settling.push_back({item, clock, clock->monotonic() + moment});
+}
+
+bool KeyGuard::settled(QQuickItem *item) const {
+  if (!item) return true;
+  return std::none_of(m_settling.begin(), m_settling.end(), [item](const Settling &s) {
+    return s.scope && (s.scope == item || s.scope->isAncestorOf(item)) && s.clock->monotonic() < s.until;
+  });
+}
+
+bool KeyGuard::drops(QObject *window, const QKeyEvent &key) {
+  const QQuickItem *focus = focusOf(window);
+  if (!confirming(key, focus)) return false;
+  std::erase_if(m_settling, [](const Settling &s) { return !s.scope || s.clock->monotonic() >= s.until; });
+  return !settled(const_cast<QQuickItem *>(focus));
+}
+
+bool KeyGuard::eventFilter(QObject *watched, QEvent *event) {
+  const auto type = event->type();
+  if (type == QEvent::FocusOut && watched->isWindowType()) {
+    // the window no longer hears the keys: what it thought down may come up elsewhere
+    m_down.clear();
+    m_released.reset();
+    m_decided.reset();
+    return false;
+  }
+  if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return false;
+  // each key event reaches the window first; what the window hands on is decided already
+  if (!watched->isWindowType()) return false;
+  const auto &key = static_cast<const QKeyEvent &>(*event);
+  const int id = keyOf(key);
+  const ulong at = key.timestamp();
+
+  if (type == QEvent::KeyRelease) {
+    // marked, it is half of a pair: the key stays down
+    if (key.isAutoRepeat()) return confirming(key, focusOf(watched));
+    const auto held = m_down.constFind(id);
+    if (held != m_down.cend()) {
+      m_released = Release{watched, id, *held, at};
+      m_down.erase(held);
+    }
+    return false;
+  }
+
+  // the shortcut check comes first and decides for the press that follows it
+  if (type == QEvent::KeyPress && m_decided && m_decided->key == id && m_decided->at == at) {
+    // the key is down again, whatever release came between
+    m_down.insert(id, m_decided->held);
+    if (m_released && m_released->key == id) m_released.reset();
+    // the focus may have moved since (a dialog that opened in between): what it is on now decides too
+    const bool drop = m_decided->drop || (m_decided->repeat && confirming(key, focusOf(watched))) || drops(watched, key);
+    m_decided.reset();
+    return drop;
+  }
+  bool repeat = key.isAutoRepeat();
+  Held held{at};
+  if (const auto down = m_down.constFind(id); down != m_down.cend()) {
+    repeat = true;
+    held = *down;
+  } else if (m_released && m_released->window == watched && m_released->key == id && at >= m_released->at &&
+             at - m_released->at <= kPairSlack && m_released->at - m_released->held.since >= kShortestDelay) {
+    // the release was the first half of a pair
+    repeat = true;
+    held = m_released->held;
+  }
+  if (m_released && m_released->key == id) m_released.reset();
+  m_down.insert(id, held);
+  const bool drop = (repeat && confirming(key, focusOf(watched))) || drops(watched, key);
+  if (type == QEvent::ShortcutOverride) {
+    m_decided = Decided{id, at, held, repeat, drop};
+    // accepted, it is no shortcut, and its press, dropped below, reaches nothing
+    if (drop) event->accept();
+  }
+  return drop;
+}
+
+#include "moc_key_guard.cpp"

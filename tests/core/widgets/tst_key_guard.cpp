@@ -1,0 +1,117 @@
+// The one rule of held keys: a press of a key already down is a repeat whatever its flag says,
+// and the repeats of Return, Enter and Space (off a text field) reach nothing; and what has just appeared takes no confirming key for a
+// moment of the container's clock.
+#include "core_providers.h"
+#include "key_guard.h"
+#include "qml_container.h"
+#include "test_container.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+namespace {
+
+// "P" a fresh press, "p" a press marked as a repeat; "R" a release, "r" one marked; "w" waits
+// long enough for the key to count as held; "-" waits as long as a quick tap lasts.
+void play(QWindow *window, Qt::Key key, const QString &events) {
+  const QString text = key == Qt::Key_Return || key == Qt::Key_Enter ? QStringLiteral("\r")
+                       : key == Qt::Key_Space                        ? QStringLiteral(" ")
+                                                                     : QString();
+  for (const QChar c : events) {
+    if (c == QLatin1Char('w')) {
+      QTest::qWait(120);
+      continue;
+    }
+    if (c == QLatin1Char('-')) {
+      QTest::qWait(40);
+      continue;
+    }
+    const bool press = c.toUpper() == QLatin1Char('P');
+    qt_handleKeyEvent(window, press ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::NoModifier, text, c.isLower());
+    QCoreApplication::processEvents();
+  }
+}
+
+struct Window {
+  QQmlEngine engine;
+  TestContainer t;
+  QQuickWindow window;
+  QQuickItem *item = nullptr;
+
+  Window() {
+    attachContainer(&engine, &t.container);
+    t.container.read(appConfigProvider).timing.keyMoment = std::chrono::milliseconds(500);
+    QQmlComponent c(&engine);
+    // counts what reaches the focus, marked or not
+    c.setData("import QtQuick\nItem { property int presses: 0; property int repeats: 0; focus: true\n"
+              "  Keys.onPressed: e => { if (e.isAutoRepeat) repeats++; else presses++; e.accepted = true } }",
+              QUrl());
+    item = qobject_cast<QQuickItem *>(c.create());
+    item->setParentItem(window.contentItem());
+    window.resize(200, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    item->forceActiveFocus();
+    KeyGuard::watch();
+  }
+  int presses() const { return item->property("presses").toInt(); }
+  int repeats() const { return item->property("repeats").toInt(); }
+};
+
+}  // namespace
+
+class TestKeyGuard : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void aHeldKeyPressesOnce_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("events");
+    QTest::addColumn<int>("reaching");  // presses that reach the focus, marked or not
+    QTest::newRow("a tap") << int(Qt::Key_Return) << "P-R" << 1;
+    QTest::newRow("two taps") << int(Qt::Key_Return) << "P-R-P-R" << 2;
+    QTest::newRow("Windows: repeats marked") << int(Qt::Key_Return) << "PwppppppppppppR" << 1;
+    // X11 pairs share a time; Qt marks them only when it sees the press waiting
+    QTest::newRow("X11: no pair marked") << int(Qt::Key_Return) << "PwRPRPRPRPRPRPRPRPR" << 1;
+    QTest::newRow("X11: some pairs marked") << int(Qt::Key_Return) << "PwRPrpRPrpRPR" << 1;
+    QTest::newRow("Space held on no text field") << int(Qt::Key_Space) << "PwRPRPrpR" << 1;
+    QTest::newRow("Enter held") << int(Qt::Key_Enter) << "PwRPRPR" << 1;
+    // a release long after its press, then a quick press again, is two presses
+    QTest::newRow("a tap after a long press") << int(Qt::Key_Return) << "PwR-P-R" << 2;
+    // other keys go on repeating: an arrow held moves on
+    QTest::newRow("an arrow held") << int(Qt::Key_Left) << "PwRPRPrpR" << 4;
+  }
+  void aHeldKeyPressesOnce() {
+    QFETCH(int, key);
+    QFETCH(QString, events);
+    QFETCH(int, reaching);
+    Window w;
+    play(&w.window, Qt::Key(key), events);
+    QCOMPARE(w.presses() + w.repeats(), reaching);
+  }
+
+  // Inside a settling scope a confirming key does nothing until the moment has passed on the
+  // container's clock; it is not kept for later, and other keys pass at once.
+  void aConfirmingKeyWaitsTheMoment() {
+    Window w;
+    KeyGuard::instance()->settle(w.item);
+    QVERIFY(!KeyGuard::instance()->settled(w.item));
+    play(&w.window, Qt::Key_Return, "P-R");
+    play(&w.window, Qt::Key_Space, "P-R");
+    play(&w.window, Qt::Key_A, "P-R");
+    QCOMPARE(w.presses(), 1);  // the letter
+    w.t.clock->advance(std::chrono::milliseconds(499));
+    play(&w.window, Qt::Key_Return, "P-R");
+    QCOMPARE(w.presses(), 1);
+    w.t.clock->advance(std::chrono::milliseconds(1));
+    QVERIFY(KeyGuard::instance()->settled(w.item));
+    QCOMPARE(w.presses(), 1);  // nothing kept
+    play(&w.window, Qt::Key_Return, "P-R");
+    QCOMPARE(w.presses(), 2);
+  }
+};
+
+QTEST_MAIN(TestKeyGuard)
+#include "tst_key_guard.moc"
