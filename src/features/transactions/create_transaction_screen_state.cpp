@@ -165,7 +165,7 @@ QCoro::Task<> CreateTransactionScreenState::loadBranches() {
 }
 
 void CreateTransactionScreenState::submit() {
-  if (m_submitting) return;
+  if (m_submitting || m_created) return;
   if (m_senderName.trimmed().isEmpty()) return stop(QStringLiteral("Sender name is required"), QStringLiteral("senderName"));
   if (m_recipientName.trimmed().isEmpty()) return stop(QStringLiteral("Recipient name is required"), QStringLiteral("recipientName"));
   if (!m_destination) return stop(QStringLiteral("Select a destination branch"), QStringLiteral("destination"));
@@ -199,6 +199,7 @@ QCoro::Task<> CreateTransactionScreenState::send() {
   if (!self) co_return;
   // on an unknown outcome the form keeps what was typed; the transfer list shows whether it was created
   // the form gives way: going back returns to the page that opened it
+  if (got.value) m_created = true;
   if (got.value) container().read(routerProvider).pushReplacement(*got.value, {{QStringLiteral("created"), true}});
   if (got.refusal) stop(*got.refusal, {});
   got.rethrow();

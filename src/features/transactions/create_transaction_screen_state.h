@@ -132,5 +132,7 @@ private:
   QList<Branch> m_branches;
   bool m_branchesLoading = true;
   bool m_submitting = false;
+  // the transfer is made and its page on its way: a second press of the same form makes no other
+  bool m_created = false;
   MoneyRequestState m_money;
 };
