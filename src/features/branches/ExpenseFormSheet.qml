@@ -27,6 +27,7 @@ BottomSheet {
         onChosen: code => screen.currency = code
     }
     LabeledField {
+        objectName: "expenseAmount"
         Layout.fillWidth: true
         label: screen.amountLabel
         numeric: true
@@ -34,6 +35,7 @@ BottomSheet {
         onEdited: t => screen.amountText = t
     }
     LabeledArea {
+        objectName: "expenseDescription"
         Layout.fillWidth: true
         label: "Description"
         placeholderText: "e.g. Fuel for delivery"
@@ -42,6 +44,7 @@ BottomSheet {
     }
     ButtonSpinner {
         id: saveButton
+        objectName: "expenseSave"
         Layout.fillWidth: true
         text: "Record Expense"
         busy: screen.saving

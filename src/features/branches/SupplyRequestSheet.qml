@@ -22,6 +22,7 @@ BottomSheet {
     SheetNote { text: "Cash leaves your branch only once the destination confirms it arrived." }
     SheetError { text: screen.error }
     SearchableDropDown {
+        objectName: "supplyDestination"
         Layout.fillWidth: true
         label: "Supply To *"
         placeholderText: "Select or search branches…"
@@ -35,6 +36,7 @@ BottomSheet {
         onChosen: code => screen.currency = code
     }
     LabeledField {
+        objectName: "supplyAmount"
         Layout.fillWidth: true
         label: screen.amountLabel
         numeric: true
@@ -49,6 +51,7 @@ BottomSheet {
     }
     ButtonSpinner {
         id: saveButton
+        objectName: "supplySave"
         Layout.fillWidth: true
         text: "Send Request"
         busy: screen.saving
