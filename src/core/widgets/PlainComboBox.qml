@@ -3,12 +3,19 @@ import QtQuick.Controls
 import Kelda
 
 // A drop-down whose entries and shown choice are plain text, so names from the server never
-// render as markup. `model` is a list of texts. The arrow keys and the list change the choice;
+// render as markup. `model` is a list of texts. The arrow keys and the list change the choice
+// (Alt+Down and F4 open the list);
 // typed letters do not (Qt would jump to the entry they begin), so text meant for a field never
 // picks another currency or account.
 ComboBox {
     id: box
     Keys.onPressed: event => {
+        // Alt+Down and F4 open the list, as on Windows (Qt's own Alt+Down moves the choice)
+        if (!box.popup.visible && ((event.key === Qt.Key_Down && (event.modifiers & Qt.AltModifier)) || event.key === Qt.Key_F4)) {
+            event.accepted = true
+            box.popup.open()
+            return
+        }
         // a letter, digit or sign; Space (which opens the list), Tab and the other keys pass
         const printable = event.text.length > 0 && event.text.charCodeAt(0) > 32 && event.text.charCodeAt(0) !== 127
                           && !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier))
