@@ -111,8 +111,22 @@ Item {
             if (p instanceof ListView || p instanceof GridView) return true
         return false
     }
+    // A page with no stop of its own (a list with no rows' buttons, a read-only page) is passed
+    // over, so F6 goes on round to the side bar rather than stopping where no ring shows.
     function cycleFocus(by) {
-        focusRegion((regionOf(mainShell.Window.activeFocusItem) + by + 3) % 3)
+        const from = regionOf(mainShell.Window.activeFocusItem)
+        for (let step = 1; step < 3; ++step) {
+            const region = (from + by * step + 6) % 3
+            if (region !== 2) {
+                focusRegion(region)
+                return
+            }
+            const first = mainShell.neutralStop()
+            if (first) {
+                first.forceActiveFocus(Qt.TabFocusReason)
+                return
+            }
+        }
     }
     Shortcut {
         sequence: "F6"
