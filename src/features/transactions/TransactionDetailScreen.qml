@@ -10,6 +10,11 @@ Page {
     property string transactionId: ""
     // just created on New Transfer: once shown, the keyboard goes on to the transfer's next action
     property bool created: false
+    // a dialog was answered: once the page shows again, the keyboard goes on to what comes next
+    // (the receipt once sent or released, the same action again when left), never nowhere
+    property bool answered: false
+    // the action whose dialog it was: the keyboard goes back to it when it still shows
+    property Item opener: null
     readonly property alias loading: screen.loading
     readonly property alias error: screen.error
 
@@ -52,13 +57,22 @@ Page {
         if (!screen.showBody) return
         page.forceActiveFocus()
         // the body is made once the load is over
-        if (page.created) Qt.callLater(page.nextAction)
+        if (page.created || page.answered) Qt.callLater(page.nextAction)
     }
     function nextAction() {
         const shown = body.contentItem
-        if (!page.created || !shown) return
+        if (!(page.created || page.answered) || !shown) return
+        const next = page.opener && page.opener.visible && page.opener.enabled ? page.opener : shown.nextAction // qmllint disable type
+        // busy with the change: once it has loaded again
+        if (!next || !next.visible || !next.enabled) return
         page.created = false
-        KeyFocus.give(shown.nextAction) // qmllint disable type
+        page.answered = false
+        page.opener = null
+        KeyFocus.give(next)
+    }
+    function dialogClosed() {
+        page.answered = true
+        page.takeKeys()
     }
     ConfirmDialog {
         id: confirmDialog
@@ -66,33 +80,33 @@ Page {
         property string change: ""
         actionText: "Confirm"
         onAnswered: yes => { if (yes) screen.confirmed(change) }
-        onClosed: page.takeKeys()
+        onClosed: page.dialogClosed()
     }
     CancelReasonDialog {
         id: reasonDialog
         objectName: "cancelReasonDialog"
         onAnswered: reason => screen.cancelTransfer(reason)
-        onClosed: page.takeKeys()
+        onClosed: page.dialogClosed()
     }
     PinConfirmDialog {
         objectName: "transferPinDialog"
         pinState: screen.pinDialog
-        onClosed: page.takeKeys()
+        onClosed: page.dialogClosed()
     }
     // one per action: only a retry of the action whose outcome is unknown is asked
     MoneyRetryDialog {
         request: screen.sendMoney
-        onClosed: page.takeKeys()
+        onClosed: page.dialogClosed()
     }
     MoneyRetryDialog {
         request: screen.verifyMoney
-        onClosed: page.takeKeys()
+        onClosed: page.dialogClosed()
     }
     MoneyRetryDialog {
         request: screen.cancelMoney
         // beside "Try Again", "Cancel" would read as cancelling the transfer
         cancelText: "Not Now"
-        onClosed: page.takeKeys()
+        onClosed: page.dialogClosed()
     }
 
     WatermarkBackground {
@@ -121,7 +135,7 @@ Page {
         Item {
             readonly property alias flick: flick
             // never "Cancel Transfer": a Return there would start undoing what was just made
-            readonly property Item nextAction: printButton.visible ? printButton : markSentButton
+            readonly property Item nextAction: printButton.visible ? printButton : verifyButton.visible ? verifyButton : markSentButton
             PullToRefresh {
                 target: flick
                 onRefresh: screen.load()
@@ -270,18 +284,26 @@ Page {
                         text: "Mark as Sent"
                         iconName: "send"
                         fill: Theme.brand
-                        onClicked: screen.markSent()
+                        onClicked: {
+                            page.opener = markSentButton
+                            screen.markSent()
+                        }
                     }
                     ActionButton {
+                        id: verifyButton
                         objectName: "verifyButton"
                         Layout.fillWidth: true
                         visible: !screen.busy && screen.canVerify
                         text: "Verify & Release"
                         iconName: "check"
                         fill: Theme.bannerGreen
-                        onClicked: screen.verify()
+                        onClicked: {
+                            page.opener = verifyButton
+                            screen.verify()
+                        }
                     }
                     ActionButton {
+                        id: cancelButton
                         objectName: "cancelButton"
                         Layout.fillWidth: true
                         visible: !screen.busy && screen.canCancel
@@ -289,7 +311,10 @@ Page {
                         iconName: "cancel"
                         outlined: true
                         fill: Theme.red
-                        onClicked: reasonDialog.open()
+                        onClicked: {
+                            page.opener = cancelButton
+                            reasonDialog.open()
+                        }
                     }
                 }
             }
