@@ -91,6 +91,42 @@ private Q_SLOTS:
     for (const FakeBackend::Request &r : backend.requests()) seen << QString::fromStdString(r.method + " " + r.path);
     QCOMPARE(seen, asked);
   }
+
+  // The sign-in page and Forgot Password open with their first field holding the keyboard, the
+  // sign-in page also when it shows again after "back": an e-mail typed at once is not lost.
+  void theFirstFieldTakesTheKeyboard() {
+    FakeBackend backend;
+    Timing timing;
+    timing.splashDelay = 1ms;
+    timing.unreadPoll = 1h;
+    timing.arrivalPoll = 1h;
+    TestContainer t(backend.serverBase(), timing);
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    attachContainer(&engine, &t.container);
+    QQmlComponent c(&engine, QUrl(QStringLiteral("qrc:/Kelda/KeldaApp.qml")));
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(c.create()));
+    QVERIFY2(window, qPrintable(c.errorString()));
+    window->show();
+    Router &router = t.container.read(routerProvider);
+    // a text field of the page `component` holds the keyboard
+    const auto typingIn = [&](const char *component) {
+      QQuickItem *f = window->activeFocusItem();
+      if (!f || !f->inherits("QQuickTextInput") || !f->isVisible()) return false;
+      for (QQuickItem *p = f; p; p = p->parentItem())
+        if (p->property("entry").isValid()) return p->property("entry").toMap().value("component").toString().contains(component);
+      return false;
+    };
+    QTRY_COMPARE(router.location(), QStringLiteral("/login"));
+    router.pushRoute(QStringLiteral("/login/business"));
+    QTRY_VERIFY_WITH_TIMEOUT(typingIn("LoginScreen"), 5000);
+    QPointer<QQuickItem> signIn = window->activeFocusItem();
+    router.pushRoute(QStringLiteral("/forgot-password/business"));
+    QTRY_VERIFY_WITH_TIMEOUT(typingIn("ForgotPasswordScreen"), 5000);
+    QTRY_VERIFY(signIn && !signIn->isVisible());  // covered, once the page over it is in place
+    router.pop();
+    QTRY_VERIFY_WITH_TIMEOUT(typingIn("LoginScreen"), 5000);
+  }
 };
 
 QTEST_MAIN(TestSignedOutStart)

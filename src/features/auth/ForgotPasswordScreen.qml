@@ -15,6 +15,9 @@ SecurityFormPage {
     onBackClicked: App.router.pop()
 
     ForgotPasswordScreenState { id: screen; door: page.door }
+    // the e-mail typed at once goes into its field
+    Component.onCompleted: KeyFocus.giveFirstFieldSoon(page)
+    onVisibleChanged: if (visible) KeyFocus.giveFirstFieldSoon(page)
     property alias form: screen
 
     component Grey: Label {

@@ -194,4 +194,6 @@ DoorSheetPage {
         }
     }
     Component.onCompleted: identifierField.forceActiveFocus()
+    // shown again after "back" from a page over it: an e-mail typed at once goes into its field
+    onVisibleChanged: if (visible) KeyFocus.giveFirstFieldSoon(page)
 }
