@@ -49,6 +49,7 @@ ListPage {
                     sendState: screen
                 }
                 SendMoneyForm {
+                    id: sendForm
                     Layout.fillWidth: true
                     visible: screen.hasRecipient && !screen.hasResult
                     sendState: screen
@@ -57,7 +58,8 @@ ListPage {
                     Layout.fillWidth: true
                     visible: screen.hasRecipient && screen.hasResult
                     sendState: screen
-                    onRestarted: KeyFocus.giveFirstFieldSoon(page)
+                    // the recipient kept, the next thing typed is the amount
+                    onRestarted: KeyFocus.giveFirstFieldSoon(screen.hasRecipient ? sendForm : page)
                 }
             }
         }
