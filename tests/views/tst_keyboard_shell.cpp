@@ -2,6 +2,7 @@
 // F6 between the side bar, the top bar and the page, the arrow keys in the menu, Ctrl+N for New
 // Transfer, shortcuts held back while a dialog is open, and a focus ring that reads in both looks.
 #include "demo_session.h"
+#include "focus_ring.h"
 #include "page_host.h"
 #include "router.h"
 
@@ -389,6 +390,77 @@ private Q_SLOTS:
     s.host.press(Qt::Key_Escape);
     QTRY_VERIFY(!PageHost::popupShown(s.win()));
     QVERIFY(s.host.quiet());
+  }
+
+  // F6 goes round the side bar, the top bar and the page on every page: a page with no stop of
+  // its own is passed over (never a stop without a ring), and the side bar always comes again.
+  void f6GoesRoundEveryPage_data() {
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("branches, a manager") << "u-manager"
+                                         << "/branches";
+    QTest::newRow("supply, an administrator") << "u-admin"
+                                              << "/supply";
+    QTest::newRow("expenses, an administrator") << "u-admin"
+                                                << "/expenses";
+    QTest::newRow("merchants, an administrator") << "u-admin"
+                                                 << "/merchants";
+    QTest::newRow("recent payments, the platform") << "u-super"
+                                                   << "/recent-payments";
+    QTest::newRow("recent payments, a shop") << "u-shop"
+                                             << "/recent-payments";
+    QTest::newRow("my agencies") << "u-shop"
+                                 << "/my-agencies";
+  }
+  void f6GoesRoundEveryPage() {
+    QFETCH(QString, user);
+    QFETCH(QString, path);
+    ShellSession s;
+    QVERIFY2(s.open(user), qPrintable(s.error));
+    QQuickWindow *w = s.win();
+    s.router().go(path);
+    QTRY_COMPARE_WITH_TIMEOUT(s.router().location(), path, 10000);
+    QVERIFY(s.host.loaded());
+    QStringList seen;
+    int sideBars = 0;
+    for (int i = 0; i < 6; ++i) {
+      const QString before = focusName(w);
+      s.host.press(Qt::Key_F6);
+      QTRY_VERIFY2(focusName(w) != before, qPrintable(seen.join(" > ") + " > F6 stays on " + before));
+      const QString now = focusName(w);
+      seen << now;
+      if (now.startsWith(QLatin1String("menuEntry:"))) ++sideBars;
+      // wherever it lands, its ring shows
+      QTRY_VERIFY2(shownFocusRing(w), qPrintable(seen.join(" > ") + ": no ring"));
+    }
+    QVERIFY2(sideBars >= 2, qPrintable(seen.join(" > ")));
+    QVERIFY(s.host.quiet());
+  }
+
+  // Alt+Down and F4 open a closed drop-down, as on Windows, and change nothing.
+  void aDropDownOpensByAltDownAndF4_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier);
+    QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier);
+  }
+  void aDropDownOpensByAltDownAndF4() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    ShellSession s;
+    QVERIFY2(s.open("u-manager"), qPrintable(s.error));
+    s.router().go("/transactions/new");
+    QQuickItem *box = s.host.waitFor("currencyChoice", nullptr, 10000);
+    QVERIFY(box);
+    QVERIFY(s.host.loaded());
+    box->forceActiveFocus(Qt::TabFocusReason);
+    const int chosen = box->property("currentIndex").toInt();
+    s.host.press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_VERIFY(box->property("popup").value<QObject *>()->property("visible").toBool());
+    QCOMPARE(box->property("currentIndex").toInt(), chosen);
+    s.host.press(Qt::Key_Escape);
+    QTRY_VERIFY(!box->property("popup").value<QObject *>()->property("visible").toBool());
+    QCOMPARE(box->property("currentIndex").toInt(), chosen);
   }
 };
 
