@@ -20,7 +20,8 @@ struct SignedIn {
   // Waits until the restore has signed the user in.
   bool ready() {
     auto &auth = t.container.read(authProvider);
-    (void)QTest::qWaitFor([&] { return auth.state().signedIn(); }, 5000);
+    // a bound, not a pause: a loaded machine has taken over 5 s for a restore
+    (void)QTest::qWaitFor([&] { return auth.state().signedIn(); }, 20000);
     return auth.state().signedIn();
   }
   static Timing shortTiming() {
