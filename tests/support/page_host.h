@@ -304,6 +304,14 @@ inline QQuickItem *findWithText(QQuickItem *root, const QString &text, const cha
   return nullptr;
 }
 
+// The objects of type T held by `root` or any item under it (a helper a page declares, such as a
+// state or a guard, hangs on its item, not in the item tree).
+template <class T> QList<T *> objectsUnder(QQuickItem *root) {
+  QList<T *> out = root->findChildren<T *>(Qt::FindDirectChildrenOnly);
+  for (QQuickItem *child : root->childItems()) out += objectsUnder<T>(child);
+  return out;
+}
+
 // The first item below `root` (itself included) whose QML type name begins with `typePrefix`
 // ("ShopCard_QMLTYPE").
 inline QQuickItem *findByType(QQuickItem *root, const char *typePrefix) {
