@@ -76,6 +76,8 @@ std::optional<QString> tooLargeAmount(const QString &text) {
   if (parseDecimal(text)) return std::nullopt;
   std::string t = text.trimmed().toStdString();
   if (t.empty() || t.find_first_not_of("0123456789+-.eE") != std::string::npos) return std::nullopt;
+  // no page takes a negative amount: it gets the page's own message, whatever its size
+  if (t[0] == '-') return std::nullopt;
   if (t[0] == '+') t.erase(0, 1);
   double d = 0;
   const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), d);

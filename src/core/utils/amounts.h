@@ -11,7 +11,8 @@
 std::optional<double> parseDecimal(const QString &text);
 
 // What a page says of an amount that parseDecimal refuses for its size (more whole digits than the
-// double keeps, or beyond its range): "The amount is too large". Nothing for any other text.
+// double keeps, or beyond its range): "The amount is too large". Nothing for any other text, a
+// negative one included: every page refuses it with its own message.
 std::optional<QString> tooLargeAmount(const QString &text);
 
 // A commission rate as the screens write it: the shortest form with at least one decimal

@@ -67,7 +67,9 @@ private Q_SLOTS:
     QTest::newRow("one more than held") << "9007199254740993" << true;
     QTest::newRow("cents past what is held") << "12345678901234567.89" << true;
     QTest::newRow("overflow") << "1e400" << true;
-    QTest::newRow("negative overflow") << " -1e400 " << true;
+    // refused as negative, with the page's own message
+    QTest::newRow("negative overflow") << " -1e400 " << false;
+    QTest::newRow("negative twenty digits") << "-99999999999999999999" << false;
     QTest::newRow("too many decimals") << "0.10000000000000000000001" << false;
     QTest::newRow("too small to hold") << "1e-400" << false;
     QTest::newRow("held") << "9007199254740992" << false;

@@ -197,6 +197,7 @@ private Q_SLOTS:
     const QString invalid = QStringLiteral("A valid amount greater than 0 is required");
     QTest::newRow("zero") << "0" << invalid;
     QTest::newRow("negative") << "-5" << invalid;
+    QTest::newRow("negative, twenty digits") << "-99999999999999999999" << invalid;
     QTest::newRow("thousands separator") << "1,000" << invalid;
     QTest::newRow("infinite") << "1e999"
                               << "The amount is too large";

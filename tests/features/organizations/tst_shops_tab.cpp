@@ -370,6 +370,9 @@ private Q_SLOTS:
     QTest::newRow("negative") << "-5"
                               << ""
                               << "Enter a valid hold amount";
+    QTest::newRow("negative, twenty digits") << "-99999999999999999999"
+                                             << ""
+                                             << "Enter a valid hold amount";
     QTest::newRow("grouped") << "1,500"
                              << ""
                              << "Enter a valid hold amount";
