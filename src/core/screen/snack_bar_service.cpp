@@ -41,6 +41,11 @@ void SnackBarService::dismiss() {
   next();
 }
 
+void SnackBarService::retract(const QString &message) {
+  std::erase_if(m_waiting, [&message](const Item &i) { return i.text == message; });
+  if (m_showing && m_text == message) dismiss();
+}
+
 void SnackBarService::next() {
   if (m_waiting.empty()) {
     if (!m_showing) return;

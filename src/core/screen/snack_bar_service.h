@@ -38,6 +38,8 @@ public:
   void show(const QString &message, std::chrono::milliseconds duration = defaultDuration, Tone tone = Tone::plain);
   // Ends the current message early; the next waiting one follows.
   Q_INVOKABLE void dismiss();
+  // Takes `message` off, shown or waiting: what it said is no longer true.
+  void retract(const QString &message);
 
 Q_SIGNALS:
   void changed();

@@ -5,6 +5,8 @@
 #include "shown_text.h"
 #include "snack_bar_service.h"
 
+#include <utility>
+
 void HoldFundsSheetState::setUpFor(const PlatformShop &shop) {
   m_shop = shop;
   Q_EMIT setUp();
@@ -50,10 +52,14 @@ void HoldFundsSheetState::setReasonText(const QString &t) {
 void HoldFundsSheetState::save() {
   if (saving()) return;
   const std::optional<double> amount = parseDecimal(m_amount.trimmed());
+  auto &snacks = container().read(snackBarProvider);
   if (!amount || *amount < 0) {
-    container().read(snackBarProvider).show(tooLargeAmount(m_amount.trimmed()).value_or(QStringLiteral("Enter a valid hold amount")));
+    m_amountError = tooLargeAmount(m_amount.trimmed()).value_or(QStringLiteral("Enter a valid hold amount"));
+    snacks.show(m_amountError);
     return;
   }
+  // the amount that goes is a valid one
+  if (!m_amountError.isEmpty()) snacks.retract(std::exchange(m_amountError, QString()));
   const double value = *amount == 0 ? 0.0 : *amount;  // no "-0.0" on the wire
   const QString reason = m_reason.trimmed();
   auto &repo = container().read(organizationsRepositoryProvider);

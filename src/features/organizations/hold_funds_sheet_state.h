@@ -48,4 +48,6 @@ private:
   QString m_currency = QStringLiteral("SSP");
   QString m_amount;
   QString m_reason;
+  // the amount's message the snack bar shows, until a valid amount goes
+  QString m_amountError;
 };

@@ -405,6 +405,34 @@ private Q_SLOTS:
     }
   }
 
+  // The amount's message goes once a corrected amount is saved, shown or still waiting its turn.
+  void holdSheetAmountMessageGoesWithTheMistake_data() {
+    QTest::addColumn<bool>("waiting");
+    QTest::newRow("shown") << false;
+    QTest::newRow("waiting behind another") << true;
+  }
+  void holdSheetAmountMessageGoesWithTheMistake() {
+    QFETCH(bool, waiting);
+    FakeBackend backend;
+    backend.onData("PUT", "/organizations/shops/s3/hold", nullptr);
+    SignedIn s(backend, userJson("SUPER_ADMIN"));
+    QVERIFY(s.ready());
+    SnackBarService &snacks = s.t.container.read(snackBarProvider);
+    if (waiting) snacks.show(QStringLiteral("Business verified"));
+    HoldFundsSheetState sheet;
+    sheet.setContainer(&s.t.container);
+    sheet.setUpFor(shopOf(sixShops[2]));
+    QSignalSpy saved(&sheet, &HoldFundsSheetState::saved);
+    sheet.setAmountText(QStringLiteral("ten"));
+    sheet.save();
+    QCOMPARE(snacks.text(), waiting ? QStringLiteral("Business verified") : QStringLiteral("Enter a valid hold amount"));
+    sheet.setAmountText(QStringLiteral("10"));
+    sheet.save();
+    QTRY_COMPARE(saved.size(), 1);
+    if (waiting) snacks.dismiss();
+    QVERIFY(!snacks.showing() || snacks.text() != QStringLiteral("Enter a valid hold amount"));
+  }
+
   // A refusal shows in the snack bar; the sheet stays open with what was typed.
   void holdSheetRefused() {
     FakeBackend backend;
