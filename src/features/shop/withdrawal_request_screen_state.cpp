@@ -119,6 +119,11 @@ void WithdrawalRequestScreenState::keep(Loaded got) {
   if (!m_agencyId && !m_shop->links.isEmpty()) m_agencyId = m_shop->links.first().organizationId;
   // the code card of a request cancelled meanwhile would hand out a code that pays nothing
   for (const auto &r : m_requests) {
+    // a request listed that was not before: the list shows what the uncertain request came to
+    if (m_uncertainRequest && !m_uncertainRequest->contains(r.code)) {
+      m_uncertainRequest.reset();
+      m_money.resolve();
+    }
     if (m_justMade && r.code == m_justMade->code && r.status == QLatin1String("CANCELLED")) m_justMade.reset();
     // no longer pending: the list shows what the uncertain cancel came to
     if (m_uncertainCancel && r.code == *m_uncertainCancel && r.status != QLatin1String("PENDING")) {
@@ -150,6 +155,8 @@ QCoro::Task<> WithdrawalRequestScreenState::submit(QString organizationId, QStri
     m_submitting = b;
     Q_EMIT formChanged();
   });
+  QSet<QString> listed;
+  for (const auto &r : m_requests) listed.insert(r.code);
   auto got = co_await m_money.send(
       container().read(merchantsRepositoryProvider).requestWithdrawal(std::move(organizationId), amount, std::move(currency)));
   if (!self) {
@@ -157,6 +164,7 @@ QCoro::Task<> WithdrawalRequestScreenState::submit(QString organizationId, QStri
     co_return;
   }
   busy.reset();
+  if (got.done || got.unknown) m_uncertainRequest = got.unknown ? std::optional(std::move(listed)) : std::nullopt;
   if (got.value) {
     m_justMade = std::move(*got.value);
     m_amount.clear();

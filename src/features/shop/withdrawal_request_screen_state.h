@@ -126,6 +126,8 @@ private:
   ResultRefresh m_refresh;
   // the request whose cancel has an unknown outcome, until the list shows what came of it
   std::optional<QString> m_uncertainCancel;
+  // the codes listed before a request whose outcome is unknown, until the list shows one more
+  std::optional<QSet<QString>> m_uncertainRequest;
   std::optional<WithdrawalRequest> m_justMade;
   QSet<QString> m_cancelling;
   KeyedListModel m_rows{this, QStringLiteral("code")};

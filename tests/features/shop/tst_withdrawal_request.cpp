@@ -128,6 +128,32 @@ private Q_SLOTS:
     QCOMPARE(p.state.codeCard().hint, QStringLiteral("Give this code to Juba Link"));
   }
 
+  // After a request whose outcome is unknown the warning stays while the list shows nothing new,
+  // and goes once a reload lists a request that was not there before.
+  void anUncertainRequestsWarningGoesWhenTheListShowsIt() {
+    FakeBackend backend;
+    backend.onData("GET", "/merchants/me", withdrawShop(true));
+    backend.onData("GET", "/merchants/withdrawal-requests", kWithdrawList);
+    backend.on("POST", "/merchants/withdrawal-requests", FakeBackend::dropped());
+    OpenedPage<WithdrawalRequestScreenState> p(backend, userJson("COMPANY"));
+    QVERIFY(p.open());
+    const int loads = backend.count("GET", "/merchants/withdrawal-requests");
+    p.state.setAmountText(QStringLiteral("60"));
+    p.state.requestWithdrawal();
+    QTRY_VERIFY(p.state.money()->unknownOutcome() && !p.state.submitting());
+    QTRY_VERIFY(backend.count("GET", "/merchants/withdrawal-requests") > loads && !p.state.refresh()->running());
+    QVERIFY(!p.state.refresh()->failed());
+    QVERIFY(p.state.money()->unknownOutcome());  // the same list: whether it was made is still unknown
+
+    Json after = kWithdrawList;
+    after.push_back({{"id", "wr-9"}, {"code", "NEW9Q1"}, {"amount", 60}, {"status", "PENDING"}});
+    backend.onData("GET", "/merchants/withdrawal-requests", after);
+    p.state.load();
+    QTRY_VERIFY(!p.state.money()->unknownOutcome());
+    QTRY_VERIFY(!p.state.loading());
+    QCOMPARE(p.state.requestsModel()->rows().size(), 5);
+  }
+
   void refusedRequestKeepsTheForm() {
     FakeBackend backend;
     backend.onData("GET", "/merchants/me", withdrawShop(true));
