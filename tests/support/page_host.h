@@ -34,13 +34,21 @@ struct PageHost {
 
   // Builds qrc:/Kelda/<screen>.qml in the window and waits until it shows; null (with the reason
   // logged) when it does not build.
-  QQuickItem *open(ProviderContainer &container, const QString &screen, const QVariantMap &props = {}) {
+  // `themed`: the window in the theme's colours, as the root window has them (for what a test
+  // measures of colours).
+  QQuickItem *open(ProviderContainer &container, const QString &screen, const QVariantMap &props = {}, bool themed = false) {
     restart(container);
     QQmlComponent host(engine.get());
     // with the root window's focus ring and button keys
-    host.setData("import QtQuick\nimport QtQuick.Controls\nimport Kelda\nApplicationWindow { width: 1100; height: 800; visible: true; "
-                 "FocusRing {} }",
-                 QUrl());
+    const QByteArray look = themed ? "Material.theme: Theme.dark ? Material.Dark : Material.Light; Material.primary: Theme.brand; "
+                                     "Material.accent: Theme.primary; Material.background: Theme.pageBackground; "
+                                     "color: Theme.pageBackground; "
+                                   : "";
+    host.setData(
+        "import QtQuick\nimport QtQuick.Controls\nimport QtQuick.Controls.Material\nimport Kelda\nApplicationWindow { width: 1100; "
+        "height: 800; visible: true; " +
+            look + "FocusRing {} }",
+        QUrl());
     window.reset(host.create());
     if (!win()) {
       qWarning().noquote() << host.errorString();

@@ -30,9 +30,12 @@ QtObject {
     property color tabSelected: "#FFFFFF"
     property color tabUnselected: Qt.rgba(1, 1, 1, 0.7)
     property color text: dark ? "#F1F5F9" : "#0F172A"
-    property color textSecondary: dark ? "#94A3B8" : "#64748B"
+    // reads (4.5:1) on the tinted boxes too: a tone's tints of up to 15 %, and field fills
+    property color textSecondary: dark ? "#9FADC0" : "#556376"
     // secondary text that still reads (4.5:1) on the highest container and on field fills
     property color textSubtle: dark ? "#CBD5E1" : "#475569"
+    // a field's placeholder hint: quieter than what is typed, and still read (4.5:1) on the field
+    property color placeholder: textSubtle
     property color divider: dark ? "#334155" : "#E2E8F0"
     property color outlineVariant: dark ? "#475569" : "#CBD5E1"
     property color fieldFill: dark ? "#1E293B" : "#F1F5F9"
@@ -82,6 +85,11 @@ QtObject {
     // The shade of a tone that a filled button's white text reads on.
     function solid(tone: color): color {
         return AppTheme.readable(tone, [brandText], 0, false)
+    }
+    // The shade of a tone that text reads in on one surface of its own (the brand blue of the
+    // lock screen): lighter on a dark surface, darker on a light one.
+    function inkOn(tone: color, surface: color): color {
+        return AppTheme.readable(tone, [surface], 0, surface.hslLightness < 0.5)
     }
 
     // a colour at an opacity, for tints

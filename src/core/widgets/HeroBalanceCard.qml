@@ -18,6 +18,9 @@ Item {
     property bool hideable: false
     property Component avatar: null
     readonly property alias hidden: rule.hidden
+    // what the chips, the buttons and a caller's avatar are filled with: white at 16 %, or a shade
+    // where white text would not read on that
+    readonly property color fill: rule.whiteFills ? Qt.rgba(1, 1, 1, 0.16) : Qt.rgba(0, 0, 0, rule.fillShade)
     readonly property real radius: 20
 
     HeroBalanceCardState {
@@ -101,6 +104,7 @@ Item {
                 sourceComponent: card.avatar
             }
             Label {
+                id: heroLabel
                 Layout.fillWidth: true
                 text: card.label
                 textFormat: Text.PlainText
@@ -108,7 +112,18 @@ Item {
                 font.pixelSize: 12
                 font.weight: Font.DemiBold
                 font.letterSpacing: 1
-                color: Qt.rgba(1, 1, 1, 0.8)
+                // full white, on a shade where the gradient is too light for small text
+                color: "white"
+                leftPadding: rule.textShade > 0 ? 6 : 0
+                rightPadding: leftPadding
+                topPadding: rule.textShade > 0 ? 2 : 0
+                bottomPadding: topPadding
+                background: Rectangle {
+                    visible: rule.textShade > 0
+                    width: heroLabel.contentWidth + heroLabel.leftPadding + heroLabel.rightPadding
+                    radius: 6
+                    color: Qt.rgba(0, 0, 0, rule.textShade)
+                }
             }
             ToolButton {
                 id: eye
@@ -144,7 +159,7 @@ Item {
                     spacing: 10
                     Rectangle {
                         radius: 6
-                        color: Qt.rgba(1, 1, 1, 0.16)
+                        color: card.fill
                         implicitWidth: code.implicitWidth + 12
                         implicitHeight: code.implicitHeight + 6
                         Label {
@@ -173,13 +188,24 @@ Item {
         }
 
         Label {
+            id: heroSubtitle
             visible: card.subtitle.length > 0
             Layout.fillWidth: true
             text: card.subtitle
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.pixelSize: 12
-            color: Qt.rgba(1, 1, 1, 0.75)
+            color: "white"
+            leftPadding: rule.textShade > 0 ? 6 : 0
+            rightPadding: leftPadding
+            topPadding: rule.textShade > 0 ? 2 : 0
+            bottomPadding: topPadding
+            background: Rectangle {
+                visible: rule.textShade > 0
+                width: Math.min(heroSubtitle.width, heroSubtitle.contentWidth + heroSubtitle.leftPadding + heroSubtitle.rightPadding)
+                radius: 6
+                color: Qt.rgba(0, 0, 0, rule.textShade)
+            }
         }
 
         Loader {
@@ -210,7 +236,8 @@ Item {
                     onClicked: modelData.triggered()
                     background: Rectangle {
                         radius: 14
-                        color: Qt.rgba(1, 1, 1, actionButton.down ? 0.26 : (actionButton.hovered ? 0.2 : 0.16))
+                        readonly property real lift: actionButton.down ? 0.1 : (actionButton.hovered ? 0.05 : 0)
+                        color: rule.whiteFills ? Qt.rgba(1, 1, 1, 0.16 + lift) : Qt.rgba(0, 0, 0, rule.fillShade + lift)
                     }
                     contentItem: ColumnLayout {
                         spacing: 4

@@ -36,6 +36,7 @@ ColumnLayout {
         // the field itself, for tests: "<name>.input"
         objectName: field.objectName.length > 0 ? field.objectName + ".input" : ""
         Layout.fillWidth: true
+        placeholderTextColor: Theme.placeholder
         font.family: field.monospace ? "monospace" : font.family
         inputMethodHints: field.numeric ? Qt.ImhFormattedNumbersOnly : (field.phone ? Qt.ImhDialableCharactersOnly : Qt.ImhNone)
         leftPadding: field.prefix.length > 0 ? prefixLabel.x + prefixLabel.implicitWidth : undefined

@@ -9,7 +9,7 @@ TextField {
     leftPadding: 40
     selectByMouse: true
     // the style's hint colour is too faint to read on the page
-    placeholderTextColor: Theme.textSecondary
+    placeholderTextColor: Theme.placeholder
 
     Icon {
         anchors.left: parent.left

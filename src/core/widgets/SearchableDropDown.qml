@@ -88,6 +88,7 @@ ColumnLayout {
         objectName: dropDown.objectName.length > 0 ? dropDown.objectName + ".input" : ""
         Layout.fillWidth: true
         placeholderText: dropDown.placeholderText
+        placeholderTextColor: Theme.placeholder
         color: dropDown.chosen ? Theme.ink(Theme.brand) : Theme.text
         font.weight: dropDown.chosen ? Font.DemiBold : Font.Normal
         rightPadding: (clearButton.visible ? clearButton.width + 8 : 12) + (detailLabel.visible ? detailLabel.width + 4 : 0)

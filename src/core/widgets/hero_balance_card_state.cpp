@@ -1,5 +1,9 @@
 #include "hero_balance_card_state.h"
 
+#include "text_shade.h"
+
+#include <algorithm>
+
 #include <QVariantMap>
 
 void HeroBalanceCardState::setAmount(const QString &a) {
@@ -36,6 +40,51 @@ QList<CurrencyAmount> HeroBalanceCardState::shownLines() const {
   for (const CurrencyAmount &line : m_lines) out << CurrencyAmount{line.currency, QString::fromUtf8(mask)};
   return out;
 }
+
+namespace {
+
+const QColor heroWhite(0xFF, 0xFF, 0xFF);
+
+QColor at(const QColor &top, double alpha, const QColor &below) {
+  QColor t = top;
+  t.setAlphaF(float(alpha));
+  return textshade::over(t, below);
+}
+
+// The least shade, in steps of 5 %, under which white reads (4.5:1) on each of `surfaces`.
+double shadeFor(const QList<QColor> &surfaces) {
+  for (int step = 0; step <= 20; ++step) {
+    const double a = step * 0.05;
+    const bool reads = std::all_of(surfaces.begin(), surfaces.end(),
+                                   [a](const QColor &s) { return textshade::contrast(heroWhite, at(Qt::black, a, s)) >= 4.5; });
+    if (reads) return a;
+  }
+  return 1;
+}
+
+}  // namespace
+
+QList<QColor> HeroBalanceCardState::colours() const {
+  QList<QColor> out;
+  for (const QVariant &v : gradientStops()) out << v.toMap().value(QStringLiteral("color")).value<QColor>();
+  return out;
+}
+
+double HeroBalanceCardState::textShade() const {
+  const QList<QColor> all = colours();
+  // the label and the subtitle stand in the first half of the card
+  QColor middle = all.first();
+  const QColor last = all.last();
+  middle = QColor::fromRgbF((middle.redF() + last.redF()) / 2, (middle.greenF() + last.greenF()) / 2, (middle.blueF() + last.blueF()) / 2);
+  return shadeFor({all.first(), middle});
+}
+
+bool HeroBalanceCardState::whiteFills() const {
+  const QList<QColor> all = colours();
+  return std::all_of(all.begin(), all.end(), [](const QColor &c) { return textshade::contrast(heroWhite, at(heroWhite, 0.16, c)) >= 4.5; });
+}
+
+double HeroBalanceCardState::fillShade() const { return whiteFills() ? 0 : shadeFor(colours()); }
 
 QVariantList HeroBalanceCardState::gradientStops() const {
   QList<QColor> colours;

@@ -34,6 +34,13 @@ class HeroBalanceCardState : public QObject {
   Q_PROPERTY(QString shownAmount READ shownAmount NOTIFY valuesChanged)
   Q_PROPERTY(QList<CurrencyAmount> shownLines READ shownLines NOTIFY valuesChanged)
   Q_PROPERTY(QVariantList gradientStops READ gradientStops NOTIFY valuesChanged)
+  // The shade (black at this opacity) behind the label and the subtitle, where white alone does
+  // not read on the middle of the gradient; 0 where it does.
+  Q_PROPERTY(double textShade READ textShade NOTIFY valuesChanged)
+  // Whether white text reads on the chips and buttons filled with white at 16 % over every colour
+  // of the gradient; where it does not they take `fillShade` (black at that opacity) instead.
+  Q_PROPERTY(bool whiteFills READ whiteFills NOTIFY valuesChanged)
+  Q_PROPERTY(double fillShade READ fillShade NOTIFY valuesChanged)
 public:
   static constexpr const char *mask = "••••••";
 
@@ -56,6 +63,9 @@ public:
   QList<CurrencyAmount> shownLines() const;
   // {position, color} from the top-left to the bottom-right corner; no readable colour gives the brand.
   QVariantList gradientStops() const;
+  double textShade() const;
+  bool whiteFills() const;
+  double fillShade() const;
 
   Q_INVOKABLE void toggleHidden();
 
@@ -63,6 +73,8 @@ Q_SIGNALS:
   void valuesChanged();
 
 private:
+  QList<QColor> colours() const;
+
   QString m_amount;
   QList<CurrencyAmount> m_lines;
   bool m_hideable = false;

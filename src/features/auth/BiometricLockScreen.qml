@@ -89,7 +89,7 @@ Rectangle {
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                color: Theme.ink(Theme.amber)
+                color: Theme.inkOn(Theme.amber, Doors.business)
             }
 
             TextButton {

@@ -50,6 +50,7 @@ ColumnLayout {
         Layout.fillWidth: true
         text: field.text
         placeholderText: field.placeholder
+        placeholderTextColor: Theme.placeholder
         maximumLength: field.maximumLength
         validator: field.digitsOnly ? digits : null
         echoMode: field.secret && field.hidden ? TextInput.Password : TextInput.Normal

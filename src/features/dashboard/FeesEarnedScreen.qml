@@ -38,14 +38,14 @@ ListPage {
                     anchors.verticalCenter: parent.verticalCenter
                     name: toggle.iconName
                     size: 20
-                    color: toggle.selected ? "white" : Theme.text
+                    color: toggle.selected ? Theme.primaryText : Theme.text
                 }
                 Label {
                     anchors.verticalCenter: parent.verticalCenter
                     text: toggle.text
                     textFormat: Text.PlainText
                     font.weight: Font.DemiBold
-                    color: toggle.selected ? "white" : Theme.text
+                    color: toggle.selected ? Theme.primaryText : Theme.text
                 }
             }
         }

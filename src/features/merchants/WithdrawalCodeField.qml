@@ -28,6 +28,7 @@ ColumnLayout {
         objectName: field.objectName.length > 0 ? field.objectName + ".input" : ""
         Layout.fillWidth: true
         placeholderText: "XXXXXX"
+        placeholderTextColor: Theme.placeholder
         inputMethodHints: Qt.ImhPreferUppercase
         font.family: "monospace"
         onTextEdited: field.edited(text)

@@ -53,6 +53,7 @@ Item {
                         objectName: "recoveryEmail"
                         Layout.fillWidth: true
                         placeholderText: "user@example.com"
+                        placeholderTextColor: Theme.placeholder
                         inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                         text: screen.email
                         onTextEdited: screen.email = text

@@ -145,11 +145,12 @@ Page {
                         }
 
                         HeroBalanceCard {
+                            id: balanceCard
                             objectName: "balanceCard"
                             Layout.fillWidth: true
                             label: "TOTAL BALANCE"
                             lines: screen.balanceLines
-                            gradient: ["#16A34A", "#065F46"]
+                            gradient: ["#1D8131", "#26AC41"]
                             hideable: true
                             avatar: Component {
                                 CircleAvatarInitials {
@@ -157,7 +158,7 @@ Page {
                                     name: screen.shopName
                                     logo: screen.merchantLogo
                                     foreground: "white"
-                                    background: Qt.rgba(1, 1, 1, 0.2)
+                                    background: balanceCard.fill
                                 }
                             }
                             actions: [
@@ -242,6 +243,7 @@ Page {
                                         objectName: "codeField"
                                         Layout.fillWidth: true
                                         placeholderText: "XXXXXX"
+                                        placeholderTextColor: Theme.placeholder
                                         inputMethodHints: Qt.ImhPreferUppercase
                                         text: screen.code
                                         onTextEdited: screen.code = text

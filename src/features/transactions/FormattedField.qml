@@ -28,6 +28,7 @@ ColumnLayout {
         id: input
         objectName: field.objectName.length > 0 ? field.objectName + ".input" : ""
         Layout.fillWidth: true
+        placeholderTextColor: Theme.placeholder
         inputMethodHints: Qt.ImhFormattedNumbersOnly
         selectByMouse: true
         Component.onCompleted: text = field.shown

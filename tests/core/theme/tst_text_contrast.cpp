@@ -38,7 +38,8 @@ struct ThemeUnderTest {
     QQmlComponent c(engine.get());
     // the shades as a view's binding takes them
     c.setData("import QtQuick\nimport Kelda\nQtObject { readonly property QtObject theme: Theme; property color tone; "
-              "readonly property color ink: Theme.ink(tone); readonly property color solid: Theme.solid(tone) }",
+              "readonly property color ink: Theme.ink(tone); readonly property color solid: Theme.solid(tone); "
+              "readonly property color inkOnBrand: Theme.inkOn(tone, Theme.brand) }",
               QUrl());
     holder.reset(c.create());
     if (!holder) qWarning().noquote() << c.errorString();
@@ -97,11 +98,18 @@ private Q_SLOTS:
     };
     const QColor page = theme.colour("pageBackground"), card = theme.colour("card");
     // the theme's own text colours where they are drawn
-    for (const char *ink : {"text", "textSecondary", "textSubtle", "error", "success", "warning", "indigo", "primary"})
+    for (const char *ink : {"text", "textSecondary", "textSubtle", "placeholder", "error", "success", "warning", "indigo", "primary"})
       for (const QColor &under : {page, card}) check(QString::fromLatin1(ink), theme.colour(ink), under, 4.5);
-    for (const char *under : {"fieldFill", "surfaceContainerHighest"})
-      check(QStringLiteral("textSubtle"), theme.colour("textSubtle"), theme.colour(under), 4.5);
+    for (const char *ink : {"textSubtle", "placeholder"})
+      for (const char *under : {"fieldFill", "surfaceContainerHighest"})
+        check(QString::fromLatin1(ink), theme.colour(ink), theme.colour(under), 4.5);
     check(QStringLiteral("the form error box"), theme.colour("error"), theme.colour("errorPanel"), 4.5);
+    // secondary text in a box tinted with a tone, of up to 15 %
+    for (const char *tone : {"primary", "brand", "green", "amber", "red", "indigo", "success", "warning", "error"})
+      for (const QColor &under : {page, card})
+        for (const double a : {0.05, 0.08, 0.10, 0.12, 0.15})
+          check(QStringLiteral("textSecondary on a tint of ") + QLatin1String(tone), theme.colour("textSecondary"),
+                tint(theme.colour(tone), a, under), 4.5);
     check(QStringLiteral("brandText"), theme.colour("brandText"), theme.colour("brand"), 4.5);
     check(QStringLiteral("primaryText"), theme.colour("primaryText"), theme.colour("primary"), 4.5);
     check(QStringLiteral("topBarText"), theme.colour("topBarText"), theme.colour("topBar"), 4.5);
@@ -114,6 +122,7 @@ private Q_SLOTS:
         for (const double a : {0.10, 0.12, 0.15, 0.20, 0.25}) check(name + QStringLiteral(" on its tint"), ink, tint(tone, a, under), 4.5);
       }
       check(QStringLiteral("white on ") + name, Qt::white, theme.call("solid", tone), 4.5);
+      check(name + QStringLiteral(" on the brand"), theme.call("inkOnBrand", tone), theme.colour("brand"), 4.5);
     }
     // large figures on a red tile
     check(QStringLiteral("negativeOnTile"), theme.colour("negativeOnTile"), theme.call("solid", theme.colour("red")), 3.0);
@@ -172,7 +181,8 @@ private Q_SLOTS:
             ++end;
           QString expression = source.mid(i + key.capturedLength(), end - i - key.capturedLength());
           // what goes through the theme's shades is covered above
-          static const QRegularExpression shaded(QStringLiteral(R"(Theme\.(ink|solid|alpha)\((?:[^()]|\((?:[^()]|\([^()]*\))*\))*\))"));
+          static const QRegularExpression shaded(
+              QStringLiteral(R"(Theme\.(ink|inkOn|solid|alpha)\((?:[^()]|\((?:[^()]|\([^()]*\))*\))*\))"));
           expression.replace(shaded, QStringLiteral("X"));
           if (raw.match(expression).hasMatch() && !icons.contains(line))
             found << QStringLiteral("%1:%2: %3 color: %4")

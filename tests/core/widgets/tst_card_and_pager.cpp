@@ -1,5 +1,6 @@
 #include "hero_balance_card_state.h"
 #include "pager_row_state.h"
+#include "text_shade.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -103,6 +104,40 @@ private Q_SLOTS:
     card.setLines(lines({{"USD", "3"}}));
     QVERIFY(card.usesLines());
     QCOMPARE(amounts(card), QStringList({"USD 3"}));
+  }
+
+  // White small text reads (4.5:1) wherever the card puts it: straight on the gradient where it is
+  // dark enough, else on a shade; the chips and buttons keep the translucent white only where
+  // white reads on it over every colour of the gradient.
+  void smallTextReads_data() {
+    QTest::addColumn<QVariantList>("colours");
+    QTest::addColumn<bool>("shadedText");
+    QTest::addColumn<bool>("whiteFills");
+    QTest::newRow("the platform's blue") << QVariantList{QString("#0058D0"), QString("#4D8ADE")} << false << false;
+    QTest::newRow("the shop's green") << QVariantList{QString("#1D8131"), QString("#26AC41")} << true << false;
+    QTest::newRow("a dark blue") << QVariantList{QString("#0058D0"), QString("#003A8C")} << false << true;
+  }
+  void smallTextReads() {
+    QFETCH(QVariantList, colours);
+    QFETCH(bool, shadedText);
+    QFETCH(bool, whiteFills);
+    HeroBalanceCardState card;
+    card.setGradient(colours);
+    QCOMPARE(card.textShade() > 0, shadedText);
+    QCOMPARE(card.whiteFills(), whiteFills);
+    const auto under = [](const QColor &top, double a, const QColor &below) {
+      QColor t = top;
+      t.setAlphaF(float(a));
+      return textshade::over(t, below);
+    };
+    const QColor first = colours.first().value<QColor>(), last = colours.last().value<QColor>();
+    const QColor middle =
+        QColor::fromRgbF((first.redF() + last.redF()) / 2, (first.greenF() + last.greenF()) / 2, (first.blueF() + last.blueF()) / 2);
+    for (const QColor &c : {first, middle}) QVERIFY(textshade::contrast(Qt::white, under(Qt::black, card.textShade(), c)) >= 4.5);
+    for (const QColor &c : {first, last}) {
+      const QColor fill = whiteFills ? under(Qt::white, 0.16, c) : under(Qt::black, card.fillShade(), c);
+      QVERIFY2(textshade::contrast(Qt::white, fill) >= 4.5, qPrintable(c.name()));
+    }
   }
 
   void gradientStops_data() {
