@@ -125,6 +125,7 @@ Rectangle {
                 objectName: "menuEntry:" + row.route
                 width: ListView.view.width
                 height: 44
+                Accessible.name: row.label
                 leftPadding: 20
                 rightPadding: 16
                 readonly property bool active: row.active === true

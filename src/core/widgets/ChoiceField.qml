@@ -38,6 +38,8 @@ ColumnLayout {
     PlainComboBox {
         objectName: field.choiceName
         Layout.fillWidth: true
+        // read out as the label it shows
+        Accessible.name: field.label
         model: field.shownChoices.map(c => field.nameOf(c))
         currentIndex: {
             const at = field.shownChoices.findIndex(c => field.isChosen(c))

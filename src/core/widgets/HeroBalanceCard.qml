@@ -233,6 +233,7 @@ Item {
                     x: index * (actionRow.cellWidth + actionRow.spacing)
                     width: actionRow.cellWidth
                     height: 64
+                    Accessible.name: modelData.label
                     onClicked: modelData.triggered()
                     background: Rectangle {
                         radius: 14

@@ -35,6 +35,7 @@ ColumnLayout {
             id: area
             // the field itself, for tests: "<name>.input"
             objectName: field.objectName.length > 0 ? field.objectName + ".input" : ""
+            Accessible.name: field.label
             wrapMode: TextEdit.Wrap
             onTextChanged: if (activeFocus) field.edited(text)
         }

@@ -36,6 +36,8 @@ ColumnLayout {
         // the field itself, for tests: "<name>.input"
         objectName: field.objectName.length > 0 ? field.objectName + ".input" : ""
         Layout.fillWidth: true
+        // read out as the label it shows
+        Accessible.name: field.label.length > 0 ? field.label : placeholderText
         placeholderTextColor: Theme.placeholder
         font.family: field.monospace ? "monospace" : font.family
         inputMethodHints: field.numeric ? Qt.ImhFormattedNumbersOnly : (field.phone ? Qt.ImhDialableCharactersOnly : Qt.ImhNone)

@@ -87,6 +87,7 @@ ColumnLayout {
         // the field itself, for tests: "<name>.input" (the clear button: "<name>.clear")
         objectName: dropDown.objectName.length > 0 ? dropDown.objectName + ".input" : ""
         Layout.fillWidth: true
+        Accessible.name: dropDown.label.length > 0 ? dropDown.label : placeholderText
         placeholderText: dropDown.placeholderText
         placeholderTextColor: Theme.placeholder
         color: dropDown.chosen ? Theme.ink(Theme.brand) : Theme.text

@@ -35,6 +35,7 @@ ColumnLayout {
             Layout.preferredHeight: 56
             iconName: "search"
             text: ""
+            Accessible.name: "Search"
             busy: search.sendState.searching
             allowed: !search.sendState.searching
             onClicked: search.sendState.search()

@@ -28,6 +28,8 @@ ColumnLayout {
         id: input
         objectName: field.objectName.length > 0 ? field.objectName + ".input" : ""
         Layout.fillWidth: true
+        // read out as the label it shows
+        Accessible.name: field.label
         placeholderTextColor: Theme.placeholder
         inputMethodHints: Qt.ImhFormattedNumbersOnly
         selectByMouse: true
