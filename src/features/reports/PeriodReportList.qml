@@ -12,6 +12,11 @@ RefreshList {
     objectName: "reportList"
     model: list.screen.rows
     onRefresh: list.screen.load()
+    // another period's report opens at its figures, not at the place read in the last one
+    Connections {
+        target: list.screen
+        function onPeriodChanged() { list.positionViewAtBeginning() }
+    }
 
     delegate: Loader {
         id: row

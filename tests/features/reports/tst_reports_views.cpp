@@ -124,6 +124,42 @@ private Q_SLOTS:
     QVERIFY(host.quiet());
   }
 
+  // A report of another period opens at its first figures, wherever the last one was read to,
+  // on both report pages.
+  void anotherPeriodOpensAtItsFigures_data() {
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("organization") << "u-admin"
+                                  << "ReportsScreen";
+    QTest::newRow("platform") << "u-super"
+                              << "PlatformReportsScreen";
+  }
+  void anotherPeriodOpensAtItsFigures() {
+    QFETCH(QString, user);
+    QFETCH(QString, screen);
+    DemoSession demo;
+    QVERIFY2(demo.start(user), qPrintable(demo.error));
+    demo.t->clock->set(QDateTime::currentDateTimeUtc());
+    PageHost host;
+    QQuickItem *page = host.open(demo.container(), screen);
+    QVERIFY(page);
+    host.win()->resize(900, 600);
+    page->setSize({900, 600});
+    QVERIFY(host.waitFor("reportStatValue", nullptr, 10000));
+    QVERIFY(host.loaded());
+    QQuickItem *list = host.waitFor("reportList");
+    QVERIFY(list);
+    for (const char *type : {"reportType.1", "reportType.2"}) {
+      QVERIFY(scrollToEnd(list));
+      QVERIFY(!list->property("atYBeginning").toBool());
+      QVERIFY(host.click(QString::fromLatin1(type)));
+      QVERIFY(host.loaded());
+      QVERIFY(listSettled(list));
+      QVERIFY2(shownNamed(list, "reportStatValue", list), type);
+    }
+    QVERIFY(host.quiet());
+  }
+
   // The platform administrator's page opens a transfer of the day.
   void platformReports() {
     DemoSession demo;
