@@ -15,6 +15,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -45,6 +46,14 @@ void tieDrawnPopups(QQuickWindow *window, const QList<QPointer<QObject>> &before
       QObject::connect(dialog, &QObject::destroyed, drawn, &QObject::deleteLater, Qt::UniqueConnection);
     else
       drawn->deleteLater();
+  }
+}
+
+// Each drawn save dialog keeps its name (see NameKeeper).
+void keepNames(QQuickWindow *window, const QList<QPointer<QObject>> &before) {
+  for (const QPointer<QObject> &drawn : drawnDialogs(window)) {
+    if (!drawn || before.contains(drawn) || drawn->findChild<file_dialog_detail::NameKeeper *>()) continue;
+    if (QObject *field = drawn->findChild<QObject *>(QStringLiteral("fileNameTextField"))) new file_dialog_detail::NameKeeper(drawn, field);
   }
 }
 
@@ -85,12 +94,56 @@ QCoro::Task<std::optional<QString>> runFileDialog(QObject *requester, const char
   // the popups go after the dialog itself, which still speaks to them as it goes; a page that
   // closes takes its dialog, and so the popups, with it
   tieDrawnPopups(window, drawnBefore, dialog);
+  keepNames(window, drawnBefore);
 
   const bool accepted = co_await qCoro(&answer, &file_dialog_detail::DialogAnswer::answered);
   tieDrawnPopups(window, drawnBefore, holder.dialog);
   if (!accepted || !holder.dialog) co_return std::nullopt;
   co_return chosenLocalFile(holder.dialog->property("selectedFile").toUrl());
 }
+
+namespace file_dialog_detail {
+
+NameKeeper::NameKeeper(QObject *drawn, QObject *field)
+    : QObject(drawn), m_drawn(drawn), m_field(field), m_name(drawn->property("fileName").toString()) {
+  connect(field, SIGNAL(textEdited()), this, SLOT(edited()));
+  connect(drawn, SIGNAL(currentFolderChanged(QUrl)), this, SLOT(folderChanged()));
+  connect(drawn, SIGNAL(selectedFileChanged(QUrl)), this, SLOT(fileChanged()));
+}
+
+void NameKeeper::edited() {
+  m_name = m_field->property("text").toString();
+  give();
+}
+
+void NameKeeper::give() {
+  // the file itself, not its name: the dialog reads a name as an address, and "#" would end it
+  const QUrl folder = m_drawn->property("currentFolder").toUrl();
+  // a name with a folder in it stays the dialog's own to read, when its editing ends
+  if (m_name.isEmpty() || m_name.contains(QLatin1Char('/')) || m_name.contains(QDir::separator()) || !folder.isLocalFile()) return;
+  const QUrl file = QUrl::fromLocalFile(QDir(folder.toLocalFile()).filePath(m_name));
+  if (m_drawn->property("selectedFile").toUrl() != file) m_drawn->setProperty("selectedFile", file);
+}
+
+void NameKeeper::folderChanged() {
+  // the dialog clears its choice once the folder has changed: the name goes back after it
+  m_moving = true;
+  QTimer::singleShot(0, this, [this] {
+    m_moving = false;
+    give();
+  });
+}
+
+void NameKeeper::fileChanged() {
+  // a file picked in the list is the name from now on
+  const QString name = m_drawn->property("fileName").toString();
+  const QUrl file = m_drawn->property("selectedFile").toUrl();
+  // a folder picked on the way to open it is no name
+  const bool folder = QFileInfo(file.isLocalFile() ? file.toLocalFile() : file.path()).isDir();
+  if (!m_moving && !folder && !name.isEmpty()) m_name = name;
+}
+
+}  // namespace file_dialog_detail
 
 QString startFolder(QStandardPaths::StandardLocation kind) {
   const QString folder = QStandardPaths::writableLocation(kind);

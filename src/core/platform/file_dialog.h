@@ -23,6 +23,28 @@ public Q_SLOTS:
 Q_SIGNALS:
   void answered(bool accepted);
 };
+
+// Qt 6.4's drawn dialog takes a typed name only when its field's editing finishes (Return, or the
+// focus leaving it), so "Save" stays grey while a name is typed after a change of folder; and a
+// change of folder drops the name. This hands the dialog the name as it is typed, and again after
+// each change of folder: the one typed, or else the one proposed.
+class NameKeeper : public QObject {
+  Q_OBJECT
+public:
+  NameKeeper(QObject *drawn, QObject *field);
+public Q_SLOTS:
+  void edited();
+  void folderChanged();
+  void fileChanged();
+
+private:
+  void give();
+
+  QObject *m_drawn;
+  QObject *m_field;
+  QString m_name;
+  bool m_moving = false;
+};
 }  // namespace file_dialog_detail
 
 // Where a file dialog opens: the user's own folder of the kind (pictures, documents), or home

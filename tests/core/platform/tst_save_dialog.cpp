@@ -107,6 +107,13 @@ private Q_SLOTS:
     QTest::newRow("a name with # and %") << true << false << QStringList{"type:shop #2 50%.png", "save"} << "Pictures/shop #2 50%.png";
     QTest::newRow("another folder and a typed name")
         << true << false << QStringList{"folder:Shop", "type:counter.png", "enter", "save"} << "Pictures/Shop/counter.png";
+    // the name proposed or typed stays through a change of folder, and a typed one saves at once
+    QTest::newRow("another folder keeps the proposed name")
+        << true << false << QStringList{"folder:Shop", "save"} << "Pictures/Shop/Zarvo-PayID-1234567.png";
+    QTest::newRow("another folder keeps a typed name")
+        << true << false << QStringList{"type:counter.png", "folder:Shop", "save"} << "Pictures/Shop/counter.png";
+    QTest::newRow("a name typed in another folder saves without Return")
+        << true << false << QStringList{"folder:Shop", "type:counter.png", "save"} << "Pictures/Shop/counter.png";
     QTest::newRow("no pictures folder: home") << false << false << QStringList{"save"} << "Zarvo-PayID-1234567.png";
     // a failure is said, not passed over
     QTest::newRow("a folder that is not there") << true << false << QStringList{"type:Gone/counter.png", "save"} << "";
