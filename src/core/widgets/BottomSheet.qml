@@ -24,6 +24,8 @@ Drawer {
     }
     function finish(value) {
         result = value
+        // the keyboard may reach the page before the sheet has slid away: a second tap waits too
+        KeyGuard.settleWindowOf(sheet)
         close()
     }
 
