@@ -215,8 +215,7 @@ private Q_SLOTS:
       if (verb == QLatin1String("stays") || verb == QLatin1String("gone")) {
         const bool stays = verb == QLatin1String("stays");
         // a loaded machine may take a while to answer the one write; what is checked is that nothing comes after it
-        if (!stays)
-          (void)QTest::qWaitFor([&] { return !anyPopup(host) && !findUsable(host.win()->contentItem(), name); }, 15000);
+        if (!stays) (void)QTest::qWaitFor([&] { return !anyPopup(host) && !findUsable(host.win()->contentItem(), name); }, 15000);
         QTest::qWait(700);  // nothing more happens
         QVERIFY2(!anyPopup(host), qPrintable("a dialog or sheet shows over " + name));
         QVERIFY2(bool(findUsable(host.win()->contentItem(), name)) == stays, qPrintable(name + (stays ? " is gone" : " shows again")));
