@@ -1,6 +1,6 @@
 #include "money_request_state.h"
 
-void MoneyRequestState::proceed(std::function<void()> go) {
+void MoneyRequestState::runOrAskFirst(std::function<void()> go) {
   if (!m_unknownOutcome) {
     go();
     return;

@@ -38,7 +38,7 @@ public:
   bool asking() const { return m_asking; }
 
   // Runs `go` now, or, after an unknown outcome, once the user answered yes to the warning.
-  void proceed(std::function<void()> go);
+  void runOrAskFirst(std::function<void()> go);
   // The answer to the warning: yes runs what was held back, no drops it.
   Q_INVOKABLE void answer(bool yes);
   // The page shows what the unknown outcome came to: the warning goes, and the next attempt goes

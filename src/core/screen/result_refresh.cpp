@@ -34,7 +34,7 @@ QCoro::Task<> ResultRefresh::run() {
   if (self) {
     --m_running;
     if (came)
-      fresh();
+      markCurrent();
     else if (generation == m_generation)
       setFailed(true);
     Q_EMIT changed();
@@ -46,7 +46,7 @@ void ResultRefresh::retry() {
   if (m_running == 0) uncaught::runGuarded(run());
 }
 
-void ResultRefresh::fresh() {
+void ResultRefresh::markCurrent() {
   ++m_generation;
   setFailed(false);
 }

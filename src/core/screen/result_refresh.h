@@ -36,7 +36,7 @@ public:
   // The Retry beside the figure: ignored while a reload runs.
   Q_INVOKABLE void retry();
   // The figure came in another way (the page's own load): nothing shown is out of date.
-  void fresh();
+  void markCurrent();
 
 Q_SIGNALS:
   void changed();

@@ -86,11 +86,11 @@ protected:
   // started after it. An unreadable answer keeps what is shown too; only a page that has shown
   // nothing yet says it could not read it.
   template <class T, class Keep> QCoro::Task<> runNewestSilently(QCoro::Task<T> fetch, Keep keep) {
-    auto answering = answerSilently(std::move(fetch), std::move(keep));
+    auto answering = silentReloadCameIn(std::move(fetch), std::move(keep));
     co_await std::move(answering);
   }
   // As runNewestSilently; true when the answer came in (kept, or older than one kept already).
-  template <class T, class Keep> QCoro::Task<bool> answerSilently(QCoro::Task<T> fetch, Keep keep) {
+  template <class T, class Keep> QCoro::Task<bool> silentReloadCameIn(QCoro::Task<T> fetch, Keep keep) {
     QPointer<ScreenState> self(this);
     const quint64 ticket = ++m_loadTicket;
     auto got = co_await settle(std::move(fetch));

@@ -27,7 +27,7 @@ void ExpenseFormSheetState::save() {
     setError(tooLargeAmount(m_amount.trimmed()).value_or(QStringLiteral("A valid amount greater than 0 is required")));
     return;
   }
-  m_money.proceed([this, branchId = *user->branchId, amount = *amount, currency = m_currency, description = m_description.trimmed()] {
+  m_money.runOrAskFirst([this, branchId = *user->branchId, amount = *amount, currency = m_currency, description = m_description.trimmed()] {
     if (!saving()) submit(record(branchId, amount, currency, description));
   });
 }

@@ -199,7 +199,7 @@ QCoro::Task<> ExpensesScreenState::fullLoad() {
     list = co_await allBranchExpenses(container().read(branchesRepositoryProvider));
   if (!self) co_return;
   m_list = std::move(list);
-  m_refresh.fresh();
+  m_refresh.markCurrent();
   Q_EMIT viewChanged();
 }
 

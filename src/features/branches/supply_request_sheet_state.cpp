@@ -46,7 +46,7 @@ void SupplyRequestSheetState::save() {
     setError(tooLargeAmount(m_amount.trimmed()).value_or(QStringLiteral("A valid amount greater than 0 is required")));
     return;
   }
-  m_money.proceed([this, destination = *m_destination, amount = *amount, currency = m_currency, notes = m_notes.trimmed()] {
+  m_money.runOrAskFirst([this, destination = *m_destination, amount = *amount, currency = m_currency, notes = m_notes.trimmed()] {
     if (!saving()) submit(request(destination, amount, currency, notes));
   });
 }

@@ -166,14 +166,14 @@ QCoro::Task<> SupplyScreenState::fullLoad() {
   if (!self) co_return;
   m_supplies = std::move(*s);
   m_branches = std::move(*b);
-  m_refresh.fresh();
+  m_refresh.markCurrent();
   Q_EMIT viewChanged();
 }
 
 void SupplyScreenState::act(const QString &supplyId, const QString &decision) {
   if (m_busy) return;
   if (decision != QLatin1String("confirm") && decision != QLatin1String("reject") && decision != QLatin1String("cancel")) return;
-  m_money.proceed([this, supplyId, decision] {
+  m_money.runOrAskFirst([this, supplyId, decision] {
     if (m_busy) return;
     m_busy = supplyId;
     Q_EMIT viewChanged();

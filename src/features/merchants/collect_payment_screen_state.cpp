@@ -202,7 +202,7 @@ void CollectPaymentScreenState::collect() {
   // the shop's Pay ID on a line of its own: a name cannot carry a false one over the real
   const QString payId = entryPayId(*m);
   const QString detail = payId.isEmpty() ? QString() : QStringLiteral("Pay ID: ") + payId;
-  m_money.proceed([this, message, detail] {
+  m_money.runOrAskFirst([this, message, detail] {
     if (m_submitting || m_result) return;
     if (requiresPin(container())) {
       start(showPinConfirmDialog(

@@ -104,14 +104,14 @@ void MerchantDetailScreenState::load() {
 void MerchantDetailScreenState::reloadAfterUnknown() { start(m_refresh.run()); }
 
 QCoro::Task<bool> MerchantDetailScreenState::reloadQuietly() {
-  auto reloading = answerSilently(container().read(merchantsRepositoryProvider).getById(m_merchantId),
-                                  [this](MerchantDetail detail) { keep(std::move(detail)); });
+  auto reloading = silentReloadCameIn(container().read(merchantsRepositoryProvider).getById(m_merchantId),
+                                      [this](MerchantDetail detail) { keep(std::move(detail)); });
   co_return co_await std::move(reloading);
 }
 
 void MerchantDetailScreenState::keep(MerchantDetail detail) {
   m_detail = std::move(detail);
-  m_refresh.fresh();
+  m_refresh.markCurrent();
   Q_EMIT detailChanged();
 }
 
@@ -134,7 +134,7 @@ void RedeemCodeSheetState::save() {
   const QString code = m_code.trimmed();
   if (code.isEmpty()) return setError(QStringLiteral("Enter the withdrawal code"));
   setError({});
-  m_money.proceed([this, code] {
+  m_money.runOrAskFirst([this, code] {
     if (saving() || m_pin.isOpen()) return;
     if (requiresPin(container())) {
       start(confirmPayoutWithPin(m_pin, code, [this, code](QString pin) { return redeem(code, std::move(pin)); }));

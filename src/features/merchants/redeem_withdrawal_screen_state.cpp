@@ -49,7 +49,7 @@ void RedeemWithdrawalScreenState::clearChoice() {
   ++m_pendingTicket;
   m_loadingRequests = false;
   // no list of the shop is shown: none is out of date
-  m_refresh.fresh();
+  m_refresh.markCurrent();
   if (hadList) Q_EMIT pendingChanged();
 }
 
@@ -131,7 +131,7 @@ QCoro::Task<bool> RedeemWithdrawalScreenState::fetchPending(QString merchantId, 
   }
   if (got.value) {
     m_pending = std::move(*got.value);
-    m_refresh.fresh();
+    m_refresh.markCurrent();
     Q_EMIT pendingChanged();
   }
   m_loadingRequests = false;
@@ -153,7 +153,7 @@ void RedeemWithdrawalScreenState::redeem() {
   const QString code = m_code.trimmed();
   if (code.isEmpty()) return setError(QStringLiteral("Enter the withdrawal code"));
   setError({});
-  m_money.proceed([this, code] {
+  m_money.runOrAskFirst([this, code] {
     if (m_redeeming || m_result) return;
     if (requiresPin(container())) {
       start(confirmPayoutWithPin(m_pin, code, [this, code](QString pin) { return doRedeem(code, std::move(pin)); }));
@@ -186,7 +186,7 @@ QCoro::Task<> RedeemWithdrawalScreenState::doRedeem(QString code, std::optional<
     m_code.clear();
     Q_EMIT resultChanged();
   }
-  if (got.value) m_refresh.fresh();
+  if (got.value) m_refresh.markCurrent();
   if (got.unknown) {
     // a code paid out leaves the shop's pending requests: they reload in the background, the
     // rows shown staying in place, and until they come in the list says it could not be refreshed

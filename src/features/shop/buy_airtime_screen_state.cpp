@@ -97,7 +97,7 @@ void BuyAirtimeScreenState::load() {
 
 QCoro::Task<bool> BuyAirtimeScreenState::reloadBalance() {
   // under a receipt the balance waits for "Buy Another", which loads it afresh
-  auto reloading = answerSilently(container().read(merchantsRepositoryProvider).getMyShop(), [this](MyShop shop) {
+  auto reloading = silentReloadCameIn(container().read(merchantsRepositoryProvider).getMyShop(), [this](MyShop shop) {
     if (!m_result) keepShop(std::move(shop), m_agencyId);
   });
   co_return co_await std::move(reloading);
@@ -107,7 +107,7 @@ void BuyAirtimeScreenState::keepShop(MyShop shop, const std::optional<QString> &
   m_agencyId = keptAgency(shop.links, chosen);
   const QVariantList before = agencyChoices();
   m_shop = std::move(shop);
-  m_refresh.fresh();
+  m_refresh.markCurrent();
   if (agencyChoices() != before) Q_EMIT choicesChanged();
   Q_EMIT formChanged();
 }
@@ -123,7 +123,7 @@ void BuyAirtimeScreenState::confirmAndPay() {
   const std::optional<double> amount = parseDecimal(m_amount);
   if (!amount || !(*amount > 0)) return snack(tooLargeAmount(m_amount).value_or(QStringLiteral("Enter a valid amount")));
   if (auto refusal = insufficientBalance(*amount, availableSsp(), kSsp)) return snack(*refusal);
-  m_money.proceed([this, phone, amount = *amount] { askSummary(phone, amount); });
+  m_money.runOrAskFirst([this, phone, amount = *amount] { askSummary(phone, amount); });
 }
 
 void BuyAirtimeScreenState::askSummary(const QString &phone, double amount) {
@@ -163,7 +163,7 @@ QCoro::Task<> BuyAirtimeScreenState::runPay(QString organizationId, QString phon
     m_result = std::move(*got.value);
     // the balance has moved: "Buy Another" loads it afresh
     m_shop.reset();
-    m_refresh.fresh();
+    m_refresh.markCurrent();
   }
   if (got.refusal) m_payError = *got.refusal;
   busy.reset();

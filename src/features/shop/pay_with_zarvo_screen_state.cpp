@@ -128,7 +128,7 @@ void PayWithZarvoScreenState::loadBillData() {
     if (connectors() != connectorsBefore || agencies() != agenciesBefore) Q_EMIT choicesChanged();
     if (!m_shop->links.isEmpty()) m_agencyId = m_shop->links.first().organizationId;
     if (!m_connectors.isEmpty()) m_connectorKey = m_connectors.first().key;
-    m_refresh.fresh();
+    m_refresh.markCurrent();
     Q_EMIT formChanged();
   }));
 }
@@ -178,7 +178,7 @@ void PayWithZarvoScreenState::pay() {
   const std::optional<double> amount = parseDecimal(m_amount);
   if (!amount || !(*amount > 0)) return snack(tooLargeAmount(m_amount).value_or(QStringLiteral("Enter a valid amount")));
   if (auto refusal = insufficientBalance(*amount, availableBalance(), m_currency)) return snack(*refusal);
-  m_money.proceed([this, organizationId = *m_agencyId, key = *m_connectorKey, account, amount = *amount, currency = m_currency] {
+  m_money.runOrAskFirst([this, organizationId = *m_agencyId, key = *m_connectorKey, account, amount = *amount, currency = m_currency] {
     if (!m_paying) start(runPay(organizationId, key, account, amount, currency));
   });
 }
@@ -198,7 +198,7 @@ QCoro::Task<> PayWithZarvoScreenState::runPay(QString organizationId, QString ke
     m_result = std::move(*got.value);
     // the balances have moved: the next form loads them afresh
     m_shop.reset();
-    m_refresh.fresh();
+    m_refresh.markCurrent();
   }
   if (got.refusal) snack(*got.refusal);
   // the form stays as typed; the balance beside it shows whether the bill was paid
@@ -208,7 +208,7 @@ QCoro::Task<> PayWithZarvoScreenState::runPay(QString organizationId, QString ke
 
 QCoro::Task<bool> PayWithZarvoScreenState::reloadBalance() {
   // under a receipt the balance waits for "Pay Another", which loads it afresh
-  auto reloading = answerSilently(container().read(merchantsRepositoryProvider).getMyShop(), [this](MyShop shop) {
+  auto reloading = silentReloadCameIn(container().read(merchantsRepositoryProvider).getMyShop(), [this](MyShop shop) {
     if (m_result) return;
     const QVariantList before = agencies();
     m_shop = std::move(shop);

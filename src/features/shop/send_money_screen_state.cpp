@@ -162,7 +162,7 @@ QCoro::Task<bool> SendMoneyScreenState::fetchLinks() {
   // a refusal only leaves the balance box out
   if (got.value) {
     m_links = std::move(got.value->links);
-    m_refresh.fresh();
+    m_refresh.markCurrent();
     Q_EMIT formChanged();
   }
   got.rethrow();
@@ -230,7 +230,7 @@ void SendMoneyScreenState::send() {
   }
   m_sendError.clear();
   Q_EMIT formChanged();
-  m_money.proceed([this, amount = *amount] { askSummary(amount); });
+  m_money.runOrAskFirst([this, amount = *amount] { askSummary(amount); });
 }
 
 void SendMoneyScreenState::askSummary(double amount) {
@@ -294,7 +294,7 @@ QCoro::Task<> SendMoneyScreenState::doSend(QString agencyId, PeerCompany recipie
   // the agencies' balances have moved (or may have): the balance box loads them afresh, and until an
   // answer comes in after an unknown outcome the box says it could not be refreshed
   if (self && got.done) {
-    m_refresh.fresh();
+    m_refresh.markCurrent();
     start(loadLinks());
   }
   if (self && got.unknown) start(m_refresh.run());

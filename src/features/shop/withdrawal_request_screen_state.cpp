@@ -107,7 +107,7 @@ QCoro::Task<> WithdrawalRequestScreenState::reload() {
 }
 
 QCoro::Task<bool> WithdrawalRequestScreenState::silentReload() {
-  auto reloading = answerSilently(fetch(), [this](Loaded got) { keep(std::move(got)); });
+  auto reloading = silentReloadCameIn(fetch(), [this](Loaded got) { keep(std::move(got)); });
   co_return co_await std::move(reloading);
 }
 
@@ -131,7 +131,7 @@ void WithdrawalRequestScreenState::keep(Loaded got) {
       m_cancelMoney.resolve();
     }
   }
-  m_refresh.fresh();
+  m_refresh.markCurrent();
   Q_EMIT formChanged();
   Q_EMIT requestsChanged();
 }
@@ -144,7 +144,7 @@ void WithdrawalRequestScreenState::requestWithdrawal() {
   const std::optional<double> amount = parseDecimal(m_amount);
   if (!amount || !(*amount > 0)) return snack(tooLargeAmount(m_amount).value_or(QStringLiteral("Enter a valid amount")));
   if (auto refusal = insufficientBalance(*amount, withdrawableBalance(*m_agencyId, m_currency), m_currency)) return snack(*refusal);
-  m_money.proceed([this, organizationId = *m_agencyId, currency = m_currency, amount = *amount] {
+  m_money.runOrAskFirst([this, organizationId = *m_agencyId, currency = m_currency, amount = *amount] {
     if (!m_submitting) start(submit(organizationId, currency, amount));
   });
 }
@@ -200,7 +200,7 @@ QStringList WithdrawalRequestScreenState::cancellingCodes() const {
 void WithdrawalRequestScreenState::cancelRequest(const QString &code) {
   // each row cancels on its own; a row already being cancelled sends nothing more
   if (m_cancelling.contains(code)) return;
-  m_cancelMoney.proceed([this, code] {
+  m_cancelMoney.runOrAskFirst([this, code] {
     if (!m_cancelling.contains(code)) start(cancel(code));
   });
 }

@@ -174,7 +174,7 @@ void CreateTransactionScreenState::submit() {
                 QStringLiteral("amount"));
   if (const auto refusal = commissionRefusal()) return stop(*refusal, QStringLiteral("commission"));
   setError({});
-  m_money.proceed([this] {
+  m_money.runOrAskFirst([this] {
     if (!m_submitting) start(send());
   });
 }

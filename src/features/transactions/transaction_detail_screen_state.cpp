@@ -168,13 +168,13 @@ QCoro::Task<> TransactionDetailScreenState::reload() {
 QCoro::Task<bool> TransactionDetailScreenState::silentReload() {
   const QString id = m_id;
   auto fetch = container().read(transactionRepositoryProvider).getById(id);
-  auto load = answerSilently(std::move(fetch), [this](Transaction t) { keep(std::move(t)); });
+  auto load = silentReloadCameIn(std::move(fetch), [this](Transaction t) { keep(std::move(t)); });
   co_return co_await std::move(load);
 }
 
 void TransactionDetailScreenState::keep(Transaction t) {
   *m_transfer = std::move(t);
-  m_refresh.fresh();
+  m_refresh.markCurrent();
   // a status other than the one an uncertain change started from shows what it came to
   for (auto it = m_unknownFrom.begin(); it != m_unknownFrom.end();) {
     if (it.value() != transfer()->status) {
@@ -199,7 +199,7 @@ void TransactionDetailScreenState::noteOutcome(MoneyRequestState &money, bool do
 void TransactionDetailScreenState::ask(Change change) {
   if (m_busy) return;
   if (!(change == Change::send ? canSend() : canVerify())) return;
-  moneyOf(change).proceed([this, change] {
+  moneyOf(change).runOrAskFirst([this, change] {
     if (m_busy) return;
     const ChangeTexts texts = textsOf(change);
     if (requiresPin(container())) {
@@ -267,7 +267,7 @@ QCoro::Task<> TransactionDetailScreenState::afterChange(bool done, bool unknown)
 void TransactionDetailScreenState::cancelTransfer(const QVariant &reason) {
   if (reason.isNull() || !reason.isValid() || m_busy || !canCancel()) return;
   const QString text = reason.toString().trimmed();
-  m_cancelMoney.proceed([this, text] {
+  m_cancelMoney.runOrAskFirst([this, text] {
     if (!m_busy) start(cancelWith(text));
   });
 }
