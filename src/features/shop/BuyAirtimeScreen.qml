@@ -13,7 +13,7 @@ ListPage {
 
     BuyAirtimeScreenState {
         id: screen
-        onAskConfirm: confirmDialog.open()
+        onSummaryToConfirm: confirmDialog.open()
         onAskNumber: numberSheet.open()
     }
     MoneyRetryDialog { request: screen.money }
@@ -36,7 +36,7 @@ ListPage {
             Label {
                 objectName: "confirmTopUpLine"
                 Layout.fillWidth: true
-                text: screen.confirmLines.topUpLine
+                text: screen.summary.topUpLine
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Theme.text
@@ -44,7 +44,7 @@ ListPage {
             Label {
                 objectName: "confirmViaLine"
                 Layout.fillWidth: true
-                text: screen.confirmLines.viaLine
+                text: screen.summary.viaLine
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Theme.ink(Theme.grey)

@@ -28,33 +28,33 @@ ConfirmDialog {
                 id: sendLine
                 objectName: "confirmSendLine"
                 width: Math.min(implicitWidth, parent.width - 20)
-                text: dialog.sendState.confirmLines.sendLine
+                text: dialog.sendState.summary.sendLine
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Theme.text
             }
             VerifiedBadge {
                 objectName: "confirmBadge"
-                visible: dialog.sendState.confirmLines.verified
+                visible: dialog.sendState.summary.verified
                 size: 16
                 x: sendLine.contentWidth + 4
                 anchors.verticalCenter: sendLine.verticalCenter
             }
         }
         Label {
-            text: dialog.sendState.confirmLines.viaLine
+            text: dialog.sendState.summary.viaLine
             textFormat: Text.PlainText
             color: Theme.textSecondary
         }
         Label {
             objectName: "confirmFeeLine"
-            text: dialog.sendState.confirmLines.feeLine
+            text: dialog.sendState.summary.feeLine
             textFormat: Text.PlainText
             color: Theme.textSecondary
         }
         Label {
             objectName: "confirmTotalLine"
-            text: dialog.sendState.confirmLines.totalLine
+            text: dialog.sendState.summary.totalLine
             textFormat: Text.PlainText
             font.bold: true
             color: Theme.text

@@ -13,7 +13,7 @@ ListPage {
 
     SendMoneyScreenState {
         id: screen
-        onAskConfirm: confirmDialog.open()
+        onSummaryToConfirm: confirmDialog.open()
     }
     Component.onCompleted: screen.open()
 

@@ -123,10 +123,10 @@ void BuyAirtimeScreenState::confirmAndPay() {
   const std::optional<double> amount = parseDecimal(m_amount);
   if (!amount || !(*amount > 0)) return snack(tooLargeAmount(m_amount).value_or(QStringLiteral("Enter a valid amount")));
   if (auto refusal = insufficientBalance(*amount, availableSsp(), kSsp)) return snack(*refusal);
-  m_money.runOrAskFirst([this, phone, amount = *amount] { askSummary(phone, amount); });
+  m_money.runOrAskFirst([this, phone, amount = *amount] { askToConfirm(phone, amount); });
 }
 
-void BuyAirtimeScreenState::askSummary(const QString &phone, double amount) {
+void BuyAirtimeScreenState::askToConfirm(const QString &phone, double amount) {
   if (m_paying || !m_agencyId) return;
   QString via;
   for (const auto &l : m_shop ? m_shop->links : QList<MerchantOrgLink>())
@@ -136,12 +136,12 @@ void BuyAirtimeScreenState::askSummary(const QString &phone, double amount) {
     }
   const QString shown = QStringLiteral("+211 ") + phone.left(3) + QLatin1Char(' ') + phone.mid(3, 3) + QLatin1Char(' ') + phone.mid(6);
   m_confirm = Asked{
-      .lines = {.topUpLine = QStringLiteral("Top up ") + shown + QStringLiteral(" with ") + formatMoney(kSsp, amount) + QLatin1Char('?'),
-                .viaLine = QStringLiteral("Via: ") + via},
+      .summary = {.topUpLine = QStringLiteral("Top up ") + shown + QStringLiteral(" with ") + formatMoney(kSsp, amount) + QLatin1Char('?'),
+                  .viaLine = QStringLiteral("Via: ") + via},
       .phone = phone,
       .amount = amount};
   Q_EMIT formChanged();
-  Q_EMIT askConfirm();
+  Q_EMIT summaryToConfirm();
 }
 
 void BuyAirtimeScreenState::answerConfirm(bool yes) {

@@ -78,8 +78,8 @@ class BuyAirtimeScreenState : public ScreenState {
   Q_PROPERTY(ResultRefresh *refresh READ refresh CONSTANT)
   Q_PROPERTY(bool payEnabled READ payEnabled NOTIFY formChanged)
   Q_PROPERTY(bool notLinked READ notLinked NOTIFY formChanged)
-  // The purchase to confirm; asked through askConfirm.
-  Q_PROPERTY(AirtimeSummary confirmLines READ confirmLines NOTIFY formChanged)
+  // The purchase to confirm; asked through summaryToConfirm.
+  Q_PROPERTY(AirtimeSummary summary READ summary NOTIFY formChanged)
   Q_PROPERTY(bool hasResult READ hasResult NOTIFY formChanged)
   Q_PROPERTY(AirtimeReceipt receipt READ receipt NOTIFY formChanged)
   // The numbers of a picked contact with several, under numberTitle.
@@ -106,7 +106,7 @@ public:
   ResultRefresh *refresh() { return &m_refresh; }
   bool payEnabled() const { return !m_paying && !notLinked(); }
   bool notLinked() const { return !m_shop || m_shop->links.isEmpty(); }
-  AirtimeSummary confirmLines() const { return m_confirm ? m_confirm->lines : AirtimeSummary(); }
+  AirtimeSummary summary() const { return m_confirm ? m_confirm->summary : AirtimeSummary(); }
   bool hasResult() const { return m_result.has_value(); }
   AirtimeReceipt receipt() const;
   QList<NumberChoice> numberChoices() const { return m_numbers; }
@@ -115,7 +115,7 @@ public:
   double availableSsp() const;
 
   Q_INVOKABLE void load() override;
-  // "Buy Airtime": the checks, then askConfirm with the purchase.
+  // "Buy Airtime": the checks, then summaryToConfirm with the purchase.
   Q_INVOKABLE void confirmAndPay();
   // The answer to the confirmation: yes pays.
   Q_INVOKABLE void answerConfirm(bool yes);
@@ -133,7 +133,7 @@ Q_SIGNALS:
   void choicesChanged();
   void formChanged();
   void numbersChanged();
-  void askConfirm();
+  void summaryToConfirm();
   // Opens the sheet of numberChoices; a row answers through pickNumber.
   void askNumber();
 
@@ -144,7 +144,7 @@ private:
   // The shop loaded, with `chosen` as the agency while it is still one of the shop's, else the first.
   void keepShop(MyShop shop, const std::optional<QString> &chosen);
   QCoro::Task<> runPick();
-  void askSummary(const QString &phone, double amount);
+  void askToConfirm(const QString &phone, double amount);
   QCoro::Task<> runPay(QString organizationId, QString phone, double amount);
   void snack(const QString &text);
 
@@ -159,7 +159,7 @@ private:
   std::optional<BillPayment> m_result;
   // the purchase asked to confirm: the nine digits and the amount it pays
   struct Asked {
-    AirtimeSummary lines;
+    AirtimeSummary summary;
     QString phone;
     double amount = 0;
   };

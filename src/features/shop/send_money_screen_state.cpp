@@ -230,10 +230,10 @@ void SendMoneyScreenState::send() {
   }
   m_sendError.clear();
   Q_EMIT formChanged();
-  m_money.runOrAskFirst([this, amount = *amount] { askSummary(amount); });
+  m_money.runOrAskFirst([this, amount = *amount] { askToConfirm(amount); });
 }
 
-void SendMoneyScreenState::askSummary(double amount) {
+void SendMoneyScreenState::askToConfirm(double amount) {
   if (!m_recipient || !m_agencyId || m_sending) return;
   const double fee = feeOf(amount);
   QString via;
@@ -241,7 +241,7 @@ void SendMoneyScreenState::askSummary(double amount) {
     if (a.id == *m_agencyId) via = shownName(a.name);
   m_confirmAmount = amount;
   m_confirmCurrency = m_currency;
-  m_confirm = {
+  m_summary = {
       .sendLine = QStringLiteral("Send ") + formatMoney(m_currency, amount) + QStringLiteral(" to ") + shownName(m_recipient->name),
       .viaLine = QStringLiteral("Via: ") + via,
       .feeLine = QStringLiteral("Fee: ") + formatMoney(m_currency, fee),
@@ -249,7 +249,7 @@ void SendMoneyScreenState::askSummary(double amount) {
       .verified = m_recipient->verified,
   };
   Q_EMIT formChanged();
-  Q_EMIT askConfirm();
+  Q_EMIT summaryToConfirm();
 }
 
 void SendMoneyScreenState::answerConfirm(bool yes) {

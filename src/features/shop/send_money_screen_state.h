@@ -86,8 +86,8 @@ class SendMoneyScreenState : public ScreenState {
   Q_PROPERTY(bool sending READ sending NOTIFY formChanged)
   Q_PROPERTY(QString sendError READ sendError NOTIFY formChanged)
   Q_PROPERTY(bool sendEnabled READ sendEnabled NOTIFY formChanged)
-  // The summary to confirm; asked through askConfirm.
-  Q_PROPERTY(SendSummary confirmLines READ confirmLines NOTIFY formChanged)
+  // The summary to confirm; asked through summaryToConfirm.
+  Q_PROPERTY(SendSummary summary READ summary NOTIFY formChanged)
   Q_PROPERTY(bool hasResult READ hasResult NOTIFY formChanged)
   Q_PROPERTY(SentLines result READ result NOTIFY formChanged)
   // The recent recipients ({payId, name}), newest first.
@@ -120,7 +120,7 @@ public:
   bool sending() const { return m_sending; }
   QString sendError() const { return m_sendError; }
   bool sendEnabled() const { return !m_sending && m_recipient && m_agencyId; }
-  SendSummary confirmLines() const { return m_confirm; }
+  SendSummary summary() const { return m_summary; }
   bool hasResult() const { return m_result.has_value(); }
   SentLines result() const;
   KeyedListModel *recentsModel() { return &m_recentsModel; }
@@ -132,7 +132,7 @@ public:
   Q_INVOKABLE void load() override;
   Q_INVOKABLE void search();
   Q_INVOKABLE void searchRecent(const QString &payId);
-  // "Send": the checks, then askConfirm with the summary.
+  // "Send": the checks, then summaryToConfirm.
   Q_INVOKABLE void send();
   // The answer to the summary: yes opens the PIN dialog.
   Q_INVOKABLE void answerConfirm(bool yes);
@@ -150,7 +150,7 @@ Q_SIGNALS:
   void formChanged();
   void recentsChanged();
   // Shows the confirmation dialog; its answer comes back through answerConfirm.
-  void askConfirm();
+  void summaryToConfirm();
 
 private:
   QCoro::Task<> loadRecents();
@@ -158,7 +158,7 @@ private:
   // true when the shop's answer came in
   QCoro::Task<bool> fetchLinks();
   QCoro::Task<> runSearch(QString payId);
-  void askSummary(double amount);
+  void askToConfirm(double amount);
   QCoro::Task<> doSend(QString agencyId, PeerCompany recipient, QString pin, double amount, QString currency);
   std::optional<QString> userId();
   void clearRecipient();
@@ -176,7 +176,7 @@ private:
   std::optional<SendMoneyResult> m_result;
   QList<SecureStorageService::Recipient> m_recents;
   QList<MerchantOrgLink> m_links;
-  SendSummary m_confirm;
+  SendSummary m_summary;
   double m_confirmAmount = 0;
   QString m_confirmCurrency;
   quint64 m_searchTicket = 0;

@@ -104,7 +104,7 @@ private Q_SLOTS:
     AirtimePage p(backend, userJson("COMPANY"));
     QVERIFY(p.open());
     QCOMPARE(p.state.payEnabled(), links > 0);
-    QSignalSpy asked(&p.state, &BuyAirtimeScreenState::askConfirm);
+    QSignalSpy asked(&p.state, &BuyAirtimeScreenState::summaryToConfirm);
     p.state.setPhoneText(phone);
     p.state.setAmountText(amount);
     p.state.confirmAndPay();
@@ -121,13 +121,13 @@ private Q_SLOTS:
     // one link: no choice to make, yet its SSP balance shows
     QVERIFY(p.state.agencyChoices().isEmpty());
     QCOMPARE(p.state.availableLine(), QStringLiteral("SSP 500 available"));
-    QSignalSpy asked(&p.state, &BuyAirtimeScreenState::askConfirm);
+    QSignalSpy asked(&p.state, &BuyAirtimeScreenState::summaryToConfirm);
     p.state.setPhoneText(QStringLiteral("929123456"));
     p.state.setAmountText(QStringLiteral("500"));
     p.state.confirmAndPay();
     QCOMPARE(asked.count(), 1);
-    QCOMPARE(p.state.confirmLines().topUpLine, QStringLiteral("Top up +211 929 123 456 with SSP 500?"));
-    QCOMPARE(p.state.confirmLines().viaLine, QStringLiteral("Via: Nile Express"));
+    QCOMPARE(p.state.summary().topUpLine, QStringLiteral("Top up +211 929 123 456 with SSP 500?"));
+    QCOMPARE(p.state.summary().viaLine, QStringLiteral("Via: Nile Express"));
     p.state.answerConfirm(false);
     QTest::qWait(50);
     QVERIFY(requestsUnder(backend, "/merchants/pay-bill").empty());

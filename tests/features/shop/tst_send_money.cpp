@@ -69,7 +69,7 @@ private Q_SLOTS:
     backend.onData("GET", "/merchants/lookup-peer/3159264", kSendPeer);
     OpenedPage<SendMoneyScreenState> p(backend, userJson("COMPANY"));
     QVERIFY(p.open());
-    QSignalSpy asked(&p.state, &SendMoneyScreenState::askConfirm);
+    QSignalSpy asked(&p.state, &SendMoneyScreenState::summaryToConfirm);
     p.state.setPayIdText(QStringLiteral(" 3159264 "));
     p.state.search();
     QTRY_VERIFY(p.state.hasRecipient());
@@ -187,7 +187,7 @@ private Q_SLOTS:
     QVERIFY(!p.state.sendEnabled());
     QCOMPARE(p.state.agencyChoices(), QVariantList());
     QCOMPARE(choices.count(), 1);
-    QSignalSpy asked(&p.state, &SendMoneyScreenState::askConfirm);
+    QSignalSpy asked(&p.state, &SendMoneyScreenState::summaryToConfirm);
     p.state.send();
     QCOMPARE(asked.count(), 0);
     p.state.setPayIdText(QStringLiteral("3159264"));
@@ -226,8 +226,8 @@ private Q_SLOTS:
     p.state.setCurrency(QStringLiteral("USD"));
     p.state.setAmountText(QStringLiteral("12.34"));
     p.state.send();
-    QCOMPARE(p.state.confirmLines().totalLine, QStringLiteral("Total Amount: USD 12.59"));
-    QCOMPARE(p.state.confirmLines().viaLine, QStringLiteral("Via: Juba Link"));
+    QCOMPARE(p.state.summary().totalLine, QStringLiteral("Total Amount: USD 12.59"));
+    QCOMPARE(p.state.summary().viaLine, QStringLiteral("Via: Juba Link"));
     p.state.answerConfirm(true);
     PinConfirmDialogState *pin = p.state.pinDialog();
     QVERIFY(pin->isOpen());
