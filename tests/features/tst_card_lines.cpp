@@ -144,6 +144,7 @@ private Q_SLOTS:
         "3 agents · 0 transactions · Created —",
         "[editBranch:b1]",
         "Edit",
+        "[toggleBranch:b1]",
         "Deactivate",
         "[deleteBranch:b1]",
         "Delete",

@@ -82,7 +82,7 @@ ListCard {
         Layout.alignment: Qt.AlignRight
         spacing: 4
         TextButton { objectName: "editBranch:" + card.branchId; text: "Edit"; onClicked: card.edit() }
-        TextButton { text: card.toggleText; onClicked: card.toggle() }
+        TextButton { objectName: "toggleBranch:" + card.branchId; text: card.toggleText; onClicked: card.toggle() }
         TextButton { objectName: "deleteBranch:" + card.branchId; text: "Delete"; tint: Theme.red; onClicked: card.remove() }
     }
 }

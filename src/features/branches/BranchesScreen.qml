@@ -11,6 +11,7 @@ ListPage {
 
     BranchesScreenState { id: screen }
     Component.onCompleted: screen.open()
+    RowActionGuard { id: rows; area: list }
 
     action: FloatingButton {
         objectName: "addBranch"
@@ -36,16 +37,18 @@ ListPage {
     }
 
     RefreshList {
+        id: list
         model: screen.branches
         onRefresh: screen.load()
         delegate: BranchCard {
             id: branch
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
             admin: screen.isAdmin
-            onEditOpening: currency => page.openOpening(branch.branchId, currency)
-            onEdit: page.openForm(branch.branchId)
-            onToggle: screen.toggleActive(branch.branchId, branch.isActive)
+            onEditOpening: currency => { if (rows.accepts()) page.openOpening(branch.branchId, currency) }
+            onEdit: if (rows.accepts()) page.openForm(branch.branchId)
+            onToggle: if (rows.accepts()) screen.toggleActive(branch.branchId, branch.isActive)
             onRemove: {
+                if (!rows.accepts()) return
                 deleteDialog.branchId = branch.branchId
                 deleteDialog.title = screen.deleteTitle(branch.name)
                 deleteDialog.open()

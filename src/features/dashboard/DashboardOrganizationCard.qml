@@ -54,7 +54,7 @@ ListCard {
         }
         OutlinedButton {
             id: toggleButton
-            objectName: "organizationToggle"
+            objectName: "organizationToggle:" + card.org.id
             Layout.alignment: Qt.AlignTop
             enabled: !card.org.busy
             text: card.org.toggleText

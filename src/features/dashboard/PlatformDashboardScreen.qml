@@ -15,6 +15,7 @@ ListPage {
 
     PlatformDashboardState { id: screen }
     Component.onCompleted: screen.open()
+    RowActionGuard { id: rows; area: list }
 
     tools: ToolButton {
         objectName: "refreshButton"
@@ -24,6 +25,7 @@ ListPage {
     }
 
     RefreshList {
+        id: list
         objectName: "dashboardList"
         model: screen.rows
         onRefresh: screen.load()
@@ -71,7 +73,7 @@ ListPage {
                 id: organizationRow
                 DashboardOrganizationCard {
                     org: rowLoader.organization
-                    onToggle: screen.toggleActive(rowLoader.organization.id)
+                    onToggle: if (rows.accepts()) screen.toggleActive(rowLoader.organization.id)
                 }
             }
             Component {

@@ -7,6 +7,7 @@ import Kelda
 ListCard {
     id: card
     // the alert's texts and colours, each a key of the list's rows
+    required property string alertId
     required property string typeLabel
     required property color typeColor
     required property string typeIcon
@@ -103,6 +104,7 @@ ListCard {
         }
         OutlinedButton {
             id: review
+            objectName: "markReviewed:" + card.alertId
             visible: !card.reviewed
             enabled: !card.busy
             text: "Mark Reviewed"

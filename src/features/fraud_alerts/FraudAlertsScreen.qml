@@ -13,6 +13,7 @@ ListPage {
 
     FraudAlertsScreenState { id: screen }
     Component.onCompleted: screen.open()
+    RowActionGuard { id: rows; area: list }
 
     above: [
         Item {
@@ -42,18 +43,18 @@ ListPage {
     ]
 
     RefreshList {
+        id: list
         model: screen.alerts
         query: screen.shownQuery
         bottomMargin: 16
         onRefresh: screen.load()
         delegate: FraudAlertCard {
             id: alertCard
-            required property string alertId
             required property string transactionId
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
             busy: screen.busyId.length > 0 && screen.busyId === alertCard.alertId
-            onViewTransaction: screen.viewTransaction(alertCard.transactionId)
-            onMarkReviewed: screen.markReviewed(alertCard.alertId)
+            onViewTransaction: if (rows.accepts()) screen.viewTransaction(alertCard.transactionId)
+            onMarkReviewed: if (rows.accepts()) screen.markReviewed(alertCard.alertId)
         }
     }
 }

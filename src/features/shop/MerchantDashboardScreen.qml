@@ -11,6 +11,7 @@ Page {
     id: page
 
     MerchantDashboardScreenState { id: screen; objectName: "merchantDashboardState" }
+    RowActionGuard { id: rows; area: linkRequests }
 
     // A new check's result comes into view: the page scrolls just enough to show it (its top, when
     // it is taller than the page).
@@ -185,6 +186,7 @@ Page {
 
                         // link requests waiting for an answer
                         ColumnLayout {
+                            id: linkRequests
                             objectName: "linkRequests"
                             Layout.fillWidth: true
                             visible: screen.linkRequests.count > 0
@@ -202,7 +204,7 @@ Page {
                                     id: requestCard
                                     Layout.fillWidth: true
                                     answering: screen.answeringIds.indexOf(requestCard.request.id) >= 0
-                                    onAnswer: approve => screen.respondToLinkRequest(requestCard.request.id, approve)
+                                    onAnswer: approve => { if (rows.accepts()) screen.respondToLinkRequest(requestCard.request.id, approve) }
                                 }
                             }
                         }

@@ -25,6 +25,7 @@ ListPage {
         cancelText: "Not Now"
     }
     Component.onCompleted: screen.open()
+    RowActionGuard { id: rows; area: list }
 
     RefreshList {
         id: list
@@ -244,7 +245,7 @@ ListPage {
                         text: "Cancel"
                         tint: Theme.red
                         font.pixelSize: 12
-                        onClicked: screen.cancelRequest(entry.code)
+                        onClicked: if (rows.accepts()) screen.cancelRequest(entry.code)
                     }
                     BusyIndicator {
                         visible: entry.cancelling

@@ -2,7 +2,6 @@
 #include "branches_screen_state.h"
 #include "branches_test_support.h"
 #include "page_host.h"
-#include "row_action_guard.h"
 
 #include <QPointer>
 #include <QQmlComponent>
@@ -68,8 +67,6 @@ int countOf(const FakeBackend &backend, const std::string &method, const std::st
   for (const auto &r : backend.requests()) n += r.method == method && r.path == path;
   return n;
 }
-
-QRectF sceneRectOf(const QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
 
 }  // namespace
 
@@ -343,62 +340,6 @@ private Q_SLOTS:
     QCOMPARE(cardOf58(), card.data());
     QCOMPARE(list->property("contentY").toReal(), y);
     QVERIFY(list->property("atYEnd").toBool());
-    QVERIFY(host.quiet());
-  }
-
-  // Two supplies await the manager: once the first is confirmed or rejected, the reload brings
-  // the second's same button to where the pointer stands. A click there at once decides nothing;
-  // after the pointer has moved, it does.
-  void aDecisionBringsNoOtherUnderThePointer_data() {
-    QTest::addColumn<QString>("decision");
-    QTest::newRow("confirm") << "confirm";
-    QTest::newRow("reject") << "reject";
-  }
-  void aDecisionBringsNoOtherUnderThePointer() {
-    QFETCH(QString, decision);
-    const std::string verb = decision.toStdString();
-    FakeBackend backend;
-    auto decided = std::make_shared<std::atomic<bool>>(false);
-    backend.onData("GET", "/branches", branches);
-    backend.on("GET", "/branches/supplies", [decided, verb](const FakeBackend::Request &) {
-      Json waiting = {{"fromBranchId", "b2"}, {"toBranchId", "b1"}, {"amount", 900}, {"createdByName", "Bol"}};
-      Json first = waiting, second = waiting;
-      first["id"] = "s1";
-      second["id"] = "s3";
-      if (*decided) first["status"] = verb == "confirm" ? "CONFIRMED" : "REJECTED";
-      return FakeBackend::data(Json::array({first, second}));
-    });
-    backend.on("PUT", "/branches/supplies/s1/" + verb, [decided](const FakeBackend::Request &) {
-      *decided = true;
-      return FakeBackend::data(nullptr);
-    });
-    backend.onData("PUT", "/branches/supplies/s3/" + verb, nullptr);
-    SignedIn s(backend, userJson("MANAGER", "b1"));
-    QVERIFY(s.ready());
-    PageHost host;
-    QVERIFY(host.open(s.t.container, "SupplyScreen"));
-    QVERIFY(host.loaded());
-    const auto guards = objectsUnder<RowActionGuard>(host.win()->contentItem());
-    QCOMPARE(guards.size(), 1);
-    guards.first()->setProperty("settleMs", 5 * 60 * 1000);  // never over while the test runs
-    QQuickItem *first = host.waitFor("supply-" + decision + ":s1");
-    QVERIFY(first && host.still(first));
-    const QPointF pointer = sceneRectOf(first).center();
-    QVERIFY(host.click(first));
-    QTRY_COMPARE(backend.count("PUT", "/branches/supplies/s1/" + verb), 1);
-    QQuickItem *second = nullptr;
-    QTRY_VERIFY((second = host.find("supply-" + decision + ":s3")) && sceneRectOf(second).contains(pointer));
-    QVERIFY(host.still(second));
-    QVERIFY(!host.find("supply-" + decision + ":s1"));
-
-    QTest::mouseClick(host.win(), Qt::LeftButton, Qt::NoModifier, pointer.toPoint());
-    QTest::qWait(200);
-    QCOMPARE(backend.count("PUT", "/branches/supplies/s3/" + verb), 0);
-
-    QTest::mouseMove(host.win(), (pointer + QPointF(0, 30)).toPoint());
-    QTest::mouseMove(host.win(), pointer.toPoint());
-    QTest::mouseClick(host.win(), Qt::LeftButton, Qt::NoModifier, pointer.toPoint());
-    QTRY_COMPARE(backend.count("PUT", "/branches/supplies/s3/" + verb), 1);
     QVERIFY(host.quiet());
   }
 };

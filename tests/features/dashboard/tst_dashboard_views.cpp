@@ -70,7 +70,7 @@ private Q_SLOTS:
     QTest::newRow("agent") << "u-agent"
                            << "recentTransfer";
     QTest::newRow("platform") << "u-super"
-                              << "organizationToggle";
+                              << "organizationStatus";
   }
   void everyRoleLands() {
     QFETCH(QString, user);
@@ -198,9 +198,17 @@ private Q_SLOTS:
     QVERIFY(status);
     const QString before = status->property("text").toString();
     const QString after = before == "Active" ? "Inactive" : "Active";
-    QVERIFY(host.click("organizationToggle"));
+    // the switch of the card that shows that status
+    QQuickItem *card = status;
+    while (card && !QString::fromLatin1(card->metaObject()->className()).startsWith("DashboardOrganizationCard")) card = card->parentItem();
+    QVERIFY(card);
+    QString toggle;
+    for (QQuickItem *item : card->findChildren<QQuickItem *>())
+      if (item->objectName().startsWith("organizationToggle:")) toggle = item->objectName();
+    QVERIFY(!toggle.isEmpty());
+    QVERIFY(host.click(toggle));
     QTRY_COMPARE_WITH_TIMEOUT(QQmlProperty::read(host.find("organizationStatus"), "text").toString(), after, 10000);
-    QVERIFY(host.click("organizationToggle"));
+    QVERIFY(host.click(toggle));
     QTRY_COMPARE_WITH_TIMEOUT(QQmlProperty::read(host.find("organizationStatus"), "text").toString(), before, 10000);
     QVERIFY(host.quiet());
   }

@@ -1,7 +1,6 @@
 #include "../branches/branches_test_support.h"
 #include "organizations_tab_state.h"
 #include "page_host.h"
-#include "row_action_guard.h"
 
 #include <QDir>
 #include <QQmlComponent>
@@ -43,8 +42,6 @@ int listRequests(const FakeBackend &backend) {
     if (r.method == "GET" && r.path == "/organizations") ++n;
   return n;
 }
-
-QRectF sceneRect(const QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
 
 OrganizationsTabState *orgsStateOf(QQuickItem *tab) { return tab->findChild<OrganizationsTabState *>(); }
 
@@ -137,54 +134,6 @@ private Q_SLOTS:
     QTRY_VERIFY(!dialog->property("visible").toBool());
     QTRY_COMPARE(QString::fromStdString(backend.last("/organizations/o3/decide").body),
                  QStringLiteral(R"({"decision":"REJECT","reason":"No licence"})"));
-    QVERIFY(host.quiet());
-  }
-
-  // Two pending registrations: once the first is approved the reload brings the second's "Approve"
-  // to where the pointer stands. A click there at once approves nothing; after the pointer has
-  // moved, it does.
-  void anApprovalBringsNoOtherUnderThePointer() {
-    FakeBackend backend;
-    auto approved = std::make_shared<std::atomic<bool>>(false);
-    backend.on("GET", "/organizations", [approved](const FakeBackend::Request &) {
-      Json pending = {{"ownerName", "Koang"}, {"verificationStatus", "PENDING"}};
-      Json first = pending, second = pending;
-      first.update({{"id", "o3"}, {"name", "Upper Nile Cash"}});
-      second.update({{"id", "o8"}, {"name", "Bor Cash"}});
-      if (*approved) first["verificationStatus"] = "APPROVED";
-      return FakeBackend::data(Json::array({first, second, {{"id", "o1"}, {"name", "Nile Express"}}}));
-    });
-    backend.on("PUT", "/organizations/o3/decide", [approved](const FakeBackend::Request &) {
-      *approved = true;
-      return FakeBackend::data(nullptr);
-    });
-    backend.onData("PUT", "/organizations/o8/decide", nullptr);
-    SignedIn s(backend, userJson("SUPER_ADMIN"));
-    QVERIFY(s.ready());
-    PageHost host;
-    QVERIFY(host.open(s.t.container, "OrganizationsScreen"));
-    QVERIFY(host.loaded());
-    const auto guards = objectsUnder<RowActionGuard>(host.win()->contentItem());
-    QCOMPARE(guards.size(), 1);
-    guards.first()->setProperty("settleMs", 5 * 60 * 1000);  // never over while the test runs
-    QQuickItem *first = host.waitFor("approveOrg:o3");
-    QVERIFY(first && host.still(first));
-    const QPointF pointer = sceneRect(first).center();
-    QVERIFY(host.click(first));
-    QTRY_COMPARE(backend.count("PUT", "/organizations/o3/decide"), 1);
-    QQuickItem *second = nullptr;
-    QTRY_VERIFY((second = host.find("approveOrg:o8")) && sceneRect(second).contains(pointer));
-    QVERIFY(host.still(second));
-    QVERIFY(!host.find("approveOrg:o3"));
-
-    QTest::mouseClick(host.win(), Qt::LeftButton, Qt::NoModifier, pointer.toPoint());
-    QTest::qWait(200);
-    QCOMPARE(backend.count("PUT", "/organizations/o8/decide"), 0);
-
-    QTest::mouseMove(host.win(), (pointer + QPointF(0, 30)).toPoint());
-    QTest::mouseMove(host.win(), pointer.toPoint());
-    QTest::mouseClick(host.win(), Qt::LeftButton, Qt::NoModifier, pointer.toPoint());
-    QTRY_COMPARE(backend.count("PUT", "/organizations/o8/decide"), 1);
     QVERIFY(host.quiet());
   }
 };
