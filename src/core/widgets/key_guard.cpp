@@ -105,6 +105,7 @@ bool KeyGuard::eventFilter(QObject *watched, QEvent *event) {
   if (type == QEvent::FocusOut && watched->isWindowType()) {
     // the window no longer hears the keys: what it thought down may come up elsewhere
     m_down.clear();
+    m_passed.clear();
     m_released.reset();
     m_decided.reset();
     return false;
@@ -124,6 +125,11 @@ bool KeyGuard::eventFilter(QObject *watched, QEvent *event) {
       m_released = Release{watched, id, *held, at};
       m_down.erase(held);
     }
+    // a button pressed by a key acts as the key comes up: a second tap on it, a moment on, answers
+    // what it did (the same row's action again, before the list has changed) and goes nowhere
+    QQuickItem *focus = focusOf(watched);
+    if (m_passed.remove(id) && focus && confirming(key, focus) && focus->isEnabled() && focus->inherits("QQuickAbstractButton"))
+      settle(focus);
     return false;
   }
 
@@ -135,6 +141,7 @@ bool KeyGuard::eventFilter(QObject *watched, QEvent *event) {
     // the focus may have moved since (a dialog that opened in between): what it is on now decides too
     const bool drop = m_decided->drop || (m_decided->repeat && confirming(key, focusOf(watched))) || drops(watched, key);
     m_decided.reset();
+    if (!drop) m_passed.insert(id);
     return drop;
   }
   bool repeat = key.isAutoRepeat();
@@ -155,6 +162,8 @@ bool KeyGuard::eventFilter(QObject *watched, QEvent *event) {
     m_decided = Decided{id, at, held, repeat, drop};
     // accepted, it is no shortcut, and its press, dropped below, reaches nothing
     if (drop) event->accept();
+  } else if (!drop) {
+    m_passed.insert(id);
   }
   return drop;
 }

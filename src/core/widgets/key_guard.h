@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QSet>
 
 #include <chrono>
 #include <optional>
@@ -20,7 +21,8 @@ class QKeyEvent;
 // a pair, no release. Return and Enter, and Space off a text field, act once a press: their
 // repeats go nowhere. And these confirming keys wait until the person can have seen what they
 // answer: inside a scope given to `settle`, a press does nothing (and is not kept) until the
-// scope has been on screen for Timing.keyMoment. A click is never held back.
+// scope has been on screen for Timing.keyMoment, and a button that a key has pressed waits that
+// moment before it takes another. A click is never held back.
 class KeyGuard : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -54,6 +56,8 @@ private:
     ulong since;  // the press that began the hold
   };
   QHash<int, Held> m_down;
+  // the keys down whose press was let through: their release may press a button
+  QSet<int> m_passed;
   // a release that may be the first half of a pair: the key, its hold and its time
   struct Release {
     QPointer<QObject> window;

@@ -111,6 +111,30 @@ private Q_SLOTS:
     play(&w.window, Qt::Key_Return, "P-R");
     QCOMPARE(w.presses(), 2);
   }
+
+  // A button a key has pressed takes no second press of it for the moment (a double tap on a
+  // row's action, before the list has changed under it); a tap it dropped does not lengthen it.
+  void aButtonAKeyPressedWaitsTheMoment() {
+    Window w;
+    QQmlComponent c(&w.engine);
+    c.setData("import QtQuick.Controls\nButton { property int clicks: 0; onClicked: clicks++ }", QUrl());
+    auto *button = qobject_cast<QQuickItem *>(c.create());
+    QVERIFY(button);
+    button->setParentItem(w.window.contentItem());
+    button->forceActiveFocus();
+    const auto clicks = [button] { return button->property("clicks").toInt(); };
+    play(&w.window, Qt::Key_Space, "P-R");
+    QCOMPARE(clicks(), 1);
+    w.t.clock->advance(std::chrono::milliseconds(300));
+    play(&w.window, Qt::Key_Space, "P-R");
+    QCOMPARE(clicks(), 1);
+    w.t.clock->advance(std::chrono::milliseconds(200));
+    play(&w.window, Qt::Key_Space, "P-R");
+    QCOMPARE(clicks(), 2);
+    // a click is never held back
+    QTest::mouseClick(&w.window, Qt::LeftButton, {}, button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+    QCOMPARE(clicks(), 3);
+  }
 };
 
 QTEST_MAIN(TestKeyGuard)
