@@ -26,7 +26,7 @@ Rectangle {
             textFormat: Text.PlainText
             font.bold: true
             font.pixelSize: 16
-            color: "white"
+            color: "white" // reads on its own dark panel
             wrapMode: Text.Wrap
         }
         Text {
@@ -35,7 +35,7 @@ Rectangle {
             text: root.details
             textFormat: Text.PlainText
             font.pixelSize: 12
-            color: Qt.rgba(1, 1, 1, 0.7)
+            color: Qt.rgba(1, 1, 1, 0.7) // reads on its own dark panel
             wrapMode: Text.Wrap
         }
         Item { Layout.fillHeight: true }

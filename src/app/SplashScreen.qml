@@ -115,7 +115,7 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "Zarvo"
                 textFormat: Text.PlainText
-                color: "white"
+                color: "white" // reads on the splash gradient
                 font.pixelSize: 26
                 font.bold: true
                 font.letterSpacing: 1.4
@@ -124,8 +124,14 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "Welcome to Zarvonet"
                 textFormat: Text.PlainText
-                color: Qt.rgba(1, 1, 1, 0.7)
+                // full white on a light shade: a dimmed white does not read on the gradient's lighter half
+                color: "white" // reads on its shade
                 font.pixelSize: 12
+                leftPadding: 6
+                rightPadding: 6
+                topPadding: 2
+                bottomPadding: 2
+                background: Rectangle { radius: 6; color: Qt.rgba(0, 0, 0, 0.1) }
             }
         }
 

@@ -179,7 +179,7 @@ Rectangle {
                             textFormat: Text.PlainText
                             font.pixelSize: 11
                             font.bold: true
-                            color: "white"
+                            color: Theme.brandText
                         }
                     }
                 }

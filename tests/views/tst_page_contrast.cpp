@@ -21,8 +21,11 @@ private Q_SLOTS:
     QTest::addColumn<QString>("screen");
     QTest::addColumn<bool>("dark");
     QTest::addColumn<QSize>("size");
+    QTest::addColumn<QVariantMap>("props");
+    const QVariantMap shop{{QStringLiteral("door"), QStringLiteral("shop")}};
     const struct {
       const char *tag, *user, *screen;
+      QVariantMap props;
     } pages[] = {
         {"shop dashboard", "u-shop", "DashboardScreen"},
         {"platform dashboard", "u-super", "DashboardScreen"},
@@ -35,22 +38,33 @@ private Q_SLOTS:
         {"staff", "u-manager", "AgentsScreen"},
         {"collect payment", "u-agent", "CollectPaymentScreen"},
         {"send money", "u-shop", "SendMoneyScreen"},
+        // white on the doors' colours and the lock screen's brand blue
+        {"sign-in choice", "u-shop", "LoginChoiceScreen"},
+        {"business sign-in", "u-shop", "LoginScreen"},
+        {"shop sign-in", "u-shop", "LoginScreen", shop},
+        {"sign-up choice", "u-shop", "SignUpChoiceScreen"},
+        {"shop sign-up", "u-shop", "SignUpScreen", shop},
+        {"shop password reset", "u-shop", "ForgotPasswordScreen", shop},
+        {"lock screen", "u-shop", "BiometricLockScreen"},
+        {"splash", "u-shop", "SplashScreen"},
     };
     for (const auto &p : pages)
       for (const bool dark : {false, true})
         for (const QSize size : {QSize(1280, 800), QSize(900, 600)})
-          QTest::addRow("%s, %s, %dx%d", p.tag, dark ? "dark" : "light", size.width(), size.height()) << p.user << p.screen << dark << size;
+          QTest::addRow("%s, %s, %dx%d", p.tag, dark ? "dark" : "light", size.width(), size.height())
+              << p.user << p.screen << dark << size << p.props;
   }
   void everyTextReads() {
     QFETCH(QString, user);
     QFETCH(QString, screen);
     QFETCH(bool, dark);
     QFETCH(QSize, size);
+    QFETCH(QVariantMap, props);
     DemoSession demo;
     QVERIFY2(demo.start(user), qPrintable(demo.error));
     run(demo.container().read(themeModeProvider).setThemeMode(dark ? ThemeMode::dark : ThemeMode::light));
     PageHost host;
-    QQuickItem *page = host.open(demo.container(), screen, {}, true);
+    QQuickItem *page = host.open(demo.container(), screen, props, true);
     QVERIFY(page);
     host.win()->resize(size);
     page->setSize(size);

@@ -92,6 +92,11 @@ QtObject {
         return AppTheme.readable(tone, [surface], 0, surface.hslLightness < 0.5)
     }
 
+    // A lighter text on a coloured surface: `ink` at `a`, or as much more opaque as it takes to read.
+    function dimmed(ink: color, a: real, surface: color): color {
+        return AppTheme.dimmed(ink, a, surface)
+    }
+
     // a colour at an opacity, for tints
     function alpha(c, a) {
         const k = Qt.darker(c, 1.0)

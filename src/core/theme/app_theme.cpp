@@ -55,4 +55,6 @@ QColor AppTheme::readable(const QColor &tone, const QVariantList &surfaces, doub
   return shade;
 }
 
+QColor AppTheme::dimmed(const QColor &ink, double alpha, const QColor &surface) const { return textshade::dimmedOn(ink, alpha, surface); }
+
 #include "moc_app_theme.cpp"

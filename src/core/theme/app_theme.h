@@ -31,6 +31,8 @@ public:
   // The shade of `tone` that text reads in (4.5:1) on each of `surfaces` and on the tone's own
   // tints of up to `tint` over them (Theme.ink): lighter for dark surfaces, darker for light ones.
   Q_INVOKABLE QColor readable(const QColor &tone, const QVariantList &surfaces, double tint, bool lighter) const;
+  // `ink` at `alpha`, or as much more opaque as it takes to read (4.5:1) on `surface`.
+  Q_INVOKABLE QColor dimmed(const QColor &ink, double alpha, const QColor &surface) const;
 
 Q_SIGNALS:
   void modeChanged();

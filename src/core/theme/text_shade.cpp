@@ -49,4 +49,13 @@ QColor readableOn(const QColor &tone, const QList<QColor> &surfaces, Towards tow
   return towards == Towards::white ? QColor(Qt::white) : QColor(Qt::black);
 }
 
+QColor dimmedOn(const QColor &ink, double alpha, const QColor &surface, double minimum) {
+  QColor out = ink;
+  for (int step = 0;; ++step) {
+    const double a = std::min(1.0, alpha + step * 0.05);
+    out.setAlphaF(float(a));
+    if (a >= 1 || contrast(over(out, surface), surface) >= minimum) return out;
+  }
+}
+
 }  // namespace textshade

@@ -31,7 +31,7 @@ RoundButton {
             visible: button.extended
             spacing: 8
             Icon { name: button.iconName; color: "white"; size: 22; anchors.verticalCenter: parent.verticalCenter }
-            Label { text: button.label; color: "white"; font.weight: Font.DemiBold; anchors.verticalCenter: parent.verticalCenter }
+            Label { text: button.label; color: Theme.brandText; font.weight: Font.DemiBold; anchors.verticalCenter: parent.verticalCenter }
         }
     }
 }

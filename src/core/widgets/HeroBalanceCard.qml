@@ -113,7 +113,7 @@ Item {
                 font.weight: Font.DemiBold
                 font.letterSpacing: 1
                 // full white, on a shade where the gradient is too light for small text
-                color: "white"
+                color: "white" // reads on the card's gradient
                 leftPadding: rule.textShade > 0 ? 6 : 0
                 rightPadding: leftPadding
                 topPadding: rule.textShade > 0 ? 2 : 0
@@ -144,7 +144,7 @@ Item {
             elide: Text.ElideRight
             font.pixelSize: 30
             font.bold: true
-            color: "white"
+            color: "white" // reads on the card's gradient
         }
 
         ColumnLayout {
@@ -170,7 +170,7 @@ Item {
                             textFormat: Text.PlainText
                             font.pixelSize: 11
                             font.bold: true
-                            color: "white"
+                            color: "white" // reads on the card's gradient
                         }
                     }
                     Label {
@@ -181,7 +181,7 @@ Item {
                         elide: Text.ElideRight
                         font.pixelSize: 26
                         font.bold: true
-                        color: "white"
+                        color: "white" // reads on the card's gradient
                     }
                 }
             }
@@ -195,7 +195,7 @@ Item {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.pixelSize: 12
-            color: "white"
+            color: "white" // reads on the card's gradient
             leftPadding: rule.textShade > 0 ? 6 : 0
             rightPadding: leftPadding
             topPadding: rule.textShade > 0 ? 2 : 0
@@ -259,7 +259,7 @@ Item {
                             maximumLineCount: 1
                             font.pixelSize: 12
                             font.weight: Font.DemiBold
-                            color: "white"
+                            color: "white" // reads on the card's gradient
                         }
                     }
                 }

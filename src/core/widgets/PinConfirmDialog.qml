@@ -77,6 +77,7 @@ Dialog {
             passwordCharacter: "•"
             passwordMaskDelay: 0
             placeholderText: "••••"
+            placeholderTextColor: Theme.placeholder
             horizontalAlignment: TextInput.AlignHCenter
             font.pixelSize: 24
             font.bold: true

@@ -32,14 +32,14 @@ Column {
             text: scan.label
             textFormat: Text.PlainText
             font.pixelSize: 12
-            color: Qt.rgba(0, 0, 0, 0.7)
+            color: Qt.rgba(0, 0, 0, 0.7) // a shadow
         }
         Label {
             id: text
             text: scan.label
             textFormat: Text.PlainText
             font.pixelSize: 12
-            color: "white"
+            color: "white" // reads on its shadow, on the hero
         }
     }
 }

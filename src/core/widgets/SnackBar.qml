@@ -43,7 +43,7 @@ Item {
             text: SnackBars.text
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            color: SnackBars.tone === "plain" ? Theme.snackBarText : "white"
+            color: SnackBars.tone === "plain" ? Theme.snackBarText : Theme.brandText
         }
 
         TapHandler { onTapped: SnackBars.dismiss() }

@@ -7,6 +7,8 @@ import Kelda
 Button {
     id: button
     property color tint: Theme.primary
+    // the text colour: the tint's shade that reads on the page, unless told
+    property color ink: Theme.ink(button.enabled ? button.tint : Theme.grey)
     flat: true
     contentItem: Item {
         implicitWidth: (glyph.visible ? glyph.width + 6 : 0) + label.implicitWidth
@@ -30,7 +32,7 @@ Button {
             text: button.text
             textFormat: Text.PlainText
             font: button.font
-            color: Theme.ink(button.enabled ? button.tint : Theme.grey)
+            color: button.ink
             horizontalAlignment: glyph.visible ? Text.AlignLeft : Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight

@@ -42,7 +42,7 @@ Item {
                 text: TopBanners.text
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: "white"
+                color: Theme.brandText
                 font.weight: Font.DemiBold
             }
             TextButton {

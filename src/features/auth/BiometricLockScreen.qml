@@ -33,7 +33,7 @@ Rectangle {
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                color: "white"
+                color: Theme.brandText
                 font.pixelSize: 24
                 font.bold: true
             }
@@ -43,7 +43,7 @@ Rectangle {
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                color: Qt.rgba(1, 1, 1, 0.7)
+                color: Theme.dimmed(Theme.brandText, 0.7, page.color)
             }
 
             RoundButton {
@@ -97,7 +97,8 @@ Rectangle {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: 24
                 text: "Use password instead"
-                tint: Qt.rgba(1, 1, 1, 0.75)
+                // dimmed white: the theme's shade of it would be black on the light look
+                ink: Theme.dimmed(Theme.brandText, 0.75, page.color)
                 onClicked: screen.usePassword()
             }
         }

@@ -17,7 +17,8 @@ Rectangle {
     property alias trailing: trailingRow.data
     default property alias content: column.data
 
-    color: accent
+    // the door colour as its filled button draws it: the shade that white text reads on
+    color: Theme.solid(accent)
 
     ColumnLayout {
         anchors.fill: parent

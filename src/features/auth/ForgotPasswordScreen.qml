@@ -8,8 +8,8 @@ SecurityFormPage {
     id: page
     property string door: "business"
     title: "Forgot Password"
-    barColor: screen.accent
-    barText: "white"
+    barColor: Theme.solid(screen.accent)
+    barText: Theme.brandText
     maxWidth: 440
     showBack: App.router ? App.router.canPop : false
     onBackClicked: App.router.pop()

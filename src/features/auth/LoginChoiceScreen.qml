@@ -18,7 +18,7 @@ DoorSheetPage {
             Layout.topMargin: 8
             text: "Zarvo"
             textFormat: Text.PlainText
-            color: "white"
+            color: Theme.brandText
             font.pixelSize: 30
             font.bold: true
         },
@@ -26,7 +26,7 @@ DoorSheetPage {
             Layout.alignment: Qt.AlignHCenter
             text: "Welcome to Zarvonet"
             textFormat: Text.PlainText
-            color: Qt.rgba(1, 1, 1, 0.8)
+            color: Theme.dimmed(Theme.brandText, 0.8, page.color)
             font.pixelSize: 15
         }
     ]

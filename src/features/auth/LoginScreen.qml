@@ -28,14 +28,14 @@ DoorSheetPage {
             Label {
                 text: screen.heading
                 textFormat: Text.PlainText
-                color: "white"
+                color: Theme.brandText
                 font.pixelSize: 20
                 font.bold: true
             }
             Label {
                 text: screen.subheading
                 textFormat: Text.PlainText
-                color: Qt.rgba(1, 1, 1, 0.8)
+                color: Theme.dimmed(Theme.brandText, 0.8, page.color)
             }
         }
     }

@@ -24,7 +24,7 @@ DoorSheetPage {
             Layout.topMargin: 8
             text: "Create an Account"
             textFormat: Text.PlainText
-            color: "white"
+            color: Theme.brandText
             font.pixelSize: 26
             font.bold: true
         },
@@ -32,7 +32,7 @@ DoorSheetPage {
             Layout.alignment: Qt.AlignHCenter
             text: "What are you registering?"
             textFormat: Text.PlainText
-            color: Qt.rgba(1, 1, 1, 0.8)
+            color: Theme.dimmed(Theme.brandText, 0.8, page.color)
             font.pixelSize: 15
         }
     ]

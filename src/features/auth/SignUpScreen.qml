@@ -8,8 +8,8 @@ SecurityFormPage {
     id: page
     property string door: "business"
     title: screen.title
-    barColor: screen.accent
-    barText: "white"
+    barColor: Theme.solid(screen.accent)
+    barText: Theme.brandText
     maxWidth: 440
     showBar: screen.step !== "done"
     // the code and details steps go back a step; the e-mail step leaves the page

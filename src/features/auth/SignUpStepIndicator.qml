@@ -27,11 +27,11 @@ RowLayout {
                     width: 30
                     height: 30
                     radius: 15
-                    color: entry.index <= steps.position ? steps.accent : Theme.grey
+                    color: Theme.solid(entry.index <= steps.position ? steps.accent : Theme.grey)
                     Label {
                         anchors.centerIn: parent
                         text: String(entry.index + 1)
-                        color: "white"
+                        color: Theme.brandText
                         font.bold: true
                     }
                 }

@@ -92,7 +92,7 @@ ListCard {
                             anchors.verticalCenter: parent.verticalCenter
                             text: slot.modelData.label
                             textFormat: Text.PlainText
-                            color: slot.modelData.filled ? "white" : (button.enabled ? Theme.primary : Theme.ink(Theme.grey))
+                            color: slot.modelData.filled ? Theme.brandText : (button.enabled ? Theme.primary : Theme.ink(Theme.grey))
                         }
                     }
                     background: Rectangle {

@@ -49,14 +49,14 @@ ListCard {
                         text: entry.modelData.currency
                         textFormat: Text.PlainText
                         font.bold: true
-                        color: "white"
+                        color: Theme.brandText
                     }
                     Label {
                         text: "TOTAL HELD"
                         textFormat: Text.PlainText
                         font.pixelSize: 11
                         font.letterSpacing: 1
-                        color: Qt.rgba(1, 1, 1, 0.8)
+                        color: Qt.rgba(1, 1, 1, 0.8) // reads on the tile's shade
                     }
                     Label {
                         objectName: "holdingsTotal"
@@ -66,7 +66,7 @@ ListCard {
                         elide: Text.ElideRight
                         font.pixelSize: 22
                         font.bold: true
-                        color: entry.modelData.negative ? Theme.negativeOnTile : "white"
+                        color: entry.modelData.negative ? Theme.negativeOnTile : Theme.brandText
                     }
                 }
             }

@@ -73,7 +73,7 @@ ColumnLayout {
                     text: entry.modelData.legend
                     textFormat: Text.PlainText
                     font.pixelSize: 12
-                    color: "white"
+                    color: "white" // reads on the hero
                 }
             }
         }

@@ -24,14 +24,14 @@ Item {
         width: 36
         height: 36
         radius: 18
-        color: step.tone
+        color: Theme.solid(step.tone)
         Label {
             anchors.centerIn: parent
             text: step.number
             textFormat: Text.PlainText
             font.pixelSize: 15
             font.bold: true
-            color: "white"
+            color: Theme.brandText
         }
     }
     // runs through the gap to the top of the next step's circle

@@ -99,7 +99,7 @@ ListPage {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
-            color: "white"
+            color: "white" // reads on the camera's dark frame
         }
         Rectangle {
             anchors.centerIn: parent
@@ -122,13 +122,13 @@ ListPage {
                 y: 1
                 text: hint.text
                 textFormat: Text.PlainText
-                color: Qt.rgba(0, 0, 0, 0.8)
+                color: Qt.rgba(0, 0, 0, 0.8) // a shadow
             }
             Label {
                 id: hint
                 text: "Point the camera at the customer's ticket QR"
                 textFormat: Text.PlainText
-                color: "white"
+                color: "white" // reads on the camera's dark frame
             }
         }
         ScanActionButton {

@@ -130,15 +130,18 @@ private Q_SLOTS:
   }
 
   // The colour of every text item (Label, Text, a field, a table cell) in the views: a tone, a hex
-  // colour or a colour handed in (…tone, …tint, …Color) is drawn through Theme.ink, so the check
-  // above covers it. An icon drawn as a text glyph says so ("// an icon").
+  // colour, "white", "black", Qt.rgba(…) or a colour handed in (…tone, …tint, …Color) is drawn
+  // through Theme.ink (or is Theme.brandText on a Theme.solid fill), so the check above covers it.
+  // An icon drawn as a text glyph says so ("// an icon"), a shadow too ("// a shadow"); a text on a
+  // gradient, a picture or a shade of its own says what it reads on ("// reads on …"), and its page
+  // is measured on screen (tst_page_contrast).
   void noTextTakesARawTone() {
     static const QSet<QString> textTypes = {QStringLiteral("Label"),    QStringLiteral("Text"),     QStringLiteral("TextField"),
                                             QStringLiteral("TextArea"), QStringLiteral("TextEdit"), QStringLiteral("TextInput"),
                                             QStringLiteral("CellText")};
-    static const QRegularExpression raw(
-        QStringLiteral(R"(Theme\.(amber|green|red|grey|verifiedBlue|bannerGreen|brand)\b|"#[0-9A-Fa-f]{6,8}"|)"
-                       R"(\b\w+\.(?:\w+\.)*(?:tone|tint|accent|\w*[cC]olou?r)\b(?!\s*[=!]==)(?<![tT]extColor))"));
+    static const QRegularExpression raw(QStringLiteral(
+        R"x(Theme\.(amber|green|red|grey|verifiedBlue|bannerGreen|brand)\b|"#[0-9A-Fa-f]{6,8}"|"(?:white|black)"|Qt\.(?:rgba|hsla|hsva|white|black)\b|)x"
+        R"(\b\w+\.(?:\w+\.)*(?:tone|tint|accent|\w*[cC]olou?r)\b(?!\s*[=!]==)(?<![tT]extColor))"));
     static const QRegularExpression owner(QStringLiteral(R"((?:^|[\s:;{])([A-Z][\w.]*)\s*$)"));
     static const QRegularExpression colourKey(QStringLiteral(R"(^color\s*:\s*)"));
     QStringList found;
@@ -150,8 +153,12 @@ private Q_SLOTS:
       const QString source = QString::fromUtf8(f.readAll());
       QSet<int> icons;
       const QStringList lines = source.split(QLatin1Char('\n'));
+      // an icon drawn as a glyph, a shadow under a text, or a text on a picture or gradient the
+      // page test measures on screen
       for (int n = 0; n < lines.size(); ++n)
-        if (lines[n].contains(QLatin1String("// an icon"))) icons.insert(n + 1);
+        if (lines[n].contains(QLatin1String("// an icon")) || lines[n].contains(QLatin1String("// a shadow")) ||
+            lines[n].contains(QLatin1String("// reads on ")))
+          icons.insert(n + 1);
       QStringList types;
       int line = 1;
       for (qsizetype i = 0; i < source.size(); ++i) {
@@ -182,7 +189,7 @@ private Q_SLOTS:
           QString expression = source.mid(i + key.capturedLength(), end - i - key.capturedLength());
           // what goes through the theme's shades is covered above
           static const QRegularExpression shaded(
-              QStringLiteral(R"(Theme\.(ink|inkOn|solid|alpha)\((?:[^()]|\((?:[^()]|\([^()]*\))*\))*\))"));
+              QStringLiteral(R"(Theme\.(ink|inkOn|solid|alpha|dimmed)\((?:[^()]|\((?:[^()]|\([^()]*\))*\))*\))"));
           expression.replace(shaded, QStringLiteral("X"));
           if (raw.match(expression).hasMatch() && !icons.contains(line))
             found << QStringLiteral("%1:%2: %3 color: %4")
@@ -190,6 +197,44 @@ private Q_SLOTS:
                          .arg(line)
                          .arg(types.last(), expression.trimmed());
         }
+      }
+    }
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+  }
+
+  // Qt's own fields draw a hint in the style's colour, about 2.6:1: a field of Qt's that shows a
+  // hint takes the theme's placeholder colour, checked above.
+  void everyHintTakesThePlaceholderColour() {
+    static const QRegularExpression field(QStringLiteral(R"((?<![\w.])(TextField|TextArea)\s*\{)"));
+    QStringList found;
+    QDirIterator files(sourcePath(QStringLiteral("src")), {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+      const QString path = files.next();
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::ReadOnly));
+      const QString source = QString::fromUtf8(f.readAll());
+      for (auto it = field.globalMatch(source); it.hasNext();) {
+        const auto m = it.next();
+        qsizetype i = m.capturedEnd();
+        for (int depth = 1; depth > 0 && i < source.size(); ++i) {
+          const QChar c = source[i];
+          if (c == QLatin1Char('/') && i + 1 < source.size() && source[i + 1] == QLatin1Char('/')) {
+            while (i + 1 < source.size() && source[i + 1] != QLatin1Char('\n')) ++i;
+          } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            for (++i; i < source.size() && source[i] != c; ++i)
+              if (source[i] == QLatin1Char('\\')) ++i;
+          } else if (c == QLatin1Char('{')) {
+            ++depth;
+          } else if (c == QLatin1Char('}')) {
+            --depth;
+          }
+        }
+        const QStringView body = QStringView(source).mid(m.capturedEnd(), i - m.capturedEnd());
+        if (body.contains(QLatin1String("placeholderText:")) && !body.contains(QLatin1String("placeholderTextColor")))
+          found << QStringLiteral("%1:%2: %3 with a hint in the style's colour")
+                       .arg(QDir(sourcePath({})).relativeFilePath(path))
+                       .arg(source.left(m.capturedStart()).count(QLatin1Char('\n')) + 1)
+                       .arg(m.captured(1));
       }
     }
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
