@@ -107,8 +107,9 @@ Item {
         return null
     }
     function inList(item) {
+        // a tab bar lays its tabs out in a list of its own: they are no rows
         for (let p = item.parent; p && p !== pageArea; p = p.parent)
-            if (p instanceof ListView || p instanceof GridView) return true
+            if ((p instanceof ListView || p instanceof GridView) && !(p.parent instanceof TabBar)) return true
         return false
     }
     // A page with no stop of its own (a list with no rows' buttons, a read-only page) is passed

@@ -411,6 +411,8 @@ private Q_SLOTS:
                                              << "/recent-payments";
     QTest::newRow("my agencies") << "u-shop"
                                  << "/my-agencies";
+    QTest::newRow("organizations, the platform") << "u-super"
+                                                 << "/organizations";
   }
   void f6GoesRoundEveryPage() {
     QFETCH(QString, user);
