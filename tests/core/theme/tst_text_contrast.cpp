@@ -54,6 +54,19 @@ struct ThemeUnderTest {
 
 QColor tint(const QColor &tone, double a, const QColor &below) { return contrast::over(tone, a, below); }
 
+// Every QML source of the client: its path from the project's root and its text.
+QList<std::pair<QString, QString>> qmlSources() {
+  QList<std::pair<QString, QString>> out;
+  QDirIterator files(sourcePath(QStringLiteral("src")), {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
+  while (files.hasNext()) {
+    const QString path = files.next();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(path));
+    out.append({QDir(sourcePath({})).relativeFilePath(path), QString::fromUtf8(f.readAll())});
+  }
+  return out;
+}
+
 // Every tone a view draws text in: the theme's own, the status colours, the role pills, the
 // Material chips, and the figures of the branch table.
 QList<std::pair<QString, QColor>> tonesOf(const ThemeUnderTest &theme) {
@@ -145,12 +158,7 @@ private Q_SLOTS:
     static const QRegularExpression owner(QStringLiteral(R"((?:^|[\s:;{])([A-Z][\w.]*)\s*$)"));
     static const QRegularExpression colourKey(QStringLiteral(R"(^color\s*:\s*)"));
     QStringList found;
-    QDirIterator files(sourcePath(QStringLiteral("src")), {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-      const QString path = files.next();
-      QFile f(path);
-      QVERIFY(f.open(QIODevice::ReadOnly));
-      const QString source = QString::fromUtf8(f.readAll());
+    for (const auto &[path, source] : qmlSources()) {
       QSet<int> icons;
       const QStringList lines = source.split(QLatin1Char('\n'));
       // an icon drawn as a glyph, a shadow under a text, or a text on a picture or gradient the
@@ -192,10 +200,7 @@ private Q_SLOTS:
               QStringLiteral(R"(Theme\.(ink|inkOn|solid|alpha|dimmed)\((?:[^()]|\((?:[^()]|\([^()]*\))*\))*\))"));
           expression.replace(shaded, QStringLiteral("X"));
           if (raw.match(expression).hasMatch() && !icons.contains(line))
-            found << QStringLiteral("%1:%2: %3 color: %4")
-                         .arg(QDir(sourcePath({})).relativeFilePath(path))
-                         .arg(line)
-                         .arg(types.last(), expression.trimmed());
+            found << QStringLiteral("%1:%2: %3 color: %4").arg(path).arg(line).arg(types.last(), expression.trimmed());
         }
       }
     }
@@ -207,12 +212,7 @@ private Q_SLOTS:
   void everyHintTakesThePlaceholderColour() {
     static const QRegularExpression field(QStringLiteral(R"((?<![\w.])(TextField|TextArea)\s*\{)"));
     QStringList found;
-    QDirIterator files(sourcePath(QStringLiteral("src")), {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-      const QString path = files.next();
-      QFile f(path);
-      QVERIFY(f.open(QIODevice::ReadOnly));
-      const QString source = QString::fromUtf8(f.readAll());
+    for (const auto &[path, source] : qmlSources()) {
       for (auto it = field.globalMatch(source); it.hasNext();) {
         const auto m = it.next();
         qsizetype i = m.capturedEnd();
@@ -232,7 +232,7 @@ private Q_SLOTS:
         const QStringView body = QStringView(source).mid(m.capturedEnd(), i - m.capturedEnd());
         if (body.contains(QLatin1String("placeholderText:")) && !body.contains(QLatin1String("placeholderTextColor")))
           found << QStringLiteral("%1:%2: %3 with a hint in the style's colour")
-                       .arg(QDir(sourcePath({})).relativeFilePath(path))
+                       .arg(path)
                        .arg(source.left(m.capturedStart()).count(QLatin1Char('\n')) + 1)
                        .arg(m.captured(1));
       }
