@@ -36,6 +36,9 @@ Dialog {
 
     header: DialogTitle { text: dialog.title }
     parent: Overlay.overlay
+    // the snack bar keeps off it
+    onVisibleChanged: OpenSheets.showing(dialog, visible)
+    Component.onDestruction: OpenSheets.showing(dialog, false)
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 400, 440)
     modal: true

@@ -59,6 +59,9 @@ Dialog {
     }
 
     parent: Overlay.overlay
+    // the snack bar keeps off it
+    onVisibleChanged: OpenSheets.showing(picker, visible)
+    Component.onDestruction: OpenSheets.showing(picker, false)
     anchors.centerIn: parent
     modal: true
     Overlay.modal: Rectangle { color: Theme.scrim }

@@ -12,6 +12,9 @@ Dialog {
 
     header: DialogTitle { text: dialog.title }
     parent: Overlay.overlay
+    // the snack bar keeps off it
+    onVisibleChanged: OpenSheets.showing(dialog, visible)
+    Component.onDestruction: OpenSheets.showing(dialog, false)
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 360, 360)
     modal: true

@@ -13,6 +13,9 @@ Dialog {
     title: "Reject Registration"
     header: DialogTitle { text: dialog.title }
     parent: Overlay.overlay
+    // the snack bar keeps off it
+    onVisibleChanged: OpenSheets.showing(dialog, visible)
+    Component.onDestruction: OpenSheets.showing(dialog, false)
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 440, 440)
     modal: true
