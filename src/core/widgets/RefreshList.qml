@@ -30,16 +30,25 @@ ListView {
     ScrollBar.vertical: ScrollBar {}
 
     // A header that changes height (its text wrapping once the width is known, a form shown
-    // after the load) moves the list's origin; a list at its top stays at the top.
+    // after the load) moves the list's origin; a list at its top stays at the top. With the
+    // pointer on the rows, the rows stay where they stand instead (the list's own way): a warning
+    // that comes above them after a row's action moves nothing under the pointer.
     property bool _atTop: true
     onContentYChanged: _atTop = contentY <= originY - topMargin + 1
     function _backToTop() {
         if (!dragging && !flicking) contentY = originY - topMargin
     }
+    HoverHandler { id: pointer }
+    function _pointerOnRows() {
+        if (!pointer.hovered || count === 0) return false
+        // read before the list lays the change out: where the rows still stand
+        const first = itemAtIndex(0)
+        return !first || pointer.point.position.y + contentY >= first.y - spacing
+    }
     Connections {
         target: list.headerItem
         function onHeightChanged() {
-            if (list._atTop) Qt.callLater(list._backToTop)
+            if (list._atTop && !list._pointerOnRows()) Qt.callLater(list._backToTop)
         }
     }
 

@@ -7,6 +7,7 @@
 #include "pin_confirm_dialog_state.h"
 #include "send_money_screen_state.h"
 #include "snack_bar_service.h"
+#include "withdrawal_request_screen_state.h"
 
 #include <QQmlProperty>
 #include <QtTest>
@@ -349,6 +350,72 @@ private Q_SLOTS:
     QVERIFY(host.click("requestAnotherButton"));
     QTRY_VERIFY(host.find("requestButton"));
     QCOMPARE(textIn(host.waitFor("withdrawAmount.input")), QString());
+    QVERIFY(host.quiet());
+  }
+
+  // A cancel whose outcome is unknown puts its warning above Recent Requests, and takes it off
+  // once the list shows the request cancelled: on no frame meanwhile does the row pressed move, so
+  // the pointer stays on its "Cancel" and never lands on another row's.
+  void aCancelsWarningMovesNoRowUnderThePointer() {
+    FakeBackend backend;
+    backend.onData("GET", "/merchants/me", kMoneyShop);
+    const auto requests = [](const char *thirdStatus) {
+      Json out = Json::array();
+      for (int i = 0; i < 10; ++i)
+        out.push_back({{"id", "wr-" + std::to_string(i)},
+                       {"code", "KX7Q2" + std::string(1, char('A' + i))},
+                       {"amount", 100 + i},
+                       {"currency", "SSP"},
+                       {"status", i == 2 ? thirdStatus : "PENDING"}});
+      return out;
+    };
+    backend.onData("GET", "/merchants/withdrawal-requests", requests("PENDING"));
+    // the connection breaks once the cancel is out
+    backend.on("POST", "/merchants/withdrawal-requests/KX7Q2C/cancel", FakeBackend::dropped());
+    Timing timing = SignedIn::shortTiming();
+    timing.silentReload = std::chrono::hours(1);
+    SignedIn session(backend, userJson("COMPANY"), timing);
+    QVERIFY(session.ready());
+    PageHost host;
+    QQuickItem *page = host.open(session.t.container, "WithdrawalRequestScreen");
+    QVERIFY(page);
+    QVERIFY(host.waitFor("cancel_KX7Q2C"));
+    QVERIFY(host.loaded());
+    QQuickItem *row = host.find("request_KX7Q2C");
+    QQuickItem *cancel = host.find("cancel_KX7Q2C");
+    QVERIFY(row && cancel);
+    const QPointF pointer = cancel->mapToScene(QPointF(cancel->width() / 2, cancel->height() / 2));
+    const qreal rowAt = row->mapToScene(QPointF(0, 0)).y();
+    // the row's place on every frame from the press on
+    qreal lowest = rowAt, highest = rowAt;
+    bool warned = false;
+    QObject::connect(host.win(), &QQuickWindow::frameSwapped, row, [&] {
+      const qreal y = row->mapToScene(QPointF(0, 0)).y();
+      lowest = std::min(lowest, y);
+      highest = std::max(highest, y);
+      warned = warned || findUsable(host.win()->contentItem(), "moneyWarning");
+    });
+    QVERIFY(host.click(cancel));
+    QTRY_VERIFY(findUsable(host.win()->contentItem(), "moneyWarning"));
+    QVERIFY(host.calm());
+    QVERIFY(warned);
+    QCOMPARE(lowest, rowAt);
+    QCOMPARE(highest, rowAt);
+    // the pointer is on the same row's "Cancel", come back once the outcome is known
+    QQuickItem *again = host.find("cancel_KX7Q2C");
+    QVERIFY(again && again->isVisible());
+    QVERIFY(again->mapRectToScene(QRectF(0, 0, again->width(), again->height())).contains(pointer));
+
+    // the list shows the request cancelled: the warning goes, and still nothing moves
+    backend.onData("GET", "/merchants/withdrawal-requests", requests("CANCELLED"));
+    auto *state = page->findChild<WithdrawalRequestScreenState *>();
+    QVERIFY(state);
+    state->refresh()->retry();
+    QTRY_COMPARE(textIn(host.find("chip_KX7Q2C")), QStringLiteral("CANCELLED"));
+    QTRY_VERIFY(!findUsable(host.win()->contentItem(), "moneyWarning"));
+    QVERIFY(host.calm());
+    QCOMPARE(lowest, rowAt);
+    QCOMPARE(highest, rowAt);
     QVERIFY(host.quiet());
   }
 
