@@ -15,6 +15,13 @@ bool insidePopup(const QQuickItem *item) {
     if (p->inherits("QQuickPopupItem")) return true;
   return false;
 }
+
+// The views around `item` back at their start: a form shown again in place of its result opens at
+// its top, its first label whole, wherever the result had been scrolled to.
+void scrollToStart(const QQuickItem *item) {
+  for (QQuickItem *p = item->parentItem(); p; p = p->parentItem())
+    if (p->inherits("QQuickFlickable")) p->setProperty("contentY", p->property("originY").toReal() - p->property("topMargin").toReal());
+}
 }  // namespace
 
 KeyFocus::KeyFocus(QObject *parent) : QObject(parent) {
@@ -33,14 +40,21 @@ KeyFocus::KeyFocus(QObject *parent) : QObject(parent) {
     if (m_giveLater->isVisible() && m_giveLater->isEnabled()) giveNow(m_giveLater);
   });
   connect(&m_fieldLater, &QTimer::timeout, this, [this] {
+    QQuickItem *field = m_fieldWithin ? firstFieldIn(m_fieldWithin) : nullptr;
+    if (field) {
+      scrollToStart(field);
+      giveNow(field);
+    }
     // for a second at most: a form that never shows leaves the keyboard where it is
-    if (!m_fieldWithin || giveFirstField(m_fieldWithin) || ++m_fieldTries >= 50) m_fieldLater.stop();
+    if (!m_fieldWithin || field || ++m_fieldTries >= 50) m_fieldLater.stop();
   });
 }
 
 void KeyFocus::giveFirstFieldSoon(QQuickItem *within) {
   m_fieldWithin = within;
   m_fieldTries = 0;
+  // at once where the form shows already, so no frame shows it scrolled
+  if (QQuickItem *field = firstFieldIn(within)) scrollToStart(field);
   m_fieldLater.start();
 }
 
@@ -77,20 +91,23 @@ void KeyFocus::tabInPlaceOrder(QQuickItem *parent) const {
   for (qsizetype i = 1; i < items.size(); ++i) items[i]->stackAfter(items[i - 1]);
 }
 
-bool KeyFocus::giveFirstField(QQuickItem *within) const {
-  if (!within || !within->isVisible()) return false;
+QQuickItem *KeyFocus::firstFieldIn(QQuickItem *within) {
+  if (!within || !within->isVisible()) return nullptr;
   QQuickItem *first = nullptr;
   // the chain is a ring through the whole window; a bound in case it is not
   int left = 5000;
   for (QQuickItem *i = within->nextItemInFocusChain(true); i && i != first && left-- > 0; i = i->nextItemInFocusChain(true)) {
     if (!first) first = i;
     if (!within->isAncestorOf(i)) continue;
-    if ((i->inherits("QQuickTextInput") || i->inherits("QQuickTextEdit")) && i->isVisible() && i->isEnabled()) {
-      giveNow(i);
-      return true;
-    }
+    if ((i->inherits("QQuickTextInput") || i->inherits("QQuickTextEdit")) && i->isVisible() && i->isEnabled()) return i;
   }
-  return false;
+  return nullptr;
+}
+
+bool KeyFocus::giveFirstField(QQuickItem *within) const {
+  QQuickItem *field = firstFieldIn(within);
+  if (field) giveNow(field);
+  return field;
 }
 
 void KeyFocus::setStrayKeys(QQuickItem *item) {

@@ -25,7 +25,8 @@ public:
   Q_INVOKABLE void give(QQuickItem *item);
   // Gives the first text field in Tab order inside `within` the keyboard; false when there is none.
   Q_INVOKABLE bool giveFirstField(QQuickItem *within) const;
-  // The same once the field shows: a form shown again after a reset may first load.
+  // The same once the field shows (a form shown again after a reset may first load), the views
+  // around it scrolled back to their start.
   Q_INVOKABLE void giveFirstFieldSoon(QQuickItem *within);
   // Puts `item` before its sibling `other` in Tab order, as it stands before it on screen.
   Q_INVOKABLE void tabBefore(QQuickItem *item, QQuickItem *other) const;
@@ -51,4 +52,5 @@ private:
   QTimer m_giveTimer;
   int m_giveTries = 0;
   void giveNow(QQuickItem *item) const;
+  static QQuickItem *firstFieldIn(QQuickItem *within);
 };
