@@ -397,13 +397,14 @@ private Q_SLOTS:
     });
     QVERIFY(host.click(cancel));
     QTRY_VERIFY(findUsable(host.win()->contentItem(), "moneyWarning"));
+    // the row's spinner goes once the reload that follows has come in
+    QTRY_VERIFY_WITH_TIMEOUT(findUsable(host.win()->contentItem(), "cancel_KX7Q2C"), 10000);
     QVERIFY(host.calm());
     QVERIFY(warned);
     QCOMPARE(lowest, rowAt);
     QCOMPARE(highest, rowAt);
     // the pointer is on the same row's "Cancel", come back once the outcome is known
-    QQuickItem *again = host.find("cancel_KX7Q2C");
-    QVERIFY(again && again->isVisible());
+    QQuickItem *again = findUsable(host.win()->contentItem(), "cancel_KX7Q2C");
     QVERIFY(again->mapRectToScene(QRectF(0, 0, again->width(), again->height())).contains(pointer));
 
     // the list shows the request cancelled: the warning goes, and still nothing moves
