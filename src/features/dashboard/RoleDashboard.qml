@@ -151,6 +151,10 @@ ListPage {
                         orientation: ListView.Horizontal
                         spacing: 8
                         clip: true
+                        // chips are made as they come into view, never ahead in the background: the
+                        // page's list lets this row go (scrolled away, pushed down by the rows above)
+                        // with its context, and a chip still being made then could not be
+                        cacheBuffer: 0
                         model: rowLoader.names
                         delegate: TransferAgainChip {
                             required property string modelData

@@ -3,10 +3,12 @@
 #include "branch_table.h"
 #include "demo_session.h"
 #include "formatters.h"
+#include "log_capture.h"
 #include "page_host.h"
 
 #include <QJSValue>
 #include <QPointer>
+#include <QQmlIncubator>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QtTest>
@@ -15,10 +17,17 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "qml_module.h"
 
 namespace {
+
+// Runs what the engine makes in the background only when told: a test stops a page midway.
+class HeldIncubation : public QQmlIncubationController {
+public:
+  void step() { incubateFor(0); }
+};
 
 int countNamed(QQuickItem *root, const QString &name) {
   if (!root->isVisible()) return 0;
@@ -59,6 +68,45 @@ QStringList cutTexts(QQuickItem *root) {
 class TestDashboardViews : public QObject {
   Q_OBJECT
 private Q_SLOTS:
+  // The dashboard's list lets a row go once it lies far out of view (scrolled away, or pushed down
+  // by a row that comes in above it), and the row's context goes with it at once. The Transfer
+  // Again strip made the chips past its right end in the background, so one could still be in the
+  // making then: "Cannot create delegate ... Object or context destroyed during incubation". The
+  // engine's background work is held here, so the row goes in the middle of it.
+  void theStripsRowGoingWarnsNothing() {
+    DemoSession demo;
+    QVERIFY2(demo.start(QStringLiteral("u-manager")), qPrintable(demo.error));
+    PageHost host;
+    QQuickItem *page = host.open(demo.container(), "DashboardScreen");
+    QVERIFY(page);
+    HeldIncubation held;
+    host.engine->setIncubationController(&held);
+    // every row in view, so each is made as it comes
+    host.win()->resize(700, 3000);
+    page->setSize({700, 3000});
+    QQuickItem *strip = host.waitFor("transferAgainStrip", nullptr, 10000);
+    QVERIFY(strip);
+    // more chips than the strip shows
+    QTRY_VERIFY(strip->width() > 0 && strip->property("contentWidth").toReal() > strip->width() + 100);
+    QVERIFY(host.calm());
+    QQuickItem *list = host.find("dashboardList");
+    QVERIFY(list);
+    std::optional<LogCapture> log(std::in_place);
+    // the strip's row far out of view, and what the engine had in hand carried on
+    host.win()->resize(700, 400);
+    page->setSize({700, 400});
+    list->setProperty("contentY", list->property("contentHeight").toReal());
+    for (int i = 0; i < 50; ++i) held.step();
+    QTest::qWait(50);
+    const QStringList logged = log->messages();
+    log.reset();
+    const auto failed = [](const QString &m) {
+      return m.contains(QLatin1String("Cannot create delegate")) || m.contains(QLatin1String("during incubation"));
+    };
+    QVERIFY2(std::none_of(logged.begin(), logged.end(), failed), qPrintable(logged.join(QLatin1Char('\n'))));
+    QVERIFY(host.quiet());
+  }
+
   // Every role of the demo lands on its own dashboard with figures, without a QML warning.
   void everyRoleLands_data() {
     QTest::addColumn<QString>("user");
