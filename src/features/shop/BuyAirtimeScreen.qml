@@ -237,78 +237,34 @@ ListPage {
             }
 
             // The receipt.
-            ColumnLayout {
+            PaymentReceipt {
                 objectName: "airtimeReceipt"
                 Layout.fillWidth: true
                 visible: !screen.loading && screen.hasResult
-                spacing: 12
-                RowLayout {
-                    spacing: 8
-                    Icon { name: "check_circle"; size: 28; color: Theme.green }
-                    Label {
-                        text: "Airtime top-up sent"
-                        textFormat: Text.PlainText
-                        font.bold: true
-                        color: Theme.text
-                    }
-                }
-                Rectangle {
-                    Layout.fillWidth: true
-                    implicitHeight: receiptColumn.implicitHeight + 24
-                    radius: 8
-                    color: Theme.alpha(Theme.primary, 0.08)
-                    ColumnLayout {
-                        id: receiptColumn
-                        anchors.left: parent.left
-                        anchors.right: parent.right
-                        anchors.top: parent.top
-                        anchors.margins: 12
-                        spacing: 6
-                        Label {
-                            objectName: "airtimeReceiptPhone"
-                            text: screen.receipt.phoneLine
-                            textFormat: Text.PlainText
-                            color: Theme.text
-                        }
-                        Label {
-                            objectName: "airtimeReceiptConfirmation"
-                            visible: text.length > 0
-                            text: screen.receipt.confirmationLine
-                            textFormat: Text.PlainText
-                            font.family: "monospace"
-                            color: Theme.text
-                        }
-                        Label {
-                            objectName: "airtimeReceiptAmount"
-                            text: screen.receipt.amountText
-                            textFormat: Text.PlainText
-                            font.pixelSize: 24
-                            font.bold: true
-                            color: Theme.text
-                        }
-                    }
+                title: "Airtime top-up sent"
+                amountText: screen.receipt.amountText
+                amountName: "airtimeReceiptAmount"
+                note: screen.receipt.testMode ? "Test mode — this is a placeholder confirmation, not real airtime credit." : ""
+                noteName: "testModeLine"
+                anotherText: "Buy Another"
+                anotherName: "buyAnotherButton"
+                onAnother: {
+                    screen.buyAnother()
+                    KeyFocus.giveFirstFieldSoon(page)
                 }
                 Label {
-                    objectName: "testModeLine"
-                    Layout.fillWidth: true
-                    visible: screen.receipt.testMode
-                    text: "Test mode — this is a placeholder confirmation, not real airtime credit."
+                    objectName: "airtimeReceiptPhone"
+                    text: screen.receipt.phoneLine
                     textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    font.pixelSize: 12
-                    font.italic: true
-                    color: Theme.ink(Theme.amber)
+                    color: Theme.text
                 }
-                ButtonSpinner {
-                    id: buyAnother
-                    objectName: "buyAnotherButton"
-                    Layout.fillWidth: true
-                    text: "Buy Another"
-                    onVisibleChanged: if (visible) KeyFocus.give(buyAnother)
-                    onClicked: {
-                        screen.buyAnother()
-                        KeyFocus.giveFirstFieldSoon(page)
-                    }
+                Label {
+                    objectName: "airtimeReceiptConfirmation"
+                    visible: text.length > 0
+                    text: screen.receipt.confirmationLine
+                    textFormat: Text.PlainText
+                    font.family: "monospace"
+                    color: Theme.text
                 }
             }
         }

@@ -285,75 +285,40 @@ ListPage {
             }
 
             // The receipt.
-            ColumnLayout {
+            PaymentReceipt {
                 objectName: "billReceipt"
                 Layout.fillWidth: true
                 visible: screen.option === "bill" && screen.hasResult && screen.billPhase === "form"
-                spacing: 12
-                RowLayout {
-                    spacing: 8
-                    Icon { name: "check_circle"; size: 28; color: Theme.green }
-                    Label {
-                        text: "Bill paid successfully"
-                        textFormat: Text.PlainText
-                        font.bold: true
-                        color: Theme.text
-                    }
+                title: "Bill paid successfully"
+                amountText: screen.receipt.amountText
+                amountName: "receiptAmount"
+                anotherText: "Pay Another Bill"
+                anotherName: "payAnotherButton"
+                onAnother: {
+                    screen.payAnother()
+                    KeyFocus.giveFirstFieldSoon(page)
                 }
-                Rectangle {
-                    Layout.fillWidth: true
-                    implicitHeight: receiptColumn.implicitHeight + 24
-                    radius: 8
-                    color: Theme.alpha(Theme.primary, 0.08)
-                    ColumnLayout {
-                        id: receiptColumn
-                        anchors.left: parent.left
-                        anchors.right: parent.right
-                        anchors.top: parent.top
-                        anchors.margins: 12
-                        spacing: 6
-                        Label {
-                            text: screen.receipt.label
-                            textFormat: Text.PlainText
-                            font.pixelSize: 12
-                            color: Theme.textSecondary
-                        }
-                        Label {
-                            objectName: "receiptAccount"
-                            Layout.fillWidth: true
-                            text: screen.receipt.accountLine
-                            textFormat: Text.PlainText
-                            wrapMode: Text.Wrap
-                            color: Theme.text
-                        }
-                        Label {
-                            objectName: "receiptToken"
-                            visible: text.length > 0
-                            text: screen.receipt.tokenLine
-                            textFormat: Text.PlainText
-                            font.family: "monospace"
-                            color: Theme.text
-                        }
-                        Label {
-                            objectName: "receiptAmount"
-                            text: screen.receipt.amountText
-                            textFormat: Text.PlainText
-                            font.pixelSize: 24
-                            font.bold: true
-                            color: Theme.text
-                        }
-                    }
+                Label {
+                    text: screen.receipt.label
+                    textFormat: Text.PlainText
+                    font.pixelSize: 12
+                    color: Theme.textSecondary
                 }
-                ButtonSpinner {
-                    id: payAnother
-                    objectName: "payAnotherButton"
+                Label {
+                    objectName: "receiptAccount"
                     Layout.fillWidth: true
-                    text: "Pay Another Bill"
-                    onVisibleChanged: if (visible) KeyFocus.give(payAnother)
-                    onClicked: {
-                        screen.payAnother()
-                        KeyFocus.giveFirstFieldSoon(page)
-                    }
+                    text: screen.receipt.accountLine
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: Theme.text
+                }
+                Label {
+                    objectName: "receiptToken"
+                    visible: text.length > 0
+                    text: screen.receipt.tokenLine
+                    textFormat: Text.PlainText
+                    font.family: "monospace"
+                    color: Theme.text
                 }
             }
         }
