@@ -129,6 +129,55 @@ private Q_SLOTS:
     QTest::addColumn<QString>("press");   // a control pressed first, its request held; "" for none
     QTest::addColumn<QStringList>("lines");
     // clang-format off
+    // what two rows show alike: a supply card above its buttons
+    const QStringList supply{
+        "Wau Market → Juba Main",
+        "PENDING",
+        "SSP 900",
+        "Float for the weekend",
+        "By Bol · Mar 18, 2026 • 7:00 AM",
+        };
+    // an organization card's status, counts and e-mail icon
+    const QStringList organizationCounts{
+        "Active",
+        "account_tree",
+        "0",
+        "Branches",
+        "people",
+        "0",
+        "Users",
+        "receipt_long",
+        "0",
+        "Transactions",
+        "mail",
+        };
+    // a shop card above its Verify button, and its buttons after Deactivate
+    const QStringList shop{
+        "storefront",
+        "Bor Agro",
+        "902 7581",
+        "Active",
+        "business",
+        "0",
+        "Agencies",
+        "receipt_long",
+        "0",
+        "Payments",
+        "mail",
+        "bor@example.com",
+        "power",
+        "Integration:",
+        "[integration:s1]",
+        "None — ordinary business",
+        };
+    const QStringList shopLastButtons{
+        "[deleteShop:s1]",
+        "Delete",
+        "[suspendShop:s1]",
+        "Suspend Withdrawals",
+        "[holdFunds:s1]",
+        "Hold Funds",
+        };
     QTest::newRow("branch, administrator") << "BranchesScreen" << "ADMIN" << "BranchCard" << "Juba Main" << false << "" << QStringList{
         "Juba Main",
         "Active",
@@ -149,12 +198,7 @@ private Q_SLOTS:
         "[deleteBranch:b1]",
         "Delete",
         };
-    QTest::newRow("supply, receiving manager") << "SupplyScreen" << "MANAGER" << "SupplyCard" << "Wau Market → Juba Main" << false << "" << QStringList{
-        "Wau Market → Juba Main",
-        "PENDING",
-        "SSP 900",
-        "Float for the weekend",
-        "By Bol · Mar 18, 2026 • 7:00 AM",
+    QTest::newRow("supply, receiving manager") << "SupplyScreen" << "MANAGER" << "SupplyCard" << "Wau Market → Juba Main" << false << "" << supply + QStringList{
         "[supply-reject:s1]",
         "close",
         "Reject",
@@ -162,12 +206,7 @@ private Q_SLOTS:
         "check",
         "Confirm",
         };
-    QTest::newRow("supply, receiving manager, confirming") << "SupplyScreen" << "MANAGER" << "SupplyCard" << "Wau Market → Juba Main" << false << "supply-confirm:s1" << QStringList{
-        "Wau Market → Juba Main",
-        "PENDING",
-        "SSP 900",
-        "Float for the weekend",
-        "By Bol · Mar 18, 2026 • 7:00 AM",
+    QTest::newRow("supply, receiving manager, confirming") << "SupplyScreen" << "MANAGER" << "SupplyCard" << "Wau Market → Juba Main" << false << "supply-confirm:s1" << supply + QStringList{
         "[busy]",
         "[busy]",
         };
@@ -214,17 +253,7 @@ private Q_SLOTS:
         "Nile Express",
         "verified",
         "Nyandeng · —",
-        "Active",
-        "account_tree",
-        "0",
-        "Branches",
-        "people",
-        "0",
-        "Users",
-        "receipt_long",
-        "0",
-        "Transactions",
-        "mail",
+        } + organizationCounts + QStringList{
         "admin@nile.example",
         "[verifyOrg:o1]",
         "Un-verify",
@@ -238,17 +267,7 @@ private Q_SLOTS:
         "Upper Nile Cash",
         "Koang · —",
         "Pending Review",
-        "Active",
-        "account_tree",
-        "0",
-        "Branches",
-        "people",
-        "0",
-        "Users",
-        "receipt_long",
-        "0",
-        "Transactions",
-        "mail",
+        } + organizationCounts + QStringList{
         "koang@example.com",
         "[approveOrg:o3]",
         "Approve",
@@ -261,61 +280,17 @@ private Q_SLOTS:
         "[deleteOrg:o3]",
         "Delete",
         };
-    QTest::newRow("shop") << "ShopsTab" << "SUPER_ADMIN" << "ShopCard" << "Bor Agro" << false << "" << QStringList{
-        "storefront",
-        "Bor Agro",
-        "902 7581",
-        "Active",
-        "business",
-        "0",
-        "Agencies",
-        "receipt_long",
-        "0",
-        "Payments",
-        "mail",
-        "bor@example.com",
-        "power",
-        "Integration:",
-        "[integration:s1]",
-        "None — ordinary business",
+    QTest::newRow("shop") << "ShopsTab" << "SUPER_ADMIN" << "ShopCard" << "Bor Agro" << false << "" << shop + QStringList{
         "[verifyShop:s1]",
         "Verify",
         "[toggleShop:s1]",
         "Deactivate",
-        "[deleteShop:s1]",
-        "Delete",
-        "[suspendShop:s1]",
-        "Suspend Withdrawals",
-        "[holdFunds:s1]",
-        "Hold Funds",
-        };
-    QTest::newRow("shop, verifying") << "ShopsTab" << "SUPER_ADMIN" << "ShopCard" << "Bor Agro" << false << "verifyShop:s1" << QStringList{
-        "storefront",
-        "Bor Agro",
-        "902 7581",
-        "Active",
-        "business",
-        "0",
-        "Agencies",
-        "receipt_long",
-        "0",
-        "Payments",
-        "mail",
-        "bor@example.com",
-        "power",
-        "Integration:",
-        "[integration:s1]",
-        "None — ordinary business",
+        } + shopLastButtons;
+    QTest::newRow("shop, verifying") << "ShopsTab" << "SUPER_ADMIN" << "ShopCard" << "Bor Agro" << false << "verifyShop:s1" << shop + QStringList{
         "[verifyShop:s1 off]",
         "Verify",
         "[busy]",
-        "[deleteShop:s1]",
-        "Delete",
-        "[suspendShop:s1]",
-        "Suspend Withdrawals",
-        "[holdFunds:s1]",
-        "Hold Funds",
-        };
+        } + shopLastButtons;
     // clang-format on
   }
   void cardsShowTheirLines() {
