@@ -35,6 +35,25 @@ const Json kPeer = {{"id", "sh-02"},
                     {"verified", true},
                     {"sharedAgencies", Json::array({{{"id", "org-1"}, {"name", "Nile Express"}}})}};
 
+// The shop's own record, and the shop that Pay ID 3159264 finds.
+void serveShopAndPeer(FakeBackend &backend, const Json &peer = kPeer) {
+  backend.onData("GET", "/merchants/me", kMoneyShop);
+  backend.onData("GET", "/merchants/lookup-peer/3159264", peer);
+}
+
+// Pay ID 3159264 typed into Send Money's field and searched by Return there.
+bool searchPeer(PageHost &host) {
+  if (!host.type("payIdField", "3159264")) return false;
+  host.press(Qt::Key_Return);
+  return true;
+}
+
+// Send Money opened, Pay ID 3159264 searched by Return in its field, and the shop found shown.
+bool openWithPeer(PageHost &host, SignedIn &session) {
+  if (!host.open(session.t.container, "SendMoneyScreen") || !searchPeer(host)) return false;
+  return QTest::qWaitFor([&] { return host.find("peerName") != nullptr; }, 5000);
+}
+
 QString textIn(QQuickItem *item) { return item ? QQmlProperty::read(item, "text").toString() : QStringLiteral("<none>"); }
 
 QString barText(SignedIn &session) { return session.t.container.read(snackBarProvider).text(); }
@@ -46,8 +65,7 @@ class TestShopMoneyViews : public QObject {
 private Q_SLOTS:
   void sendMoney() {
     FakeBackend backend;
-    backend.onData("GET", "/merchants/me", kMoneyShop);
-    backend.onData("GET", "/merchants/lookup-peer/3159264", kPeer);
+    serveShopAndPeer(backend);
     backend.onData("POST", "/merchants/send",
                    {{"referenceCode", "ST-000101"},
                     {"amount", 100},
@@ -58,11 +76,8 @@ private Q_SLOTS:
     SignedIn session(backend, userJson("COMPANY"));
     QVERIFY(session.ready());
     PageHost host;
-    QVERIFY(host.open(session.t.container, "SendMoneyScreen"));
-
     // Return in the Pay ID field searches
-    QVERIFY(host.type("payIdField", "3159264"));
-    host.press(Qt::Key_Return);
+    QVERIFY(openWithPeer(host, session));
     QTRY_COMPARE(textIn(host.find("peerName")), QStringLiteral("Munuki Pharmacy"));
     QCOMPARE(textIn(host.waitFor("balanceLine")), QStringLiteral("Available balance: SSP 500 · USD 40"));
     // the found card's check sits at its end, the confirm badge right after the line's text
@@ -104,15 +119,11 @@ private Q_SLOTS:
     Json peer = kPeer;
     peer["name"] = name.toStdString();
     FakeBackend backend;
-    backend.onData("GET", "/merchants/me", kMoneyShop);
-    backend.onData("GET", "/merchants/lookup-peer/3159264", peer);
+    serveShopAndPeer(backend, peer);
     SignedIn session(backend, userJson("COMPANY"));
     QVERIFY(session.ready());
     PageHost host;
-    QVERIFY(host.open(session.t.container, "SendMoneyScreen"));
-    QVERIFY(host.type("payIdField", "3159264"));
-    host.press(Qt::Key_Return);
-    QTRY_VERIFY(host.find("peerName"));
+    QVERIFY(openWithPeer(host, session));
     QVERIFY(oneCleanLine(textIn(host.find("peerName"))));
     QVERIFY(host.type("amountField", "5000"));
     QVERIFY(host.click("sendButton"));
@@ -134,15 +145,12 @@ private Q_SLOTS:
   // The server says the send succeeded but gives no reference: the money went, the receipt shows.
   void aSendWithoutAReferenceIsSent() {
     FakeBackend backend;
-    backend.onData("GET", "/merchants/me", kMoneyShop);
-    backend.onData("GET", "/merchants/lookup-peer/3159264", kPeer);
+    serveShopAndPeer(backend);
     backend.onData("POST", "/merchants/send", {{"amount", 100}, {"fee", 2}, {"currency", "SSP"}, {"recipientName", "Munuki Pharmacy"}});
     SignedIn session(backend, userJson("COMPANY"));
     QVERIFY(session.ready());
     PageHost host;
-    QVERIFY(host.open(session.t.container, "SendMoneyScreen"));
-    QVERIFY(host.type("payIdField", "3159264"));
-    host.press(Qt::Key_Return);
+    QVERIFY(openWithPeer(host, session));
     QTRY_COMPARE(textIn(host.find("peerName")), QStringLiteral("Munuki Pharmacy"));
     QVERIFY(host.type("amountField", "100"));
     QVERIFY(host.click("sendButton"));
@@ -166,8 +174,7 @@ private Q_SLOTS:
   void aPayIdAsShownFindsTheShop() {
     QFETCH(QString, typed);
     FakeBackend backend;
-    backend.onData("GET", "/merchants/me", kMoneyShop);
-    backend.onData("GET", "/merchants/lookup-peer/3159264", kPeer);
+    serveShopAndPeer(backend);
     SignedIn session(backend, userJson("COMPANY"));
     QVERIFY(session.ready());
     PageHost host;
@@ -188,15 +195,12 @@ private Q_SLOTS:
   // next "Send" asks first; "Cancel" there sends nothing.
   void anUnknownSendIsAskedAgainBeforeItGoes() {
     FakeBackend backend;
-    backend.onData("GET", "/merchants/me", kMoneyShop);
-    backend.onData("GET", "/merchants/lookup-peer/3159264", kPeer);
+    serveShopAndPeer(backend);
     backend.on("POST", "/merchants/send", FakeBackend::Reply{200, "<html>proxy</html>", "text/html"});
     SignedIn session(backend, userJson("COMPANY"));
     QVERIFY(session.ready());
     PageHost host;
-    QVERIFY(host.open(session.t.container, "SendMoneyScreen"));
-    QVERIFY(host.type("payIdField", "3159264"));
-    host.press(Qt::Key_Return);
+    QVERIFY(openWithPeer(host, session));
     QTRY_COMPARE(textIn(host.find("peerName")), QStringLiteral("Munuki Pharmacy"));
     QVERIFY(host.type("amountField", "100"));
     QVERIFY(host.click("sendButton"));
@@ -250,8 +254,7 @@ private Q_SLOTS:
         send ? QStringLiteral("We could not confirm whether this transfer was sent. Check the available balance before sending again.")
              : QStringLiteral("We could not confirm whether this top-up went through. Check the available balance before buying again.");
     FakeBackend backend;
-    backend.onData("GET", "/merchants/me", kMoneyShop);
-    backend.onData("GET", "/merchants/lookup-peer/3159264", kPeer);
+    serveShopAndPeer(backend);
     backend.on("POST", path, FakeBackend::Reply{200, "<html>proxy</html>", "text/html"});
     SignedIn session(backend, userJson("COMPANY"));
     QVERIFY(session.ready());
@@ -261,8 +264,7 @@ private Q_SLOTS:
     PinConfirmDialogState *pin = send ? page->findChild<SendMoneyScreenState *>()->pinDialog() : nullptr;
     const auto enter = [&] { host.press(Qt::Key(key), Qt::KeyboardModifiers(modifiers)); };
     if (send) {
-      QVERIFY(host.type("payIdField", "3159264"));
-      host.press(Qt::Key_Return);
+      QVERIFY(searchPeer(host));
       QTRY_COMPARE(textIn(host.find("peerName")), QStringLiteral("Munuki Pharmacy"));
       QVERIFY(host.type("amountField", "100"));
     } else {
