@@ -86,6 +86,13 @@ qreal gapUnderFilters(PageHost &host) {
   return rowTop - filters->mapToScene(QPointF(0, filters->height())).y();
 }
 
+// New Transfer opened, its destinations loaded: the page's state, or null.
+CreateTransactionScreenState *openNewTransfer(PageHost &host, DemoSession &demo) {
+  QQuickItem *page = host.open(demo.container(), "CreateTransactionScreen");
+  auto *form = page ? page->findChild<CreateTransactionScreenState *>() : nullptr;
+  return form && host.waitFor("destinationPicker", nullptr, 10000) ? form : nullptr;
+}
+
 bool settled(QObject *state) {
   (void)QTest::qWaitFor([state] { return !state->property("loading").toBool(); }, 10000);
   return !state->property("loading").toBool();
@@ -102,9 +109,7 @@ private Q_SLOTS:
     DemoSession demo;
     QVERIFY2(demo.start("u-manager"), qPrintable(demo.error));
     PageHost host;
-    QQuickItem *page = host.open(demo.container(), "CreateTransactionScreen");
-    QVERIFY(page);
-    QVERIFY(host.waitFor("destinationPicker", nullptr, 10000));
+    QVERIFY(openNewTransfer(host, demo));
     QVERIFY(typeInto(host, "senderNameField.input", "Achol Deng"));
     QVERIFY(typeInto(host, "recipientNameField.input", "Bol Garang"));
     QVERIFY(typeInto(host, "destinationPicker.input", "Wau"));
@@ -140,11 +145,8 @@ private Q_SLOTS:
     DemoSession demo;
     QVERIFY2(demo.start("u-manager"), qPrintable(demo.error));
     PageHost host;
-    QQuickItem *page = host.open(demo.container(), "CreateTransactionScreen");
-    QVERIFY(page);
-    auto *form = page->findChild<CreateTransactionScreenState *>();
+    auto *form = openNewTransfer(host, demo);
     QVERIFY(form);
-    QVERIFY(host.waitFor("destinationPicker", nullptr, 10000));
 
     QVERIFY(clickOn(host, "createButton"));
     QVERIFY(host.waitFor("formError"));
@@ -449,11 +451,8 @@ private Q_SLOTS:
     DemoSession demo;
     QVERIFY2(demo.start("u-manager"), qPrintable(demo.error));
     PageHost host;
-    QQuickItem *page = host.open(demo.container(), "CreateTransactionScreen");
-    QVERIFY(page);
-    auto *form = page->findChild<CreateTransactionScreenState *>();
+    auto *form = openNewTransfer(host, demo);
     QVERIFY(form);
-    QVERIFY(host.waitFor("destinationPicker", nullptr, 10000));
     const QString name = QStringLiteral("Nyandeng Achol ").repeated(15);  // 225 characters
     QVERIFY(typeInto(host, "senderNameField", name));
     QVERIFY(typeInto(host, "recipientNameField", name));
