@@ -35,6 +35,26 @@ QList<QQuickItem *> allFrames(QQuickItem *stack) {
     if (f->property("entry").isValid()) out << f;
   return out;
 }
+
+// Timing in which no poll of a signed-in page comes while a test runs.
+Timing quietTiming() {
+  Timing timing;
+  timing.splashDelay = 1ms;
+  timing.unreadPoll = 1h;
+  timing.arrivalPoll = 1h;
+  return timing;
+}
+
+// The client's whole window in `engine`, over the container; null when it does not build (the
+// reason logged).
+std::unique_ptr<QQuickWindow> clientWindow(QQmlEngine &engine, ProviderContainer &container) {
+  engine.addImportPath(QStringLiteral("qrc:/"));
+  attachContainer(&engine, &container);
+  QQmlComponent c(&engine, QUrl(QStringLiteral("qrc:/Kelda/KeldaApp.qml")));
+  std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(c.create()));
+  if (!window) qWarning().noquote() << c.errorString();
+  return window;
+}
 }  // namespace
 
 class TestSignedOutStart : public QObject {
@@ -57,10 +77,7 @@ private Q_SLOTS:
     QFETCH(QStringList, asked);
     FakeBackend backend;
     backend.onData("GET", "/auth/me", {{"id", "u1"}, {"name", "Ann"}, {"email", "a@x"}, {"role", "ADMIN"}});
-    Timing timing;
-    timing.splashDelay = 1ms;
-    timing.unreadPoll = 1h;
-    timing.arrivalPoll = 1h;
+    Timing timing = quietTiming();
     timing.biometricCheck = 1h;
     TestContainer t(backend.serverBase(), timing);
     if (stored) {
@@ -68,11 +85,8 @@ private Q_SLOTS:
       t.store->values.insert("kelda_biometric_enabled", "1");
     }
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    attachContainer(&engine, &t.container);
-    QQmlComponent c(&engine, QUrl(QStringLiteral("qrc:/Kelda/KeldaApp.qml")));
-    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(c.create()));
-    QVERIFY2(window, qPrintable(c.errorString()));
+    const std::unique_ptr<QQuickWindow> window = clientWindow(engine, t.container);
+    QVERIFY(window);
     QQuickItem *view = named(window->contentItem(), QStringLiteral("routerView"));
     QVERIFY(view);
 
@@ -96,17 +110,10 @@ private Q_SLOTS:
   // sign-in page also when it shows again after "back": an e-mail typed at once is not lost.
   void theFirstFieldTakesTheKeyboard() {
     FakeBackend backend;
-    Timing timing;
-    timing.splashDelay = 1ms;
-    timing.unreadPoll = 1h;
-    timing.arrivalPoll = 1h;
-    TestContainer t(backend.serverBase(), timing);
+    TestContainer t(backend.serverBase(), quietTiming());
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    attachContainer(&engine, &t.container);
-    QQmlComponent c(&engine, QUrl(QStringLiteral("qrc:/Kelda/KeldaApp.qml")));
-    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(c.create()));
-    QVERIFY2(window, qPrintable(c.errorString()));
+    const std::unique_ptr<QQuickWindow> window = clientWindow(engine, t.container);
+    QVERIFY(window);
     window->show();
     Router &router = t.container.read(routerProvider);
     // a text field of the page `component` holds the keyboard
