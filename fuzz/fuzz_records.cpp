@@ -10,6 +10,7 @@
 #include "dashboard_stats.h"
 #include "data_error.h"
 #include "fraud_alert.h"
+#include "json_reader.h"
 #include "kyc_link.h"
 #include "merchant.h"
 #include "merchant_link_request.h"
@@ -35,8 +36,9 @@ using Reader = void (*)(const Json &);
 template <class T> void read(const Json &json) {
   try {
     const T record = T::fromJson(json);
-    const QVariantMap map = record.toVariantMap();
-    (void)map;
+    // copied, every field is read
+    const T copy = record;
+    (void)copy;
   } catch (const DataError &) {}
 }
 
@@ -103,8 +105,9 @@ constexpr size_t kinds = sizeof readers / sizeof readers[0];
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size < 1) return 0;
-  const Json json = Json::parse(data + 1, data + size, nullptr, false);
-  if (json.is_discarded()) return 0;
-  readers[data[0] % kinds](json);
+  // read as the client reads a reply
+  const auto json = readJson(reinterpret_cast<const char *>(data + 1), reinterpret_cast<const char *>(data + size));
+  if (!json) return 0;
+  readers[data[0] % kinds](*json);
   return 0;
 }
