@@ -34,6 +34,10 @@ class TestPrinterSelectionSheet : public QObject {
   std::unique_ptr<QObject> window;
   QPointer<QQuickItem> page;
   FakePrinterTransport transport;
+  // what a sheet ended with: kept here, not on a test's stack, so a sheet that a failed test
+  // leaves open has somewhere to write when it closes later
+  std::optional<ReceiptPrinter> chosen;
+  bool done = false;
 
   QObject *openSheet() const {
     for (QObject *child : page->children())
@@ -57,6 +61,8 @@ private Q_SLOTS:
   }
 
   void init() {
+    chosen.reset();
+    done = false;
     QQmlComponent c(engine.get());
     c.setData("import QtQuick\nimport QtQuick.Controls\nimport Kelda\nApplicationWindow { visible: true; width: 800; height: 600\n"
               "  property Item page: pageItem\n  Item { id: pageItem; anchors.fill: parent }\n  FocusRing {} }",
@@ -75,8 +81,6 @@ private Q_SLOTS:
   }
 
   void pickARow() {
-    std::optional<ReceiptPrinter> chosen;
-    bool done = false;
     const QString why = QStringLiteral("The printer \"Counter\" is no longer among this computer's printers.");
     auto t = capture(showPrinterSelectionSheet(page, transport, why), &chosen, &done);
     QObject *sheet = openSheet();
@@ -98,8 +102,6 @@ private Q_SLOTS:
 
   // Tab reaches "Refresh" in the sheet's top corner, its ring whole inside the sheet.
   void theRefreshRingShowsWhole() {
-    std::optional<ReceiptPrinter> chosen;
-    bool done = false;
     auto t = capture(showPrinterSelectionSheet(page, transport), &chosen, &done);
     QObject *sheet = openSheet();
     QVERIFY(sheet);
@@ -113,15 +115,18 @@ private Q_SLOTS:
     }
     QVERIFY(onRefresh());
     QTRY_VERIFY(shownFocusRing(w));
-    QQuickItem *cut = clipCutting(shownFocusRing(w));
-    QVERIFY2(!cut, cut ? cut->metaObject()->className() : "");
+    // the ring follows the button a frame after the sheet's last move
+    const auto cutBy = [&] {
+      QQuickItem *cut = clipCutting(shownFocusRing(w));
+      return cut ? QString::fromLatin1(cut->metaObject()->className()) : QString();
+    };
+    QTRY_VERIFY2(cutBy().isEmpty(), qPrintable(cutBy()));
     QMetaObject::invokeMethod(sheet, "close");
     QTRY_VERIFY(done);
   }
 
   void closingGivesNothing() {
-    std::optional<ReceiptPrinter> chosen = transport.usb.first();
-    bool done = false;
+    chosen = transport.usb.first();
     auto t = capture(showPrinterSelectionSheet(page, transport), &chosen, &done);
     QObject *sheet = openSheet();
     QVERIFY(sheet);
@@ -133,8 +138,7 @@ private Q_SLOTS:
   }
 
   void pageGoneGivesNothing() {
-    std::optional<ReceiptPrinter> chosen = transport.usb.first();
-    bool done = false;
+    chosen = transport.usb.first();
     auto t = capture(showPrinterSelectionSheet(page, transport), &chosen, &done);
     QVERIFY(openSheet());
     delete page.data();
@@ -144,8 +148,7 @@ private Q_SLOTS:
 
   void noWindowNoSheet() {
     QQuickItem loose;
-    std::optional<ReceiptPrinter> chosen = transport.usb.first();
-    bool done = false;
+    chosen = transport.usb.first();
     auto t = capture(showPrinterSelectionSheet(&loose, transport), &chosen, &done);
     QVERIFY(done);
     QVERIFY(!chosen);
