@@ -71,7 +71,7 @@ Rectangle {
                                 spacing: 4
                                 Label {
                                     Layout.fillWidth: true
-                                    text: screen.userName
+                                    text: Format.shownName(screen.userName)
                                     textFormat: Text.PlainText
                                     font.bold: true
                                     font.pixelSize: 17
@@ -81,7 +81,7 @@ Rectangle {
                                 NameWithBadge {
                                     Layout.fillWidth: true
                                     visible: screen.headerName.length > 0
-                                    text: screen.headerName
+                                    text: Format.shownName(screen.headerName)
                                     verified: screen.verified
                                     color: Theme.textSecondary
                                 }

@@ -67,7 +67,7 @@ Rectangle {
                 spacing: 2
                 NameWithBadge {
                     Layout.fillWidth: true
-                    text: bar.shell ? bar.shell.headerName : ""
+                    text: Format.shownName(bar.shell ? bar.shell.headerName : "")
                     verified: bar.shell ? bar.shell.verified : false
                     font.bold: true
                     font.pixelSize: 14

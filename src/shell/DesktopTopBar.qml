@@ -65,7 +65,7 @@ Rectangle {
                 ColumnLayout {
                     spacing: 0
                     Label {
-                        text: bar.shell ? bar.shell.userName : ""
+                        text: Format.shownName(bar.shell ? bar.shell.userName : "")
                         textFormat: Text.PlainText
                         font.pixelSize: 13
                         font.weight: Font.DemiBold

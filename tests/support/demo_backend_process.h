@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 #ifdef Q_OS_LINUX
 #include <signal.h>
@@ -20,12 +21,17 @@ public:
     m_process.waitForFinished();
   }
 
+  // Set before start: the folder of sample data it reads in place of its own.
+  void setDataDir(const QString &dir) { m_dataDir = dir; }
+
   // Starts it and waits for the port it prints first; 0 when it did not start (why in error()).
   int start() {
 #ifdef Q_OS_LINUX
     m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
 #endif
-    m_process.start(demoBackendProgram(), {});
+    QStringList args;
+    if (!m_dataDir.isEmpty()) args << QStringLiteral("--data") << m_dataDir;
+    m_process.start(demoBackendProgram(), args);
     if (!m_process.waitForStarted(10000)) {
       m_error = m_process.errorString();
       return 0;
@@ -44,4 +50,5 @@ public:
 private:
   QProcess m_process;
   QString m_error;
+  QString m_dataDir;
 };

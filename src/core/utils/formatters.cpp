@@ -1,6 +1,7 @@
 #include "formatters.h"
 
 #include "amounts.h"
+#include "shown_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -102,6 +103,8 @@ QString formatPayId(const QString &payId) {
 }
 
 QString Format::rate(double rate) const { return formatRate(rate); }
+
+QString Format::shownName(const QString &name) const { return ::shownName(name); }
 
 std::optional<QDateTime> Format::toDateTime(const QVariant &v) {
   if (!v.isValid() || v.isNull()) return std::nullopt;

@@ -40,6 +40,9 @@ public:
   Q_INVOKABLE QString dateTime(const QVariant &when) const { return formatDateTime(toDateTime(when)); }
   Q_INVOKABLE QString payId(const QString &payId) const { return formatPayId(payId); }
   Q_INVOKABLE QString rate(double rate) const;
+  // A server name on a card, a row or a title: one line, nothing hidden, isolated (see shownName).
+  // Only for showing: a form keeps the name as the server sent it.
+  Q_INVOKABLE QString shownName(const QString &name) const;
 
 private:
   static std::optional<QDateTime> toDateTime(const QVariant &v);

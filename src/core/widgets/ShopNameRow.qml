@@ -16,7 +16,7 @@ RowLayout {
     Label {
         Layout.fillWidth: implicitWidth > width
         Layout.maximumWidth: implicitWidth
-        text: row.name
+        text: Format.shownName(row.name)
         textFormat: Text.PlainText
         font.bold: true
         font.pixelSize: 16

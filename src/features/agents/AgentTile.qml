@@ -35,7 +35,7 @@ ListCard {
         Label {
             Layout.fillWidth: true
             visible: card.branchName.length > 0
-            text: card.branchName
+            text: Format.shownName(card.branchName)
             textFormat: Text.PlainText
             font.pixelSize: 12
             color: Theme.textSecondary

@@ -28,7 +28,7 @@ RowLayout {
         spacing: 2
         Label {
             Layout.fillWidth: true
-            text: header.name
+            text: Format.shownName(header.name)
             textFormat: Text.PlainText
             font.bold: true
             color: Theme.text

@@ -3,6 +3,7 @@
 #include "agents_repository.h"
 #include "agents_screen_state.h"
 #include "api_exception.h"
+#include "shown_text.h"
 
 #include <QPointer>
 
@@ -48,7 +49,8 @@ QVariantMap AgentOversightScreenState::tileOf(const Agent &a) {
       {QStringLiteral("agentId"), a.id},
       {QStringLiteral("name"), a.name},
       {QStringLiteral("managerTile"), staff::isManagerTile(a)},
-      {QStringLiteral("subtitle"), a.role + QStringLiteral(" · ") + a.organizationName.value_or(QStringLiteral("Unknown agency"))},
+      {QStringLiteral("subtitle"),
+       a.role + QStringLiteral(" · ") + (a.organizationName ? shownName(*a.organizationName) : QStringLiteral("Unknown agency"))},
       {QStringLiteral("branchName"), a.branchName.value_or(QString())},
       {QStringLiteral("stats"), QString::number(a.txCount) + QStringLiteral(" transactions · ") + staff::lastLoginText(a)},
       {QStringLiteral("isActive"), a.isActive},

@@ -68,7 +68,7 @@ AgentEntry AgentsScreenState::cardOf(const Agent &a, const Viewer &viewer) {
       .id = a.id,
       .name = a.name,
       .managerTile = staff::isManagerTile(a),
-      .subtitle = a.role + QStringLiteral(" · ") + a.branchName.value_or(QStringLiteral("No branch")),
+      .subtitle = a.role + QStringLiteral(" · ") + (a.branchName ? shownName(*a.branchName) : QStringLiteral("No branch")),
       .isActive = a.isActive,
       .statusText = a.isActive ? QStringLiteral("Active") : QStringLiteral("Inactive"),
       .txText = QString::number(a.txCount) + QStringLiteral(" transactions"),
@@ -114,7 +114,7 @@ QVariantList AgentsScreenState::rows() {
   }
   for (const auto &[group, agents] : groupByBranch(m_agents)) {
     out.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("header")},
-                           {QStringLiteral("text"), group.toUpper()},
+                           {QStringLiteral("text"), shownName(group).toUpper()},
                            {QStringLiteral("card"), QVariant::fromValue(AgentEntry())}});
     for (const auto &a : agents) out.append(cardRow(a));
   }
@@ -173,7 +173,7 @@ void AgentsScreenState::unlock(const QString &id) {
 }
 
 QCoro::Task<> AgentsScreenState::runUnlock(QString key, QString id, QString name) {
-  return runAction(std::move(key), container().read(agentsRepositoryProvider).unlock(id), name + QStringLiteral(" unlocked"));
+  return runAction(std::move(key), container().read(agentsRepositoryProvider).unlock(id), shownName(name) + QStringLiteral(" unlocked"));
 }
 
 QString AgentsScreenState::resetPinText(const QString &name) const {
@@ -189,7 +189,8 @@ void AgentsScreenState::resetPin(const QString &id) {
 }
 
 QCoro::Task<> AgentsScreenState::runResetPin(QString key, QString id, QString name) {
-  return runAction(std::move(key), container().read(agentsRepositoryProvider).resetPin(id), name + QStringLiteral("'s PIN was reset"));
+  return runAction(std::move(key), container().read(agentsRepositoryProvider).resetPin(id),
+                   shownName(name) + QStringLiteral("'s PIN was reset"));
 }
 
 QCoro::Task<> AgentsScreenState::runAction(QString key, QCoro::Task<> request, QString doneMessage) {

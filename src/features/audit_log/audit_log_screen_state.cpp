@@ -3,6 +3,7 @@
 #include "audit_log_repository.h"
 #include "formatters.h"
 #include "material_palette.h"
+#include "shown_text.h"
 
 #include <QPointer>
 
@@ -36,8 +37,8 @@ QVariantMap AuditLogScreenState::rowOf(const AuditLogEntry &e) {
   return {
       {QStringLiteral("id"), e.id},
       {QStringLiteral("title"), title},
-      {QStringLiteral("subtitle"), e.userName + QStringLiteral(" (") + e.userRole.value_or(QStringLiteral("—")) + QStringLiteral(")\n") +
-                                       e.details.value_or(QString())},
+      {QStringLiteral("subtitle"), shownName(e.userName) + QStringLiteral(" (") + e.userRole.value_or(QStringLiteral("—")) +
+                                       QStringLiteral(")\n") + e.details.value_or(QString())},
       {QStringLiteral("color"), actionColor(e.action)},
       {QStringLiteral("when"), formatDateTime(e.createdAt)},
   };

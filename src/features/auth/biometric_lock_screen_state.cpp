@@ -3,6 +3,7 @@
 #include "auth_notifier.h"
 #include "biometric_service.h"
 #include "provider_container.h"
+#include "shown_text.h"
 
 #include <QTimer>
 
@@ -18,7 +19,7 @@ void BiometricLockScreenState::watchSession() {
 QString BiometricLockScreenState::heading() const {
   if (!m_auth) return QStringLiteral("Zarvo Locked");
   const AuthState &s = m_auth->state();
-  if (s.user) return QStringLiteral("Welcome back, ") + s.user->name;
+  if (s.user) return QStringLiteral("Welcome back, ") + shownName(s.user->name);
   return QStringLiteral("Zarvo Locked");
 }
 

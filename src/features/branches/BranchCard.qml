@@ -26,7 +26,7 @@ ListCard {
         Layout.fillWidth: true
         Label {
             Layout.fillWidth: true
-            text: card.name
+            text: Format.shownName(card.name)
             textFormat: Text.PlainText
             font.bold: true
             font.pixelSize: 16

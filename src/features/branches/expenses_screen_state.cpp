@@ -5,6 +5,7 @@
 #include "core_providers.h"
 #include "first_failure.h"
 #include "formatters.h"
+#include "shown_text.h"
 
 #include <QPointer>
 
@@ -111,7 +112,7 @@ QList<BranchSpend> ExpensesScreenState::breakdown() {
   const QDateTime now = container().read(clockProvider).now();
   QList<BranchSpend> out;
   for (const auto &b : buildBreakdown(m_list, now)) {
-    BranchSpend spend{.id = b.branchId, .label = b.label, .columns = {}};
+    BranchSpend spend{.id = b.branchId, .label = shownName(b.label), .columns = {}};
     for (const auto &[caption, totals] : {std::pair{QStringLiteral("Today"), &b.today}, std::pair{QStringLiteral("This Week"), &b.week},
                                           std::pair{QStringLiteral("This Month"), &b.month}})
       spend.columns.append({caption, periodLines(*totals), QStringLiteral("—")});
@@ -126,14 +127,14 @@ QList<ExpenseEntry> ExpensesScreenState::expenses() {
   out.reserve(m_list.size());
   for (const auto &e : m_list) {
     const bool described = e.description && !e.description->isEmpty();
-    const QString branch = e.branchName.value_or(QStringLiteral("—"));
+    const QString branch = e.branchName ? shownName(*e.branchName) : QStringLiteral("—");
     out.append({
         .id = e.id,
         .title = described ? *e.description : (admin ? branch : QStringLiteral("Expense")),
         .amountText = QStringLiteral("−") + formatMoney(e.currency, e.amount),
         .branchName = admin && described ? branch : QString(),
         .byline = e.createdByName && !e.createdByName->isEmpty()
-                      ? QStringLiteral("By ") + *e.createdByName + QStringLiteral(" · ") + formatDateTime(e.createdAt)
+                      ? QStringLiteral("By ") + shownName(*e.createdByName) + QStringLiteral(" · ") + formatDateTime(e.createdAt)
                       : formatDateTime(e.createdAt),
     });
   }

@@ -3,6 +3,7 @@
 #include "branches_repository.h"
 #include "first_failure.h"
 #include "formatters.h"
+#include "shown_text.h"
 #include "snack_bar_service.h"
 #include "supply_request_sheet_state.h"
 
@@ -25,7 +26,7 @@ QString supplyRowKey(const QVariantMap &row) {
 QString bylineOf(const std::optional<QString> &by, const std::optional<QDateTime> &when) {
   const QString at = formatDateTime(when);
   if (!by || by->isEmpty()) return at;
-  return QStringLiteral("By ") + *by + QStringLiteral(" · ") + at;
+  return QStringLiteral("By ") + shownName(*by) + QStringLiteral(" · ") + at;
 }
 QCoro::Task<QList<Branch>> noBranches() { co_return {}; }
 }  // namespace
@@ -108,7 +109,7 @@ SupplyEntry SupplyScreenState::cardOf(const BranchSupply &s, Section section) co
   }
   return {
       .id = s.id,
-      .route = s.fromBranchName + QStringLiteral(" → ") + s.toBranchName,
+      .route = shownName(s.fromBranchName) + QStringLiteral(" → ") + shownName(s.toBranchName),
       .status = s.status,
       .statusColor = statusColor(s.status),
       .amountText = formatMoney(s.currency, s.amount),

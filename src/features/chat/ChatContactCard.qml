@@ -37,7 +37,7 @@ ItemDelegate {
             spacing: 2
             Label {
                 Layout.fillWidth: true
-                text: root.card.name
+                text: Format.shownName(root.card.name)
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.pixelSize: 15

@@ -4,6 +4,7 @@
 #include "formatters.h"
 #include "path.h"
 #include "router.h"
+#include "shown_text.h"
 
 #include <QPointer>
 
@@ -54,7 +55,7 @@ ChatContactEntry ChatListScreenState::cardOf(const ChatContact &c) {
   if (c.lastMessage)
     subtitle = *c.lastMessage;
   else
-    subtitle = c.branchName ? c.role + QStringLiteral(" · ") + *c.branchName : c.role;
+    subtitle = c.branchName ? c.role + QStringLiteral(" · ") + shownName(*c.branchName) : c.role;
   return {
       .id = c.id,
       .name = c.name,

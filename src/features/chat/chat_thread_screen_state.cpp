@@ -5,6 +5,7 @@
 #include "formatters.h"
 #include "image_picker.h"
 #include "router.h"
+#include "shown_text.h"
 #include "snack_bar_service.h"
 #include "unread_chat_notifier.h"
 
@@ -167,7 +168,7 @@ QCoro::Task<> ChatThreadScreenState::fullLoad() {
     m_title = QStringLiteral("Chat");
     for (const auto &c : *contacts.value)
       if (c.id == m_userId) {
-        m_title = c.name;
+        m_title = shownName(c.name);
         break;
       }
     Q_EMIT titleChanged();

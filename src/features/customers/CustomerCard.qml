@@ -38,7 +38,7 @@ Item {
                 spacing: 2
                 Label {
                     Layout.fillWidth: true
-                    text: card.name
+                    text: Format.shownName(card.name)
                     textFormat: Text.PlainText
                     font.bold: true
                     color: Theme.text

@@ -10,6 +10,7 @@
 #include "path.h"
 #include "provider_container.h"
 #include "router.h"
+#include "shown_text.h"
 #include "snack_bar_service.h"
 #include "transaction.h"
 
@@ -40,7 +41,7 @@ void CustomerDetailScreenState::setField(QString &field, const QString &value) {
   Q_EMIT fieldsChanged();
 }
 
-QString CustomerDetailScreenState::title() const { return m_detail ? m_detail->customer.name : QStringLiteral("Customer"); }
+QString CustomerDetailScreenState::title() const { return m_detail ? shownName(m_detail->customer.name) : QStringLiteral("Customer"); }
 
 QString CustomerDetailScreenState::customerName() const { return m_detail ? m_detail->customer.name : QString(); }
 
@@ -79,7 +80,7 @@ QVariantList CustomerDetailScreenState::historyOf(const CustomerDetail &d, const
                        {{QStringLiteral("key"), QStringLiteral("t:") + t.id},
                         {QStringLiteral("kind"), QStringLiteral("transfer")},
                         {QStringLiteral("transferId"), t.id},
-                        {QStringLiteral("title"), t.senderName + QStringLiteral(" → ") + t.recipientName},
+                        {QStringLiteral("title"), shownName(t.senderName) + QStringLiteral(" → ") + shownName(t.recipientName)},
                         {QStringLiteral("subtitle"), t.txId + QStringLiteral(" · ") + formatDate(t.createdAt)},
                         {QStringLiteral("amount"), formatMoney(t.currency, t.amount)},
                         {QStringLiteral("status"), t.status}}});
@@ -88,7 +89,7 @@ QVariantList CustomerDetailScreenState::historyOf(const CustomerDetail &d, const
                        {{QStringLiteral("key"), QStringLiteral("p:") + p.referenceCode},
                         {QStringLiteral("kind"), QStringLiteral("payment")},
                         {QStringLiteral("transferId"), QString()},
-                        {QStringLiteral("title"), QStringLiteral("Paid ") + p.payerName},
+                        {QStringLiteral("title"), QStringLiteral("Paid ") + shownName(p.payerName)},
                         {QStringLiteral("subtitle"), p.referenceCode + QStringLiteral(" · ") + formatDate(p.createdAt)},
                         {QStringLiteral("amount"), formatMoney(p.currency, p.amount)},
                         {QStringLiteral("status"), QString()}}});

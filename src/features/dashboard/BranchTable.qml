@@ -176,7 +176,7 @@ ListCard {
                                 }
                                 Label {
                                     Layout.fillWidth: true
-                                    text: branchRow.modelData.name
+                                    text: Format.shownName(branchRow.modelData.name)
                                     textFormat: Text.PlainText
                                     elide: Text.ElideRight
                                     maximumLineCount: 1

@@ -28,7 +28,7 @@ ListCard {
                 spacing: 8
                 Label {
                     Layout.fillWidth: true
-                    text: card.org.name
+                    text: Format.shownName(card.org.name)
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1

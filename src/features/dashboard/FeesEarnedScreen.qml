@@ -136,7 +136,7 @@ ListPage {
                         Label {
                             objectName: "feesRowName"
                             Layout.fillWidth: true
-                            text: rowLoader.entry.name
+                            text: Format.shownName(rowLoader.entry.name)
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             font.weight: Font.DemiBold

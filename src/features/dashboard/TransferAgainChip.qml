@@ -23,7 +23,7 @@ AbstractButton {
             CircleAvatarInitials { name: chip.name; radius: 14 }
             Label {
                 Layout.maximumWidth: 180
-                text: chip.name
+                text: Format.shownName(chip.name)
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: Theme.text

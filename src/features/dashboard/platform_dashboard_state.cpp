@@ -9,6 +9,7 @@
 #include "organizations_repository.h"
 #include "reports_repository.h"
 #include "router.h"
+#include "shown_text.h"
 #include "snack_bar_service.h"
 #include "transaction.h"
 
@@ -62,7 +63,7 @@ DashboardOrganization PlatformDashboardState::organizationCardOf(const Organizat
           .name = o.name,
           .isActive = o.isActive,
           .statusText = o.isActive ? QStringLiteral("Active") : QStringLiteral("Inactive"),
-          .owner = o.ownerName ? *o.ownerName + QStringLiteral(" · ") + o.ownerEmail.value_or(QStringLiteral("—")) : QString(),
+          .owner = o.ownerName ? shownName(*o.ownerName) + QStringLiteral(" · ") + o.ownerEmail.value_or(QStringLiteral("—")) : QString(),
           .branchCount = QString::number(o.branchCount),
           .userCount = QString::number(o.userCount),
           .txCount = QString::number(o.txCount),

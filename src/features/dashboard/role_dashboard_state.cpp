@@ -8,6 +8,7 @@
 #include "merchants_repository.h"
 #include "path.h"
 #include "router.h"
+#include "shown_text.h"
 #include "transaction.h"
 #include "tx_status_colors.h"
 
@@ -120,7 +121,7 @@ QList<StatCard> RoleDashboardState::statCardsFor(AppRole role, const DashboardSt
 
 RecentTransfer RoleDashboardState::transferCardOf(const Transaction &t) {
   return {.id = t.id,
-          .title = t.senderName + QStringLiteral(" → ") + t.recipientName,
+          .title = shownName(t.senderName) + QStringLiteral(" → ") + shownName(t.recipientName),
           .sender = t.senderName,
           .recipient = t.recipientName,
           .subtitle = t.txId + QStringLiteral(" · ") + formatDate(t.createdAt),

@@ -12,7 +12,7 @@ BottomSheet {
 
     Label {
         Layout.fillWidth: true
-        text: sheet.detail.merchantName
+        text: Format.shownName(sheet.detail.merchantName)
         textFormat: Text.PlainText
         font.pixelSize: 20
         font.bold: true
@@ -22,7 +22,7 @@ BottomSheet {
     Label {
         Layout.fillWidth: true
         Layout.topMargin: -8
-        text: sheet.detail.organizationName
+        text: Format.shownName(sheet.detail.organizationName)
         textFormat: Text.PlainText
         color: Theme.textSecondary
         wrapMode: Text.Wrap

@@ -42,9 +42,9 @@ QVariantMap KycManagementScreenState::cardOf(const KycLink &l) {
       {QStringLiteral("id"), l.id},
       // QML has no property named id
       {QStringLiteral("linkId"), l.id},
-      {QStringLiteral("title"), l.merchantName},
-      {QStringLiteral("subtitle"),
-       l.contactFullName.value_or(QStringLiteral("No contact on file")) + QStringLiteral(" · ") + l.organizationName},
+      {QStringLiteral("title"), shownName(l.merchantName)},
+      {QStringLiteral("subtitle"), (l.contactFullName ? shownName(*l.contactFullName) : QStringLiteral("No contact on file")) +
+                                       QStringLiteral(" · ") + shownName(l.organizationName)},
       {QStringLiteral("avatarName"), l.contactFullName.value_or(l.merchantName)},
       {QStringLiteral("isActive"), l.isActive},
       {QStringLiteral("statusText"), l.isActive ? QStringLiteral("Active") : QStringLiteral("Revoked")},

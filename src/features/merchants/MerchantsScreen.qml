@@ -70,7 +70,7 @@ ListPage {
                             spacing: 2
                             Label {
                                 Layout.fillWidth: true
-                                text: entry.request.name
+                                text: Format.shownName(entry.request.name)
                                 textFormat: Text.PlainText
                                 font.bold: true
                                 color: Theme.text

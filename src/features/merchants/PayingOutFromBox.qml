@@ -29,7 +29,7 @@ Rectangle {
                 textFormat: Text.PlainText
                 font.bold: true
                 color: Theme.text
-                text: box.branchName
+                text: Format.shownName(box.branchName)
             }
         }
     }

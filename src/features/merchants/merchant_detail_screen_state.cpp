@@ -5,6 +5,7 @@
 #include "formatters.h"
 #include "merchants_repository.h"
 #include "provider_container.h"
+#include "shown_text.h"
 #include "snack_bar_service.h"
 #include "staff_pin_rule.h"
 #include "withdrawal_payout.h"
@@ -71,11 +72,11 @@ QVariantList MerchantDetailScreenState::balanceRows(const QList<MerchantBalance>
 QVariantList MerchantDetailScreenState::paymentRows(const QList<MerchantPayment> &payments) {
   QVariantList out;
   for (const MerchantPayment &p : payments) {
-    QString subtitle = p.referenceCode + kDot + p.branchName.value_or(QStringLiteral("—")) + kDot +
+    QString subtitle = p.referenceCode + kDot + (p.branchName ? shownName(*p.branchName) : QStringLiteral("—")) + kDot +
                        (p.createdAt ? formatDateTime(p.createdAt) : QStringLiteral("—"));
     if (p.commission > 0) subtitle += QStringLiteral(" · Commission ") + formatMoney(p.currency, p.commission);
     out.append(QVariantMap{{QStringLiteral("key"), p.referenceCode},
-                           {QStringLiteral("title"), p.payerName},
+                           {QStringLiteral("title"), shownName(p.payerName)},
                            {QStringLiteral("subtitle"), subtitle},
                            {QStringLiteral("amountText"), formatMoney(p.currency, p.amount)}});
   }
@@ -88,8 +89,8 @@ QVariantList MerchantDetailScreenState::withdrawalRows(const QList<MerchantWithd
     const MerchantWithdrawal &w = withdrawals[i];
     out.append(QVariantMap{{QStringLiteral("key"), w.code.value_or(QString::number(i))},
                            {QStringLiteral("title"), formatMoney(w.currency, w.amount)},
-                           {QStringLiteral("subtitle"), w.branchName.value_or(QStringLiteral("Unknown branch")) + kDot +
-                                                            w.notes.value_or(QStringLiteral("Settlement")) + kDot +
+                           {QStringLiteral("subtitle"), (w.branchName ? shownName(*w.branchName) : QStringLiteral("Unknown branch")) +
+                                                            kDot + w.notes.value_or(QStringLiteral("Settlement")) + kDot +
                                                             (w.createdAt ? formatDateTime(w.createdAt) : QStringLiteral("—"))}});
   }
   return out;

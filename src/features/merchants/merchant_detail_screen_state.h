@@ -6,6 +6,7 @@
 #include "pin_confirm_dialog_state.h"
 #include "result_refresh.h"
 #include "sheet_state.h"
+#include "shown_text.h"
 #include "viewer_screen_state.h"
 
 #include <qcoro/qcorotask.h>
@@ -58,7 +59,7 @@ public:
 
   QString merchantId() const { return m_merchantId; }
   void setMerchantId(const QString &id);
-  QString title() const { return m_detail ? m_detail->merchant.name : QStringLiteral("Merchant"); }
+  QString title() const { return m_detail ? shownName(m_detail->merchant.name) : QStringLiteral("Merchant"); }
   bool hasDetail() const { return m_detail.has_value(); }
   bool redeemShown();
   MerchantFacts facts() const;

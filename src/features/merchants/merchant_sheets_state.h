@@ -2,6 +2,7 @@
 
 #include "merchant.h"
 #include "sheet_state.h"
+#include "shown_text.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,7 +24,7 @@ public:
 
   void setUpFor(const Merchant &merchant);
 
-  QString title() const { return QStringLiteral("Edit ") + m_merchant.name + QStringLiteral("'s Registration"); }
+  QString title() const { return QStringLiteral("Edit ") + shownName(m_merchant.name) + QStringLiteral("'s Registration"); }
   QString commission() const { return m_commission; }
   void setCommission(const QString &text);
   bool isActive() const { return m_active; }

@@ -61,7 +61,7 @@ QVariantList RedeemWithdrawalScreenState::matches() const {
   for (const auto &m : m_merchants)
     if (merchantMatchesQuery(m, m_search))
       out.append(QVariantMap{{QStringLiteral("merchantId"), m.id},
-                             {QStringLiteral("name"), m.name},
+                             {QStringLiteral("name"), shownName(m.name)},
                              {QStringLiteral("payIdText"), formatPayId(m.payId.value_or(QString()))}});
   return out;
 }

@@ -48,7 +48,7 @@ ListCard {
             spacing: 2
             NameWithBadge {
                 Layout.fillWidth: true
-                text: card.name
+                text: Format.shownName(card.name)
                 verified: card.verified
                 badgeSize: 15
                 font.bold: true

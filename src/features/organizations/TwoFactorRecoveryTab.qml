@@ -105,7 +105,7 @@ Item {
                 visible: screen.hasResult
                 Label {
                     Layout.fillWidth: true
-                    text: screen.result.name
+                    text: Format.shownName(screen.result.name)
                     textFormat: Text.PlainText
                     font.bold: true
                     font.pixelSize: 16

@@ -65,7 +65,7 @@ QVariantMap OrganizationsTabState::cardOf(const Organization &o) {
       {QStringLiteral("canReject"), status == pending},
       {QStringLiteral("verifyText"), o.verified ? QStringLiteral("Un-verify") : QStringLiteral("Verify")},
       {QStringLiteral("toggleText"), o.isActive ? QStringLiteral("Deactivate") : QStringLiteral("Activate")},
-      {QStringLiteral("subtitle"), o.ownerName ? *o.ownerName + QStringLiteral(" · ") + formatDate(o.createdAt) : QString()},
+      {QStringLiteral("subtitle"), o.ownerName ? shownName(*o.ownerName) + QStringLiteral(" · ") + formatDate(o.createdAt) : QString()},
       {QStringLiteral("chipText"), !chip               ? QString()
                                    : status == pending ? QStringLiteral("Pending Review")
                                                        : QStringLiteral("Registration Rejected")},
@@ -113,7 +113,7 @@ void OrganizationsTabState::approve(const QString &id) {
   if (!o) return;
   act(
       id, [id](OrganizationsRepository &r) { return r.decide(id, QStringLiteral("APPROVE")); },
-      o->name + QStringLiteral(" approved — they can now log in"));
+      shownName(o->name) + QStringLiteral(" approved — they can now log in"));
 }
 
 bool OrganizationsTabState::reject(const QString &id, const QString &reason) {
@@ -123,7 +123,7 @@ bool OrganizationsTabState::reject(const QString &id, const QString &reason) {
   if (!o) return true;
   act(
       id, [id, trimmed](OrganizationsRepository &r) { return r.decide(id, QStringLiteral("REJECT"), trimmed); },
-      o->name + QStringLiteral("'s registration was rejected"));
+      shownName(o->name) + QStringLiteral("'s registration was rejected"));
   return true;
 }
 

@@ -189,7 +189,7 @@ QCoro::Task<> ShopsTabState::run(Action action, QString id, QString name, QCoro:
   if (self && outcome.refusal) container().read(snackBarProvider).show(*outcome.refusal);
   if (self && outcome.done) {
     if (action == Action::deleting) {
-      container().read(snackBarProvider).show(name + QStringLiteral(" deleted"));
+      container().read(snackBarProvider).show(shownName(name) + QStringLiteral(" deleted"));
       m_shops.removeIf([&](const PlatformShop &s) { return s.id == id; });
       listChanged();
     } else {

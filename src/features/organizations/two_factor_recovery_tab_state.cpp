@@ -2,6 +2,7 @@
 
 #include "organizations_repository.h"
 #include "settled.h"
+#include "shown_text.h"
 #include "snack_bar_service.h"
 
 #include <QPointer>
@@ -73,7 +74,7 @@ QCoro::Task<> TwoFactorRecoveryTabState::runDisable(UserLookupResult user, int s
     auto &snacks = container().read(snackBarProvider);
     if (outcome.refusal) snacks.show(*outcome.refusal);
     if (outcome.done) {
-      snacks.show(QStringLiteral("2FA disabled for ") + user.name);
+      snacks.show(QStringLiteral("2FA disabled for ") + shownName(user.name));
       // a newer look-up meanwhile shows another account (or none): leave its card alone
       if (seq == m_lookupSeq && m_result && m_result->id == user.id) {
         m_result->totpEnabled = false;

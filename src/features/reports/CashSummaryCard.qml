@@ -73,7 +73,7 @@ Rectangle {
             Label {
                 objectName: "cashBranchName"
                 Layout.fillWidth: true
-                text: branch.name
+                text: Format.shownName(branch.name)
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.bold: true

@@ -82,7 +82,7 @@ ListCard {
             Label {
                 objectName: "staffRowName"
                 Layout.fillWidth: true
-                text: line.modelData.name
+                text: Format.shownName(line.modelData.name)
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1

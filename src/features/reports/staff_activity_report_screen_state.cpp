@@ -5,6 +5,7 @@
 #include "formatters.h"
 #include "reports_repository.h"
 #include "share_sheet.h"
+#include "shown_text.h"
 #include "snack_bar_service.h"
 #include "staff_activity_pdf.h"
 
@@ -65,8 +66,8 @@ QString StaffActivityReportScreenState::fileName(const StaffActivityReport &r) {
 }
 
 QString StaffActivityReportScreenState::shareText(const StaffActivityReport &r) {
-  return QStringLiteral("Staff Activity Report — ") + r.staffName + QStringLiteral(" (") + r.rangeStart + QStringLiteral(" to ") +
-         r.rangeEnd + QLatin1Char(')');
+  return QStringLiteral("Staff Activity Report — ") + shownName(r.staffName) + QStringLiteral(" (") + r.rangeStart +
+         QStringLiteral(" to ") + r.rangeEnd + QLatin1Char(')');
 }
 
 QVariantList StaffActivityReportScreenState::rows() const {

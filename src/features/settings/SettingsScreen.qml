@@ -84,7 +84,7 @@ SecurityFormPage {
                 spacing: 6
                 Label {
                     Layout.fillWidth: true
-                    text: screen.userName
+                    text: Format.shownName(screen.userName)
                     textFormat: Text.PlainText
                     font.pixelSize: 18
                     font.bold: true

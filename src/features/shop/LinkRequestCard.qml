@@ -33,7 +33,7 @@ Rectangle {
                 spacing: 2
                 Label {
                     Layout.fillWidth: true
-                    text: card.request.organizationName
+                    text: Format.shownName(card.request.organizationName)
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.bold: true
@@ -120,7 +120,7 @@ Rectangle {
                 spacing: 2
                 Label {
                     Layout.fillWidth: true
-                    text: card.request.contactFullName
+                    text: Format.shownName(card.request.contactFullName)
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.weight: Font.DemiBold

@@ -44,7 +44,7 @@ Page {
                 Label {
                     objectName: "qrShopName"
                     Layout.fillWidth: true
-                    text: screen.shopName
+                    text: Format.shownName(screen.shopName)
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap

@@ -58,7 +58,7 @@ ListPage {
                     spacing: 2
                     Label {
                         Layout.fillWidth: true
-                        text: entry.payerName
+                        text: Format.shownName(entry.payerName)
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font.weight: Font.DemiBold

@@ -197,13 +197,13 @@ QCoro::Task<> BuyAirtimeScreenState::runPick() {
   const std::optional<PickedContact> contact = co_await contacts.pickContact();
   if (!self || !contact) co_return;
   if (contact->phones.isEmpty()) {
-    snack(contact->displayName + QStringLiteral(" has no phone number saved"));
+    snack(shownName(contact->displayName) + QStringLiteral(" has no phone number saved"));
   } else if (contact->phones.size() == 1) {
     setPhoneText(localDigits(contact->phones.first().number));
   } else {
     m_numbers.clear();
     for (const auto &p : contact->phones) m_numbers.append({.number = p.number, .label = p.label});
-    m_numberTitle = QStringLiteral("Choose a number for ") + contact->displayName;
+    m_numberTitle = QStringLiteral("Choose a number for ") + shownName(contact->displayName);
     Q_EMIT numbersChanged();
     Q_EMIT askNumber();
   }

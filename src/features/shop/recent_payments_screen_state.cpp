@@ -16,8 +16,8 @@ QVariantMap RecentPaymentsScreenState::rowOf(const MerchantPayment &p) {
   return {
       {QStringLiteral("key"), p.referenceCode},
       {QStringLiteral("payerName"), p.payerName},
-      {QStringLiteral("metaLine"),
-       p.referenceCode + sep + p.organizationName.value_or(QStringLiteral("—")) + sep + formatDateTime(p.createdAt)},
+      {QStringLiteral("metaLine"), p.referenceCode + sep + (p.organizationName ? shownName(*p.organizationName) : QStringLiteral("—")) +
+                                       sep + formatDateTime(p.createdAt)},
       {QStringLiteral("amountText"), formatMoney(p.currency, p.amount)},
   };
 }
@@ -36,3 +36,4 @@ void RecentPaymentsScreenState::load() {
 }
 
 #include "moc_recent_payments_screen_state.cpp"
+#include "shown_text.h"

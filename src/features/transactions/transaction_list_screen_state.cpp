@@ -128,14 +128,14 @@ std::optional<QString> TransactionListScreenState::dayText(const std::optional<Q
 
 QVariantMap TransactionListScreenState::rowOf(const Transaction &t) {
   QString subtitle = t.txId + QStringLiteral(" · ") + formatDate(t.createdAt);
-  if (t.createdByName) subtitle += QStringLiteral(" · ") + *t.createdByName;
+  if (t.createdByName) subtitle += QStringLiteral(" · ") + shownName(*t.createdByName);
   return {
       {QStringLiteral("id"), t.id},
       {QStringLiteral("transferId"), t.id},
-      {QStringLiteral("title"), t.senderName + QStringLiteral(" → ") + t.recipientName},
+      {QStringLiteral("title"), shownName(t.senderName) + QStringLiteral(" → ") + shownName(t.recipientName)},
       // each name on its own, so the row can cut the one too long without hiding the other
-      {QStringLiteral("sender"), t.senderName},
-      {QStringLiteral("recipient"), t.recipientName},
+      {QStringLiteral("sender"), shownName(t.senderName)},
+      {QStringLiteral("recipient"), shownName(t.recipientName)},
       {QStringLiteral("subtitle"), subtitle},
       {QStringLiteral("amount"), formatMoney(t.currency, t.amount)},
       {QStringLiteral("status"), t.status},

@@ -372,7 +372,8 @@ private Q_SLOTS:
     QTest::addColumn<QString>("recipient");
     QTest::addColumn<bool>("senderWhole");
     QTest::addColumn<bool>("recipientWhole");
-    const QString longName = QStringLiteral("Nyandeng Achol Garang Mabior Deng Majok Akech Bol Thon Lual Ayen Kuol ").repeated(3);
+    // as wide as a name may be shown: a longer one is cut to its bound before the row lays it out
+    const QString longName = QString(79, QLatin1Char('W'));
     for (const char *screen : {"TransactionListScreen", "RecentTransferCard", "ReportsScreen"}) {
       QTest::addRow("%s, long sender", screen) << screen << longName << "Bol Garang" << false << true;
       QTest::addRow("%s, long recipient", screen) << screen << "Achol Deng" << longName << true << false;
