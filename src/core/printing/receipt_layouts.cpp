@@ -15,8 +15,9 @@ void addLogo(QList<ReceiptLine> &lines, const std::optional<QImage> &logo) {
 
 bool presentText(const std::optional<QString> &s) { return s && !s->isEmpty(); }
 
-// A server's name on paper as on the screen: one line, nothing hidden, bounded.
-QString nameOf(const QString &s) { return plainName(s); }
+// A server's name on paper as on the screen: one line, nothing hidden, bounded, and cut with what
+// the printer's Latin-1 text has ("…" is not in it, and failed every receipt of a long name).
+QString nameOf(const QString &s) { return printedName(s); }
 QString orDash(const std::optional<QString> &s) { return s ? nameOf(*s) : QStringLiteral("-"); }
 
 QString dated(const std::optional<QDateTime> &when, const QDateTime &now) {

@@ -411,6 +411,43 @@ private Q_SLOTS:
     }
   }
 
+  // A long name prints, cut in what the printer's Latin-1 text holds: cut with "…" it failed the
+  // whole receipt. (A name in another script still fails it, below.)
+  void everyNamePrints_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("200 letters") << QString(200, QLatin1Char('W')) << QString(77, QLatin1Char('W')) + "...";
+    QTest::newRow("81 letters") << QString(81, QLatin1Char('W')) << QString(77, QLatin1Char('W')) + "...";
+    QTest::newRow("80 letters") << QString(80, QLatin1Char('W')) << QString(80, QLatin1Char('W'));
+    QTest::newRow("200 letters with an override")
+        << QStringLiteral("\u202e") + QString(200, QLatin1Char('W')) << QString(77, QLatin1Char('W')) + "...";
+    QTest::newRow("an apostrophe and a dash the printer maps") << QStringLiteral("O\u2019Brien \u2014 Juba") << "O'Brien - Juba";
+    QTest::newRow("Latin-1 letters stay") << QStringLiteral("Café Müller") << QStringLiteral("Café Müller");
+    QTest::newRow("zero-width only") << QStringLiteral("\u200b\u200b") << "?";
+  }
+  void everyNamePrints() {
+    QFETCH(QString, name);
+    QFETCH(QString, printed);
+    const std::string v = name.toStdString();
+    const Transaction tx = transfer({{"senderName", v}, {"recipientName", v}, {"branchName", v}, {"destinationBranchName", v}});
+    const MerchantPayment pay = payment({{"payerName", v}, {"branchName", v}});
+    const MerchantWithdrawal w = withdrawal({{"merchantName", v}, {"organizationName", v}, {"redeemedByName", v}, {"branchName", v}});
+    const QList<QList<ReceiptLine>> receipts{
+        transferReceiptLines(name, tx, std::nullopt, printedAt), merchantReceiptLines(name, name, pay, std::nullopt, printedAt),
+        withdrawalReceiptLines(w, std::nullopt, printedAt), payIdLines(name, QStringLiteral("7654321"), std::nullopt)};
+    for (const QList<ReceiptLine> &lines : receipts) {
+      QByteArray bytes;
+      try {
+        bytes = receiptBytes(lines);
+      } catch (const std::exception &e) {
+        QFAIL(e.what());
+      }
+      const DecodedReceipt d = decodeEscPos(bytes);
+      QVERIFY2(d.problems.isEmpty(), qPrintable(d.problems.join('\n')));
+      QVERIFY2(d.textLines().join('\n').contains(printed), qPrintable(d.textLines().join('\n')));
+    }
+  }
+
   // A code goes into the QR store command unchanged, and the printer acts on a real-time command
   // (DLE DC4 pulses the drawer) even there: a code with a control character refuses the receipt.
   void codesWithControlsRefuseTheReceipt_data() {

@@ -38,10 +38,22 @@ private Q_SLOTS:
     QTest::newRow("right-to-left letters are isolated") << QStringLiteral("שלום Shop") << isolated(QStringLiteral("שלום Shop"));
     QTest::newRow("an Arabic name with its own isolate")
         << QStringLiteral("\u2067متجر\u2069 — 482 1730") << isolated(QStringLiteral("متجر — 482 1730"));
-    QTest::newRow("stacked marks are cut to four")
-        << QStringLiteral("Z\u0301\u0302\u0303\u0304\u0305\u0306\u0307a") << QStringLiteral("Z\u0301\u0302\u0303\u0304a");
+    QTest::newRow("stacked marks are cut to two")
+        << QStringLiteral("Z\u0301\u0302\u0303\u0304\u0305\u0306\u0307a") << QStringLiteral("Z\u0301\u0302a");
+    QTest::newRow("four marks reach no other line") << QStringLiteral("Shop\u0301\u0301\u0301\u0301") << QStringLiteral("Shop\u0301\u0301");
+    QTest::newRow("enclosing marks count among the marks")
+        << QStringLiteral("A\u20dd\u20dd\u20dd\u20ddB") << QStringLiteral("A\u20dd\u20ddB");
+    QTest::newRow("Vietnamese keeps its two marks") << QStringLiteral("Nguye\u0302\u0303n") << QStringLiteral("Nguye\u0302\u0303n");
+    QTest::newRow("Hangul fillers draw nothing") << QStringLiteral("Sh\u3164op\u115fA\u1160B\uffa0C") << "Sh op A B C";
+    QTest::newRow("the Braille blank and the grapheme joiner") << QStringLiteral("Shop\u2800\u2800A\u034fB") << "Shop A B";
+    QTest::newRow("variation selectors outside emoji") << QStringLiteral("Sh\ufe0fop\ufe00 A\U000E0100") << "Sh op A";
+    QTest::newRow("an emoji keeps its variation selector")
+        << QStringLiteral("Shop \u2615\ufe0f 1\ufe0f\u20e3") << QStringLiteral("Shop \u2615\ufe0f 1\ufe0f\u20e3");
+    QTest::newRow("right-to-left letters after a filler are isolated") << QStringLiteral("\u3164متجر") << isolated(QStringLiteral("متجر"));
     QTest::newRow("letters beyond the basic plane are kept") << QStringLiteral("Shop 🚌 \U0001D400") << QStringLiteral("Shop 🚌 \U0001D400");
-    QTest::newRow("only hidden characters") << QStringLiteral("\n\u200b\t ") << "";
+    QTest::newRow("only hidden characters show as one mark") << QStringLiteral("\n\u200b\t ") << u(0xfffd);
+    QTest::newRow("only zero-width characters") << QStringLiteral("\u200b\u200c\u200d") << u(0xfffd);
+    QTest::newRow("only fillers") << QStringLiteral("\u3164\u3164") << u(0xfffd);
     QTest::newRow("empty") << ""
                            << "";
     QTest::newRow("long, cut with an ellipsis") << QString(200, QLatin1Char('x')) << QString(79, QLatin1Char('x')) + u(0x2026);
@@ -59,6 +71,42 @@ private Q_SLOTS:
     QString plain = shown;
     plain.remove(fsi).remove(pdi);
     QCOMPARE(plainName(name), plain);
+  }
+
+  // On paper: cut with the three dots the printer's text has, never an empty line for a name sent.
+  void printedNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("plain") << "Nile Bus Co."
+                           << "Nile Bus Co.";
+    QTest::newRow("two hundred letters") << QString(200, QLatin1Char('x')) << QString(77, QLatin1Char('x')) + "...";
+    QTest::newRow("exactly the bound") << QString(80, QLatin1Char('x')) << QString(80, QLatin1Char('x'));
+    QTest::newRow("no isolation on paper") << QStringLiteral("متجر") << QStringLiteral("متجر");
+    QTest::newRow("hidden only") << QStringLiteral("\u200b\u3164") << "?";
+  }
+  void printedNames() {
+    QFETCH(QString, name);
+    QFETCH(QString, printed);
+    QCOMPARE(printedName(name), printed);
+  }
+
+  // A server's message shows on one line and is cut; a message of nothing shown is none.
+  void messages_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("short") << "Insufficient balance"
+                           << "Insufficient balance";
+    QTest::newRow("lines made one") << "Insufficient\nbalance\r\n"
+                                    << "Insufficient balance";
+    QTest::newRow("twenty thousand lines") << QString("x\n").repeated(20000) << QString("x ").repeated(149) + "x" + u(0x2026);
+    QTest::newRow("a megabyte") << QString(1 << 20, QLatin1Char('m')) << QString(299, QLatin1Char('m')) + u(0x2026);
+    QTest::newRow("nothing shown") << QStringLiteral("\u200b\n") << "";
+    QTest::newRow("right-to-left stays as sent, bidi controls gone") << QStringLiteral("\u202eرصيد") << QStringLiteral("رصيد");
+  }
+  void messages() {
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(shownMessage(text), shown);
   }
 
   void boundedTexts_data() {
