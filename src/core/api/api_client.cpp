@@ -6,6 +6,7 @@
 #include "json_reader.h"
 #include "network_rules.h"
 #include "secure_storage_service.h"
+#include "shown_text.h"
 
 #include <qcoro/qcoronetworkreply.h>
 
@@ -114,6 +115,17 @@ JsonShape shapeOf(const QByteArray &text, const ReplyLimits &limits) {
     }
   }
   return {};
+}
+
+// The server's `message` as every view shows it: a megabyte of it, or thousands of lines, would
+// hold the window laying it out and bury the page's own buttons. Nothing when it has no text.
+std::optional<QString> serverMessage(const Json &body) {
+  if (!body.is_object()) return std::nullopt;
+  auto m = body.find("message");
+  if (m == body.end() || m->is_null()) return std::nullopt;
+  QString text = shownMessage(J::text(*m));
+  if (text.isEmpty()) return std::nullopt;
+  return text;
 }
 
 bool isRedirect(std::optional<int> status) { return status && *status >= 300 && *status <= 399; }
@@ -313,8 +325,7 @@ void ApiClient::setOnline(bool online) {
 }
 
 ApiException ApiClient::refusal(const Json &reply) {
-  auto m = reply.find("message");
-  if (m != reply.end() && !m->is_null()) return ApiException(J::text(*m));
+  if (std::optional<QString> m = serverMessage(reply)) return ApiException(*m);
   return ApiException(QStringLiteral("Something went wrong"));
 }
 
@@ -344,15 +355,13 @@ ApiException ApiClient::toApiException(const HttpFailure &f) {
 ApiException ApiClient::messageOf(const HttpFailure &f) {
   if (f.kind == HttpFailure::BadResponse && isRedirect(f.status))
     return ApiException(QStringLiteral("The server sent an unexpected redirect. Please try again later."));
-  if (f.body.is_object()) {
-    auto m = f.body.find("message");
-    if (m != f.body.end() && !m->is_null()) return ApiException(J::text(*m));
-  }
+  if (std::optional<QString> m = serverMessage(f.body)) return ApiException(*m);
   switch (f.kind) {
   case HttpFailure::ConnectionTimeout:
   case HttpFailure::ReceiveTimeout:
-  case HttpFailure::TooLarge:  // the user can only try again, as after a time-out
     return ApiException(QStringLiteral("Connection timed out. Check your internet connection."));
+  case HttpFailure::TooLarge:  // an answer came, so the connection was fine
+    return ApiException(QString::fromLatin1(unreadableAnswerText));
   case HttpFailure::BadResponse:
     if (f.status && *f.status >= 500)
       return ApiException(QStringLiteral("The server is temporarily unavailable. Please try again in a moment."));

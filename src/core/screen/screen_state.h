@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data_error.h"
 #include "settled.h"
 
 #include <qcoro/qcorotask.h>
@@ -31,7 +32,7 @@ public:
   explicit ScreenState(QObject *parent = nullptr) : QObject(parent) {}
 
   // A page's error when its answer could not be read: never shown as an empty page.
-  static constexpr const char *unreadableAnswerText = "The server's answer could not be read. Try again in a moment.";
+  static constexpr const char *unreadableAnswerText = ::unreadableAnswerText;
   // The page's error for a load's failure that is not a refusal: the text above for an answer
   // that could not be read (DataError), nothing for any other (it goes to the uncaught handler).
   static std::optional<QString> unreadableFailure(const std::exception_ptr &escaped);

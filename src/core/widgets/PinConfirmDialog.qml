@@ -117,6 +117,7 @@ Dialog {
         spacing: 8
         Item { Layout.fillWidth: true }
         TextButton {
+            objectName: "pinCancel"
             text: "Cancel"
             enabled: !dialog.busy
             onClicked: if (dialog.pinState) dialog.pinState.cancel()

@@ -5,6 +5,7 @@
 #include "data_error.h"
 #include "logo_upload.h"
 #include "record_reader.h"
+#include "shown_text.h"
 
 const Provider<MerchantsRepository> merchantsRepositoryProvider{
     "merchantsRepositoryProvider", [](ProviderContainer &c) { return std::make_unique<MerchantsRepository>(c.read(apiClientProvider)); }};
@@ -28,8 +29,10 @@ std::optional<QString> optionalText(const Json &data, const char *key, const cha
   return QString::fromStdString(it->get<std::string>());
 }
 
+// shown in the snack bar as a refusal's message is
 QString readLinkMessage(const Json &data) {
-  return optionalText(data, "message", "link reply").value_or(QStringLiteral("Link request sent."));
+  const QString said = shownMessage(optionalText(data, "message", "link reply").value_or(QString()));
+  return said.isEmpty() ? QStringLiteral("Link request sent.") : said;
 }
 
 void putMoney(Json &body, double amount, const QString &currency) {

@@ -295,6 +295,8 @@ private Q_SLOTS:
                                              << "raise: Something went wrong";
     QTest::newRow("refusal with null message") << R"({"success":false,"message":null})"
                                                << "raise: Something went wrong";
+    QTest::newRow("refusal of many lines") << QString(R"({"success":false,"message":")") + QString("No\\n").repeated(20000) + "\"}"
+                                           << "raise: " + QString("No ").repeated(99) + "No" + QChar(0x2026);
     QTest::newRow("success text false is no refusal") << R"({"success":"false","data":1})"
                                                       << "1";
     QTest::newRow("success 0 is no refusal") << R"({"success":0})"
@@ -345,6 +347,20 @@ private Q_SLOTS:
     QTest::newRow("422 numeric message") << 422 << "application/json"
                                          << R"({"message":42})"
                                          << "42";
+    // every view shows the message: one line, bounded, whatever the server sent
+    const std::string megabyte(1 << 20, 'm');
+    QTest::newRow("400, a megabyte of message")
+        << 400 << "application/json" << QString::fromStdString(R"({"message":")" + megabyte + R"("})")
+        << QString(299, QLatin1Char('m')) + QChar(0x2026);
+    QTest::newRow("400, a message of lines") << 400 << "application/json"
+                                             << R"({"message":"Bad\ncode\r\n\tNo"})"
+                                             << "Bad code No";
+    QTest::newRow("400, a message of nothing shown") << 400 << "application/json"
+                                                     << R"({"message":"\u200b\n"})"
+                                                     << "Something went wrong. Please try again.";
+    QTest::newRow("503, a megabyte of message")
+        << 503 << "application/json" << QString::fromStdString(R"({"message":")" + megabyte + R"("})")
+        << QString(299, QLatin1Char('m')) + QChar(0x2026);
   }
   void failures() {
     QFETCH(int, status);
@@ -504,7 +520,7 @@ private Q_SLOTS:
     QTest::addColumn<QString>("message");
     QTest::newRow("connect") << int(HttpFailure::ConnectionTimeout) << "Connection timed out. Check your internet connection.";
     QTest::newRow("receive") << int(HttpFailure::ReceiveTimeout) << "Connection timed out. Check your internet connection.";
-    QTest::newRow("too large") << int(HttpFailure::TooLarge) << "Connection timed out. Check your internet connection.";
+    QTest::newRow("too large") << int(HttpFailure::TooLarge) << QString::fromLatin1(unreadableAnswerText);
     QTest::newRow("certificate") << int(HttpFailure::BadCertificate) << "Something went wrong. Please try again.";
     QTest::newRow("cancel") << int(HttpFailure::Cancelled) << "Request cancelled.";
     QTest::newRow("bad response, no status") << int(HttpFailure::BadResponse) << "Something went wrong. Please try again.";
@@ -663,7 +679,9 @@ private Q_SLOTS:
       failure = e;
     }
     QVERIFY(failure);
-    QCOMPARE(failure->message, QStringLiteral("Connection timed out. Check your internet connection."));
+    // an answer too big came whole over a working connection; a trickle is a time-out
+    QCOMPARE(failure->message, how == "trickle" ? QStringLiteral("Connection timed out. Check your internet connection.")
+                                                : QString::fromLatin1(unreadableAnswerText));
     QVERIFY(failure->unknownOutcome);
   }
 
@@ -690,9 +708,9 @@ private Q_SLOTS:
     QTest::addColumn<int>("status");
     QTest::addColumn<std::string>("body");
     QTest::addColumn<QString>("outcome");
-    const QString timedOut = QStringLiteral("Connection timed out. Check your internet connection.");
-    QTest::newRow("three million empty objects") << 200 << many("{}", 3000000) << timedOut;
-    QTest::newRow("three million numbers in a refusal") << 400 << many("0", 3000000) << timedOut;
+    const QString unreadable = QString::fromLatin1(unreadableAnswerText);
+    QTest::newRow("three million empty objects") << 200 << many("{}", 3000000) << unreadable;
+    QTest::newRow("three million numbers in a refusal") << 400 << many("0", 3000000) << unreadable;
     QTest::newRow("within the bound") << 200 << many("0", 1999990) << "read";
     QTest::newRow("commas in a text are no values") << 200 << commasInText(3000000) << "read";
     QTest::newRow("one object of 1.99 million keys") << 200 << manyKeys(1990000) << "read";

@@ -130,8 +130,7 @@ private Q_SLOTS:
   void playbackFollowsTheDownloadRules_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("said");
-    QTest::newRow("over the download cap") << "big"
-                                           << "Connection timed out. Check your internet connection.";
+    QTest::newRow("over the download cap") << "big" << QString::fromLatin1(unreadableAnswerText);
     QTest::newRow("moved to plain http elsewhere") << "moved"
                                                    << "";
     QTest::newRow("not found") << "missing"
