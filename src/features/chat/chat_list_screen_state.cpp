@@ -53,7 +53,7 @@ QString ChatListScreenState::roleColor(const QString &role) {
 ChatContactEntry ChatListScreenState::cardOf(const ChatContact &c) {
   QString subtitle;
   if (c.lastMessage)
-    subtitle = *c.lastMessage;
+    subtitle = shownName(*c.lastMessage, 120);  // one line of the message, however long it is
   else
     subtitle = c.branchName ? c.role + QStringLiteral(" · ") + shownName(*c.branchName) : c.role;
   return {

@@ -78,7 +78,8 @@ ChatBubbleEntry ChatThreadScreenState::bubbleOf(const ChatMessage &m, const QStr
   return {
       .id = m.id,
       .mine = mine,
-      .body = m.body,
+      // a bubble lays its text out on every 3 s reload: a megabyte in one froze the thread
+      .body = boundedText(m.body),
       .time = m.createdAt ? formatDateTime(*m.createdAt) : QStringLiteral("—"),
       .edited = m.editedAt.has_value(),
       .editable = mine && !m.imagePath && !m.audioPath,

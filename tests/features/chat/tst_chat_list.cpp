@@ -96,6 +96,14 @@ private Q_SLOTS:
     QVERIFY(!ChatListScreenState::cardOf(ChatContact::fromJson(c)).unread);
   }
 
+  // The preview is one line of the last message, however long and however many lines it is.
+  void aLongLastMessagePreviewsOnOneLine() {
+    Json c = chatContact("c1", "Kuol Akech", "COMPANY", "Juba");
+    c["lastMessage"] = (QStringLiteral("Float\n").repeated(200000) + QStringLiteral("\u202eend")).toStdString();
+    const QString preview = ChatListScreenState::cardOf(ChatContact::fromJson(c)).subtitle;
+    QCOMPARE(preview, QStringLiteral("Float ").repeated(19) + QStringLiteral("Float") + QChar(0x2026));
+  }
+
   // The box shows above five contacts; a reload down to five takes it and its text away.
   void searchFollowsTheListSize() {
     FakeBackend backend;

@@ -111,6 +111,26 @@ private Q_SLOTS:
     QVERIFY(t.host.quiet());
   }
 
+  // A megabyte in one message shows cut, through reloads: laid out whole on each 3 s reload it
+  // held the window for a minute and grew the client to gigabytes.
+  void aMegabyteBodyShowsCut() {
+    const QString megabyte = QStringLiteral("Float ").repeated(180000);
+    OpenThread t(Json::array({chatMessageJson("h1", "u2", "u1", megabyte), chatMessageJson("h2", "u2", "u1", "Thanks")}));
+    QVERIFY(t.open());
+    QQuickItem *bubble = t.host.waitFor("bubble-h1");
+    QVERIFY(bubble);
+    QQuickItem *body = t.host.waitFor("bubbleBody", bubble);
+    QVERIFY(body);
+    const QString shown = QQmlProperty::read(body, "text").toString();
+    QCOMPARE(shown.size(), 4001);
+    QVERIFY(shown.endsWith(QChar(0x2026)));
+    QVERIFY(megabyte.startsWith(shown.chopped(1)));
+    const int before = t.reloads();
+    QTRY_VERIFY(t.reloads() >= before + 2);
+    QVERIFY(t.host.find("bubble-h2"));
+    QCOMPARE(QQmlProperty::read(t.host.find("bubbleBody", bubble), "text").toString(), shown);
+  }
+
   // Typing on while a message goes: once it has gone the composer holds what came after it, and
   // the next keys go at its end.
   void typingOnWhileSending() {
