@@ -6,11 +6,13 @@ import Kelda
 ApplicationWindow {
     id: window
     title: "Zarvo"
-    width: 1280
-    height: 800
-    minimumWidth: 960
-    minimumHeight: 600
     visible: true
+    // opens at 1280 by 800 with a 960 by 600 least, each cut to what the screen has free
+    WindowFit {
+        window: window
+        preferred: Qt.size(1280, 800)
+        minimum: Qt.size(960, 600)
+    }
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.primary: Theme.brand
     Material.accent: Theme.primary
