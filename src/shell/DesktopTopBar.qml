@@ -50,6 +50,10 @@ Rectangle {
             rightPadding: 4
             // a Tab stop of the shell; Return, Space or Down opens the menu
             focusPolicy: Qt.TabFocus
+            // read as the user it shows, and as a button that opens a menu (its arrow)
+            Accessible.role: Accessible.ButtonMenu
+            Accessible.name: Format.shownName(bar.shell ? bar.shell.userName : "")
+            Accessible.description: bar.shell ? [bar.shell.secondLine, bar.shell.roleText].filter(t => t.length > 0).join(", ") : ""
             Keys.onDownPressed: userMenu.open()
             background: Rectangle {
                 radius: 8

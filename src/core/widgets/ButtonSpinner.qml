@@ -18,6 +18,8 @@ Button {
     // the text while busy ("Sending…"); empty: the spinner alone
     property string busyText: ""
     readonly property bool spinnerBesideText: busy && busyText.length > 0
+    // its own text drawn, so named here: a screen reader reads what it shows
+    Accessible.name: text
 
     // Return or Enter in a field of the button's form: pressed as a click would, with all its
     // checks; held down, once (KeyGuard lets no repeat of Return through). Give it the key event

@@ -65,40 +65,52 @@ Dialog {
             font.bold: true
             color: Theme.text
         }
-        Label {
-            text: "Enter your 4-digit PIN"
-            textFormat: Text.PlainText
-            font.pixelSize: 12
-            color: Theme.textSecondary
-        }
-        TextField {
-            id: field
-            objectName: "pinField"
+        // Qt withholds a hidden field's name from assistive tools: a reader hears the label as the
+        // name of the group the field is in
+        ColumnLayout {
             Layout.fillWidth: true
-            enabled: !dialog.busy
-            echoMode: TextInput.Password
-            passwordCharacter: "•"
-            passwordMaskDelay: 0
-            placeholderText: "••••"
-            placeholderTextColor: Theme.placeholder
-            horizontalAlignment: TextInput.AlignHCenter
-            font.pixelSize: 24
-            font.bold: true
-            font.letterSpacing: 12
-            inputMethodHints: Qt.ImhDigitsOnly
-            maximumLength: 4
-            validator: RegularExpressionValidator { regularExpression: /[0-9]{0,4}/ }
-            text: dialog.pinState ? dialog.pinState.pin : ""
-            onTextEdited: if (dialog.pinState) dialog.pinState.pin = text
-            onAccepted: if (dialog.pinState) dialog.pinState.submit()
-            Connections {
-                target: dialog.pinState
-                function onPinChanged() {
-                    if (field.text !== dialog.pinState.pin) field.text = dialog.pinState.pin
-                }
-                // disabled while busy, the field lost the keyboard: a refusal gives it back
-                function onBusyChanged() {
-                    if (!dialog.pinState.busy && dialog.opened) field.forceActiveFocus()
+            spacing: 12
+            Accessible.role: Accessible.Grouping
+            Accessible.name: pinLabel.text
+
+            Label {
+                id: pinLabel
+                text: "Enter your 4-digit PIN"
+                textFormat: Text.PlainText
+                font.pixelSize: 12
+                color: Theme.textSecondary
+            }
+            TextField {
+                id: field
+                objectName: "pinField"
+                Layout.fillWidth: true
+                enabled: !dialog.busy
+                echoMode: TextInput.Password
+                passwordCharacter: "•"
+                passwordMaskDelay: 0
+                placeholderText: "••••"
+                placeholderTextColor: Theme.placeholder
+                horizontalAlignment: TextInput.AlignHCenter
+                font.pixelSize: 24
+                font.bold: true
+                font.letterSpacing: 12
+                inputMethodHints: Qt.ImhDigitsOnly
+                maximumLength: 4
+                // its label, not the dots it shows as a hint
+                Accessible.name: pinLabel.text
+                validator: RegularExpressionValidator { regularExpression: /[0-9]{0,4}/ }
+                text: dialog.pinState ? dialog.pinState.pin : ""
+                onTextEdited: if (dialog.pinState) dialog.pinState.pin = text
+                onAccepted: if (dialog.pinState) dialog.pinState.submit()
+                Connections {
+                    target: dialog.pinState
+                    function onPinChanged() {
+                        if (field.text !== dialog.pinState.pin) field.text = dialog.pinState.pin
+                    }
+                    // disabled while busy, the field lost the keyboard: a refusal gives it back
+                    function onBusyChanged() {
+                        if (!dialog.pinState.busy && dialog.opened) field.forceActiveFocus()
+                    }
                 }
             }
         }

@@ -14,6 +14,8 @@ Button {
     readonly property color ink: outlined ? Theme.ink(Theme.brand) : Theme.brandText
 
     enabled: allowed && !busy
+    // its own text drawn, so named here: a screen reader reads what it shows
+    Accessible.name: text
     topPadding: 12
     bottomPadding: 12
 

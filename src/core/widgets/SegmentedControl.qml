@@ -19,6 +19,11 @@ Control {
         for (const o of (options || [])) w = Math.max(w, metrics.advanceWidth(String(o)))
         return w
     }
+    // assistive tools hear the choice it holds; each segment says whether it is the one chosen
+    Accessible.role: Accessible.RadioButton
+    Accessible.name: currentIndex >= 0 && currentIndex < (options || []).length ? String(options[currentIndex]) : ""
+    Accessible.checkable: true
+    Accessible.checked: true
     implicitHeight: 40
     implicitWidth: Math.max(1, (options || []).length) * (widestLabel + 40) + 6
     padding: 0
@@ -57,6 +62,10 @@ Control {
                     height: row.height
                     // the control is the Tab stop; a click leaves the keyboard where it was
                     focusPolicy: Qt.NoFocus
+                    Accessible.role: Accessible.RadioButton
+                    Accessible.name: String(modelData)
+                    Accessible.checkable: true
+                    Accessible.checked: chosen
                     onClicked: control.activated(index)
                     background: Rectangle {
                         radius: height / 2

@@ -10,6 +10,8 @@ Button {
     // the text colour: the tint's shade that reads on the page, unless told
     property color ink: Theme.ink(button.enabled ? button.tint : Theme.grey)
     flat: true
+    // its own text drawn, so named here: a screen reader reads what it shows
+    Accessible.name: text
     contentItem: Item {
         implicitWidth: (glyph.visible ? glyph.width + 6 : 0) + label.implicitWidth
         implicitHeight: label.implicitHeight

@@ -16,6 +16,8 @@ AbstractButton {
     Layout.fillWidth: true
     padding: 16
     hoverEnabled: true
+    Accessible.name: title
+    Accessible.description: subtitle
 
     background: Rectangle {
         radius: 18

@@ -62,39 +62,48 @@ DoorSheetPage {
             Accessible.name: "Email or Phone Number"
         }
 
-        Label { text: "Password"; textFormat: Text.PlainText; color: Theme.textSecondary }
-        TextField {
-            id: passwordField
-            objectName: "passwordField"
+        // Qt withholds a hidden password field's name from assistive tools: a reader hears the
+        // label as the name of the group the field is in
+        ColumnLayout {
             Layout.fillWidth: true
-            text: screen.password
-            onTextEdited: screen.password = text
-            echoMode: screen.passwordHidden ? TextInput.Password : TextInput.Normal
-            inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
-            rightPadding: eye.width + 4
+            spacing: 12
+            Accessible.role: Accessible.Grouping
             Accessible.name: "Password"
-            onAccepted: screen.submit()
-            // the eye's own key, as in the other password fields: Tab passes the eye by
-            Keys.onPressed: event => {
-                if (event.key === Qt.Key_F8 && event.modifiers === Qt.AltModifier) {
-                    event.accepted = true
-                    screen.togglePasswordHidden()
-                }
-            }
 
-            ToolButton {
-                id: eye
-                objectName: "passwordEye"
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                focusPolicy: Qt.NoFocus
-                Accessible.name: screen.passwordHidden ? "Show password" : "Hide password"
-                contentItem: Icon {
-                    name: screen.passwordHidden ? "visibility" : "visibility_off"
-                    color: Theme.textSecondary
-                    size: 22
+            Label { text: "Password"; textFormat: Text.PlainText; color: Theme.textSecondary }
+            TextField {
+                id: passwordField
+                objectName: "passwordField"
+                Layout.fillWidth: true
+                text: screen.password
+                onTextEdited: screen.password = text
+                echoMode: screen.passwordHidden ? TextInput.Password : TextInput.Normal
+                inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+                rightPadding: eye.width + 4
+                Accessible.name: "Password"
+                onAccepted: screen.submit()
+                // the eye's own key, as in the other password fields: Tab passes the eye by
+                Keys.onPressed: event => {
+                    if (event.key === Qt.Key_F8 && event.modifiers === Qt.AltModifier) {
+                        event.accepted = true
+                        screen.togglePasswordHidden()
+                    }
                 }
-                onClicked: screen.togglePasswordHidden()
+
+                ToolButton {
+                    id: eye
+                    objectName: "passwordEye"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    focusPolicy: Qt.NoFocus
+                    Accessible.name: screen.passwordHidden ? "Show password" : "Hide password"
+                    contentItem: Icon {
+                        name: screen.passwordHidden ? "visibility" : "visibility_off"
+                        color: Theme.textSecondary
+                        size: 22
+                    }
+                    onClicked: screen.togglePasswordHidden()
+                }
             }
         }
 

@@ -32,6 +32,10 @@ ColumnLayout {
 
     Layout.fillWidth: true
     spacing: 4
+    // Qt withholds a hidden password field's name from assistive tools: a reader hears the label
+    // as the name of the group the field is in
+    Accessible.role: Accessible.Grouping
+    Accessible.name: label
 
     RegularExpressionValidator {
         id: digits
@@ -62,6 +66,7 @@ ColumnLayout {
         font.pixelSize: field.fontSize
         leftPadding: field.leadingIcon.length > 0 ? 40 : undefined
         rightPadding: field.secret && field.toggleable ? 44 : undefined
+        Accessible.name: field.label
         onTextEdited: field.edited(text)
         onAccepted: field.accepted()
         // the eye's own key (as on the system's password prompts), since Tab passes it by

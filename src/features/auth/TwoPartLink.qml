@@ -13,6 +13,9 @@ AbstractButton {
     Layout.alignment: Qt.AlignHCenter
     padding: 8
     hoverEnabled: true
+    // read as what it does; the lead is its context
+    Accessible.name: actionText
+    Accessible.description: lead.trim()
 
     contentItem: Row {
         Label {
