@@ -5,40 +5,32 @@
 #include "formatters.h"
 #include "provider_container.h"
 
-#include <QStringList>
-
-namespace {
-const QStringList periodNames = {QStringLiteral("day"), QStringLiteral("week"), QStringLiteral("month")};
-}
-
-int DayWeekMonthScreenState::periodIndex() const { return int(periodNames.indexOf(m_period)); }
-
-QString DayWeekMonthScreenState::dateText() const { return m_day.isValid() ? formatDate(date()) : QString(); }
+QString DayWeekMonthScreenState::dateText() const { return m_period.day().isValid() ? formatDate(date()) : QString(); }
 
 QDateTime DayWeekMonthScreenState::lastDate() { return container().read(clockProvider).now(); }
 
 QDate DayWeekMonthScreenState::day() {
-  if (!m_day.isValid()) {
-    m_day = container().read(clockProvider).now().toLocalTime().date();
+  if (!m_period.day().isValid()) {
+    m_period.pickDay(container().read(clockProvider).now().toLocalTime().date());
     Q_EMIT periodChanged();
   }
-  return m_day;
+  return m_period.day();
 }
 
 void DayWeekMonthScreenState::setPeriodIndex(int index) {
-  if (index >= 0 && index < periodNames.size()) setPeriod(periodNames.at(index));
-}
-
-void DayWeekMonthScreenState::setPeriod(const QString &period) {
-  if (!periodNames.contains(period) || period == m_period) return;
-  m_period = period;
+  if (index < 0 || index > 2 || index == m_period.typeIndex()) return;
+  m_period.setType(ReportPeriod::Type(index));
   Q_EMIT periodChanged();
   load();
 }
 
+void DayWeekMonthScreenState::setPeriod(const QString &period) {
+  if (const std::optional<ReportPeriod::Type> type = ReportPeriod::typeNamed(period)) setPeriodIndex(int(*type));
+}
+
 void DayWeekMonthScreenState::pickDate(const QDateTime &day) {
   if (!day.isValid()) return;
-  m_day = day.toLocalTime().date();
+  m_period.pickDay(day.toLocalTime().date());
   Q_EMIT periodChanged();
   load();
 }

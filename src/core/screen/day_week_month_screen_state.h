@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report_period.h"
 #include "screen_state.h"
 
 #include <QDate>
@@ -25,11 +26,11 @@ class DayWeekMonthScreenState : public ScreenState {
 public:
   using ScreenState::ScreenState;
 
-  QString period() const { return m_period; }
-  int periodIndex() const;
-  bool showsDate() const { return m_period == QLatin1String("day"); }
+  QString period() const { return m_period.typeName(); }
+  int periodIndex() const { return m_period.typeIndex(); }
+  bool showsDate() const { return m_period.type() == ReportPeriod::Type::daily; }
   QString dateText() const;
-  QDateTime date() const { return m_day.startOfDay(); }
+  QDateTime date() const { return m_period.day().startOfDay(); }
   static QDateTime firstDate() { return QDateTime(QDate(2020, 1, 1), QTime(0, 0)); }
   QDateTime lastDate();
 
@@ -46,6 +47,6 @@ protected:
   QDate day();
 
 private:
-  QString m_period = QStringLiteral("day");
-  QDate m_day;
+  // its day invalid until the page first needs it
+  ReportPeriod m_period;
 };

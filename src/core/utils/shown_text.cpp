@@ -1,5 +1,6 @@
 #include "shown_text.h"
 
+#include <QList>
 #include <QStringView>
 
 namespace {

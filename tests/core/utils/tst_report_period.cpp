@@ -114,6 +114,19 @@ private Q_SLOTS:
     QCOMPARE(p.year() * 100 + p.month(), 202602);
   }
 
+  // The server's word for each kind, and back; another word names none.
+  void kindNames() {
+    ReportPeriod p;
+    for (const auto &[type, name] : {std::pair{ReportPeriod::Type::daily, "day"}, std::pair{ReportPeriod::Type::weekly, "week"},
+                                     std::pair{ReportPeriod::Type::monthly, "month"}}) {
+      p.setType(type);
+      QCOMPARE(p.typeName(), QString::fromLatin1(name));
+      QCOMPARE(ReportPeriod::typeNamed(QString::fromLatin1(name)), std::optional(type));
+    }
+    QCOMPARE(ReportPeriod::typeNamed(QStringLiteral("year")), std::nullopt);
+    QCOMPARE(ReportPeriod::typeNamed(QStringLiteral("Day")), std::nullopt);
+  }
+
   void monthNames() {
     QCOMPARE(ReportPeriod::monthName(1), "January");
     QCOMPARE(ReportPeriod::monthName(9), "September");

@@ -68,6 +68,27 @@ bool ReportPeriod::canStepForward(const QDateTime &now) const {
   return false;
 }
 
+QString ReportPeriod::typeName() const {
+  switch (m_type) {
+  case Type::weekly:
+    return QStringLiteral("week");
+  case Type::monthly:
+    return QStringLiteral("month");
+  case Type::daily:
+    break;
+  }
+  return QStringLiteral("day");
+}
+
+std::optional<ReportPeriod::Type> ReportPeriod::typeNamed(const QString &name) {
+  for (const Type t : {Type::daily, Type::weekly, Type::monthly}) {
+    ReportPeriod p;
+    p.setType(t);
+    if (p.typeName() == name) return t;
+  }
+  return std::nullopt;
+}
+
 void ReportPeriod::pickDay(QDate day) {
   if (!day.isValid()) return;
   m_day = day;

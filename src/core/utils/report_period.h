@@ -4,7 +4,10 @@
 #include <QDateTime>
 #include <QString>
 
-// The period a report page shows: a day, a week counted back from the current one, or a month.
+#include <optional>
+
+// The period a page over a day, a week or a month shows: a report's day, a week counted back from
+// the current one, or a month, or (pages that hold one chosen day) the week or month of that day.
 // The three kinds keep their own values, so switching back returns to the period shown before.
 // Stepping never leads past the current day, week or month; "now" is always the caller's clock.
 class ReportPeriod {
@@ -20,6 +23,10 @@ public:
   Type type() const { return m_type; }
   int typeIndex() const { return int(m_type); }
   void setType(Type type) { m_type = type; }
+  // "day", "week" or "month", as the server names the kind.
+  QString typeName() const;
+  // The kind of "day", "week" or "month"; nothing for another word.
+  static std::optional<Type> typeNamed(const QString &name);
   QDateTime date() const;
   int weeksBack() const { return m_weeksBack; }
   int year() const { return m_year; }
