@@ -285,6 +285,9 @@ int main(int argc, char *argv[]) {
         rc = 1;
         break;
       }
+      // the shell fades in after a sign-in as a page does after a press: the first press waits it out as the others do,
+      // or the first page of the role is timed with the sign-in's frames
+      QTest::qWait(settleMs);
       // the dashboard is where a sign-in lands: it is pressed last, after the others
       QList<NavItem> menu = roleNavItems(r.role);
       if (!routes.pattern().isEmpty())
