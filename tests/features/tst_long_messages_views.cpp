@@ -52,9 +52,16 @@ QQuickItem *nameEndingWith(QQuickItem *root, const QString &end) {
 }
 
 Json longMessageTransfer() {
-  return {{"id", "t1"},       {"txId", "TX-1"},    {"senderName", "Achol Deng"}, {"recipientName", "Bol Garang"},
-          {"amount", 1000},   {"fee", 50},         {"currency", "SSP"},          {"status", "PENDING"},
-          {"branchId", "b-1"}, {"destinationBranchId", "b-2"}};
+  return {{"id", "t1"},
+          {"txId", "TX-1"},
+          {"senderName", "Achol Deng"},
+          {"recipientName", "Bol Garang"},
+          {"amount", 1000},
+          {"fee", 50},
+          {"currency", "SSP"},
+          {"status", "PENDING"},
+          {"branchId", "b-1"},
+          {"destinationBranchId", "b-2"}};
 }
 
 bool oneShortLine(const QString &s) { return s.size() <= 300 && !s.contains(QLatin1Char('\n')) && !s.contains(QLatin1Char('\r')); }
@@ -79,13 +86,10 @@ private Q_SLOTS:
     FakeBackend backend;
     const Json expenses = Json::array({{{"id", "e-1"}, {"amount", 300}, {"currency", "SSP"}, {"description", "Fuel"}}});
     backend.onData("GET", "/branches", Json::array({{{"id", "b-1"}, {"name", "Juba"}}, {{"id", "b-2"}, {"name", "Wau"}}}));
-    backend.onData("GET", "/branches/supplies",
-                   Json::array({{{"id", "s1"},
-                                 {"fromBranchId", "b-2"},
-                                 {"toBranchId", "b-1"},
-                                 {"status", "PENDING"},
-                                 {"amount", 900},
-                                 {"currency", "SSP"}}}));
+    backend.onData(
+        "GET", "/branches/supplies",
+        Json::array(
+            {{{"id", "s1"}, {"fromBranchId", "b-2"}, {"toBranchId", "b-1"}, {"status", "PENDING"}, {"amount", 900}, {"currency", "SSP"}}}));
     backend.onData("GET", "/transactions/t1", longMessageTransfer());
     backend.onJson("GET", "/dashboard/stats", 400, refusal);
     backend.onData("GET", "/merchants", Json::array());
