@@ -201,6 +201,21 @@ private Q_SLOTS:
     QVERIFY(e.bytes().isEmpty());
   }
 
+  // The stored length is two bytes the printer reads (low, high): the longest payload fills them,
+  // one byte more would wrap them and the printer would take the rest of the receipt as QR data.
+  void qrLengthFitsItsTwoBytes() {
+    const QString longest(0xFFFF - 3, QLatin1Char('A'));
+    EscPosBuilder e;
+    e.qr(longest);
+    QVERIFY(e.bytes().contains(QByteArray("\x1d(k\xff\xff"
+                                          "1P0",
+                                          8) +
+                               QByteArray(16, 'A')));
+    EscPosBuilder over;
+    QVERIFY_THROWS_EXCEPTION(ReceiptEncodingError, over.qr(longest + QLatin1Char('A')));
+    QVERIFY(over.bytes().isEmpty());
+  }
+
   void decoderReadsBackEveryConvention() {
     QImage logo(180, 50, QImage::Format_Grayscale8);
     logo.fill(255);

@@ -420,6 +420,13 @@ private Q_SLOTS:
     p.state.setAccountRef("0456");
     QCOMPARE(p.state.verifiedLine(), QString());
 
+    // a late answer after the account number was edited is dropped
+    p.state.setAccountRef("0455");
+    p.state.lookupAccount();
+    p.state.setAccountRef("04551");
+    QTRY_VERIFY(!p.state.lookupRunning());
+    QCOMPARE(p.state.verifiedLine(), QString());
+
     // a late answer after the merchant changed is dropped
     p.state.setAccountRef("0455");
     p.state.lookupAccount();
