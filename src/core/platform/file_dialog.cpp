@@ -138,9 +138,15 @@ void NameKeeper::fileChanged() {
   // a file picked in the list is the name from now on
   const QString name = m_drawn->property("fileName").toString();
   const QUrl file = m_drawn->property("selectedFile").toUrl();
-  // a folder picked on the way to open it is no name
+  // a folder picked on the way to open it is no name: the dialog wrote the folder's name into the
+  // field, and the name goes back (entering the folder keeps it too, above)
   const bool folder = QFileInfo(file.isLocalFile() ? file.toLocalFile() : file.path()).isDir();
-  if (!m_moving && !folder && !name.isEmpty()) m_name = name;
+  if (m_moving) return;
+  if (!folder) {
+    if (!name.isEmpty()) m_name = name;
+    return;
+  }
+  if (m_field->property("text").toString() != m_name) m_field->setProperty("text", m_name);
 }
 
 }  // namespace file_dialog_detail

@@ -112,6 +112,13 @@ private Q_SLOTS:
         << true << false << QStringList{"folder:Shop", "save"} << "Pictures/Shop/Zarvo-PayID-1234567.png";
     QTest::newRow("another folder keeps a typed name")
         << true << false << QStringList{"type:counter.png", "folder:Shop", "save"} << "Pictures/Shop/counter.png";
+    // one click on a folder only chooses it: the name stays
+    QTest::newRow("a folder clicked once keeps the proposed name")
+        << true << false << QStringList{"click:Shop", "name:Zarvo-PayID-1234567.png", "folder:Shop", "save"}
+        << "Pictures/Shop/Zarvo-PayID-1234567.png";
+    QTest::newRow("a folder clicked once keeps a typed name")
+        << true << false << QStringList{"type:counter.png", "click:Shop", "name:counter.png", "folder:Shop", "save"}
+        << "Pictures/Shop/counter.png";
     QTest::newRow("a name typed in another folder saves without Return")
         << true << false << QStringList{"folder:Shop", "type:counter.png", "save"} << "Pictures/Shop/counter.png";
     QTest::newRow("no pictures folder: home") << false << false << QStringList{"save"} << "Zarvo-PayID-1234567.png";
@@ -153,6 +160,12 @@ private Q_SLOTS:
         QVERIFY(clickPart(host, "QQuickLabel", step.mid(7), true));
         folder += QLatin1Char('/') + step.mid(7);
         QVERIFY(settledOn(host, folder));
+      } else if (step.startsWith("click:")) {
+        QVERIFY(clickPart(host, "QQuickLabel", step.mid(6)));
+        // the list has taken the click before the name is read
+        QTRY_VERIFY(drawnDialog(host)->property("selectedFile").toUrl().toLocalFile().endsWith(QLatin1Char('/') + step.mid(6)));
+      } else if (step.startsWith("name:")) {
+        QTRY_COMPARE(host.find("fileNameTextField")->property("text").toString(), step.mid(5));
       } else if (step.startsWith("type:")) {
         QVERIFY(host.retype("fileNameTextField", step.mid(5)));
       } else {
