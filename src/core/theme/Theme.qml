@@ -34,8 +34,9 @@ QtObject {
     property color textSecondary: dark ? "#9FADC0" : "#556376"
     // secondary text that still reads (4.5:1) on the highest container and on field fills
     property color textSubtle: dark ? "#CBD5E1" : "#475569"
-    // a field's placeholder hint: quieter than what is typed, and still read (4.5:1) on the field
-    property color placeholder: textSubtle
+    // a field's placeholder hint: plainly quieter than what is typed (typed text stands out 1.8
+    // times as strongly or more), so it never reads as typed, and still read (4.5:1) on the field
+    property color placeholder: dark ? "#A3B1C4" : textSubtle
     property color divider: dark ? "#334155" : "#E2E8F0"
     property color outlineVariant: dark ? "#475569" : "#CBD5E1"
     property color fieldFill: dark ? "#1E293B" : "#F1F5F9"

@@ -116,6 +116,16 @@ private Q_SLOTS:
     for (const char *ink : {"textSubtle", "placeholder"})
       for (const char *under : {"fieldFill", "surfaceContainerHighest"})
         check(QString::fromLatin1(ink), theme.colour(ink), theme.colour(under), 4.5);
+    // a hint reads as a hint: typed text stands out at least 1.8 times as strongly where fields are
+    for (const char *under : {"pageBackground", "card", "fieldFill"}) {
+      const double hint = contrast::ratio(theme.colour("placeholder"), theme.colour(under));
+      const double typed = contrast::ratio(theme.colour("text"), theme.colour(under));
+      if (hint * 1.8 > typed)
+        low << QStringLiteral("placeholder on %1 reads %2 against typed text's %3")
+                   .arg(QLatin1String(under))
+                   .arg(hint, 0, 'f', 2)
+                   .arg(typed, 0, 'f', 2);
+    }
     check(QStringLiteral("the form error box"), theme.colour("error"), theme.colour("errorPanel"), 4.5);
     // secondary text in a box tinted with a tone, of up to 15 %
     for (const char *tone : {"primary", "brand", "green", "amber", "red", "indigo", "success", "warning", "error"})
