@@ -12,10 +12,22 @@ RefreshList {
     objectName: "reportList"
     model: list.screen.rows
     onRefresh: list.screen.load()
-    // another period's report opens at its figures, not at the place read in the last one
+    // the period bar when it scrolls with the report (in its header)
+    property Item periodBar: null
+    // another period's report opens at its figures, not at the place read in the last one: the
+    // figures follow the period bar, which stays where it stood while it shows (it was just
+    // pressed, and nothing moves under the pointer), else comes back to the top
     Connections {
         target: list.screen
-        function onPeriodChanged() { list.positionViewAtBeginning() }
+        function onPeriodChanged() {
+            if (!list.periodBar) {
+                list.positionViewAtBeginning()
+                return
+            }
+            const top = list.periodBar.mapToItem(list.contentItem, 0, 0).y
+            if (top < list.contentY || top + list.periodBar.height > list.contentY + list.height)
+                list.contentY = Math.max(list.originY - list.topMargin, top - 8)
+        }
     }
 
     delegate: Loader {

@@ -21,14 +21,18 @@ ColumnLayout {
 
     RowLayout {
         Layout.alignment: Qt.AlignHCenter
+        // as high for a week or a month as for a day's date button, so nothing under it moves
+        Layout.preferredHeight: Math.max(periodDate.implicitHeight, stepBackButton.implicitHeight)
         spacing: 8
         ToolButton {
+            id: stepBackButton
             objectName: "stepBack"
             Accessible.name: "Previous period"
             contentItem: Icon { name: "chevron_left"; size: 24; color: Theme.text }
             onClicked: bar.screen.stepBack()
         }
         TextButton {
+            id: periodDate
             objectName: "periodDate"
             visible: bar.screen.isDaily
             text: bar.screen.periodLabel

@@ -13,27 +13,29 @@ ListPage {
     emptyText: ""
 
     ReportsScreenState { id: screen }
+    // the state by a name the header's parts do not shadow
+    readonly property ReportsScreenState reports: screen
     Component.onCompleted: screen.open()
 
-    above: ColumnLayout {
-        width: parent ? parent.width : 0
-        spacing: 0
-        CashSummaryCard {
-            Layout.fillWidth: true
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
-            Layout.topMargin: 16
-            visible: screen.hasCashSummary
-            // on a short window the summary scrolls inside a quarter of the page, so the report
-            // under it keeps room to be read
-            maxHeight: Math.max(120, Math.min(260, page.height / 4))
-            screen: screen
-        }
-        ReportPeriodBar {
-            Layout.fillWidth: true
-            screen: screen
+    // the summary as tall as its branches, above the report in the page's one scroll
+    PeriodReportList {
+        id: report
+        screen: screen
+        header: ColumnLayout {
+            Component.onCompleted: report.periodBar = shownBar
+            width: report.width - report.leftMargin - report.rightMargin
+            spacing: 0
+            CashSummaryCard {
+                Layout.fillWidth: true
+                visible: page.reports.hasCashSummary
+                screen: page.reports
+            }
+            ReportPeriodBar {
+                id: shownBar
+                Layout.fillWidth: true
+                Layout.bottomMargin: 12
+                screen: page.reports
+            }
         }
     }
-
-    PeriodReportList { screen: screen }
 }

@@ -211,6 +211,7 @@ Page {
 
                         // the code box
                         Rectangle {
+                            objectName: "verifyCard"
                             Layout.fillWidth: true
                             implicitHeight: verifyColumn.implicitHeight + 32
                             radius: 16
@@ -267,8 +268,9 @@ Page {
                                     wrapMode: Text.Wrap
                                     color: Theme.error
                                 }
-                                // a result that goes while the code is edited leaves its room until
-                                // the next check, so nothing below moves under the pointer
+                                // a result that goes while the code is edited takes the box's room
+                                // with it; the page keeps its length (below the box) until the next
+                                // check or scroll, so nothing under the pointer moves
                                 Item {
                                     id: resultSlot
                                     objectName: "ticketResultSlot"
@@ -276,8 +278,8 @@ Page {
                                     // a new result is kept in view as it grows, until the reader scrolls
                                     property bool revealing: false
                                     Layout.fillWidth: true
-                                    implicitHeight: screen.check.hasResult ? resultCard.implicitHeight : held
-                                    visible: screen.check.hasResult || held > 0
+                                    implicitHeight: screen.check.hasResult ? resultCard.implicitHeight : 0
+                                    visible: screen.check.hasResult
                                     function reveal() {
                                         if (!revealing || !screen.check.hasResult || height < resultCard.height) return
                                         // the page's length follows the layout a moment later
@@ -302,7 +304,10 @@ Page {
                                     Connections {
                                         target: flick
                                         function onContentHeightChanged() { resultSlot.reveal() }
-                                        function onMovementStarted() { resultSlot.revealing = false }
+                                        function onMovementStarted() {
+                                            resultSlot.revealing = false
+                                            if (!screen.check.hasResult) resultSlot.held = 0
+                                        }
                                     }
                                     TicketVerifyResultCard {
                                         id: resultCard
@@ -315,6 +320,14 @@ Page {
                                     }
                                 }
                             }
+                        }
+                        // the room the result left (see the box's result slot): the box's spacing
+                        // and the slot's height, less this column's own spacing
+                        Item {
+                            objectName: "verifyHeldRoom"
+                            Layout.fillWidth: true
+                            visible: !screen.check.hasResult && resultSlot.held > 0
+                            implicitHeight: Math.max(0, resultSlot.held + verifyColumn.spacing - column.spacing)
                         }
                     }
                 }

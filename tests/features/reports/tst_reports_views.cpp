@@ -86,7 +86,7 @@ private Q_SLOTS:
     QVERIFY(host.click("reportType.2"));
     QTRY_VERIFY(textOf(host, "periodLabel").contains('-'));
     QVERIFY(host.waitFor("reportStatValue", nullptr, 10000));
-    QVERIFY(host.waitFor("branchRowLabel", nullptr, 10000));
+    QVERIFY(host.scrollToNamed(host.waitFor("reportList"), "branchRowLabel"));
     QTest::qWait(200);
     host.shoot("reports-monthly-" + user);
 
@@ -101,9 +101,9 @@ private Q_SLOTS:
     QVERIFY(host.quiet());
   }
 
-  // At 900 × 600 the Branch Cash Summary leaves the report under it a third of the page at least
-  // (it had left it about 95 px to scroll in).
-  void aShortWindowKeepsRoomForTheReport() {
+  // At 900 × 600 the Branch Cash Summary is as tall as its branches and scrolls with the report,
+  // in the page's one scroll (it had been a box a quarter of the page high, scrolling inside).
+  void aShortWindowScrollsTheSummaryWithTheReport() {
     DemoSession demo;
     QVERIFY2(demo.start("u-admin"), qPrintable(demo.error));
     demo.t->clock->set(QDateTime::currentDateTimeUtc());
@@ -117,10 +117,28 @@ private Q_SLOTS:
     QTRY_VERIFY(countNamed(host.win()->contentItem(), "cashBranchName") >= 2);
     QQuickItem *list = host.waitFor("reportList");
     QVERIFY(summary && list);
-    QVERIFY(host.calm());
-    QVERIFY2(list->height() >= page->height() / 3,
-             qPrintable(
-                 QStringLiteral("the report has %1 of %2, the summary %3").arg(list->height()).arg(page->height()).arg(summary->height())));
+    QVERIFY(host.loaded());
+    QVERIFY2(list->isAncestorOf(summary), "the summary stands apart from the report's scroll");
+    QVERIFY2(list->height() >= page->height() - 120,
+             qPrintable(QStringLiteral("the report has %1 of %2").arg(list->height()).arg(page->height())));
+    // nothing scrolls inside the summary, and its last branch lies within it
+    std::function<bool(QQuickItem *)> scrolls = [&](QQuickItem *i) {
+      if (i->inherits("QQuickFlickable")) return true;
+      const auto children = i->childItems();
+      return std::any_of(children.begin(), children.end(), scrolls);
+    };
+    QVERIFY2(!scrolls(summary), "the summary scrolls inside itself");
+    QList<QQuickItem *> names;
+    std::function<void(QQuickItem *)> gather = [&](QQuickItem *i) {
+      if (i->objectName() == QLatin1String("cashClosing") && i->isVisible()) names << i;
+      for (QQuickItem *c : i->childItems()) gather(c);
+    };
+    gather(summary);
+    QVERIFY(!names.isEmpty());
+    const QRectF box = summary->mapRectToScene(QRectF(0, 0, summary->width(), summary->height()));
+    const QRectF last = names.last()->mapRectToScene(QRectF(0, 0, names.last()->width(), names.last()->height()));
+    QVERIFY2(box.contains(last),
+             qPrintable(QStringLiteral("the last balance ends at %1, the summary at %2").arg(last.bottom()).arg(box.bottom())));
     QVERIFY(host.quiet());
   }
 
@@ -149,13 +167,34 @@ private Q_SLOTS:
     QVERIFY(host.loaded());
     QQuickItem *list = host.waitFor("reportList");
     QVERIFY(list);
+    // the period bar scrolls with the report where the page has one (it is in the list's header):
+    // scrolled back to it, a press leaves it where it stands, and the new figures follow under it
+    const bool barScrolls = list->property("periodBar").value<QQuickItem *>() != nullptr;
     for (const char *type : {"reportType.1", "reportType.2"}) {
       QVERIFY(scrollToEnd(list));
       QVERIFY(!list->property("atYBeginning").toBool());
-      QVERIFY(host.click(QString::fromLatin1(type)));
+      // back up to the bar, as a reader scrolls
+      for (int i = 0; barScrolls && i < 20 && !list->property("atYBeginning").toBool(); ++i) {
+        QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+        list->setProperty("contentY", list->property("originY").toReal() - list->property("topMargin").toReal());
+        (void)listSettled(list);
+      }
+      QVERIFY(!barScrolls || list->property("atYBeginning").toBool());
+      QQuickItem *control = host.waitFor(QString::fromLatin1(type));
+      QVERIFY(control);
+      PageHost::scrollTo(control);
+      QVERIFY(listSettled(list));
+      const QPointF at = control->mapToScene(QPointF(0, 0));
+      QVERIFY(host.click(control));
       QVERIFY(host.loaded());
       QVERIFY(listSettled(list));
-      QVERIFY2(shownNamed(list, "reportStatValue", list), type);
+      if (barScrolls) {
+        QCOMPARE(control->mapToScene(QPointF(0, 0)), at);
+        QQuickItem *first = findUsable(list, "reportStatValue");
+        QVERIFY2(first && first->mapToItem(list, QPointF(0, 0)).y() < list->height(), type);
+      } else {
+        QVERIFY2(shownNamed(list, "reportStatValue", list), type);
+      }
     }
     QVERIFY(host.quiet());
   }

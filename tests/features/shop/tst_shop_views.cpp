@@ -164,6 +164,9 @@ private Q_SLOTS:
     QVERIFY(host.waitFor("approve_lr-04"));
     QQuickItem *scroll = host.waitFor("dashboardScroll");
     scrollToEnd(scroll);
+    QQuickItem *box = host.waitFor("verifyCard");
+    QVERIFY(box && host.calm());
+    const qreal empty = box->height();
     QVERIFY(host.type("codeField", "TK-29846-0112"));
     QVERIFY(host.click("checkButton"));
     QTRY_COMPARE(shownText(host.find("ticketResultTitle")), QStringLiteral("Valid ticket"));
@@ -188,6 +191,8 @@ private Q_SLOTS:
     QSignalSpy frames(host.win(), &QQuickWindow::frameSwapped);
     QTRY_VERIFY(frames.count() > 1 && !scroll->property("moving").toBool());
     QCOMPARE(check->mapToScene(QPointF(0, 0)), before);
+    // the box is as it was before the check, not tall and empty
+    QTRY_COMPARE(box->height(), empty);
     QVERIFY(host.quiet());
   }
 
