@@ -1,6 +1,6 @@
-// The worst reply the caps let through: one object of as many keys as the value bound allows
-// (1.99 million, 26 MB) as /dashboard/stats, read as the client reads it, beside nlohmann's own
-// parse of a far smaller such object, whose repeated-key check walks the keys.
+// The reader over one object of as many keys as the value bound allows (1.99 million, 26 MB) as
+// /dashboard/stats, beside nlohmann's own parse of a far smaller such object, whose repeated-key
+// check walks the keys. (The key bound refuses such a reply now; the reader's figure stays.)
 #include "api_client.h"
 #include "dashboard_stats.h"
 #include "data_error.h"

@@ -8,6 +8,7 @@
 #include "secure_storage_service.h"
 #include "shown_text.h"
 
+#include <qcoro/qcorofuture.h>
 #include <qcoro/qcoronetworkreply.h>
 
 #include <QFile>
@@ -18,6 +19,9 @@
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
+#include <QPromise>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -43,6 +47,9 @@ JsonShape shapeOf(const QByteArray &text, const ReplyLimits &limits);
 
 // Arrays, objects and values after a comma in one reply: far above any real page.
 constexpr qint64 maxReplyValues = 2'000'000;
+// Keys of objects in one reply: a record reads each key it looks for by walking its object, so
+// keys cost the window's thread what arrays do not. A quarter million is some 6,000 transfers.
+constexpr qint64 maxReplyMembers = 250'000;
 
 struct LaterDelete {
   void operator()(QObject *o) const { o->deleteLater(); }
@@ -53,8 +60,8 @@ bool isJson(QNetworkReply *reply) {
 }
 
 // The body as JSON, or its text as a JSON string; nothing when it nests too deep.
-std::optional<Json> decodeBody(QNetworkReply *reply, const QByteArray &data, const JsonShape &shape) {
-  if (isJson(reply)) {
+std::optional<Json> decodeBody(bool json, const QByteArray &data, const JsonShape &shape) {
+  if (json) {
     if (shape.tooDeep) return std::nullopt;
     if (std::optional<Json> parsed = readJson(data.constData(), data.constData() + data.size())) return parsed;
   }
@@ -89,12 +96,13 @@ HttpFailure::Kind kindOf(QNetworkReply::NetworkError e) {
   }
 }
 
-// How deep arrays and objects sit inside one another and how many values there are, counted
+// How deep arrays and objects sit inside one another and how many values and keys there are, counted
 // without recursion before the reply is parsed: a value nested without bound would overflow the
 // stack when it is copied or dumped, and ten million empty objects in 31 MB take a gigabyte parsed.
 JsonShape shapeOf(const QByteArray &text, const ReplyLimits &limits) {
   int depth = 0;
-  qint64 values = 0;  // each array and object, and each value after a comma
+  qint64 values = 0;   // each array and object, and each value after a comma
+  qint64 members = 0;  // each key of an object: outside a text a colon follows one
   bool inString = false;
   for (qsizetype i = 0; i < text.size(); ++i) {
     const char c = text.at(i);
@@ -112,6 +120,8 @@ JsonShape shapeOf(const QByteArray &text, const ReplyLimits &limits) {
       --depth;
     } else if (c == ',') {
       if (++values > maxReplyValues) return {false, true};
+    } else if (c == ':') {
+      if (++members > maxReplyMembers) return {false, true};
     }
   }
   return {};
@@ -126,6 +136,38 @@ std::optional<QString> serverMessage(const Json &body) {
   QString text = shownMessage(J::text(*m));
   if (text.isEmpty()) return std::nullopt;
   return text;
+}
+
+// A reply's shape and, when its shape passes, its body.
+struct Decoded {
+  JsonShape shape;
+  std::optional<Json> body;
+};
+
+Decoded decode(const QByteArray &data, bool json, const ReplyLimits &limits) {
+  Decoded out;
+  if (json) out.shape = shapeOf(data, limits);
+  if (!out.shape.tooMany) out.body = decodeBody(json, data, out.shape);
+  return out;
+}
+
+// Below this a reply is read where it arrived: the hop to a worker would cost more than the read.
+constexpr qsizetype readApartFrom = 256 * 1024;
+
+// A big reply is read on a worker thread, so the window goes on answering clicks and keys and
+// drawing while it is read (the 22 MB reply the caps let through took two seconds).
+QCoro::Task<Decoded> decodeApart(QByteArray data, bool json, ReplyLimits limits) {
+  if (data.size() < readApartFrom) co_return decode(data, json, limits);
+  // held by pointer: a result handed over by value would be copied whole on the window's thread
+  auto promise = std::make_shared<QPromise<std::shared_ptr<Decoded>>>();
+  QFuture<std::shared_ptr<Decoded>> read = promise->future();
+  promise->start();
+  QThreadPool::globalInstance()->start([promise, data, json, limits] {
+    promise->addResult(std::make_shared<Decoded>(decode(data, json, limits)));
+    promise->finish();
+  });
+  const std::shared_ptr<Decoded> got = co_await read;
+  co_return std::move(*got);
 }
 
 bool isRedirect(std::optional<int> status) { return status && *status >= 300 && *status <= 399; }
@@ -278,15 +320,26 @@ QCoro::Task<Json> ApiClient::send(Method method, Path p, Query query, std::optio
   // one of more values than any real answer holds
   bool tooLarge = timeout.tooLarge() || data.size() > m_config.limits.apiBytes;
   bool givenUp = timeout.fired() || tooLarge;
-  const JsonShape shape = !givenUp && isJson(raw) ? shapeOf(data, m_config.limits) : JsonShape{};
-  tooLarge = tooLarge || shape.tooMany;
-  givenUp = givenUp || tooLarge;
+  const bool json = isJson(raw);
   const QVariant statusAttr = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   const std::optional<int> status = statusAttr.isValid() ? std::optional<int>(statusAttr.toInt()) : std::nullopt;
-  std::optional<Json> decoded = givenUp ? std::optional<Json>(Json()) : decodeBody(raw, data, shape);
+  const QNetworkReply::NetworkError error = raw->error();
+  // all of it read: a big reply is read on a worker, which may outlast the client and its replies
+  reply.reset();
+  QPointer<ApiClient> self(this);
+  Decoded read;
+  if (!givenUp) read = co_await decodeApart(data, json, m_config.limits);
+  if (!self) {
+    ApiException gone(QStringLiteral("Request cancelled."));
+    gone.unknownOutcome = true;  // it was answered, and the answer is not read
+    throw gone;
+  }
+  tooLarge = tooLarge || read.shape.tooMany;
+  givenUp = givenUp || tooLarge;
+  std::optional<Json> decoded = givenUp ? std::optional<Json>(Json()) : std::move(read.body);
 
   if (status) setOnline(true);
-  if (status && *status >= 200 && *status <= 299 && raw->error() == QNetworkReply::NoError && !givenUp) {
+  if (status && *status >= 200 && *status <= 299 && error == QNetworkReply::NoError && !givenUp) {
     if (!decoded) throw DataError(QStringLiteral("the reply nests deeper than %1 levels").arg(m_config.limits.depth));
     co_return std::move(*decoded);
   }
@@ -294,7 +347,7 @@ QCoro::Task<Json> ApiClient::send(Method method, Path p, Query query, std::optio
   HttpFailure failure;
   failure.path = p.toString();
   // Qt tries a body again only after it went out once
-  failure.requestSent = *sent || status.has_value() || raw->error() == QNetworkReply::ContentReSendError;
+  failure.requestSent = *sent || status.has_value() || error == QNetworkReply::ContentReSendError;
   if (givenUp) {
     failure.kind = tooLarge ? HttpFailure::TooLarge : HttpFailure::ReceiveTimeout;
     if (!status) setOnline(false);  // nothing came back: as any time-out
@@ -303,7 +356,7 @@ QCoro::Task<Json> ApiClient::send(Method method, Path p, Query query, std::optio
     failure.status = status;
     if (decoded) failure.body = std::move(*decoded);
   } else {
-    failure.kind = kindOf(raw->error());
+    failure.kind = kindOf(error);
     if (failure.kind == HttpFailure::ConnectionError || failure.kind == HttpFailure::ConnectionTimeout) setOnline(false);
   }
   if (failure.status == 401 && !p.contains("/auth/login") && onUnauthorized) {

@@ -670,8 +670,10 @@ private Q_SLOTS:
       return r;
     });
     TestContainer t(how == "trickle" ? trickle.serverBase() : backend.serverBase());
-    t.api().setTimeout(std::chrono::milliseconds(400));
-    t.api().setLimits(ReplyLimits{1024 * 1024, 1024 * 1024, 128}, std::chrono::milliseconds(1500));
+    // a loaded machine may stall a big reply past a short limit, which is a time-out, not the cap
+    const bool trickling = how == "trickle";
+    t.api().setTimeout(std::chrono::milliseconds(trickling ? 400 : 20000));
+    t.api().setLimits(ReplyLimits{1024 * 1024, 1024 * 1024, 128}, std::chrono::milliseconds(trickling ? 1500 : 30000));
     std::optional<ApiException> failure;
     try {
       run(t.api().post(path(how == "big chunked" ? "chunked" : "pay"), Json{{"amount", 5}}));
@@ -702,8 +704,9 @@ private Q_SLOTS:
   }
 
   // A reply of more values than any real page holds (ten million empty objects in 31 MB took a
-  // gigabyte once parsed) is given up as one over the byte cap is. One object of as many keys as
-  // the bound lets through is read whole, in about the time its size takes (it was an hour).
+  // gigabyte once parsed) is given up as one over the byte cap is, and so is one of more keys than
+  // a quarter million (a record walks its object for each key it reads: 1.99 million keys held the
+  // window's thread for 160 ms after the reply was read). Each says the answer could not be read.
   void manyValuesAreGivenUp_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<std::string>("body");
@@ -713,7 +716,11 @@ private Q_SLOTS:
     QTest::newRow("three million numbers in a refusal") << 400 << many("0", 3000000) << unreadable;
     QTest::newRow("within the bound") << 200 << many("0", 1999990) << "read";
     QTest::newRow("commas in a text are no values") << 200 << commasInText(3000000) << "read";
-    QTest::newRow("one object of 1.99 million keys") << 200 << manyKeys(1990000) << "read";
+    QTest::newRow("one object of 1.99 million keys") << 200 << manyKeys(1990000) << unreadable;
+    QTest::newRow("keys just past the bound") << 200 << manyKeys(249999) << unreadable;
+    QTest::newRow("keys at the bound") << 200 << manyKeys(249998) << "read";
+    QTest::newRow("colons in a text are no keys") << 200 << std::string(R"({"success":true,"data":")") + std::string(300000, ':') + "\"}"
+                                                  << "read";
   }
   void manyValuesAreGivenUp() {
     QFETCH(int, status);
