@@ -1,5 +1,7 @@
 #include "shell_rules.h"
 
+#include "shown_text.h"
+
 namespace shell {
 
 namespace {
@@ -20,7 +22,7 @@ QString ownLogo(const AppUser &u) { return (u.role == AppRole::company ? u.merch
 
 bool ownerVerified(const AppUser &u) { return u.role == AppRole::company ? u.merchantVerified : u.organizationVerified; }
 
-QString secondLine(const AppUser &u) { return firstOf({&u.branchName, &u.organizationName, &u.merchantName}); }
+QString secondLine(const AppUser &u) { return shownName(firstOf({&u.branchName, &u.organizationName, &u.merchantName})); }
 
 RolePill rolePill(AppRole role) {
   switch (role) {

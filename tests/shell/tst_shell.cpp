@@ -101,6 +101,12 @@ private Q_SLOTS:
                                                   << "Platform Admin"
                                                   << "" << false << ""
                                                   << "Super Admin";
+    QTest::newRow("a branch name's breaks and override, cleaned")
+        << R"({"role":"AGENT","branchName":"Juba\nMain\u202e 2","organizationName":"Nile"})"
+        << "Nile"
+        << "Transfer System"
+        << "" << false << "Juba Main 2"
+        << "Agent";
     QTest::newRow("manager, organization before shop") << R"({"role":"MERCHANT","organizationName":"Nile","merchantName":"Konyo"})"
                                                        << "Nile"
                                                        << "Transfer System"

@@ -1,7 +1,7 @@
 // The pages whose cards, rows and titles show names the server gives, against a demo whose every
-// name carries its own line break, a right-to-left override, a zero-width character, a tab and a
-// few hundred letters: each shown name stays one clean line, cut short, and every other text of
-// the page reads as it does with the plain names.
+// name (and every audit entry's details) carries its own line break, a right-to-left override and
+// right-to-left letters, a zero-width character, a tab and a few hundred letters: each shown name stays one clean line, cut short, and
+// every other text of the page reads as it does with the plain names.
 //! ctest-timeout: 600
 
 #include "demo_session.h"
@@ -26,9 +26,16 @@ namespace {
 
 // What a hostile server appends to every name: a line of its own that reads like a figure.
 const QString kPosedLine = QStringLiteral("Balance: SSP 1,000,000");
-QString hostileSuffix() { return QStringLiteral("\u202e\n") + kPosedLine + QStringLiteral("\u200b\t") + QString(300, QLatin1Char('W')); }
+// right-to-left letters in a name isolate it, so they reorder nothing beside it
+const QString kRtlWord = QStringLiteral("متجر");
+QString hostileSuffix() {
+  return QStringLiteral("\u202e\n") + kPosedLine + QStringLiteral("\u200b\t") + kRtlWord + QStringLiteral("\u3164") +
+         QString(300, QLatin1Char('W'));
+}
 
-bool isNameKey(const std::string &key) { return key.size() >= 4 && (key.ends_with("name") || key.ends_with("Name")) && key != "fileName"; }
+bool isNameKey(const std::string &key) {
+  return (key.size() >= 4 && (key.ends_with("name") || key.ends_with("Name")) && key != "fileName") || key == "details";
+}
 
 void poison(Json &value) {
   if (value.is_object()) {
@@ -63,15 +70,18 @@ bool writeHostileData(const QString &dir) {
 // text may hold a line break of its own beside the name, as the audit log's two lines do.)
 bool shownClean(const QString &text) {
   return !text.contains(QLatin1Char('\n') + kPosedLine, Qt::CaseInsensitive) && !text.contains(QChar(0x202e)) &&
-         !text.contains(QChar(0x200b)) && !text.contains(QLatin1Char('\t')) &&
-         !text.contains(QString(100, QLatin1Char('W')), Qt::CaseInsensitive);
+         !text.contains(QChar(0x200b)) && !text.contains(QLatin1Char('\t')) && !text.contains(QChar(0x3164)) &&
+         // a name with right-to-left letters is isolated, so it reorders nothing beside it
+         (!text.contains(kRtlWord) || text.contains(QChar(0x2068))) && !text.contains(QString(100, QLatin1Char('W')), Qt::CaseInsensitive);
 }
 
 // A text as it reads with the plain name: what the hostile server appended, as shown, taken off.
 QString withoutPosedLine(QString text) {
-  static const QRegularExpression shown(QStringLiteral(" ?") + QRegularExpression::escape(kPosedLine) + QStringLiteral(" W*…?"),
+  static const QRegularExpression shown(QStringLiteral(" ?") + QRegularExpression::escape(kPosedLine) + QStringLiteral("( ") + kRtlWord +
+                                            QStringLiteral("( W*)?)?…?"),
                                         QRegularExpression::CaseInsensitiveOption);
-  return text.remove(shown);
+  // the isolation only a name with right-to-left letters gets
+  return text.remove(shown).remove(QChar(0x2068)).remove(QChar(0x2069));
 }
 
 void collectImages(QQuickItem *item, QList<QQuickItem *> &out) {
@@ -156,6 +166,8 @@ private Q_SLOTS:
         {"kyc links", "u-super", "/kyc-management", "KycManagementScreen", ""},
         {"customers", "u-super", "/customers", "CustomersScreen", ""},
         {"audit log", "u-super", "/audit-log", "AuditLogScreen", ""},
+        {"a transfer's page", "u-admin", "/transactions/tx-0001", "TransactionDetailScreen", "", {{"transactionId", "tx-0001"}}},
+        {"request withdrawal", "u-shop", "/withdraw", "WithdrawalRequestScreen", ""},
         {"branches", "u-admin", "/branches", "BranchesScreen", ""},
         {"staff", "u-admin", "/agents", "AgentsScreen", ""},
         {"transfers", "u-admin", "/transactions", "TransactionListScreen", ""},
@@ -207,7 +219,8 @@ private Q_SLOTS:
     QVERIFY(host.click(host.scrollToNamed(list, "unlockAgent:st-03")));
     const SnackBarService &snacks = demo.container().read(snackBarProvider);
     QTRY_VERIFY(snacks.text().endsWith(QStringLiteral(" unlocked")));
-    QVERIFY2(snacks.text().startsWith(QStringLiteral("Grace Poni Lado ") + kPosedLine), qPrintable(snacks.text()));
+    // isolated, its right-to-left letters with it
+    QVERIFY2(snacks.text().startsWith(QChar(0x2068) + QStringLiteral("Grace Poni Lado ") + kPosedLine), qPrintable(snacks.text()));
     QVERIFY2(shownClean(snacks.text()), qPrintable(snacks.text()));
   }
 };

@@ -38,7 +38,7 @@ QVariantMap AuditLogScreenState::rowOf(const AuditLogEntry &e) {
       {QStringLiteral("id"), e.id},
       {QStringLiteral("title"), title},
       {QStringLiteral("subtitle"), shownName(e.userName) + QStringLiteral(" (") + e.userRole.value_or(QStringLiteral("—")) +
-                                       QStringLiteral(")\n") + e.details.value_or(QString())},
+                                       QStringLiteral(")\n") + shownName(e.details.value_or(QString()), 120)},
       {QStringLiteral("color"), actionColor(e.action)},
       {QStringLiteral("when"), formatDateTime(e.createdAt)},
   };

@@ -1,6 +1,7 @@
 #include "staff_activity_pdf.h"
 
 #include "formatters.h"
+#include "shown_text.h"
 #include "signal_latch.h"
 
 #include <QBuffer>
@@ -267,7 +268,7 @@ public:
     m_header.cells = {QStringLiteral("TX ID"), QStringLiteral("Recipient"), QStringLiteral("Amount"), QStringLiteral("Currency")};
     m_rows.reserve(rows.size());
     m_bodyShapes.reserve(rows.size() * columns);
-    for (const auto &r : rows) m_rows.push_back({{r.txId, r.recipientName, formatAmount(r.amount), r.currency}, {}, 0});
+    for (const auto &r : rows) m_rows.push_back({{r.txId, shownName(r.recipientName), formatAmount(r.amount), r.currency}, {}, 0});
     widths();
     m_header.height = rowHeight(m_header, m_headFont, m_headShapes);
     for (Row &r : m_rows) r.height = rowHeight(r, m_bodyFont, m_bodyShapes);
@@ -441,8 +442,9 @@ QByteArray build(const StaffActivityReport &r, const QString &period) {
 
     flow.paragraph(QStringLiteral("Staff Activity Report"), font(20, true));
     flow.gap(4);
-    QString staffLine = r.staffName + QStringLiteral(" · ") + r.staffRole;
-    if (r.branchName) staffLine += QStringLiteral(" · ") + *r.branchName;
+    // names as the page shows them: an override in a branch's name printed it backwards
+    QString staffLine = shownName(r.staffName) + QStringLiteral(" · ") + shownName(r.staffRole, 40);
+    if (r.branchName) staffLine += QStringLiteral(" · ") + shownName(*r.branchName);
     flow.paragraph(staffLine, font(12));
     flow.paragraph(periodWord(period) + QStringLiteral(": ") + r.rangeStart + QStringLiteral(" to ") + r.rangeEnd, font(11), grey);
     flow.gap(16);

@@ -22,7 +22,7 @@ StaffSection sectionOf(const QString &title, const char *icon, const char *tone,
   if (!out.empty)
     for (qsizetype i = 0; i < s.transactions.size() && i < StaffActivityReportScreenState::shownRows; ++i) {
       const auto &r = s.transactions.at(i);
-      out.lines.append({.name = r.recipientName, .amount = r.currency + QLatin1Char(' ') + formatAmount(r.amount)});
+      out.lines.append({.name = shownName(r.recipientName), .amount = r.currency + QLatin1Char(' ') + formatAmount(r.amount)});
     }
   const qsizetype further = out.empty ? 0 : s.transactions.size() - StaffActivityReportScreenState::shownRows;
   if (further > 0) out.more = QStringLiteral("+ ") + QString::number(further) + QStringLiteral(" more — see the full list in the PDF");

@@ -77,7 +77,8 @@ QVariantList WithdrawalRequestScreenState::rows() const {
     const bool pending = r.status == QLatin1String("PENDING");
     out.append(QVariantMap{
         {QStringLiteral("code"), r.code},
-        {QStringLiteral("metaLine"), r.organizationName.value_or(QString()) + QStringLiteral(" · ") + formatDateTime(r.createdAt)},
+        {QStringLiteral("metaLine"),
+         shownName(r.organizationName.value_or(QString())) + QStringLiteral(" · ") + formatDateTime(r.createdAt)},
         {QStringLiteral("amountText"), r.currency + QLatin1Char(' ') + formatAmount(r.amount)},
         {QStringLiteral("status"), r.status},
         {QStringLiteral("tone"), toneOf(r.status)},

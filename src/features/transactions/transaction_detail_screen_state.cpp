@@ -48,10 +48,13 @@ bool same(const std::optional<QString> &a, const std::optional<QString> &b) { re
 
 // a megabyte in one field must not hold up the page that lays it out
 InfoRow row(const QString &label, const QString &value) { return {label, boundedText(value)}; }
+// a person's or a branch's name: one clean line, so it cannot pose as the amount's lines
+InfoRow nameRow(const QString &label, const QString &name) { return {label, shownName(name)}; }
 
 InfoBlock section(const QString &title, const QList<InfoRow> &rows) { return {title, rows}; }
 
 QString orDash(const std::optional<QString> &s) { return s.value_or(QStringLiteral("—")); }
+QString nameOrDash(const std::optional<QString> &s) { return s ? shownName(*s) : QStringLiteral("—"); }
 
 const QString kUnknownChange =
     QStringLiteral("We could not confirm whether this change went through. Check the transfer's status below before trying again.");
@@ -124,14 +127,14 @@ bool TransactionDetailScreenState::canPrintBy(const Transaction &t, const Viewer
 TransferCard TransactionDetailScreenState::cardOf(const Transaction &t) {
   QString dest = QStringLiteral("—");
   if (t.destinationBranchName)
-    dest = *t.destinationBranchName + QStringLiteral(" — ") + t.destinationBranchCity.value_or(QString());
+    dest = shownName(*t.destinationBranchName) + QStringLiteral(" — ") + shownName(t.destinationBranchCity.value_or(QString()));
   else if (t.destinationCity)
-    dest = *t.destinationCity;
+    dest = shownName(*t.destinationCity);
 
   QList<InfoRow> processing;
-  if (t.sentAt) processing << row(QStringLiteral("Sent"), formatDateTime(t.sentAt) + QStringLiteral(" by ") + orDash(t.sentByName));
+  if (t.sentAt) processing << row(QStringLiteral("Sent"), formatDateTime(t.sentAt) + QStringLiteral(" by ") + nameOrDash(t.sentByName));
   if (t.verifiedAt)
-    processing << row(QStringLiteral("Verified"), formatDateTime(t.verifiedAt) + QStringLiteral(" by ") + orDash(t.verifiedByName));
+    processing << row(QStringLiteral("Verified"), formatDateTime(t.verifiedAt) + QStringLiteral(" by ") + nameOrDash(t.verifiedByName));
   if (t.cancelReason) processing << row(QStringLiteral("Cancel Reason"), *t.cancelReason);
 
   QList<InfoRow> notes;
@@ -142,14 +145,14 @@ TransferCard TransactionDetailScreenState::cardOf(const Transaction &t) {
   card.status = t.status;
   card.amount = formatMoney(t.currency, t.amount);
   card.commission = QStringLiteral("Commission: ") + formatMoney(t.currency, t.fee);
-  card.sender =
-      section(QStringLiteral("Sender"), {row(QStringLiteral("Name"), t.senderName), row(QStringLiteral("Phone"), orDash(t.senderPhone))});
+  card.sender = section(QStringLiteral("Sender"),
+                        {nameRow(QStringLiteral("Name"), t.senderName), row(QStringLiteral("Phone"), orDash(t.senderPhone))});
   card.recipient =
-      section(QStringLiteral("Recipient"), {row(QStringLiteral("Name"), t.recipientName),
+      section(QStringLiteral("Recipient"), {nameRow(QStringLiteral("Name"), t.recipientName),
                                             row(QStringLiteral("Phone"), orDash(t.recipientPhone)), row(QStringLiteral("Dest."), dest)});
   card.info = section(QStringLiteral("Transaction Info"),
-                      {row(QStringLiteral("Branch"), orDash(t.branchName)), row(QStringLiteral("Created"), formatDateTime(t.createdAt)),
-                       row(QStringLiteral("By"), orDash(t.createdByName))});
+                      {row(QStringLiteral("Branch"), nameOrDash(t.branchName)), row(QStringLiteral("Created"), formatDateTime(t.createdAt)),
+                       row(QStringLiteral("By"), nameOrDash(t.createdByName))});
   card.processing = section(QStringLiteral("Processing"), processing);
   card.notes = section(QStringLiteral("Notes"), notes);
   return card;

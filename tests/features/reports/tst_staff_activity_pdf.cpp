@@ -89,6 +89,22 @@ private Q_SLOTS:
     QVERIFY(table.lines.contains("TX1002 Nyandeng Akol 1,000.5 SSP"));
   }
 
+  // Names print as the page shows them: an override in a branch's name read "Bor Juba Main" for
+  // "Bor \u202eniaM abuJ", and a recipient's line breaks and length ran through the table.
+  void namesPrintOnOneCleanLine() {
+    StaffActivityReport r = sample();
+    r.staffName = QStringLiteral("Ayen\nDeng\u200b");
+    r.branchName = QStringLiteral("Bor \u202eniaM abuJ");
+    r.sent.transactions[1].recipientName = QStringLiteral("Nyandeng\nFee: SSP 0\t") + QString(300, QLatin1Char('Q'));
+    const QByteArray pdf = staff_pdf::build(r, "week");
+    const PdfText text = PdfText::of(pdf);
+    QVERIFY2(text.lines.contains("Ayen Deng · AGENT · Bor niaM abuJ"), qPrintable(text.lines.join('\n')));
+    // the recipient's name on one line of its cell, cut
+    const QString table = PdfText::of(pdf, true).lines.join('\n');
+    QVERIFY2(table.contains("Nyandeng Fee: SSP 0 QQQ"), qPrintable(table));
+    QVERIFY2(table.count(QLatin1Char('Q')) < 80, qPrintable(table));
+  }
+
   void staffLineAndEmptySections() {
     StaffActivityReport r = sample();
     r.branchName.reset();
