@@ -1,6 +1,7 @@
 #include "share_sheet.h"
 
 #include "file_dialog.h"
+#include "file_names.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -55,18 +56,19 @@ QString DesktopShareSheet::saveFolder(const QString &mimeType) {
 
 QVariantMap DesktopShareSheet::dialogProperties(const SharedFile &file, const QString &text) {
   const QString folder = saveFolder(file.mimeType);
-  const QString suffix = QFileInfo(file.name).suffix();
+  const QString name = proposedFileName(file.name);
+  const QString suffix = QFileInfo(name).suffix();
   return {
       {QStringLiteral("title"), text},
       {QStringLiteral("currentFolder"), QUrl::fromLocalFile(folder)},
-      {QStringLiteral("selectedFile"), QUrl::fromLocalFile(QDir(folder).filePath(file.name))},
+      {QStringLiteral("selectedFile"), QUrl::fromLocalFile(QDir(folder).filePath(name))},
       {QStringLiteral("nameFilters"), QStringList{kindName(file.mimeType, suffix) + QStringLiteral(" (*.") + suffix + QLatin1Char(')')}}};
 }
 
 QCoro::Task<> DesktopShareSheet::share(QObject *requester, SharedFile file, QString text) {
   QPointer<QObject> asking(requester);
   QVariantMap props = dialogProperties(file, text);
-  const QString suffix = QFileInfo(file.name).suffix();
+  const QString suffix = QFileInfo(proposedFileName(file.name)).suffix();
   for (;;) {
     const std::optional<QString> chosen = co_await runFileDialog(requester, saveDialogSource, props);
     if (!chosen || !asking) co_return;

@@ -3,6 +3,7 @@
 #include "temporary_home.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 #include <QtTest>
 
@@ -57,6 +58,33 @@ private Q_SLOTS:
     QCOMPARE(props.value("currentFolder").toUrl(), QUrl::fromLocalFile(QDir::cleanPath(dir)));
     QCOMPARE(props.value("selectedFile").toUrl(), QUrl::fromLocalFile(QDir(dir).filePath(name)));
     QCOMPARE(props.value("nameFilters").toStringList(), QStringList{filter});
+  }
+
+  // The name proposed has no bidi or invisible character and fits every file system: 255 bytes
+  // in UTF-8 (which is never fewer than its UTF-16 units), the extension kept.
+  void proposedNamesAreCleanAndBounded_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("proposed");
+    QTest::newRow("an override") << QStringLiteral("Staff-Report-\u202eKiden.exe\u202c-2026.pdf") << "Staff-Report- Kiden.exe -2026.pdf";
+    QTest::newRow("zero-width characters") << QStringLiteral("Staff-Report-Ki\u200bden\u2060-2026.pdf") << "Staff-Report-Ki den -2026.pdf";
+    QTest::newRow("85 wide characters") << QStringLiteral("Staff-Report-") + QString(85, QChar(0x6f22)) + ".pdf"
+                                        << QStringLiteral("Staff-Report-") + QString(79, QChar(0x6f22)) + ".pdf";
+    QTest::newRow("1,000 letters") << QStringLiteral("Staff-Report-") + QString(1000, QLatin1Char('W')) + ".pdf"
+                                   << QStringLiteral("Staff-Report-") + QString(238, QLatin1Char('W')) + ".pdf";
+    QTest::newRow("pairs are cut whole") << QStringLiteral("Staff-Report-") + QStringLiteral("🚌").repeated(100) + ".pdf"
+                                         << QStringLiteral("Staff-Report-") + QStringLiteral("🚌").repeated(59) + ".pdf";
+    QTest::newRow("a short name as it is") << "zarvo-pay-id-1234567.png"
+                                           << "zarvo-pay-id-1234567.png";
+  }
+  void proposedNamesAreCleanAndBounded() {
+    QFETCH(QString, name);
+    QFETCH(QString, proposed);
+    TemporaryHome home;
+    QVERIFY(home.make("Documents"));
+    const QVariantMap props = DesktopShareSheet::dialogProperties({QByteArray("x"), "application/pdf", name}, QStringLiteral("Report"));
+    const QString file = QFileInfo(props.value("selectedFile").toUrl().toLocalFile()).fileName();
+    QCOMPARE(file, proposed);
+    QVERIFY(file.toUtf8().size() <= 255 && file.size() <= 255);
   }
 
   void chosenFile_data() {
