@@ -1,5 +1,6 @@
 #include "client_start.h"
 
+#include "bounded_image.h"
 #include "provider_container.h"
 #include "push_service.h"
 #include "qml_container.h"
@@ -21,6 +22,7 @@ std::unique_ptr<QQmlApplicationEngine> startClient(ProviderContainer &container)
   // one locale whatever the system language, so the toolkit's own texts are English
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   QQuickStyle::setStyle(QStringLiteral("Material"));
+  limitImageAllocation();  // one limit for the whole process, before any picture is read
   // A desktop window has no orientation to ask for.
 
   uncaught::runGuarded(container.read(pushServiceProvider).initialize());

@@ -5,13 +5,21 @@
 
 #include <algorithm>
 
+void limitImageAllocation() {
+  static const bool once = [] {
+    QImageReader::setAllocationLimit(maxDecodedMegabytes);
+    return true;
+  }();
+  (void)once;
+}
+
 QImage readBoundedImage(const QByteArray &bytes, int maxSide) {
+  limitImageAllocation();
   QBuffer buffer;
   buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
   reader.setAutoTransform(true);
-  reader.setAllocationLimit(maxDecodedMegabytes);
   const QSize size = reader.size();
   const bool scaled = maxSide > 0 && size.isValid() && std::max(size.width(), size.height()) > maxSide;
   if (scaled) reader.setScaledSize(size.scaled(maxSide, maxSide, Qt::KeepAspectRatio));

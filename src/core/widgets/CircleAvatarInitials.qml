@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Kelda
 
 // A round avatar: the uploaded logo filling the circle, or the name's initial.
-// A logo that cannot be loaded leaves the plain background.
+// A logo that cannot be loaded, or that the image bound refuses, leaves the plain background.
 Item {
     id: avatar
     property string name: ""
@@ -14,7 +14,7 @@ Item {
 
     readonly property url logoSource: logo.length > 0 ? ViewRules.logoUrl(logo) : ""
     readonly property bool hasLogo: logoSource.toString().length > 0
-    readonly property bool logoShown: hasLogo && canvas.loaded
+    readonly property bool logoShown: hasLogo && picture.status === PlainImage.Ready
 
     implicitWidth: radius * 2
     implicitHeight: radius * 2
@@ -35,45 +35,12 @@ Item {
         font.pixelSize: Math.max(1, avatar.radius * 0.75)
     }
 
-    // an image clipped to the circle, scaled to cover it
-    Canvas {
-        id: canvas
+    // the logo clipped to the circle, scaled to cover it, under the one image bound every picture has
+    PlainImage {
+        id: picture
         anchors.fill: parent
         visible: avatar.hasLogo
-        property string source: avatar.logoSource.toString()
-        property string shown: ""
-        property bool loaded: false
-
-        onSourceChanged: {
-            if (shown.length > 0) unloadImage(shown)
-            loaded = false
-            shown = source
-            if (source.length > 0) loadImage(source)
-            requestPaint()
-        }
-        onImageLoaded: {
-            loaded = source.length > 0 && isImageLoaded(source)
-            requestPaint()
-        }
-        onWidthChanged: requestPaint()
-        onHeightChanged: requestPaint()
-        onPaint: {
-            const ctx = getContext("2d")
-            ctx.reset()
-            if (!loaded || width <= 0 || height <= 0) return
-            const img = ctx.createImageData(source)
-            const iw = img ? img.width : 0
-            const ih = img ? img.height : 0
-            if (iw <= 0 || ih <= 0) return
-            const scale = Math.max(width / iw, height / ih)
-            const sw = width / scale, sh = height / scale
-            ctx.save()
-            ctx.beginPath()
-            ctx.arc(width / 2, height / 2, Math.min(width, height) / 2, 0, 2 * Math.PI)
-            ctx.closePath()
-            ctx.clip()
-            ctx.drawImage(source, (iw - sw) / 2, (ih - sh) / 2, sw, sh, 0, 0, width, height)
-            ctx.restore()
-        }
+        source: avatar.logoSource
+        radius: Math.min(width, height) / 2
     }
 }

@@ -1,9 +1,12 @@
 #include "fake_backend.h"
+#include "page_host.h"
 #include "plain_image.h"
 #include "test_container.h"
 
 #include <QBuffer>
 #include <QtTest>
+
+#include "qml_module.h"
 
 namespace {
 
@@ -130,6 +133,30 @@ private Q_SLOTS:
     QFETCH(QByteArray, bytes);
     QFETCH(QSize, decoded);
     QCOMPARE(PlainImage::decode(bytes, 600).size(), decoded);
+  }
+
+  // The round avatars (the top bar, customers, KYC) draw their logo under the same bound: a
+  // 5,000-pixel logo the side bar refuses once took 100 MB more to draw on a Canvas.
+  void avatarsKeepTheImageBound_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("a small logo") << QSize(64, 64) << true;
+    QTest::newRow("5,000 x 5,000") << QSize(5000, 5000) << false;
+  }
+  void avatarsKeepTheImageBound() {
+    QFETCH(QSize, size);
+    QFETCH(bool, shown);
+    FakeBackend backend;
+    backend.on("GET", "/uploads/logos/logo.png", FakeBackend::Reply{200, grey(size, "PNG").toStdString(), "image/png"});
+    TestContainer t(backend.serverBase());
+    PageHost host;
+    QQuickItem *avatar = host.open(t.container, "CircleAvatarInitials", {{"name", "Nile"}, {"logo", "logo.png"}, {"radius", 20}});
+    QVERIFY(avatar);
+    PlainImage *picture = avatar->findChild<PlainImage *>();
+    QVERIFY2(picture, "the avatar draws no PlainImage");
+    QTRY_VERIFY(picture->status() == PlainImage::Ready || picture->status() == PlainImage::Error);
+    QCOMPARE(avatar->property("logoShown").toBool(), shown);
+    QCOMPARE(backend.count("GET", "/uploads/logos/logo.png"), 1);
   }
 
   void largeImagesAreScaledDownOnDecoding() {
