@@ -114,14 +114,25 @@ void EscPosBuilder::row(const Cell &left, const Cell &right) {
   }
 }
 
-void EscPosBuilder::qr(const QString &data) {
+namespace {
+// the QR store command's two length bytes count the payload and three more
+constexpr qsizetype maxQrStored = 0xFFFF;
+}  // namespace
+
+std::optional<QString> qrRefusal(const QString &data) {
   // the printer acts on a real-time command (DLE DC4 pulses the drawer) even inside the stored data
   if (std::any_of(data.begin(), data.end(), [](QChar c) { return isControl(c.unicode()); }))
-    throw ReceiptEncodingError(
-        QStringLiteral("The QR code data contains control characters: \"%1\"").arg(withoutControls(data)).toStdString());
+    return QStringLiteral("The QR code data contains control characters: \"%1\"").arg(withoutControls(data));
+  if (std::any_of(data.begin(), data.end(), [](QChar c) { return c.unicode() > 0xFF; }))
+    return QStringLiteral("The text contains invalid characters: \"%1\"").arg(data);
+  if (data.size() + 3 > maxQrStored) return QStringLiteral("The QR code data is too long");
+  return std::nullopt;
+}
+
+void EscPosBuilder::qr(const QString &data) {
+  if (const std::optional<QString> why = qrRefusal(data)) throw ReceiptEncodingError(why->toStdString());
   const QByteArray payload = encodeLatin1Strict(data);
   const int stored = int(payload.size()) + 3;
-  if (stored > 0xFFFF) throw ReceiptEncodingError("The QR code data is too long");
   applyStyle(TextStyle{TextAlign::center, m_style.bold, m_style.size});
   m_out += cmd({GS, '(', 'k', 3, 0, '1', 'C', 8});    // module size
   m_out += cmd({GS, '(', 'k', 3, 0, '1', 'E', '0'});  // error correction L

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QString>
 
+#include <optional>
 #include <stdexcept>
 
 enum class TextAlign { left, center, right };
@@ -28,6 +29,9 @@ QString convertForPrinter(const QString &text);
 QString withoutControls(const QString &text);
 // Strict ISO-8859-1: any character above U+00FF raises ReceiptEncodingError.
 QByteArray encodeLatin1Strict(const QString &text);
+// Why the printer cannot store `data` as a QR code (a control character, a character beyond
+// ISO-8859-1, more than its length bytes hold), as the receipt's failure says it; none when it can.
+std::optional<QString> qrRefusal(const QString &data);
 
 // ESC/POS bytes for 80 mm paper (576 dots, 48 characters of normal size a line). No
 // initialisation and no character table is sent; a style goes out only when it changes.

@@ -3,6 +3,7 @@
 #include "amounts.h"
 #include "auth_notifier.h"
 #include "busy_scope.h"
+#include "esc_pos_builder.h"
 #include "formatters.h"
 #include "merchant_search.h"
 #include "merchants_repository.h"
@@ -280,7 +281,8 @@ CollectedPaymentCard CollectPaymentScreenState::resultOf(const MerchantPayment &
       .hint = integration      ? QStringLiteral("Give this code to the customer")
               : p.sellsTickets ? QStringLiteral("Show this QR to redeem your ticket")
                                : QStringLiteral("Give this reference code to the customer"),
-      .showQr = p.sellsTickets,
+      // a code the printer refuses is no ticket to scan either
+      .showQr = p.sellsTickets && !qrRefusal(p.referenceCode),
       .qrText = p.referenceCode,
       .amountLine = whole(p.amount),
       .showBreakdown = p.commission > 0 || p.platformCommission > 0,
@@ -327,6 +329,13 @@ QCoro::Task<> CollectPaymentScreenState::runPrint(QObject *pageObject) {
   Q_EMIT resultChanged();
 
   if (payment.sellsTickets) {
+    if (const std::optional<QString> why = qrRefusal(payment.referenceCode)) {
+      // refused before the claim, which would spend the ticket's one print on nothing
+      m_printing = false;
+      Q_EMIT resultChanged();
+      announcePrintResult(snack, PrintResult::failed(QStringLiteral("Print failed: ") + *why));
+      co_return;
+    }
     auto claim = co_await settle(container().read(merchantsRepositoryProvider).claimTicketPrint(payment.referenceCode));
     if (!self) co_return;
     const bool same = number == m_resultNumber;

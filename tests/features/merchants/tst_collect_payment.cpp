@@ -376,6 +376,28 @@ private Q_SLOTS:
     QCOMPARE(int(requestsUnder(backend, "/merchants/verify").size()), tickets ? 1 : 0);
   }
 
+  // A ticket whose code the printer refuses (a control character in it) is refused before its one
+  // print is claimed, and its result draws no QR code of it.
+  void aTicketThePrinterRefusesSpendsNoClaim() {
+    FakeBackend backend;
+    Page p(backend, "ADMIN");
+    Json paid = payment("m-bus", true);
+    paid["referenceCode"] = "TK\u0010\u0014\u0001-12";
+    backend.onData("POST", "/merchants/m-bus/payments", paid);
+    QVERIFY(p.open());
+    p.fillBus();
+    p.state.collect();
+    QVERIFY(p.resultShown());
+    QVERIFY(!p.state.result().showQr);
+    p.state.printReceipt(&p.state);
+    QVERIFY(p.printingDone());
+    QCOMPARE(p.printer.printed(), 0);
+    QCOMPARE(int(requestsUnder(backend, "/merchants/verify").size()), 0);
+    QCOMPARE(p.snacks().text(), QStringLiteral("Print failed: The QR code data contains control characters: \"TK??"
+                                               "?-12\""));
+    QCOMPARE(p.state.printText(), QStringLiteral("Print Receipt"));  // the print is not spent
+  }
+
   void aClaimEndingAfterCollectAnotherLeavesTheNextPaymentUnprinted() {
     FakeBackend backend;
     Page p(backend, "ADMIN");
