@@ -14,17 +14,25 @@ struct SpoolerError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The spooler itself is not there (no print service runs): no printer can be reached. Its text
+// says so of `printer`, or of "the printer" when none is named, in the words of any printer that
+// does not connect, where the system's own text would read "Bad file descriptor".
+struct SpoolerUnreachable : SpoolerError {
+  explicit SpoolerUnreachable(const std::string &printer = {})
+      : SpoolerError("Could not connect to " + (printer.empty() ? std::string("the printer") : printer) + ".") {}
+};
+
 struct SystemPrinter {
   std::string name;
   std::string address;  // the device or port the spooler sends to
   bool ready = false;   // not stopped or offline, and taking jobs
 };
 
-// Raises SpoolerError when the spooler cannot be asked.
+// Raises SpoolerUnreachable when no spooler runs, SpoolerError when it cannot be asked.
 std::vector<SystemPrinter> listPrinters();
 
 // Hands the bytes over as one raw job, unchanged by any filter or driver. Raises SpoolerError
-// when the job is refused.
+// when the job is refused, SpoolerUnreachable (naming the printer) when no spooler runs.
 void writeRawJob(const std::string &printer, const std::string &title, const std::string &bytes);
 
 }  // namespace spooler

@@ -17,6 +17,21 @@ std::string lastError() {
 
 bool failed(ipp_status_t status) { return status > IPP_STATUS_OK_EVENTS_COMPLETE; }
 
+// Whether the scheduler answers at all; asked only once a call has failed, whose own text is then
+// the socket's ("Bad file descriptor", "No such file or directory").
+bool schedulerAnswers() {
+  http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+  if (!http) return false;
+  httpClose(http);
+  return true;
+}
+
+// The failure of a call about `printer`: the scheduler's own reason, or that nothing answers.
+[[noreturn]] void fail(const std::string &printer, const std::string &text) {
+  if (cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || !schedulerAnswers()) throw SpoolerUnreachable(printer);
+  throw SpoolerError(text);
+}
+
 }  // namespace
 
 std::vector<SystemPrinter> listPrinters() {
@@ -25,7 +40,7 @@ std::vector<SystemPrinter> listPrinters() {
   if (count == 0 && failed(cupsLastError()) && cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND) {
     const std::string why = lastError();
     cupsFreeDests(count, dests);
-    throw SpoolerError("The printing system did not answer: " + why);
+    fail({}, "The printing system did not answer: " + why);
   }
   std::vector<SystemPrinter> out;
   for (int i = 0; i < count; ++i) {
@@ -48,7 +63,7 @@ std::vector<SystemPrinter> listPrinters() {
 
 void writeRawJob(const std::string &printer, const std::string &title, const std::string &bytes) {
   const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, printer.c_str(), title.c_str(), 0, nullptr);
-  if (job == 0) throw SpoolerError("The printer \"" + printer + "\" did not accept the job: " + lastError());
+  if (job == 0) fail(printer, "The printer \"" + printer + "\" did not accept the job: " + lastError());
   if (cupsStartDocument(CUPS_HTTP_DEFAULT, printer.c_str(), job, title.c_str(), CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE) {
     const std::string why = lastError();
     cupsCancelJob2(CUPS_HTTP_DEFAULT, printer.c_str(), job, 0);

@@ -51,6 +51,8 @@ std::vector<SystemPrinter> listPrinters() {
   if (needed == 0) {
     const DWORD code = GetLastError();
     if (code == ERROR_SUCCESS || code == ERROR_INSUFFICIENT_BUFFER) return {};
+    // the Print Spooler service is stopped
+    if (code == RPC_S_SERVER_UNAVAILABLE) throw SpoolerUnreachable();
     throw SpoolerError("The printing system did not answer: " + systemMessage(code));
   }
   std::unique_ptr<BYTE[]> buffer(new BYTE[needed]);
@@ -74,8 +76,11 @@ void writeRawJob(const std::string &printer, const std::string &title, const std
   std::wstring doc = widen(title);
   std::wstring type = L"RAW";
   PrinterHandle handle;
-  if (!OpenPrinterW(name.data(), &handle.h, nullptr))
-    throw SpoolerError("The printer \"" + printer + "\" could not be opened: " + systemMessage(GetLastError()));
+  if (!OpenPrinterW(name.data(), &handle.h, nullptr)) {
+    const DWORD code = GetLastError();
+    if (code == RPC_S_SERVER_UNAVAILABLE) throw SpoolerUnreachable(printer);
+    throw SpoolerError("The printer \"" + printer + "\" could not be opened: " + systemMessage(code));
+  }
   DOC_INFO_1W info{};
   info.pDocName = doc.data();
   info.pOutputFile = nullptr;

@@ -59,6 +59,8 @@ void requireListedSystemPrinter(const QString &name) {
     const std::string wanted = name.toStdString();
     for (const spooler::SystemPrinter &p : spooler::listPrinters())
       if (p.name == wanted) listed = true;
+  } catch (const spooler::SpoolerUnreachable &) {
+    throw PrinterError(QString::fromUtf8(spooler::SpoolerUnreachable(name.toStdString()).what()));
   } catch (const spooler::SpoolerError &e) {
     throw PrinterError(QString::fromStdString(e.what()));
   }
