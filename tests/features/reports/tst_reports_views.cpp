@@ -222,6 +222,36 @@ private Q_SLOTS:
     QVERIFY(host.quiet());
   }
 
+  // The day's date button stands under Day / Week / Month; going from a day to a week and back
+  // moves neither the control nor the report under the pointer.
+  void staffPeriodBarStaysPut() {
+    DemoSession demo;
+    QVERIFY2(demo.start("u-admin"), qPrintable(demo.error));
+    demo.t->clock->set(QDateTime::currentDateTimeUtc());
+    PageHost host;
+    QVERIFY(host.open(demo.container(), "StaffActivityReportScreen", {{"userId", "st-01"}, {"name", "Mary Kiden"}}));
+    QVERIFY(host.waitFor("staffRange", nullptr, 10000));
+    QVERIFY(host.loaded());
+    QQuickItem *control = host.waitFor("staffPeriod");
+    QQuickItem *date = host.waitFor("staffDate");
+    QQuickItem *list = host.waitFor("staffReportList");
+    QVERIFY(control && date && list);
+    const auto sceneRect = [](QQuickItem *i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+    QVERIFY2(
+        sceneRect(date).top() >= sceneRect(control).bottom(),
+        qPrintable(QStringLiteral("the date at %1, the control ends at %2").arg(sceneRect(date).top()).arg(sceneRect(control).bottom())));
+    const QRectF controlAt = sceneRect(control), listAt = sceneRect(list);
+    for (const char *segment : {"staffPeriod.1", "staffPeriod.0"}) {
+      QVERIFY(host.click(segment));
+      QVERIFY(host.loaded());
+      QCOMPARE(sceneRect(control), controlAt);
+      QCOMPARE(sceneRect(list), listAt);
+    }
+    QVERIFY(host.find("staffDate"));
+    host.shoot("staff-period-bar");
+    QVERIFY(host.quiet());
+  }
+
   // The staff page opens a member's report; its week lists ten rows and points to the PDF, whose
   // export is pressed through to the share interface.
   void staffReportFromTheStaffPage() {
