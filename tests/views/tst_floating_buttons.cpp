@@ -1,7 +1,11 @@
 // Every list page with a floating button, against the demo: scrolled to its end, the last row
-// lies clear of the button, in a roomy window and in a small one.
+// lies clear of the button, in a roomy window and in a small one; so does a list under a button
+// of another height, the room following the button.
 #include "demo_session.h"
 #include "page_host.h"
+#include "test_container.h"
+
+#include <QQmlComponent>
 
 #include <QQmlProperty>
 #include <QQuickStyle>
@@ -72,6 +76,38 @@ private Q_SLOTS:
     QTest::qWait(200);
     const qreal top = fab->mapToScene(QPointF(0, 0)).y();
     host.shoot(QString::fromLatin1(QTest::currentDataTag()).replace(" ", "_"));
+    QVERIFY2(lowestRow(list) <= top, qPrintable(QStringLiteral("%1 > %2").arg(lowestRow(list)).arg(top)));
+    QVERIFY(host.quiet());
+  }
+
+  void theRoomFollowsTheButton_data() {
+    QTest::addColumn<int>("buttonHeight");
+    QTest::newRow("a round button") << 56;
+    QTest::newRow("a taller one") << 120;
+  }
+  void theRoomFollowsTheButton() {
+    QFETCH(int, buttonHeight);
+    TestContainer t;
+    PageHost host;
+    QVERIFY(host.open(t.container, "LoginChoiceScreen"));
+    host.page.reset();
+    host.win()->resize(900, 600);
+    QQmlComponent c(host.engine.get());
+    c.setData("import QtQuick\nimport Kelda\nListPage { property int buttonHeight: 56\n"
+              "action: FloatingButton { objectName: 'fixtureAction'; height: buttonHeight; label: 'Add' }\n"
+              "RefreshList { model: 40; delegate: Rectangle { width: 300; height: 40; color: 'grey' } } }",
+              QUrl());
+    host.page.reset(c.createWithInitialProperties({{"buttonHeight", buttonHeight}}));
+    auto *page = qobject_cast<QQuickItem *>(host.page.get());
+    QVERIFY2(page, qPrintable(c.errorString()));
+    page->setParentItem(host.win()->contentItem());
+    page->setSize({900, 600});
+    QQuickItem *fab = host.waitFor("fixtureAction");
+    QQuickItem *list = findByType(page, "RefreshList");
+    QVERIFY(fab && list);
+    QVERIFY(scrollToEnd(list));
+    QVERIFY(host.calm());
+    const qreal top = fab->mapToScene(QPointF(0, 0)).y();
     QVERIFY2(lowestRow(list) <= top, qPrintable(QStringLiteral("%1 > %2").arg(lowestRow(list)).arg(top)));
     QVERIFY(host.quiet());
   }

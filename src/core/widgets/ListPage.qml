@@ -21,6 +21,9 @@ Page {
     property bool empty: false
     property string emptyText: "Nothing here yet"
     property Item action: null
+    // the room a list of the page leaves under its last row so the floating button covers none of
+    // it: the button's height, its margin and the rows' spacing (RefreshList reads it)
+    readonly property real floatingRoom: action && action.visible ? action.height + 24 + 16 : 0
     property bool retryable: false
     signal retry()
     default property alias content: body.data

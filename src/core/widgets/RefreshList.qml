@@ -19,7 +19,13 @@ ListView {
     clip: true
     spacing: 12
     topMargin: 16
-    bottomMargin: 96
+    // room under the last row for the page's floating button, where it has one
+    bottomMargin: Math.max(16, list._floatingRoom())
+    function _floatingRoom() {
+        for (let p = parent; p; p = p.parent)
+            if (p.floatingRoom !== undefined) return p.floatingRoom
+        return 0
+    }
     leftMargin: 16
     rightMargin: 16
     boundsBehavior: Flickable.DragAndOvershootBounds

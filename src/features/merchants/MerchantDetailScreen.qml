@@ -43,7 +43,7 @@ ListPage {
         clip: true
         contentWidth: width
         // the space at the end keeps the last card clear of the floating button
-        contentHeight: column.implicitHeight + 16 + 96
+        contentHeight: column.implicitHeight + 16 + Math.max(16, page.floatingRoom)
         boundsBehavior: Flickable.DragAndOvershootBounds
         ScrollBar.vertical: ScrollBar {}
 

@@ -254,10 +254,11 @@ private Q_SLOTS:
     for (QQuickItem *item : card->findChildren<QQuickItem *>())
       if (item->objectName().startsWith("organizationToggle:")) toggle = item->objectName();
     QVERIFY(!toggle.isEmpty());
+    // the status of that card, not of whichever card shows first
     QVERIFY(host.click(toggle));
-    QTRY_COMPARE_WITH_TIMEOUT(QQmlProperty::read(host.find("organizationStatus"), "text").toString(), after, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(QQmlProperty::read(host.find("organizationStatus", card), "text").toString(), after, 10000);
     QVERIFY(host.click(toggle));
-    QTRY_COMPARE_WITH_TIMEOUT(QQmlProperty::read(host.find("organizationStatus"), "text").toString(), before, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(QQmlProperty::read(host.find("organizationStatus", card), "text").toString(), before, 10000);
     QVERIFY(host.quiet());
   }
 
