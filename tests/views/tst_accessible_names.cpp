@@ -280,6 +280,56 @@ private Q_SLOTS:
         wrong << describe(b) + " reads " + accessibleName(b) + ", tip " + toolTipOf(b);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
   }
+
+  // The shared widgets' own buttons: the dashboard's tiles, the hero's eye, the pager's arrows and
+  // the settings entries each read what they show or what their icon means.
+  void sharedWidgetButtonsAreNamed_data() {
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("route");
+    QTest::newRow("shop dashboard") << "u-shop"
+                                    << "/dashboard";
+    QTest::newRow("transfers") << "u-manager"
+                               << "/transactions";
+    QTest::newRow("settings") << "u-admin"
+                              << "/settings";
+  }
+  void sharedWidgetButtonsAreNamed() {
+    QFETCH(QString, user);
+    QFETCH(QString, route);
+    DemoSession demo;
+    QVERIFY2(demo.start(user), qPrintable(demo.error));
+    PageHost host;
+    QQuickWindow *win = host.openApp(demo.container());
+    QVERIFY(win);
+    win->resize(1280, 800);
+    QVERIFY(host.waitFor(QStringLiteral("userBlock"), nullptr, 10000));
+    demo.container().read(routerProvider).go(route);
+    QVERIFY(host.loaded());
+    readerArrives();
+    QList<QQuickItem *> buttons;
+    collect(
+        win->contentItem(),
+        [](const QQuickItem *i) {
+          const QString type = QString::fromLatin1(i->metaObject()->className());
+          const QString name = i->objectName();
+          return type.startsWith("QuickActionTile") || type.startsWith("SettingsEntry") || name == "heroEye" ||
+                 (i->inherits("QQuickAbstractButton") && (name.endsWith(".previous") || name.endsWith(".next")));
+        },
+        buttons);
+    QVERIFY(!buttons.isEmpty());
+    QStringList unnamed;
+    for (QQuickItem *b : buttons)
+      if (accessibleName(b).trimmed().isEmpty()) unnamed << describe(b);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
+    if (route == QLatin1String("/dashboard")) {
+      QQuickItem *eye = host.waitFor("heroEye");
+      QVERIFY(eye);
+      const QString before = accessibleName(eye);
+      QVERIFY(before == "Show balance" || before == "Hide balance");
+      QVERIFY(host.click(eye));
+      QTRY_COMPARE(accessibleName(eye), before == "Show balance" ? QStringLiteral("Hide balance") : QStringLiteral("Show balance"));
+    }
+  }
 };
 
 QTEST_MAIN(TestAccessibleNames)

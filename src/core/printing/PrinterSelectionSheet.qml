@@ -22,6 +22,7 @@ BottomSheet {
         }
         ToolButton {
             objectName: "refreshButton"
+            Accessible.name: "Refresh"
             enabled: sheet.sheetState.canRefresh
             onClicked: sheet.sheetState.refresh()
             contentItem: Icon {

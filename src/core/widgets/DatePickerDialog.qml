@@ -85,6 +85,7 @@ Dialog {
             Layout.fillWidth: true
             ToolButton {
                 objectName: picker.objectName.length > 0 ? picker.objectName + ".previous" : ""
+                Accessible.name: "Previous month"
                 contentItem: Icon { name: "chevron_left"; color: Theme.text }
                 onClicked: picker.step(-1)
             }
@@ -98,6 +99,7 @@ Dialog {
             }
             ToolButton {
                 objectName: picker.objectName.length > 0 ? picker.objectName + ".next" : ""
+                Accessible.name: "Next month"
                 contentItem: Icon { name: "chevron_right"; color: Theme.text }
                 onClicked: picker.step(1)
             }

@@ -128,6 +128,7 @@ Item {
             ToolButton {
                 id: eye
                 objectName: "heroEye"
+                Accessible.name: rule.hidden ? "Show balance" : "Hide balance"
                 visible: card.hideable
                 implicitWidth: 36
                 implicitHeight: 36

@@ -22,6 +22,7 @@ Item {
         spacing: 8
         ToolButton {
             objectName: pager.objectName.length > 0 ? pager.objectName + ".previous" : ""
+            Accessible.name: "Previous page"
             enabled: rule.canPrevious
             contentItem: Icon { name: "chevron_left"; color: parent.enabled ? Theme.text : Theme.grey }
             onClicked: pager.previous()
@@ -34,6 +35,7 @@ Item {
         }
         ToolButton {
             objectName: pager.objectName.length > 0 ? pager.objectName + ".next" : ""
+            Accessible.name: "Next page"
             enabled: rule.canNext
             contentItem: Icon { name: "chevron_right"; color: parent.enabled ? Theme.text : Theme.grey }
             onClicked: pager.next()

@@ -23,6 +23,8 @@ Item {
         id: tile
         property quickAction item
         readonly property color tint: item.colour.valid ? item.colour : Theme.primary
+        // its label drawn, so named here
+        Accessible.name: item.label
         onClicked: grid.openRoute(item.route)
         background: Rectangle {
             radius: 12

@@ -162,6 +162,7 @@ ColumnLayout {
         ToolButton {
             id: clearButton
             objectName: dropDown.objectName.length > 0 ? dropDown.objectName + ".clear" : ""
+            Accessible.name: "Clear"
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             visible: dropDown.chosen

@@ -12,6 +12,9 @@ ItemDelegate {
     property bool chevron: true
 
     Layout.fillWidth: true
+    // read as the title it shows, the subtitle after it
+    Accessible.name: title
+    Accessible.description: subtitle
     // Tab reaches every entry; Return or Space opens it as a click does
     focusPolicy: Qt.TabFocus
     // the ring inside the entry: the card around it clips what lies outside
