@@ -134,7 +134,10 @@ class TestNameViews : public QObject {
     QStringList lines = cardLines(page);
     // the window's title bar shows the page's own title
     lines << page->property("pageTitle").toString();
+    static const QRegularExpression count(QStringLiteral("^\\d+$"));
     for (const QString &line : std::as_const(lines)) {
+      // the shell's unread badge comes from a poll of its own, which may not have answered yet
+      if (screen == QLatin1String("MainShell") && count.match(line).hasMatch()) continue;
       if (line.contains(kPosedLine, Qt::CaseInsensitive)) out.named << line;
       out.all << withoutClock(withoutPosedLine(line));
     }
@@ -168,6 +171,7 @@ private Q_SLOTS:
         {"audit log", "u-super", "/audit-log", "AuditLogScreen", ""},
         {"a transfer's page", "u-admin", "/transactions/tx-0001", "TransactionDetailScreen", "", {{"transactionId", "tx-0001"}}},
         {"request withdrawal", "u-shop", "/withdraw", "WithdrawalRequestScreen", ""},
+        {"the side and top bars", "u-manager", "/dashboard", "MainShell", ""},
         {"branches", "u-admin", "/branches", "BranchesScreen", ""},
         {"staff", "u-admin", "/agents", "AgentsScreen", ""},
         {"transfers", "u-admin", "/transactions", "TransactionListScreen", ""},
