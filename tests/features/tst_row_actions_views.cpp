@@ -1,10 +1,9 @@
 // Every list whose rows act, in a window: the pointer rests on one row's action and presses it;
 // the list changes (a reload reorders it, the row leaves) so that another row's same action comes
 // to lie under the still pointer. A click there at once does nothing; once the pointer has moved,
-// the same click acts.
+// or the row has lain there for the window's moment, the same click acts.
 #include "branches/branches_test_support.h"
 #include "page_host.h"
-#include "row_action_guard.h"
 
 #include <QQuickItem>
 #include <QtTest>
@@ -214,14 +213,18 @@ class TestRowActionsViews : public QObject {
 private Q_SLOTS:
   void anActionBringsNoOtherUnderThePointer_data() {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("waits");  // the person waits the moment out, or moves the pointer
     for (const char *name :
          {"organizations, approve", "supply, confirm", "supply, reject", "shops, verify", "shops, on/off", "shops, withdrawals back on",
           "staff, on/off", "staff, unlock", "branches, on/off", "fraud alerts, reviewed", "platform dashboard, on/off",
           "link requests, approve", "link requests, reject", "sent link requests, cancel", "withdrawal requests, cancel"})
-      QTest::newRow(name) << QString::fromLatin1(name);
+      for (const bool waits : {false, true})
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name), waits ? "waited" : "moved")))
+            << QString::fromLatin1(name) << waits;
   }
   void anActionBringsNoOtherUnderThePointer() {
     QFETCH(QString, name);
+    QFETCH(bool, waits);
     const ActingPage p = actingPage(name);
     QVERIFY2(!p.page.isEmpty(), "no such page");
     FakeBackend backend;
@@ -237,13 +240,12 @@ private Q_SLOTS:
     backend.onData(p.method, p.secondPath, p.answer);
     SignedIn s(backend, p.user);
     QVERIFY(s.ready());
+    // on the test clock, which stands still but where the test moves it
+    const std::chrono::milliseconds moment{1000};
+    s.t.container.read(appConfigProvider).timing.pointerMoment = moment;
     PageHost host;
     QVERIFY(host.open(s.t.container, p.page));
     QVERIFY(host.loaded());
-    const auto guards = objectsUnder<RowActionGuard>(host.win()->contentItem());
-    QCOMPARE(guards.size(), 1);
-    guards.first()->setProperty("settleMs", 5 * 60 * 1000);  // never over while the test runs
-
     QQuickItem *first = host.waitFor(p.first);
     QVERIFY(first);
     PageHost::scrollTo(first);
@@ -259,8 +261,16 @@ private Q_SLOTS:
     QTest::qWait(200);
     QCOMPARE(backend.count(p.method, p.secondPath), 0);
 
-    QTest::mouseMove(host.win(), (pointer + QPointF(0, 30)).toPoint());
-    QTest::mouseMove(host.win(), pointer.toPoint());
+    if (waits) {
+      s.t.clock->advance(moment - std::chrono::milliseconds(1));
+      QTest::mouseClick(host.win(), Qt::LeftButton, Qt::NoModifier, pointer.toPoint());
+      QTest::qWait(200);
+      QCOMPARE(backend.count(p.method, p.secondPath), 0);
+      s.t.clock->advance(std::chrono::milliseconds(1));
+    } else {
+      QTest::mouseMove(host.win(), (pointer + QPointF(0, 30)).toPoint());
+      QTest::mouseMove(host.win(), pointer.toPoint());
+    }
     QTest::mouseClick(host.win(), Qt::LeftButton, Qt::NoModifier, pointer.toPoint());
     QTRY_COMPARE(backend.count(p.method, p.secondPath), 1);
     QVERIFY(host.quiet());

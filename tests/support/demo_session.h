@@ -18,8 +18,8 @@ struct DemoSession {
   QString error;
   // Set before start, the client reaches the backend through this address (a recording proxy).
   QString through;
-  // Set before start: what has just appeared takes no confirming key for the product's moment,
-  // timed by the system's clock, as keys pressed in real time need.
+  // Set before start: what has just appeared takes no confirming key, nor a click of the still
+  // pointer, for the product's moments, timed by the system's clock, as input in real time needs.
   bool realKeys = false;
 
   // Starts the backend and waits for the restored session; false (why in `error`) when it fails.
@@ -46,6 +46,7 @@ private:
     t = std::make_unique<TestContainer>(through.isEmpty() ? QStringLiteral("http://127.0.0.1:%1").arg(port) : through, timing);
     if (realKeys) {
       t->container.read(appConfigProvider).timing.keyMoment = Timing{}.keyMoment;
+      t->container.read(appConfigProvider).timing.pointerMoment = Timing{}.pointerMoment;
       t->container.override(clockProvider, std::make_unique<Clock>());
       t->clock = nullptr;
     }

@@ -28,8 +28,10 @@ struct TestContainer {
     cfg->serverBase = serverBase;
     cfg->timing = timing;
     // a dialog takes Return at once, on a clock that never moves by itself; the keyboard tests
-    // put the product's moment back (DemoSession::realKeys)
+    // put the product's moments back (DemoSession::realKeys)
     cfg->timing.keyMoment = std::chrono::milliseconds(0);
+    // nor a click on what has just come under the pointer
+    cfg->timing.pointerMoment = std::chrono::milliseconds(0);
     container.override(appConfigProvider, std::move(cfg));
     auto clk = std::make_unique<TestClock>();
     clock = clk.get();

@@ -28,6 +28,9 @@ struct Timing {
   // how long what has just appeared (a summary, a PIN dialog, a result's next action) takes no
   // confirming key: about a double-click's time, so a second tap of a double press lands in it
   ms keyMoment{500};
+  // how long a control that came under the still pointer unseen takes no click: longer than a
+  // double click, and than a row's wait for its list to move up after its action
+  ms pointerMoment{1000};
 };
 
 // What one answer may hold: generous for real data, small enough that no server can fill the

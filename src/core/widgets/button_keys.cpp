@@ -1,6 +1,6 @@
 #include "button_keys.h"
 
-#include "key_guard.h"
+#include "input_policy.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -11,11 +11,10 @@ void ButtonKeys::setWindow(QQuickWindow *window) {
   if (m_window == window) return;
   m_window = window;
   // the shortcut check goes to the focused item, not to the window: watch both
-  if (m_window) {
-    QCoreApplication::instance()->installEventFilter(this);
-    KeyGuard::watch();
-  } else
-    QCoreApplication::instance()->removeEventFilter(this);
+  if (m_window)
+    InputPolicy::follow(this);
+  else
+    InputPolicy::unfollow(this);
   Q_EMIT windowChanged();
 }
 

@@ -1,6 +1,7 @@
 #include "key_focus.h"
 
 #include "button_keys.h"
+#include "input_policy.h"
 #include "key_guard.h"
 
 #include <QCoreApplication>
@@ -25,8 +26,7 @@ void scrollToStart(const QQuickItem *item) {
 }  // namespace
 
 KeyFocus::KeyFocus(QObject *parent) : QObject(parent) {
-  QCoreApplication::instance()->installEventFilter(this);
-  KeyGuard::watch();
+  InputPolicy::follow(this);
   m_fieldLater.setInterval(20);
   m_giveTimer.setInterval(20);
   connect(&m_giveTimer, &QTimer::timeout, this, [this] {

@@ -1,6 +1,7 @@
 #include "key_guard.h"
 
 #include "core_providers.h"
+#include "input_policy.h"
 #include "qml_container.h"
 
 #include <QCoreApplication>
@@ -57,13 +58,8 @@ KeyGuard *KeyGuard::instance() {
 KeyGuard *KeyGuard::create(QQmlEngine *, QJSEngine *) {
   KeyGuard *guard = instance();
   QJSEngine::setObjectOwnership(guard, QJSEngine::CppOwnership);
-  watch();
+  InputPolicy::install();
   return guard;
-}
-
-void KeyGuard::watch() {
-  // installed again, a filter moves to the front
-  QCoreApplication::instance()->installEventFilter(instance());
 }
 
 void KeyGuard::settle(QObject *scope) { settleItem(scopeItem(scope), scope); }
@@ -100,7 +96,7 @@ bool KeyGuard::drops(QObject *window, const QKeyEvent &key) {
   return !settled(const_cast<QQuickItem *>(focus));
 }
 
-bool KeyGuard::eventFilter(QObject *watched, QEvent *event) {
+bool KeyGuard::filter(QObject *watched, QEvent *event) {
   const auto type = event->type();
   if (type == QEvent::FocusOut && watched->isWindowType()) {
     // the window no longer hears the keys: what it thought down may come up elsewhere

@@ -30,9 +30,6 @@ class KeyGuard : public QObject {
 public:
   static KeyGuard *instance();
   static KeyGuard *create(QQmlEngine *, QJSEngine *);
-  // Puts the guard before every other filter of the application, so they see what it lets pass;
-  // called again by each that installs itself later.
-  static void watch();
 
   // Confirming keys inside `scope` (an item, or a dialog or sheet) wait the moment from now,
   // timed by the clock of the container of the engine that made it.
@@ -44,8 +41,9 @@ public:
   Q_INVOKABLE bool settled(QQuickItem *item) const;
   bool isDown(int key) const { return m_down.contains(key); }
 
-protected:
-  bool eventFilter(QObject *watched, QEvent *event) override;
+  // Called by the application's input policy for every event, before anything else sees it; true
+  // when the event is to go nowhere.
+  bool filter(QObject *watched, QEvent *event);
 
 private:
   explicit KeyGuard(QObject *parent) : QObject(parent) {}

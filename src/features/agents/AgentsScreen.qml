@@ -15,7 +15,6 @@ ListPage {
 
     AgentsScreenState { id: screen }
     Component.onCompleted: screen.open()
-    RowActionGuard { id: rows; area: list }
 
     action: FloatingButton {
         objectName: "addAgent"
@@ -66,16 +65,15 @@ ListPage {
                 id: cardRow
                 AgentCard {
                     agent: entry.card
-                    onUnlock: if (rows.accepts()) screen.unlock(entry.card.id)
-                    onReport: if (rows.accepts()) screen.openActivityReport(entry.card.id, entry.card.name)
+                    onUnlock: screen.unlock(entry.card.id)
+                    onReport: screen.openActivityReport(entry.card.id, entry.card.name)
                     onResetPin: {
-                        if (!rows.accepts()) return
                         pinDialog.agentId = entry.card.id
                         pinDialog.text = screen.resetPinText(entry.card.name)
                         pinDialog.open()
                     }
-                    onEdit: if (rows.accepts()) page.openForm(entry.card.id)
-                    onToggle: if (rows.accepts()) screen.toggleActive(entry.card.id)
+                    onEdit: page.openForm(entry.card.id)
+                    onToggle: screen.toggleActive(entry.card.id)
                 }
             }
         }

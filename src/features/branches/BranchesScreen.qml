@@ -11,7 +11,6 @@ ListPage {
 
     BranchesScreenState { id: screen }
     Component.onCompleted: screen.open()
-    RowActionGuard { id: rows; area: list }
 
     action: FloatingButton {
         objectName: "addBranch"
@@ -44,11 +43,10 @@ ListPage {
             id: branch
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
             admin: screen.isAdmin
-            onEditOpening: currency => { if (rows.accepts()) page.openOpening(branch.branchId, currency) }
-            onEdit: if (rows.accepts()) page.openForm(branch.branchId)
-            onToggle: if (rows.accepts()) screen.toggleActive(branch.branchId, branch.isActive)
+            onEditOpening: currency => page.openOpening(branch.branchId, currency)
+            onEdit: page.openForm(branch.branchId)
+            onToggle: screen.toggleActive(branch.branchId, branch.isActive)
             onRemove: {
-                if (!rows.accepts()) return
                 deleteDialog.branchId = branch.branchId
                 deleteDialog.title = screen.deleteTitle(branch.name)
                 deleteDialog.open()

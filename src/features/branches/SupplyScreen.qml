@@ -13,7 +13,6 @@ ListPage {
     SupplyScreenState { id: screen }
     MoneyRetryDialog { request: screen.money }
     Component.onCompleted: screen.open()
-    RowActionGuard { id: rows; area: list }
 
     action: FloatingButton {
         objectName: "newSupply"
@@ -55,7 +54,7 @@ ListPage {
                 SupplyCard {
                     supply: entry.card
                     deciding: screen.deciding
-                    onDecide: d => { if (rows.accepts()) screen.act(entry.card.id, d) }
+                    onDecide: d => screen.act(entry.card.id, d)
                 }
             }
             Component { id: titleRow; SectionHeader { text: entry.text } }

@@ -15,7 +15,6 @@ ListPage {
 
     PlatformDashboardState { id: screen }
     Component.onCompleted: screen.open()
-    RowActionGuard { id: rows; area: list }
 
     tools: ToolButton {
         objectName: "refreshButton"
@@ -73,7 +72,7 @@ ListPage {
                 id: organizationRow
                 DashboardOrganizationCard {
                     org: rowLoader.organization
-                    onToggle: if (rows.accepts()) screen.toggleActive(rowLoader.organization.id)
+                    onToggle: screen.toggleActive(rowLoader.organization.id)
                 }
             }
             Component {

@@ -13,7 +13,6 @@ ListPage {
 
     FraudAlertsScreenState { id: screen }
     Component.onCompleted: screen.open()
-    RowActionGuard { id: rows; area: list }
 
     above: [
         Item {
@@ -53,8 +52,8 @@ ListPage {
             required property string transactionId
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
             busy: screen.busyId.length > 0 && screen.busyId === alertCard.alertId
-            onViewTransaction: if (rows.accepts()) screen.viewTransaction(alertCard.transactionId)
-            onMarkReviewed: if (rows.accepts()) screen.markReviewed(alertCard.alertId)
+            onViewTransaction: screen.viewTransaction(alertCard.transactionId)
+            onMarkReviewed: screen.markReviewed(alertCard.alertId)
         }
     }
 }

@@ -14,7 +14,6 @@ ListPage {
 
     MerchantsScreenState { id: screen }
     Component.onCompleted: screen.open()
-    RowActionGuard { id: rows; area: list }
 
     action: FloatingButton {
         objectName: "linkBusinessButton"
@@ -92,7 +91,7 @@ ListPage {
                             icon.name: "close"
                             text: entry.request.cancelling ? "Cancelling…" : "Cancel"
                             enabled: !entry.request.cancelling
-                            onClicked: if (rows.accepts()) screen.cancelRequest(entry.request.id)
+                            onClicked: screen.cancelRequest(entry.request.id)
                         }
                     }
                 }
@@ -111,8 +110,8 @@ ListPage {
         delegate: MerchantCard {
             id: merchantCard
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
-            onOpened: if (rows.accepts()) screen.openMerchant(merchantCard.shop.id)
-            onEdit: if (rows.accepts()) page.openEdit(merchantCard.shop.id)
+            onOpened: screen.openMerchant(merchantCard.shop.id)
+            onEdit: page.openEdit(merchantCard.shop.id)
         }
     }
 }

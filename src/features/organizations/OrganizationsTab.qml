@@ -7,7 +7,6 @@ Item {
 
     OrganizationsTabState { id: screen }
     Component.onCompleted: screen.open()
-    RowActionGuard { id: rows; area: tab }
 
     AsyncView {
         anchors.fill: parent
@@ -31,11 +30,11 @@ Item {
                 id: org
                 width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
                 busy: screen.busyIds.indexOf(org.orgId) >= 0
-                onApprove: if (rows.accepts()) screen.approve(org.orgId)
-                onReject: if (rows.accepts()) tab.openReject(org.orgId, org.name)
-                onVerify: if (rows.accepts()) screen.toggleVerified(org.orgId)
-                onToggle: if (rows.accepts()) screen.toggleActive(org.orgId)
-                onRemove: if (rows.accepts()) tab.openDelete(org.orgId, org.name)
+                onApprove: screen.approve(org.orgId)
+                onReject: tab.openReject(org.orgId, org.name)
+                onVerify: screen.toggleVerified(org.orgId)
+                onToggle: screen.toggleActive(org.orgId)
+                onRemove: tab.openDelete(org.orgId, org.name)
             }
         }
     }

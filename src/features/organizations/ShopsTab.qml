@@ -9,7 +9,6 @@ Item {
 
     ShopsTabState { id: screen }
     Component.onCompleted: screen.open()
-    RowActionGuard { id: rows; area: tab }
 
     SheetOpener { id: sheets; host: tab; onReload: screen.load() }
     function openHoldSheet(id) { sheets.open(holdSheet, s => screen.prepareHoldSheet(s, id)) }
@@ -67,15 +66,14 @@ Item {
                 id: shop
                 width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
                 integrationLabels: screen.integrationLabels
-                onToggle: if (rows.accepts()) screen.toggle(shop.shopId)
-                onToggleVerify: if (rows.accepts()) screen.toggleVerify(shop.shopId)
+                onToggle: screen.toggle(shop.shopId)
+                onToggleVerify: screen.toggleVerify(shop.shopId)
                 onToggleSuspend: {
-                    if (!rows.accepts()) return
                     if (shop.suspendAsks) tab.askToSuspend(shop.shopId, shop.name)
                     else screen.toggleSuspend(shop.shopId)
                 }
-                onRemove: if (rows.accepts()) tab.askToDelete(shop.shopId, shop.name)
-                onHoldFunds: if (rows.accepts()) tab.openHoldSheet(shop.shopId)
+                onRemove: tab.askToDelete(shop.shopId, shop.name)
+                onHoldFunds: tab.openHoldSheet(shop.shopId)
                 onIntegrationChosen: index => screen.chooseIntegration(shop.shopId, index)
             }
         }

@@ -11,7 +11,6 @@ Page {
     id: page
 
     MerchantDashboardScreenState { id: screen; objectName: "merchantDashboardState" }
-    RowActionGuard { id: rows; area: linkRequests }
 
     // A new check's result comes into view: the page scrolls just enough to show it (its top, when
     // it is taller than the page).
@@ -204,7 +203,7 @@ Page {
                                     id: requestCard
                                     Layout.fillWidth: true
                                     answering: screen.answeringIds.indexOf(requestCard.request.id) >= 0
-                                    onAnswer: approve => { if (rows.accepts()) screen.respondToLinkRequest(requestCard.request.id, approve) }
+                                    onAnswer: approve => screen.respondToLinkRequest(requestCard.request.id, approve)
                                 }
                             }
                         }

@@ -25,7 +25,6 @@ ListPage {
         cancelText: "Not Now"
     }
     Component.onCompleted: screen.open()
-    RowActionGuard { id: rows; area: list }
 
     RefreshList {
         id: list
@@ -245,7 +244,7 @@ ListPage {
                         text: "Cancel"
                         tint: Theme.red
                         font.pixelSize: 12
-                        onClicked: if (rows.accepts()) screen.cancelRequest(entry.code)
+                        onClicked: screen.cancelRequest(entry.code)
                     }
                     BusyIndicator {
                         visible: entry.cancelling

@@ -2,6 +2,7 @@
 // and the repeats of Return, Enter and Space (off a text field) reach nothing; and what has just appeared takes no confirming key for a
 // moment of the container's clock.
 #include "core_providers.h"
+#include "input_policy.h"
 #include "key_guard.h"
 #include "qml_container.h"
 #include "test_container.h"
@@ -55,7 +56,7 @@ struct Window {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     item->forceActiveFocus();
-    KeyGuard::watch();
+    InputPolicy::install();
   }
   int presses() const { return item->property("presses").toInt(); }
   int repeats() const { return item->property("repeats").toInt(); }
