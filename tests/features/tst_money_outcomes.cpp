@@ -394,7 +394,8 @@ struct SupplyConfirm : ActionOn<SupplyScreenState> {
   }
   void press() override { state.act("s1", "confirm"); }
   bool readsReply() const override { return false; }
-  bool warningShown() override { return container->read(snackBarProvider).text() == money().warning(); }
+  // said above the list, where it stays (a snack bar went by itself)
+  bool warningShown() override { return money().unknownOutcome(); }
   bool busy() override { return state.deciding() || state.loading(); }
   ResultRefresh *refresh() override { return state.refresh(); }
 };
@@ -433,6 +434,11 @@ const QStringList kMoneyActions = {"collect payment",
                                    "branch expense",
                                    "branch supply",
                                    "supply confirm"};
+
+// The actions whose page loads, as it opens, what their warning names.
+const QStringList kShowsWhatItNames = {"code payout",        "send money",        "bill",         "airtime",
+                                       "withdrawal request", "withdrawal cancel", "mark as sent", "verify and release",
+                                       "cancel transfer",    "supply confirm"};
 
 // Takes the action from the press to the request: the summary, then the PIN where one is asked.
 void takeThrough(MoneyAction &a) {
@@ -546,6 +552,52 @@ private Q_SLOTS:
       QTRY_COMPARE(backend.count(a->method(), a->path()), 2);
     }
     QTRY_VERIFY_WITH_TIMEOUT(!a->busy(), 10000);
+  }
+
+  // An unknown outcome outlives its page: the page of that kind opened next warns and asks before
+  // the next attempt. Once that page has shown what the warning names, it is answered: the page
+  // opened after it starts without the warning, where the page itself loads it.
+  void anUnknownOutcomeOutlivesThePage_data() {
+    QTest::addColumn<QString>("action");
+    for (const QString &action : kMoneyActions) QTest::newRow(qPrintable(action)) << action;
+  }
+  void anUnknownOutcomeOutlivesThePage() {
+    QFETCH(QString, action);
+    FakeBackend backend;
+    auto a = moneyAction(action);
+    QVERIFY(a);
+    a->serve(backend);
+    backend.on(a->method(), a->path(), FakeBackend::Reply{504, "", "text/plain"});
+    SignedIn session(backend, a->user(), quickTimeOut());
+    QVERIFY(session.ready());
+    QVERIFY(a->open(session.t.container));
+    // what shows the result does not come in meanwhile
+    const std::string reload = a->reloadPath();
+    if (!reload.empty()) backend.onJson("GET", reload, 503, {{"success", false}, {"message", "Down for a moment"}});
+    a->press();
+    takeThrough(*a);
+    QTRY_VERIFY_WITH_TIMEOUT(a->money().unknownOutcome() && !a->busy(), 10000);
+    a.reset();
+
+    // opened again, the server answering once more: it warns and asks
+    moneyAction(action)->serve(backend);
+    auto again = moneyAction(action);
+    QVERIFY(again->open(session.t.container));
+    QVERIFY(again->money().unknownOutcome());
+    QVERIFY(again->warningShown());
+    again->press();
+    QVERIFY(again->money().asking());
+    again->money().answer(false);
+    QTest::qWait(50);
+    QCOMPARE(backend.count(again->method(), again->path()), 1);
+    QTRY_VERIFY(!again->busy());
+    again.reset();
+
+    // that page has shown what the warning names, where it loads that itself: the page opened
+    // after it starts without the warning; elsewhere it still warns
+    auto third = moneyAction(action);
+    QVERIFY(third->open(session.t.container));
+    QCOMPARE(third->money().unknownOutcome(), !kShowsWhatItNames.contains(action));
   }
 
   // After an unknown outcome a failed check shows its own message; the next press that passes the

@@ -10,6 +10,7 @@
 #include "pay_with_zarvo_screen_state.h"
 #include "redeem_withdrawal_screen_state.h"
 #include "send_money_screen_state.h"
+#include "sheet_state.h"
 #include "supply_request_sheet_state.h"
 #include "supply_screen_state.h"
 #include "transaction_detail_screen_state.h"
@@ -21,6 +22,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "qml_module.h"
@@ -318,6 +320,36 @@ struct Gate {
   }
 };
 
+// A page of the table opened signed in, its write answered by `write`, its reloads tried again on
+// Retry only; holdReloads() has them wait at the gate and then fail.
+struct OpenedRefreshPage {
+  const RefreshPage &p;
+  FakeBackend backend;
+  Gate gate;
+  std::optional<SignedIn> session;
+  PageHost host;
+  QQuickItem *page = nullptr;
+
+  OpenedRefreshPage(const RefreshPage &page, FakeBackend::Handler write) : p(page) {
+    p.serve(backend, false);
+    backend.on(p.method, p.path, std::move(write));
+    Timing timing = SignedIn::shortTiming();
+    timing.silentReload = std::chrono::hours(1);
+    session.emplace(backend, p.user, timing);
+  }
+  bool open() {
+    if (!session->ready()) return false;
+    page = host.open(session->t.container, p.page, p.props);
+    if (!page || !host.loaded() || (p.ready && !p.ready(host))) return false;
+    // a first load the page shows no spinner for (a balance) has reached the server before the
+    // gate goes up: held, the page would have no figure to mark
+    return QTest::qWaitFor([this] { return backend.count("GET", p.reloads.front()) > 0; }, 10000) && host.loaded();
+  }
+  void holdReloads() {
+    for (const std::string &path : p.reloads) backend.on("GET", path, gate.failing());
+  }
+};
+
 // Whether the page shows `figure`: as an item's text, or in the row's own item.
 bool shown(PageHost &host, const RefreshPage &p, const QString &figure) {
   if (p.figure.isEmpty()) return findWithText(host.win()->contentItem(), figure);
@@ -326,6 +358,27 @@ bool shown(PageHost &host, const RefreshPage &p, const QString &figure) {
 }
 
 QPointF placeOf(QQuickItem *item) { return item ? item->mapToScene(QPointF(0, 0)) : QPointF(-1, -1); }
+
+// The page's request states (its sheets' too) that have met an unknown outcome.
+QList<MoneyRequestState *> warning(QQuickItem *page) {
+  QList<MoneyRequestState *> out;
+  for (MoneyRequestState *m : page->findChildren<MoneyRequestState *>())
+    if (m->unknownOutcome()) out.append(m);
+  return out;
+}
+
+bool asking(QQuickItem *page) {
+  for (MoneyRequestState *m : page->findChildren<MoneyRequestState *>())
+    if (m->asking()) return true;
+  return false;
+}
+
+// Whether the window shows `text`, on the page or in a sheet or dialog over it.
+bool windowShows(PageHost &host, const QString &text) {
+  QQuickItem *root = host.win()->contentItem();
+  while (root->parentItem()) root = root->parentItem();
+  return findWithText(root, text) != nullptr;
+}
 
 }  // namespace
 
@@ -340,22 +393,13 @@ private Q_SLOTS:
     QFETCH(QString, name);
     const RefreshPage p = refreshPage(name);
     QVERIFY(p.serve);
-    FakeBackend backend;
-    Gate gate;
-    p.serve(backend, false);
-    backend.on(p.method, p.path, FakeBackend::dropped());
-    // tried again on Retry only
-    Timing timing = SignedIn::shortTiming();
-    timing.silentReload = std::chrono::hours(1);
-    SignedIn session(backend, p.user, timing);
-    QVERIFY(session.ready());
-    PageHost host;
-    QQuickItem *page = host.open(session.t.container, p.page, p.props);
-    QVERIFY(page);
-    QVERIFY(host.loaded());
-    QVERIFY(!p.ready || p.ready(host));
-
-    for (const std::string &path : p.reloads) backend.on("GET", path, gate.failing());
+    OpenedRefreshPage o(p, [](const FakeBackend::Request &) { return FakeBackend::dropped(); });
+    QVERIFY(o.open());
+    FakeBackend &backend = o.backend;
+    Gate &gate = o.gate;
+    PageHost &host = o.host;
+    QQuickItem *page = o.page;
+    o.holdReloads();
     backend.clearRequests();
     QVERIFY(p.act(host, page));
     QTRY_VERIFY_WITH_TIMEOUT(backend.count(p.method, p.path) == 1 && backend.count("GET", p.reloads.front()) >= 1, 10000);
@@ -387,6 +431,155 @@ private Q_SLOTS:
     QTRY_VERIFY(!findUsable(host.win()->contentItem(), p.note + ".text"));
     QVERIFY(!p.beforeGoes || !shown(host, p, p.before));
     QVERIFY(host.quiet());
+  }
+
+  // Loads answered out of order: the page's first load, answered after a later load's answer was
+  // kept, changes nothing (a balance from before a transfer, an expense taken off the list again,
+  // a decided supply put back with its buttons).
+  void anOlderAnswerNeverReplacesANewerOne_data() {
+    QTest::addColumn<QString>("name");
+    for (const char *name : {"send money", "expense sheet", "supply decision"}) QTest::newRow(name) << QString::fromLatin1(name);
+  }
+  void anOlderAnswerNeverReplacesANewerOne() {
+    QFETCH(QString, name);
+    const RefreshPage p = refreshPage(name);
+    FakeBackend before, after;
+    p.serve(before, false);
+    p.serve(after, true);
+    FakeBackend backend;
+    p.serve(backend, false);
+    Gate gate;
+    std::atomic<int> calls{0};
+    const std::string path = p.reloads.front();
+    backend.on("GET", path, [&](const FakeBackend::Request &r) {
+      if (++calls == 1) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!gate.open && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return before.answer(r);
+      }
+      return after.answer(r);
+    });
+    SignedIn session(backend, p.user, SignedIn::shortTiming());
+    QVERIFY(session.ready());
+    PageHost host;
+    QQuickItem *page = host.open(session.t.container, p.page, p.props);
+    QVERIFY(page);
+    QTRY_VERIFY(calls == 1);
+    auto *state = page->findChild<ScreenState *>();
+    QVERIFY(state);
+    // the reload that follows an outcome, sent after the first load and answered before it
+    auto *refresh = state->property("refresh").value<ResultRefresh *>();
+    QVERIFY(refresh);
+    refresh->retry();
+    if (name == "send money") {
+      QVERIFY(host.type("payIdField", "3159264"));
+      host.press(Qt::Key_Return);
+    }
+    // the newer answer is in (on a list page, behind the first load's spinner)
+    QTRY_VERIFY_WITH_TIMEOUT(calls >= 2 && !refresh->running(), 10000);
+    gate.open = true;
+    QVERIFY(host.loaded());
+    QTest::qWait(300);  // nothing more happens: the late answer is dropped
+    QTRY_VERIFY(shown(host, p, p.after));
+    QVERIFY(!p.beforeGoes || !shown(host, p, p.before));
+  }
+
+  // "No pending withdrawal codes" follows only a list that answered: a failed load says it failed.
+  void aFailedPendingListIsNoEmptyList() {
+    const RefreshPage p = refreshPage("redeem withdrawal");
+    FakeBackend backend;
+    p.serve(backend, false);
+    backend.onJson("GET", "/merchants/m-konyo/withdrawal-requests", 503, {{"success", false}, {"message", "Down for a moment"}});
+    SignedIn session(backend, p.user, SignedIn::shortTiming());
+    QVERIFY(session.ready());
+    PageHost host;
+    QQuickItem *page = host.open(session.t.container, p.page, p.props);
+    QVERIFY(page && host.loaded());
+    QVERIFY(host.type("businessSearch", "Konyo") && host.click("match_m-konyo"));
+    QTRY_VERIFY(host.find("pendingError"));
+    QVERIFY(host.loaded());
+    QCOMPARE(QQmlProperty::read(host.find("pendingError"), "text").toString(), QStringLiteral("Down for a moment"));
+    QVERIFY(!host.find("noPendingCodes"));
+
+    // chosen again once the server answers: an empty list is said to be empty
+    backend.onData("GET", "/merchants/m-konyo/withdrawal-requests", Json::array());
+    QVERIFY(host.retype("businessSearch", "Konyo") && host.click("match_m-konyo"));
+    QTRY_VERIFY(host.find("noPendingCodes"));
+    QVERIFY(!host.find("pendingError"));
+  }
+
+  // A sheet whose request is out stays open until it answers: neither Escape nor a press beside it
+  // closes it, so its outcome reaches the sheet and the page behind. Once answered it closes again.
+  void aSheetThatSentStaysUntilItsAnswer_data() {
+    QTest::addColumn<QString>("name");
+    for (const char *name : {"expense sheet", "supply sheet"}) QTest::newRow(name) << QString::fromLatin1(name);
+  }
+  void aSheetThatSentStaysUntilItsAnswer() {
+    QFETCH(QString, name);
+    const RefreshPage p = refreshPage(name);
+    FakeBackend backend;
+    Gate gate;
+    p.serve(backend, false);
+    backend.on(p.method, p.path, gate.failing());
+    SignedIn session(backend, p.user, SignedIn::shortTiming());
+    QVERIFY(session.ready());
+    PageHost host;
+    QQuickItem *page = host.open(session.t.container, p.page, p.props);
+    QVERIFY(page && host.loaded());
+    QVERIFY(p.act(host, page));
+    QTRY_VERIFY(backend.count(p.method, p.path) == 1);
+    QObject *sheet = PageHost::popupShown(page);
+    QVERIFY(sheet);
+    host.press(Qt::Key_Escape);
+    QTest::mouseClick(host.win(), Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::qWait(300);  // nothing more happens: the sheet stays
+    QVERIFY(PageHost::popupShown(page) == sheet);
+    gate.open = true;
+    // the answer is the sheet's to tell; then it closes as any sheet does
+    QTRY_VERIFY(!warning(page).isEmpty());
+    QTRY_VERIFY(!page->findChildren<SheetState *>().isEmpty() && !page->findChildren<SheetState *>().front()->saving());
+    host.press(Qt::Key_Escape);
+    QTRY_VERIFY(!PageHost::popupShown(page));
+  }
+
+  // The server does it and answers 504: the page warns, the figure its warning names shows as being
+  // refreshed while the reload is held, then as not refreshed; the page left and opened again
+  // still warns, and asks before the next attempt, which does not go unasked.
+  void anUnknownOutcomeOutlivesItsPage_data() { theNamedFigureIsNeverShownAsCurrent_data(); }
+  void anUnknownOutcomeOutlivesItsPage() {
+    QFETCH(QString, name);
+    const RefreshPage p = refreshPage(name);
+    QVERIFY(p.serve);
+    OpenedRefreshPage o(p, [](const FakeBackend::Request &) { return FakeBackend::json(504, {{"message", "Gateway Timeout"}}); });
+    QVERIFY(o.open());
+    FakeBackend &backend = o.backend;
+    Gate &gate = o.gate;
+    PageHost &host = o.host;
+    QQuickItem *page = o.page;
+    o.holdReloads();
+    QVERIFY(p.act(host, page));
+    QTRY_VERIFY_WITH_TIMEOUT(backend.count(p.method, p.path) == 1 && backend.count("GET", p.reloads.front()) >= 1, 10000);
+    QTRY_VERIFY(!warning(page).isEmpty());
+    const QString said = warning(page).front()->warning();
+    // held: the figure from before, marked as being refreshed
+    QVERIFY(host.waitFor(p.note + ".busy", nullptr, 10000));
+    QVERIFY(shown(host, p, p.before));
+    gate.open = true;
+    QTRY_VERIFY_WITH_TIMEOUT(host.find(p.note + ".text"), 10000);
+    QVERIFY(!host.find(p.note + ".busy"));
+
+    // left and opened again, the server answering its loads once more
+    gate.open = false;
+    p.serve(backend, false);
+    QVERIFY(o.open());
+    page = o.page;
+    QTRY_VERIFY(!warning(page).isEmpty());
+    QTRY_VERIFY(windowShows(host, said));
+    // asked before the summary or the PIN, which the way to the request then does not meet
+    (void)p.act(host, page);
+    QTRY_VERIFY(asking(page));
+    QTRY_VERIFY(windowShows(host, said));
+    QCOMPARE(backend.count(p.method, p.path), 1);
   }
 };
 

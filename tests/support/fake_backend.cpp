@@ -48,6 +48,16 @@ std::string FakeBackend::Request::header(const std::string &name) const {
 
 nlohmann::ordered_json FakeBackend::Request::json() const { return nlohmann::ordered_json::parse(body, nullptr, false); }
 
+FakeBackend::Reply FakeBackend::answer(const Request &r) const {
+  Handler h;
+  {
+    std::lock_guard<std::mutex> g(m_mutex);
+    auto it = m_routes.find(r.method + " " + r.path);
+    h = it != m_routes.end() ? it->second : m_otherwise;
+  }
+  return h ? h(r) : json(404, {{"success", false}, {"message", "no route for " + r.method + " " + r.path}});
+}
+
 FakeBackend::Reply FakeBackend::json(int status, const nlohmann::ordered_json &body, int delayMs) {
   return Reply{status, body.dump(), "application/json", delayMs};
 }
@@ -69,17 +79,11 @@ FakeBackend::FakeBackend() : m_server(std::make_unique<httplib::Server>()) {
     for (const auto &[k, v] : req.headers) r.headers.emplace(k, v);
     r.body = req.body;
     for (const auto &[k, f] : req.files) r.parts.emplace(k, Request::Part{f.filename, f.content_type, f.content});
-    Handler h;
     {
       std::lock_guard<std::mutex> g(m_mutex);
       m_requests.push_back(r);
-      auto it = m_routes.find(r.method + " " + r.path);
-      if (it != m_routes.end())
-        h = it->second;
-      else
-        h = m_otherwise;
     }
-    Reply reply = h ? h(r) : json(404, {{"success", false}, {"message", "no route for " + r.method + " " + r.path}});
+    Reply reply = answer(r);
     if (reply.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
     if (reply.drop) {
       shutDownConnection(req.local_port, req.remote_port);

@@ -79,6 +79,8 @@ public:
   int count() const;
   void clearRequests();
 
+  // What this backend's routes answer `r`, without it having been sent (to answer from another).
+  Reply answer(const Request &r) const;
   static Reply json(int status, const nlohmann::ordered_json &body, int delayMs = 0);
   static Reply data(const nlohmann::ordered_json &data);
 

@@ -1,6 +1,7 @@
 #include "result_refresh.h"
 
 #include "core_providers.h"
+#include "money_request_state.h"
 #include "provider_container.h"
 #include "screen_state.h"
 #include "settled.h"
@@ -49,6 +50,7 @@ void ResultRefresh::retry() {
 void ResultRefresh::markCurrent() {
   ++m_generation;
   setFailed(false);
+  for (MoneyRequestState *m : m_named) m->figureAnswered();
 }
 
 void ResultRefresh::setFailed(bool f) {

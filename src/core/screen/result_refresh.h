@@ -2,11 +2,13 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QList>
 #include <QObject>
 #include <QQmlEngine>
 
 #include <functional>
 
+class MoneyRequestState;
 class QTimer;
 class ScreenState;
 
@@ -37,6 +39,9 @@ public:
   Q_INVOKABLE void retry();
   // The figure came in another way (the page's own load): nothing shown is out of date.
   void markCurrent();
+  // This figure is what `money`'s warning names: each time it comes in, an unknown outcome kept
+  // for that kind of request has been answered, and a page opened from then on starts without it.
+  void names(MoneyRequestState &money) { m_named.append(&money); }
 
 Q_SIGNALS:
   void changed();
@@ -45,6 +50,7 @@ private:
   void setFailed(bool f);
 
   ScreenState *m_owner;
+  QList<MoneyRequestState *> m_named;
   Reload m_reload;
   QTimer *m_again = nullptr;
   bool m_failed = false;

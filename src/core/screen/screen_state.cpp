@@ -17,8 +17,34 @@ ProviderContainer &ScreenState::container() {
   return *m_container;
 }
 
+bool ScreenState::hasContainer() {
+  if (!m_container) m_container = containerOf(this);
+  return m_container != nullptr;
+}
+
+void ScreenState::setContainer(ProviderContainer *c) {
+  m_container = c;
+  containerArrived();
+}
+
+void ScreenState::whenContainer(std::function<void()> ready) {
+  if (m_container) {
+    ready();
+    return;
+  }
+  m_whenContainer.push_back(std::move(ready));
+}
+
+void ScreenState::containerArrived() {
+  if (!m_container) return;
+  auto waiting = std::move(m_whenContainer);
+  m_whenContainer.clear();
+  for (auto &ready : waiting) ready();
+}
+
 void ScreenState::classBegin() {
   if (!m_container) m_container = containerOf(this);
+  containerArrived();
 }
 
 void ScreenState::start(QCoro::Task<> task) { uncaught::runGuarded(std::move(task)); }

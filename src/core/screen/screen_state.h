@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class ProviderContainer;
 class QTimer;
@@ -41,8 +42,12 @@ public:
   QString error() const { return m_error.value_or(QString()); }
   bool hasError() const { return m_error.has_value(); }
 
-  void setContainer(ProviderContainer *c) { m_container = c; }
+  void setContainer(ProviderContainer *c);
   ProviderContainer &container();
+  // Whether container() has one to give (set, or found through the page's engine).
+  bool hasContainer();
+  // Runs `ready` once the state has its container: now, or when it is given one.
+  void whenContainer(std::function<void()> ready);
 
   void classBegin() override;
   void componentComplete() override {}
@@ -128,4 +133,6 @@ private:
   quint64 m_shownTicket = 0;  // the load whose answer is shown
   QTimer *m_silentTimer = nullptr;
   std::function<QCoro::Task<>()> m_silentReload;
+  std::vector<std::function<void()>> m_whenContainer;
+  void containerArrived();
 };

@@ -17,6 +17,14 @@ Drawer {
     property var result: undefined
     // the sheet's main button (a ButtonSpinner)
     property Item submitButton: null
+    // While the sheet's request is out (its state's `saving`) nothing closes it but its answer: the
+    // sheet shows the outcome, and an unknown one reaches the page, which a sheet closed meanwhile
+    // would take with it.
+    // each sheet names its state `state` (read by name: a Drawer has no such property of its own)
+    readonly property bool sending: {
+        const s = sheet["state"]
+        return s ? s.saving === true : false
+    }
     signal finished(var result)
 
     function submitFrom(event) {
@@ -32,6 +40,8 @@ Drawer {
     parent: Overlay.overlay
     edge: Qt.BottomEdge
     modal: true
+    closePolicy: sending ? Popup.NoAutoClose : (Popup.CloseOnEscape | Popup.CloseOnPressOutside)
+    interactive: !sending
     Overlay.modal: Rectangle { color: Theme.scrim }
     dragMargin: 0
     width: parent ? parent.width : 0

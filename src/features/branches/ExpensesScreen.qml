@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Kelda
 
 // "/expenses": a manager's branch expenses, or every branch's for the administrator with the
@@ -26,6 +27,15 @@ ListPage {
     tools: RefreshNote {
         objectName: "expensesRefresh"
         refresh: screen.refresh
+    }
+    // an unknown outcome stays said above the list it names, also after the page was left
+    above: ColumnLayout {
+        width: parent ? parent.width : 0
+        MoneyWarning {
+            objectName: "expenseWarning"
+            Layout.margins: visible ? 16 : 0
+            request: screen.money
+        }
     }
 
     SheetOpener {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Kelda
 
 // "/supply": cash supplies between branches, by section, with a manager's decisions.
@@ -26,6 +27,21 @@ ListPage {
     tools: RefreshNote {
         objectName: "supplyRefresh"
         refresh: screen.refresh
+    }
+    // an unknown outcome stays said above the list it names, also after the page was left
+    above: ColumnLayout {
+        width: parent ? parent.width : 0
+        spacing: 0
+        MoneyWarning {
+            objectName: "supplyWarning"
+            Layout.margins: visible ? 16 : 0
+            request: screen.money
+        }
+        MoneyWarning {
+            objectName: "supplyRequestWarning"
+            Layout.margins: visible ? 16 : 0
+            request: screen.requestMoney
+        }
     }
 
     SheetOpener {

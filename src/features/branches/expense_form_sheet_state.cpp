@@ -7,9 +7,11 @@
 #include <QPointer>
 
 ExpenseFormSheetState::ExpenseFormSheetState(QObject *parent)
-    : SheetState(parent),
-      m_money(QStringLiteral("We could not confirm whether this expense was recorded. Check the expenses list before recording it again."),
-              this, [this](const QString &line) { setError(line); }) {}
+    : SheetState(parent), m_money(QStringLiteral("expenseRecord"), unknownText(), this, [this](const QString &line) { setError(line); }) {}
+
+QString ExpenseFormSheetState::unknownText() {
+  return QStringLiteral("We could not confirm whether this expense was recorded. Check the expenses list before recording it again.");
+}
 
 void ExpenseFormSheetState::setCurrency(const QString &c) {
   const QString next = currencyOrDefault(c);

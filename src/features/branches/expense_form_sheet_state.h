@@ -21,6 +21,8 @@ public:
   void setCurrency(const QString &c);
   QString amountLabel() const { return amountLabelFor(m_currency); }
   MoneyRequestState *money() { return &m_money; }
+  // The warning of an expense whose outcome is unknown, on the sheet and on the list behind.
+  static QString unknownText();
 
   // Without a signed-in user with a branch nothing happens.
   Q_INVOKABLE void save();

@@ -1,5 +1,7 @@
 #include "expenses_screen_state.h"
 
+#include "expense_form_sheet_state.h"
+
 #include "api_exception.h"
 #include "branches_repository.h"
 #include "core_providers.h"
@@ -23,10 +25,13 @@ QString expenseRowKey(const QVariantMap &row) {
 }  // namespace
 
 ExpensesScreenState::ExpensesScreenState(QObject *parent)
-    : ViewerScreenState(parent), m_rows(this, expenseRowKey), m_refresh(this, [this] { return ResultRefresh::answered(fullLoad()); }) {
+    : ViewerScreenState(parent), m_rows(this, expenseRowKey),
+      m_money(QStringLiteral("expenseRecord"), ExpenseFormSheetState::unknownText(), this),
+      m_refresh(this, [this] { return silentReloadCameIn(fetch(), [this](QList<BranchExpense> list) { keep(std::move(list)); }); }) {
   setLoading(true);
   m_rows.offerKeys({QStringLiteral("kind"), QStringLiteral("text"), QStringLiteral("summary"), QStringLiteral("expense")});
   m_rows.follow(this, &ExpensesScreenState::viewChanged, [this] { return rows(); });
+  m_refresh.names(m_money);
 }
 
 bool ExpensesScreenState::isAdmin() {
@@ -167,7 +172,10 @@ QVariantList ExpensesScreenState::rows() {
   return out;
 }
 
-void ExpensesScreenState::load() { start(runLoad(fullLoad())); }
+// the newest answer only: a late one would take a recorded expense off the list again
+void ExpensesScreenState::load() {
+  start(runNewestLoad(fetch(), [this](QList<BranchExpense> list) { keep(std::move(list)); }));
+}
 
 void ExpensesScreenState::reloadAfterUnknown() { start(m_refresh.run()); }
 
@@ -190,15 +198,16 @@ QCoro::Task<QList<BranchExpense>> allBranchExpenses(BranchesRepository &repo) {
 }
 }  // namespace
 
-QCoro::Task<> ExpensesScreenState::fullLoad() {
-  QPointer<ExpensesScreenState> self(this);
+QCoro::Task<QList<BranchExpense>> ExpensesScreenState::fetch() {
   const auto user = viewer();
-  QList<BranchExpense> list;
+  auto &repo = container().read(branchesRepositoryProvider);
   if (user && user->role == AppRole::manager && user->branchId && !user->branchId->isEmpty())
-    list = co_await container().read(branchesRepositoryProvider).listExpenses(*user->branchId);
-  else if (user && user->role == AppRole::admin)
-    list = co_await allBranchExpenses(container().read(branchesRepositoryProvider));
-  if (!self) co_return;
+    co_return co_await repo.listExpenses(*user->branchId);
+  if (user && user->role == AppRole::admin) co_return co_await allBranchExpenses(repo);
+  co_return {};
+}
+
+void ExpensesScreenState::keep(QList<BranchExpense> list) {
   m_list = std::move(list);
   m_refresh.markCurrent();
   Q_EMIT viewChanged();

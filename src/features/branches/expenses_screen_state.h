@@ -2,6 +2,7 @@
 
 #include "branch.h"
 #include "keyed_list_model.h"
+#include "money_request_state.h"
 #include "result_refresh.h"
 #include "viewer_screen_state.h"
 
@@ -70,6 +71,8 @@ class ExpensesScreenState : public ViewerScreenState {
   Q_PROPERTY(KeyedListModel *rows READ rowsModel CONSTANT)
   // The list's reload after an expense's unknown outcome.
   Q_PROPERTY(ResultRefresh *refresh READ refresh CONSTANT)
+  // An expense recorded from the sheet whose outcome is unknown: warned of above the list it names.
+  Q_PROPERTY(MoneyRequestState *money READ money CONSTANT)
 public:
   // Totals by currency in the order the currencies were first met.
   using Totals = QList<std::pair<QString, double>>;
@@ -89,6 +92,7 @@ public:
   QVariantList rows();
   KeyedListModel *rowsModel() { return &m_rows; }
   ResultRefresh *refresh() { return &m_refresh; }
+  MoneyRequestState *money() { return &m_money; }
 
   Q_INVOKABLE void load() override;
   // After an expense's unknown outcome: the list reloads in the background and stays on screen
@@ -109,9 +113,11 @@ public:
   const QList<BranchExpense> &list() const { return m_list; }
 
 private:
-  QCoro::Task<> fullLoad();
+  QCoro::Task<QList<BranchExpense>> fetch();
+  void keep(QList<BranchExpense> list);
 
   QList<BranchExpense> m_list;
   KeyedListModel m_rows;
+  MoneyRequestState m_money;
   ResultRefresh m_refresh;
 };

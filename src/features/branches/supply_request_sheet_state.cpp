@@ -7,9 +7,11 @@
 #include <QPointer>
 
 SupplyRequestSheetState::SupplyRequestSheetState(QObject *parent)
-    : SheetState(parent),
-      m_money(QStringLiteral("We could not confirm whether this supply was requested. Check the supply list before requesting it again."),
-              this, [this](const QString &line) { setError(line); }) {}
+    : SheetState(parent), m_money(QStringLiteral("supplyRequest"), unknownText(), this, [this](const QString &line) { setError(line); }) {}
+
+QString SupplyRequestSheetState::unknownText() {
+  return QStringLiteral("We could not confirm whether this supply was requested. Check the supply list before requesting it again.");
+}
 
 void SupplyRequestSheetState::setUpFor(const QList<Branch> &destinations) {
   m_destinations.clear();
@@ -54,7 +56,7 @@ void SupplyRequestSheetState::save() {
 QCoro::Task<> SupplyRequestSheetState::request(QString destination, double amount, QString currency, QString notes) {
   QPointer<SupplyRequestSheetState> self(this);
   auto requesting = container().read(branchesRepositoryProvider).requestSupply(destination, amount, currency, notes);
-  auto got = co_await m_money.send(std::move(requesting));
+  auto got = co_await m_money.send(std::move(requesting), destination);
   if (!self) co_return;
   // the sheet keeps what was typed; the list behind reloads
   if (got.unknown) Q_EMIT unknownOutcome();

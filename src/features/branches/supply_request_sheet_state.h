@@ -25,6 +25,8 @@ class SupplyRequestSheetState : public SheetState {
 public:
   explicit SupplyRequestSheetState(QObject *parent = nullptr);
   MoneyRequestState *money() { return &m_money; }
+  // The warning of a supply request whose outcome is unknown, on the sheet and on the list behind.
+  static QString unknownText();
 
   void setUpFor(const QList<Branch> &destinations);
 

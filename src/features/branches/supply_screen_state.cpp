@@ -35,6 +35,9 @@ SupplyScreenState::SupplyScreenState(QObject *parent) : ViewerScreenState(parent
   setLoading(true);
   m_rows.offerKeys({QStringLiteral("kind"), QStringLiteral("text"), QStringLiteral("card")});
   m_rows.follow(this, &SupplyScreenState::viewChanged, [this] { return rows(); });
+  // the list is what both warnings name
+  m_refresh.names(m_money);
+  m_refresh.names(m_requestMoney);
 }
 
 SupplyScreenState::Viewer SupplyScreenState::currentViewer() {
@@ -149,12 +152,14 @@ QVariantList SupplyScreenState::rows() {
   return out;
 }
 
-void SupplyScreenState::load() { start(runLoad(fullLoad())); }
+// the newest answer only: a late one would put a supply decided since back with its buttons
+void SupplyScreenState::load() {
+  start(runNewestLoad(fetch(), [this](Loaded got) { keep(std::move(got)); }));
+}
 
 void SupplyScreenState::reloadAfterUnknown() { start(m_refresh.run()); }
 
-QCoro::Task<> SupplyScreenState::fullLoad() {
-  QPointer<SupplyScreenState> self(this);
+QCoro::Task<SupplyScreenState::Loaded> SupplyScreenState::fetch() {
   auto &repo = container().read(branchesRepositoryProvider);
   const bool manager = currentViewer().manager;
   // both at once; the first failure to occur counts, once both have finished
@@ -164,9 +169,12 @@ QCoro::Task<> SupplyScreenState::fullLoad() {
   auto s = co_await supplies;
   auto b = co_await branches;
   failures.rethrow();
-  if (!self) co_return;
-  m_supplies = std::move(*s);
-  m_branches = std::move(*b);
+  co_return Loaded{std::move(*s), std::move(*b)};
+}
+
+void SupplyScreenState::keep(Loaded got) {
+  m_supplies = std::move(got.supplies);
+  m_branches = std::move(got.branches);
   m_refresh.markCurrent();
   Q_EMIT viewChanged();
 }
@@ -188,11 +196,10 @@ QCoro::Task<> SupplyScreenState::decide(QString id, QString decision) {
   QCoro::Task<> request = decision == QLatin1String("confirm")  ? repo.confirmSupply(id)
                           : decision == QLatin1String("reject") ? repo.rejectSupply(id)
                                                                 : repo.cancelSupply(id);
-  auto got = co_await m_money.send(std::move(request));
+  auto got = co_await m_money.send(std::move(request), id);
   if (self) {
     if (got.refusal) container().read(snackBarProvider).show(*got.refusal);
     // the list, reloaded, shows whether it went through
-    if (got.unknown) container().read(snackBarProvider).show(m_money.warning());
     m_busy.reset();
     Q_EMIT viewChanged();
     // the reload runs with the busy mark already gone

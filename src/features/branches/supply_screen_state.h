@@ -70,6 +70,8 @@ class SupplyScreenState : public ViewerScreenState {
   Q_PROPERTY(QString busyId READ busyId NOTIFY viewChanged)
   Q_PROPERTY(bool deciding READ deciding NOTIFY viewChanged)
   Q_PROPERTY(MoneyRequestState *money READ money CONSTANT)
+  // A supply requested from the sheet whose outcome is unknown: warned of above the list.
+  Q_PROPERTY(MoneyRequestState *requestMoney READ requestMoney CONSTANT)
   // The list's reload after an unknown outcome (a decision's, or a request's from its sheet).
   Q_PROPERTY(ResultRefresh *refresh READ refresh CONSTANT)
 public:
@@ -88,6 +90,7 @@ public:
   QString busyId() const { return m_busy.value_or(QString()); }
   bool deciding() const { return m_busy.has_value(); }
   MoneyRequestState *money() { return &m_money; }
+  MoneyRequestState *requestMoney() { return &m_requestMoney; }
   ResultRefresh *refresh() { return &m_refresh; }
 
   Q_INVOKABLE void load() override;
@@ -109,7 +112,12 @@ public:
 private:
   Viewer currentViewer();
   SupplyEntry cardOf(const BranchSupply &s, Section section) const;
-  QCoro::Task<> fullLoad();
+  struct Loaded {
+    QList<BranchSupply> supplies;
+    QList<Branch> branches;
+  };
+  QCoro::Task<Loaded> fetch();
+  void keep(Loaded got);
   QCoro::Task<> decide(QString id, QString decision);
 
   QList<BranchSupply> m_supplies;
@@ -117,6 +125,8 @@ private:
   std::optional<QString> m_busy;
   KeyedListModel m_rows;
   MoneyRequestState m_money{
+      QStringLiteral("supplyDecision"),
       QStringLiteral("We could not confirm whether this supply was updated. Check its status in the list before trying again."), this};
-  ResultRefresh m_refresh{this, [this] { return ResultRefresh::answered(fullLoad()); }};
+  MoneyRequestState m_requestMoney{QStringLiteral("supplyRequest"), SupplyRequestSheetState::unknownText(), this};
+  ResultRefresh m_refresh{this, [this] { return silentReloadCameIn(fetch(), [this](Loaded got) { keep(std::move(got)); }); }};
 };

@@ -24,7 +24,7 @@ ListPage {
         iconName: "payments"
         label: "Redeem Withdrawal Code"
         extended: true
-        onClicked: sheets.open(redeemSheet)
+        onClicked: sheets.open(redeemSheet, function(state) { state.merchantId = screen.merchantId })
     }
     SheetOpener {
         id: sheets
@@ -127,6 +127,10 @@ ListPage {
             }
 
             SectionHeader { text: "Recent Payments" }
+            MoneyWarning {
+                objectName: "collectWarning"
+                request: screen.collectMoney
+            }
             Label {
                 visible: screen.payments.count === 0
                 text: "No payments collected yet."
@@ -148,6 +152,10 @@ ListPage {
                     objectName: "withdrawalsRefresh"
                     refresh: screen.refresh
                 }
+            }
+            MoneyWarning {
+                objectName: "payoutWarning"
+                request: screen.payoutMoney
             }
             Label {
                 visible: screen.withdrawals.count === 0

@@ -135,10 +135,21 @@ ListPage {
                         Layout.alignment: Qt.AlignHCenter
                     }
                     Label {
-                        visible: !screen.loadingRequests && screen.pendingRows.count === 0
+                        objectName: "noPendingCodes"
+                        // only after a list that answered: a failed load is no list
+                        visible: !screen.loadingRequests && screen.pendingKnown && screen.pendingRows.count === 0
                         text: "No pending withdrawal codes for this business."
                         textFormat: Text.PlainText
                         color: Theme.textSecondary
+                    }
+                    Label {
+                        objectName: "pendingError"
+                        Layout.fillWidth: true
+                        visible: !screen.loadingRequests && !screen.pendingKnown && screen.pendingError !== ""
+                        text: screen.pendingError
+                        textFormat: Text.PlainText
+                        color: Theme.error
+                        wrapMode: Text.Wrap
                     }
                     ListView {
                         objectName: "pendingList"

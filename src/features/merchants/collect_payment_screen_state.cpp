@@ -21,7 +21,8 @@
 
 CollectPaymentScreenState::CollectPaymentScreenState(QObject *parent)
     : ScreenState(parent), m_pin(this),
-      m_money(QStringLiteral("We could not confirm whether this payment was recorded. Check the shop's payments on its page before "
+      m_money(QStringLiteral("paymentCollect"),
+              QStringLiteral("We could not confirm whether this payment was recorded. Check the shop's payments on its page before "
                              "collecting again."),
               // the warning comes into view; its clearing as a payment starts moves nothing
               this, [this](const QString &line) { line.isEmpty() ? setFormError({}) : stop(line, {}); }) {
@@ -245,7 +246,8 @@ QCoro::Task<> CollectPaymentScreenState::doCollect(std::optional<QString> pin) {
                             .currency = m_currency,
                             .notes = m_notes.trimmed(),
                             .pin = std::move(pin)};
-  auto got = co_await m_money.send(container().read(merchantsRepositoryProvider).collectPayment(merchantId, std::move(payment)));
+  auto collecting = container().read(merchantsRepositoryProvider).collectPayment(merchantId, std::move(payment));
+  auto got = co_await m_money.send(std::move(collecting), merchantId);
   if (!self) co_return;
   if (got.value) {
     m_result = std::move(*got.value);

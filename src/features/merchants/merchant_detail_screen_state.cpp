@@ -18,8 +18,21 @@ namespace {
 const QString kDot = QStringLiteral(" · ");
 }
 
-MerchantDetailScreenState::MerchantDetailScreenState(QObject *parent) : ViewerScreenState(parent) {
+namespace {
+const QString kPayoutWarning = QStringLiteral(
+    "We could not confirm whether this withdrawal was paid out. Check the withdrawals on this page before paying out again.");
+}  // namespace
+
+MerchantDetailScreenState::MerchantDetailScreenState(QObject *parent)
+    : ViewerScreenState(parent), m_payoutMoney(QStringLiteral("withdrawalPayout"), kPayoutWarning, this),
+      m_collectMoney(QStringLiteral("paymentCollect"),
+                     QStringLiteral("We could not confirm whether this payment was recorded. Check the shop's payments on its page before "
+                                    "collecting again."),
+                     this) {
   setLoading(true);
+  // the shop as loaded is what both warnings name
+  m_refresh.names(m_payoutMoney);
+  m_refresh.names(m_collectMoney);
   // a sign-in change decides the payout button anew
   connect(this, &ViewerScreenState::viewChanged, this, &MerchantDetailScreenState::detailChanged);
   m_balances.offerKeys({QStringLiteral("label"), QStringLiteral("amountText"), QStringLiteral("negative"), QStringLiteral("flowText")});
@@ -36,6 +49,8 @@ MerchantDetailScreenState::MerchantDetailScreenState(QObject *parent) : ViewerSc
 void MerchantDetailScreenState::setMerchantId(const QString &id) {
   if (id == m_merchantId) return;
   m_merchantId = id;
+  m_payoutMoney.setScope(id);
+  m_collectMoney.setScope(id);
   Q_EMIT merchantIdChanged();
 }
 
@@ -118,9 +133,7 @@ void MerchantDetailScreenState::keep(MerchantDetail detail) {
 
 RedeemCodeSheetState::RedeemCodeSheetState(QObject *parent)
     : SheetState(parent), m_pin(this),
-      m_money(QStringLiteral("We could not confirm whether this withdrawal was paid out. Check the withdrawals on this page before "
-                             "paying out again."),
-              this, [this](const QString &line) { setError(line); }) {}
+      m_money(QStringLiteral("withdrawalPayout"), kPayoutWarning, this, [this](const QString &line) { setError(line); }) {}
 
 QString RedeemCodeSheetState::payingFrom() { return payingOutFrom(container()); }
 

@@ -54,6 +54,10 @@ class MerchantDetailScreenState : public ViewerScreenState {
   Q_PROPERTY(KeyedListModel *withdrawals READ withdrawalsModel CONSTANT)
   // The page's reload after a payout's unknown outcome.
   Q_PROPERTY(ResultRefresh *refresh READ refresh CONSTANT)
+  // The warnings of a payout from this page's sheet and of a payment collected for this shop
+  // whose outcomes are unknown, beside the withdrawals and the payments they name.
+  Q_PROPERTY(MoneyRequestState *payoutMoney READ payoutMoney CONSTANT)
+  Q_PROPERTY(MoneyRequestState *collectMoney READ collectMoney CONSTANT)
 public:
   explicit MerchantDetailScreenState(QObject *parent = nullptr);
 
@@ -67,6 +71,8 @@ public:
   KeyedListModel *paymentsModel() { return &m_payments; }
   KeyedListModel *withdrawalsModel() { return &m_withdrawals; }
   ResultRefresh *refresh() { return &m_refresh; }
+  MoneyRequestState *payoutMoney() { return &m_payoutMoney; }
+  MoneyRequestState *collectMoney() { return &m_collectMoney; }
 
   // On opening, on pull-to-refresh and after a payout.
   Q_INVOKABLE void load() override;
@@ -93,6 +99,8 @@ private:
   KeyedListModel m_payments{this, QStringLiteral("key")};
   KeyedListModel m_withdrawals{this, QStringLiteral("key")};
   ResultRefresh m_refresh{this, [this] { return reloadQuietly(); }};
+  MoneyRequestState m_payoutMoney;
+  MoneyRequestState m_collectMoney;
 };
 
 // The staff's payout of a withdrawal code from a shop's page. The server finds the request by
@@ -105,8 +113,15 @@ class RedeemCodeSheetState : public SheetState {
   // the branch the payout is paid from, for "Paying out from …"
   Q_PROPERTY(QString payingFrom READ payingFrom CONSTANT)
   Q_PROPERTY(MoneyRequestState *money READ money CONSTANT)
+  // The shop whose page the sheet is opened on: its payouts' unknown outcomes are this sheet's.
+  Q_PROPERTY(QString merchantId READ merchantId WRITE setMerchantId)
 public:
   explicit RedeemCodeSheetState(QObject *parent = nullptr);
+  QString merchantId() const { return m_merchantId; }
+  void setMerchantId(const QString &id) {
+    m_merchantId = id;
+    m_money.setScope(id);
+  }
 
   QString code() const { return m_code; }
   void setCode(const QString &text);
@@ -127,6 +142,7 @@ private:
   QCoro::Task<> redeem(QString code, std::optional<QString> pin);
 
   QString m_code;
+  QString m_merchantId;
   PinConfirmDialogState m_pin;
   MoneyRequestState m_money;
 };

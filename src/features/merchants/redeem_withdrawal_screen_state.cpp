@@ -19,7 +19,8 @@
 
 RedeemWithdrawalScreenState::RedeemWithdrawalScreenState(QObject *parent)
     : ScreenState(parent), m_pin(this),
-      m_money(QStringLiteral("We could not confirm whether this withdrawal was paid out. Check the business's pending requests before "
+      m_money(QStringLiteral("withdrawalPayout"),
+              QStringLiteral("We could not confirm whether this withdrawal was paid out. Check the business's pending requests before "
                              "paying out again."),
               this, [this](const QString &line) { setError(line); }) {
   m_matchesModel.follow(this, &RedeemWithdrawalScreenState::formChanged, [this] { return matches(); });
@@ -45,6 +46,8 @@ void RedeemWithdrawalScreenState::clearChoice() {
   const bool hadList = !m_pending.isEmpty();
   m_selectedId.reset();
   m_pending.clear();
+  m_pendingKnown = false;
+  m_pendingError.clear();
   // a load still running for the dropped shop ends unseen
   ++m_pendingTicket;
   m_loadingRequests = false;
@@ -124,15 +127,21 @@ QCoro::Task<> RedeemWithdrawalScreenState::loadPending(QString merchantId, quint
 QCoro::Task<bool> RedeemWithdrawalScreenState::fetchPending(QString merchantId, quint64 ticket) {
   QPointer<RedeemWithdrawalScreenState> self(this);
   auto got = co_await settle(container().read(merchantsRepositoryProvider).listPendingWithdrawalRequests(merchantId));
-  // an answer for a shop no longer chosen is dropped; a refusal reads as nothing pending
+  // an answer for a shop no longer chosen is dropped; a failure never reads as nothing pending
   if (!self || ticket != m_pendingTicket || m_selectedId != merchantId) {
     got.rethrow();
     co_return true;
   }
   if (got.value) {
     m_pending = std::move(*got.value);
+    m_pendingKnown = true;
+    m_pendingError.clear();
     m_refresh.markCurrent();
+    // the list a payout's warning names has answered
+    m_money.figureAnswered(merchantId);
     Q_EMIT pendingChanged();
+  } else if (!m_pendingKnown) {
+    m_pendingError = got.refusal.value_or(unreadableFailure(got.escaped).value_or(QString()));
   }
   m_loadingRequests = false;
   Q_EMIT formChanged();
@@ -177,7 +186,9 @@ QCoro::Task<> RedeemWithdrawalScreenState::doRedeem(QString code, std::optional<
     m_redeeming = b;
     Q_EMIT formChanged();
   });
-  auto got = co_await m_money.send(container().read(merchantsRepositoryProvider).redeemWithdrawalCode(std::move(code), std::move(pin)));
+  const QString business = m_selectedId.value_or(QString());
+  auto redeeming = container().read(merchantsRepositoryProvider).redeemWithdrawalCode(std::move(code), std::move(pin));
+  auto got = co_await m_money.send(std::move(redeeming), business);
   if (!self) co_return;
   if (got.value) {
     container().read(snackBarProvider).show(payoutCompletedLine(*got.value));

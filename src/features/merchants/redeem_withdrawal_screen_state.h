@@ -68,6 +68,10 @@ class RedeemWithdrawalScreenState : public ScreenState {
   // the branch the payout is paid from, for "Paying out from …"
   Q_PROPERTY(QString payingFrom READ payingFrom CONSTANT)
   Q_PROPERTY(MoneyRequestState *money READ money CONSTANT)
+  // The chosen business's pending list has answered (empty or not); until then an empty list says nothing.
+  Q_PROPERTY(bool pendingKnown READ pendingKnown NOTIFY formChanged)
+  // Why the chosen business's pending list could not be shown, while it has not answered.
+  Q_PROPERTY(QString pendingError READ pendingError NOTIFY formChanged)
   // The pending list's reload after a payout's unknown outcome.
   Q_PROPERTY(ResultRefresh *refresh READ refresh CONSTANT)
 
@@ -84,6 +88,8 @@ public:
   bool matchesShown() const;
   QString noMatchLine() const;
   bool loadingRequests() const { return m_loadingRequests; }
+  bool pendingKnown() const { return m_pendingKnown; }
+  QString pendingError() const { return m_pendingError; }
   QString codeHint() const;
   bool redeeming() const { return m_redeeming; }
   bool redeemEnabled() const { return !m_redeeming && m_selectedId.has_value(); }
@@ -139,6 +145,8 @@ private:
   std::optional<QString> m_selectedId;
   QList<WithdrawalRequest> m_pending;
   bool m_loadingRequests = false;
+  bool m_pendingKnown = false;
+  QString m_pendingError;
   quint64 m_pendingTicket = 0;
   bool m_redeeming = false;
   bool m_printing = false;

@@ -43,6 +43,12 @@ ListPage {
                     Layout.fillWidth: true
                     sendState: screen
                 }
+                // an unknown outcome met before the page was opened: said until the form says it
+                MoneyWarning {
+                    objectName: "sendWarning"
+                    request: screen.money
+                    visible: screen.money.unknownOutcome && !(screen.hasRecipient && !screen.hasResult)
+                }
                 PeerCard {
                     Layout.fillWidth: true
                     visible: screen.hasRecipient

@@ -18,7 +18,8 @@ const QString kSsp = QStringLiteral("SSP");
 
 BuyAirtimeScreenState::BuyAirtimeScreenState(QObject *parent)
     : ScreenState(parent),
-      m_money(QStringLiteral("We could not confirm whether this top-up went through. Check the available balance before buying again."),
+      m_money(QStringLiteral("airtimeBuy"),
+              QStringLiteral("We could not confirm whether this top-up went through. Check the available balance before buying again."),
               this,
               [this](const QString &line) {
                 m_payError = line;
@@ -26,6 +27,7 @@ BuyAirtimeScreenState::BuyAirtimeScreenState(QObject *parent)
               }),
       m_refresh(this, [this] { return reloadBalance(); }) {
   setLoading(true);
+  m_refresh.names(m_money);
 }
 
 QVariantList BuyAirtimeScreenState::agencyChoices() const {

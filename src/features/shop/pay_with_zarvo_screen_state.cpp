@@ -13,8 +13,10 @@
 
 PayWithZarvoScreenState::PayWithZarvoScreenState(QObject *parent)
     : ScreenState(parent),
-      m_money(QStringLiteral("We could not confirm whether this bill was paid. Check the available balance before paying again."), this),
+      m_money(QStringLiteral("billPay"),
+              QStringLiteral("We could not confirm whether this bill was paid. Check the available balance before paying again."), this),
       m_refresh(this, [this] { return reloadBalance(); }) {
+  m_refresh.names(m_money);
   connect(this, &ScreenState::loadingChanged, this, &PayWithZarvoScreenState::formChanged);
   connect(this, &ScreenState::errorChanged, this, &PayWithZarvoScreenState::formChanged);
 }

@@ -26,7 +26,8 @@ QString payIdOf(const QString &typed) {
 
 SendMoneyScreenState::SendMoneyScreenState(QObject *parent)
     : ScreenState(parent), m_pin(this),
-      m_money(QStringLiteral("We could not confirm whether this transfer was sent. Check the available balance before sending again."),
+      m_money(QStringLiteral("sendMoney"),
+              QStringLiteral("We could not confirm whether this transfer was sent. Check the available balance before sending again."),
               this,
               [this](const QString &line) {
                 m_sendError = line;
@@ -34,6 +35,7 @@ SendMoneyScreenState::SendMoneyScreenState(QObject *parent)
               }),
       m_refresh(this, [this] { return fetchLinks(); }) {
   m_recentsModel.offerKeys({QStringLiteral("payId"), QStringLiteral("name")});
+  m_refresh.names(m_money);
 }
 
 void SendMoneyScreenState::setPayIdText(const QString &t) {
@@ -157,10 +159,11 @@ QCoro::Task<> SendMoneyScreenState::loadLinks() { (void)co_await fetchLinks(); }
 
 QCoro::Task<bool> SendMoneyScreenState::fetchLinks() {
   QPointer<SendMoneyScreenState> self(this);
+  const quint64 ticket = takeLoadTicket();
   auto got = co_await settle(container().read(merchantsRepositoryProvider).getMyShop());
   if (!self) co_return false;
-  // a refusal only leaves the balance box out
-  if (got.value) {
+  // a refusal only leaves the balance box out; an answer older than the one shown changes nothing
+  if (got.value && mayKeep(ticket)) {
     m_links = std::move(got.value->links);
     m_refresh.markCurrent();
     Q_EMIT formChanged();
@@ -178,7 +181,8 @@ void SendMoneyScreenState::search() {
   m_searchError.clear();
   clearRecipient();
   m_result.reset();
-  m_sendError.clear();
+  // the warning of an unknown outcome stays in the form of the next recipient
+  m_sendError = m_money.unknownOutcome() ? m_money.warning() : QString();
   m_amount.clear();
   Q_EMIT formChanged();
   start(runSearch(q));
@@ -277,9 +281,10 @@ QCoro::Task<> SendMoneyScreenState::doSend(QString agencyId, PeerCompany recipie
     m_sending = b;
     Q_EMIT formChanged();
   });
-  auto got = co_await m_money.send(container()
-                                       .read(merchantsRepositoryProvider)
-                                       .sendMoney(recipient.payId, std::move(agencyId), amount, std::move(currency), std::move(pin)));
+  auto sending = container()
+                     .read(merchantsRepositoryProvider)
+                     .sendMoney(recipient.payId, std::move(agencyId), amount, std::move(currency), std::move(pin));
+  auto got = co_await m_money.send(std::move(sending), recipient.payId);
   if (got.value && uid) {
     if (self) recents = m_recents;
     recents = remembered(recents, recipient.payId, recipient.name);

@@ -14,10 +14,12 @@
 
 WithdrawalRequestScreenState::WithdrawalRequestScreenState(QObject *parent)
     : ScreenState(parent),
-      m_money(QStringLiteral("We could not confirm whether this withdrawal request was made. Check Recent Requests before requesting "
+      m_money(QStringLiteral("withdrawalRequest"),
+              QStringLiteral("We could not confirm whether this withdrawal request was made. Check Recent Requests before requesting "
                              "again."),
               this),
-      m_cancelMoney(QStringLiteral("We could not confirm whether this request was cancelled. Check its status in Recent Requests "
+      m_cancelMoney(QStringLiteral("withdrawalCancel"),
+                    QStringLiteral("We could not confirm whether this request was cancelled. Check its status in Recent Requests "
                                    "before cancelling again."),
                     this),
       m_refresh(this, [this] { return silentReload(); }) {
@@ -26,6 +28,8 @@ WithdrawalRequestScreenState::WithdrawalRequestScreenState(QObject *parent)
   m_rows.offerKeys({QStringLiteral("code"), QStringLiteral("metaLine"), QStringLiteral("amountText"), QStringLiteral("status"),
                     QStringLiteral("tone"), QStringLiteral("cancellable"), QStringLiteral("cancelling")});
   m_rows.follow(this, &WithdrawalRequestScreenState::requestsChanged, [this] { return rows(); });
+  m_refresh.names(m_money);
+  m_refresh.names(m_cancelMoney);
 }
 
 QVariantList WithdrawalRequestScreenState::agencies() const { return m_shop ? agencyChoicesOf(m_shop->links) : QVariantList(); }
@@ -118,23 +122,40 @@ void WithdrawalRequestScreenState::keep(Loaded got) {
   if (agencies() != before) Q_EMIT choicesChanged();
   m_requests = std::move(got.requests);
   if (!m_agencyId && !m_shop->links.isEmpty()) m_agencyId = m_shop->links.first().organizationId;
+  takeKeptOutcomes();
   // the code card of a request cancelled meanwhile would hand out a code that pays nothing
   for (const auto &r : m_requests) {
-    // a request listed that was not before: the list shows what the uncertain request came to
-    if (m_uncertainRequest && !m_uncertainRequest->contains(r.code)) {
-      m_uncertainRequest.reset();
-      m_money.resolve();
+    // a request listed that was not before, of the agency, currency and amount asked: the list
+    // shows what the uncertain request came to (one made elsewhere, of another amount, does not)
+    for (auto it = m_uncertainRequests.begin(); it != m_uncertainRequests.end();) {
+      const QVariantMap &u = it.value();
+      const QString organization = u.value(QStringLiteral("organizationName")).toString();
+      if (!u.value(QStringLiteral("listed")).toStringList().contains(r.code) &&
+          r.currency == u.value(QStringLiteral("currency")).toString() && r.amount == u.value(QStringLiteral("amount")).toDouble() &&
+          (organization.isEmpty() || !r.organizationName || *r.organizationName == organization)) {
+        m_money.resolve(it.key());
+        it = m_uncertainRequests.erase(it);
+      } else {
+        ++it;
+      }
     }
     if (m_justMade && r.code == m_justMade->code && r.status == QLatin1String("CANCELLED")) m_justMade.reset();
     // no longer pending: the list shows what the uncertain cancel came to
-    if (m_uncertainCancel && r.code == *m_uncertainCancel && r.status != QLatin1String("PENDING")) {
-      m_uncertainCancel.reset();
-      m_cancelMoney.resolve();
+    if (m_uncertainCancels.contains(r.code) && r.status != QLatin1String("PENDING")) {
+      m_uncertainCancels.remove(r.code);
+      m_cancelMoney.resolve(r.code);
     }
   }
   m_refresh.markCurrent();
   Q_EMIT formChanged();
   Q_EMIT requestsChanged();
+}
+
+void WithdrawalRequestScreenState::takeKeptOutcomes() {
+  // an unknown outcome met on an earlier opening of the page is told by this list as well
+  for (const auto &k : m_money.kept())
+    if (!m_uncertainRequests.contains(k.subject)) m_uncertainRequests.insert(k.subject, k.detail.toMap());
+  for (const auto &k : m_cancelMoney.kept()) m_uncertainCancels.insert(k.subject);
 }
 
 // Requesting.
@@ -156,16 +177,26 @@ QCoro::Task<> WithdrawalRequestScreenState::submit(QString organizationId, QStri
     m_submitting = b;
     Q_EMIT formChanged();
   });
-  QSet<QString> listed;
-  for (const auto &r : m_requests) listed.insert(r.code);
-  auto got = co_await m_money.send(
-      container().read(merchantsRepositoryProvider).requestWithdrawal(std::move(organizationId), amount, std::move(currency)));
+  QStringList listed;
+  for (const auto &r : m_requests) listed.append(r.code);
+  QString organizationName;
+  if (m_shop)
+    for (const auto &link : m_shop->links)
+      if (link.organizationId == organizationId) organizationName = link.organizationName;
+  const QString asked = organizationId + QLatin1Char('|') + currency + QLatin1Char('|') + QString::number(amount, 'f', 2);
+  const QVariantMap detail{{QStringLiteral("listed"), listed},
+                           {QStringLiteral("organizationName"), organizationName},
+                           {QStringLiteral("currency"), currency},
+                           {QStringLiteral("amount"), amount}};
+  auto requesting = container().read(merchantsRepositoryProvider).requestWithdrawal(std::move(organizationId), amount, std::move(currency));
+  auto got = co_await m_money.send(std::move(requesting), asked, detail);
   if (!self) {
     got.rethrow();
     co_return;
   }
   busy.reset();
-  if (got.done || got.unknown) m_uncertainRequest = got.unknown ? std::optional(std::move(listed)) : std::nullopt;
+  if (got.unknown) m_uncertainRequests.insert(asked, detail);
+  if (got.done) m_uncertainRequests.remove(asked);
   if (got.value) {
     m_justMade = std::move(*got.value);
     m_amount.clear();
@@ -215,7 +246,8 @@ QCoro::Task<> WithdrawalRequestScreenState::cancel(QString code) {
       m_cancelling.remove(code);
     Q_EMIT requestsChanged();
   });
-  auto got = co_await m_cancelMoney.send(container().read(merchantsRepositoryProvider).cancelWithdrawalRequest(code));
+  auto cancelling = container().read(merchantsRepositoryProvider).cancelWithdrawalRequest(code);
+  auto got = co_await m_cancelMoney.send(std::move(cancelling), code);
   if (self && got.done) {
     snack(QStringLiteral("Withdrawal request cancelled"));
     // the request just made is gone with its card: the form is back
@@ -225,7 +257,8 @@ QCoro::Task<> WithdrawalRequestScreenState::cancel(QString code) {
     }
   }
   if (self && got.refusal) snack(*got.refusal);
-  if (self && (got.done || got.unknown)) m_uncertainCancel = got.unknown ? std::optional(code) : std::nullopt;
+  if (self && got.unknown) m_uncertainCancels.insert(code);
+  if (self && got.done) m_uncertainCancels.remove(code);
   // the list shows whether it was cancelled; after an unknown outcome the warning stays until it does
   if (self && got.done) co_await reload();
   if (self && got.unknown) co_await m_refresh.run();

@@ -9,6 +9,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -124,10 +125,12 @@ private:
   MoneyRequestState m_money;
   MoneyRequestState m_cancelMoney;
   ResultRefresh m_refresh;
-  // the request whose cancel has an unknown outcome, until the list shows what came of it
-  std::optional<QString> m_uncertainCancel;
-  // the codes listed before a request whose outcome is unknown, until the list shows one more
-  std::optional<QSet<QString>> m_uncertainRequest;
+  // the requests whose cancel has an unknown outcome, until the list shows what came of each
+  QSet<QString> m_uncertainCancels;
+  // the requests whose outcome is unknown (by agency, currency and amount), each with the codes
+  // listed before it, until the list shows a new one of that agency, currency and amount
+  QHash<QString, QVariantMap> m_uncertainRequests;
+  void takeKeptOutcomes();
   std::optional<WithdrawalRequest> m_justMade;
   QSet<QString> m_cancelling;
   KeyedListModel m_rows{this, QStringLiteral("code")};

@@ -40,7 +40,8 @@ QCoro::Task<QString> routeOf(QCoro::Task<Transaction> creating) {
 
 CreateTransactionScreenState::CreateTransactionScreenState(QObject *parent)
     : ScreenState(parent),
-      m_money(QStringLiteral("We could not confirm whether this transfer was created. Check the transfer list before creating it again."),
+      m_money(QStringLiteral("transferCreate"),
+              QStringLiteral("We could not confirm whether this transfer was created. Check the transfer list before creating it again."),
               // the warning comes into view as a refusal does; its clearing as a send starts moves nothing
               this, [this](const QString &line) { line.isEmpty() ? setError({}) : stop(line, {}); }) {}
 

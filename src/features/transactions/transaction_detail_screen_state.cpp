@@ -62,11 +62,15 @@ const QString kUnknownChange =
 }  // namespace
 
 TransactionDetailScreenState::TransactionDetailScreenState(QObject *parent)
-    : ViewerScreenState(parent), m_transfer(std::make_unique<std::optional<Transaction>>()), m_pin(this), m_sendMoney(kUnknownChange, this),
-      m_verifyMoney(kUnknownChange, this), m_cancelMoney(kUnknownChange, this), m_refresh(this, [this] { return silentReload(); }) {
+    : ViewerScreenState(parent), m_transfer(std::make_unique<std::optional<Transaction>>()), m_pin(this),
+      m_sendMoney(QStringLiteral("transferSend"), kUnknownChange, this),
+      m_verifyMoney(QStringLiteral("transferVerify"), kUnknownChange, this),
+      m_cancelMoney(QStringLiteral("transferCancel"), kUnknownChange, this), m_refresh(this, [this] { return silentReload(); }) {
   setLoading(true);
-  for (MoneyRequestState *m : {&m_sendMoney, &m_verifyMoney, &m_cancelMoney})
+  for (MoneyRequestState *m : {&m_sendMoney, &m_verifyMoney, &m_cancelMoney}) {
     connect(m, &MoneyRequestState::unknownOutcomeChanged, this, &TransactionDetailScreenState::shownMoneyChanged);
+    m_refresh.names(*m);
+  }
 }
 
 TransactionDetailScreenState::~TransactionDetailScreenState() = default;
@@ -82,6 +86,8 @@ MoneyRequestState *TransactionDetailScreenState::shownMoney() {
 void TransactionDetailScreenState::setTransactionId(const QString &id) {
   if (id == m_id) return;
   m_id = id;
+  // an unknown outcome of a change of this transfer, met on an earlier opening, is warned of here
+  for (MoneyRequestState *m : {&m_sendMoney, &m_verifyMoney, &m_cancelMoney}) m->setScope(id);
   Q_EMIT transactionIdChanged();
 }
 
@@ -177,7 +183,10 @@ QCoro::Task<bool> TransactionDetailScreenState::silentReload() {
 
 void TransactionDetailScreenState::keep(Transaction t) {
   *m_transfer = std::move(t);
-  m_refresh.markCurrent();
+  // the status each kept unknown change started from, also one met before the page was opened
+  for (MoneyRequestState *m : {&m_sendMoney, &m_verifyMoney, &m_cancelMoney})
+    for (const auto &k : m->kept())
+      if (!m_unknownFrom.contains(m)) m_unknownFrom.insert(m, k.detail.toString());
   // a status other than the one an uncertain change started from shows what it came to
   for (auto it = m_unknownFrom.begin(); it != m_unknownFrom.end();) {
     if (it.value() != transfer()->status) {
@@ -187,6 +196,7 @@ void TransactionDetailScreenState::keep(Transaction t) {
       ++it;
     }
   }
+  m_refresh.markCurrent();
   Q_EMIT viewChanged();
 }
 
@@ -240,10 +250,10 @@ QCoro::Task<> TransactionDetailScreenState::apply(Change change, std::optional<Q
   MoneyOutcome<Transaction> got;
   if (change == Change::send) {
     auto request = repo.updateStatus(id, kSent, std::nullopt, pin);
-    got = co_await m_sendMoney.send(std::move(request));
+    got = co_await m_sendMoney.send(std::move(request), id, from);
   } else {
     auto request = repo.verify(id, pin);
-    got = co_await m_verifyMoney.send(std::move(request));
+    got = co_await m_verifyMoney.send(std::move(request), id, from);
   }
   if (!self) co_return;
   noteOutcome(moneyOf(change), got.done, got.unknown, from);
@@ -282,7 +292,7 @@ QCoro::Task<> TransactionDetailScreenState::cancelWith(QString reason) {
   BusyScope busy(this, [this](bool b) { setBusy(b); });
   const QString from = transfer() ? transfer()->status : QString();
   auto request = repo.updateStatus(id, kCancelled, reason, std::nullopt);
-  auto got = co_await m_cancelMoney.send(std::move(request));
+  auto got = co_await m_cancelMoney.send(std::move(request), id, from);
   if (!self) {
     got.rethrow();
     co_return;
