@@ -2,12 +2,16 @@
 #include "collect_payment_screen_state.h"
 #include "create_transaction_screen_state.h"
 #include "expense_form_sheet_state.h"
+#include "hold_funds_sheet_state.h"
 #include "merchant_detail_screen_state.h"
 #include "opened_page.h"
+#include "opening_balance_sheet_state.h"
 #include "pay_with_zarvo_screen_state.h"
 #include "redeem_withdrawal_screen_state.h"
 #include "result_refresh.h"
+#include "scan_ticket_screen_state.h"
 #include "send_money_screen_state.h"
+#include "shops_tab_state.h"
 #include "supply_request_sheet_state.h"
 #include "supply_screen_state.h"
 #include "transaction_detail_screen_state.h"
@@ -400,6 +404,94 @@ struct SupplyConfirm : ActionOn<SupplyScreenState> {
   ResultRefresh *refresh() override { return state.refresh(); }
 };
 
+// A sheet that keeps its outcomes (SheetState::keepsOutcomes): its request, its question.
+template <class Sheet> struct KeptSheet : MoneyAction {
+  Sheet state;
+  MoneyRequestState &money() override { return *this->state.outcomes(); }
+  void press() override { this->state.save(); }
+  bool busy() override { return this->state.saving(); }
+  QString text() override { return this->state.error(); }
+  bool readsReply() const override { return false; }
+  bool reloaded(const FakeBackend &) override { return true; }
+};
+
+// The administrator's opening balance of a branch for the month.
+struct OpeningBalance : KeptSheet<OpeningBalanceSheetState> {
+  Json user() const override { return userJson("ADMIN"); }
+  void serve(FakeBackend &) const override {}
+  std::string method() const override { return "POST"; }
+  std::string path() const override { return "/branches/b-1/opening-balance"; }
+  bool open(ProviderContainer &c) override {
+    state.setContainer(&c);
+    state.setUpFor(Branch{.id = QStringLiteral("b-1"), .name = QStringLiteral("Juba")}, QStringLiteral("SSP"));
+    state.setAmountText(QStringLiteral("1500"));
+    return true;
+  }
+};
+
+// The platform administrator holds back part of a shop's balance from its withdrawals.
+struct HoldFunds : KeptSheet<HoldFundsSheetState> {
+  Json user() const override { return userJson("SUPER_ADMIN"); }
+  void serve(FakeBackend &) const override {}
+  std::string method() const override { return "PUT"; }
+  std::string path() const override { return "/organizations/shops/sh-1/hold"; }
+  bool open(ProviderContainer &c) override {
+    state.setContainer(&c);
+    state.setUpFor(PlatformShop{.id = QStringLiteral("sh-1"), .name = QStringLiteral("Konyo Konyo Traders")});
+    state.setAmountText(QStringLiteral("250"));
+    return true;
+  }
+};
+
+// A shop marks a ticket used after checking it; the ticket is checked again to tell the outcome.
+struct TicketMarkUsed : MoneyAction {
+  ScanTicketScreenState state;
+  Json user() const override { return userJson("COMPANY"); }
+  void serve(FakeBackend &b) const override {
+    b.onData("GET", "/merchants/verify/TK-77",
+             {{"valid", true}, {"sellsTickets", true}, {"referenceCode", "TK-77"}, {"amount", 500}, {"currency", "SSP"}});
+  }
+  std::string method() const override { return "POST"; }
+  std::string path() const override { return "/merchants/verify/TK-77/redeem"; }
+  std::string reloadPath() const override { return "/merchants/verify/TK-77"; }
+  bool open(ProviderContainer &c) override {
+    state.setContainer(&c);
+    state.onDetect({QStringLiteral("TK-77")});
+    return QTest::qWaitFor([this] { return state.check()->hasResult(); }, kOpenBound);
+  }
+  void press() override { state.check()->redeem(); }
+  MoneyRequestState &money() override { return *state.check()->money(); }
+  bool busy() override { return state.check()->redeeming() || state.check()->verifying(); }
+  QString text() override { return state.check()->error(); }
+  // a reply without the ticket reads as a check's answer (its reader is lenient): done
+  bool readsReply() const override { return false; }
+  // done, the answer is the ticket as marked; unknown, the ticket is checked again
+  bool reloaded(const FakeBackend &backend) override { return state.check()->justRedeemed() || backend.count("GET", reloadPath()) > 0; }
+};
+
+// The platform administrator suspends a shop's withdrawals (a toggle: sent twice, it undoes itself).
+struct SuspendWithdrawals : MoneyAction {
+  ShopsTabState state;
+  Json user() const override { return userJson("SUPER_ADMIN"); }
+  void serve(FakeBackend &b) const override {
+    b.onData("GET", "/organizations/shops", Json::array({{{"id", "sh-1"}, {"name", "Konyo Konyo Traders"}, {"payId", "4821730"}}}));
+    b.onData("GET", "/merchants/integrations/available", Json::array());
+  }
+  std::string method() const override { return "PUT"; }
+  std::string path() const override { return "/organizations/shops/sh-1/suspend-withdrawals"; }
+  std::string reloadPath() const override { return "/organizations/shops"; }
+  bool open(ProviderContainer &c) override {
+    state.setContainer(&c);
+    state.open();
+    return QTest::qWaitFor([this] { return !state.loading(); }, kOpenBound);
+  }
+  void press() override { state.toggleSuspend(QStringLiteral("sh-1")); }
+  MoneyRequestState &money() override { return *state.suspendMoney(); }
+  bool readsReply() const override { return false; }
+  bool warningShown() override { return money().unknownOutcome(); }
+  bool busy() override { return state.isBusy(ShopsTabState::Action::suspending, QStringLiteral("sh-1")) || state.loading(); }
+};
+
 std::unique_ptr<MoneyAction> moneyAction(const QString &name) {
   if (name == "collect payment") return std::make_unique<Collect>();
   if (name == "code payout") return std::make_unique<Redeem>();
@@ -416,6 +508,10 @@ std::unique_ptr<MoneyAction> moneyAction(const QString &name) {
   if (name == "branch expense") return std::make_unique<Expense>();
   if (name == "branch supply") return std::make_unique<Supply>();
   if (name == "supply confirm") return std::make_unique<SupplyConfirm>();
+  if (name == "opening balance") return std::make_unique<OpeningBalance>();
+  if (name == "hold funds") return std::make_unique<HoldFunds>();
+  if (name == "ticket mark used") return std::make_unique<TicketMarkUsed>();
+  if (name == "suspend withdrawals") return std::make_unique<SuspendWithdrawals>();
   return nullptr;
 }
 
@@ -433,12 +529,17 @@ const QStringList kMoneyActions = {"collect payment",
                                    "cancel transfer",
                                    "branch expense",
                                    "branch supply",
-                                   "supply confirm"};
+                                   "supply confirm",
+                                   "opening balance",
+                                   "hold funds",
+                                   "ticket mark used",
+                                   "suspend withdrawals"};
 
 // The actions whose page loads, as it opens, what their warning names.
-const QStringList kShowsWhatItNames = {"code payout",        "send money",        "bill",         "airtime",
-                                       "withdrawal request", "withdrawal cancel", "mark as sent", "verify and release",
-                                       "cancel transfer",    "supply confirm"};
+const QStringList kShowsWhatItNames = {"code payout",    "send money",         "bill",
+                                       "airtime",        "withdrawal request", "withdrawal cancel",
+                                       "mark as sent",   "verify and release", "cancel transfer",
+                                       "supply confirm", "ticket mark used",   "suspend withdrawals"};
 
 // Takes the action from the press to the request: the summary, then the PIN where one is asked.
 void takeThrough(MoneyAction &a) {

@@ -40,4 +40,29 @@ QCoro::Task<> SheetState::send(QCoro::Task<> request) {
   outcome.rethrow();
 }
 
+void SheetState::keepsOutcomes(const QString &kind, const QString &warning) {
+  if (!m_outcomes) m_outcomes = new MoneyRequestState(kind, warning, this, [this](const QString &line) { setError(line); });
+}
+
+void SheetState::submitKept(std::function<QCoro::Task<>()> make, const QString &subject) {
+  if (!m_outcomes) return submit(make());
+  m_outcomes->runOrAskFirst([this, make = std::move(make), subject] {
+    if (m_saving) return;
+    setSaving(true);
+    start(sendKept(make(), subject));
+  });
+}
+
+QCoro::Task<> SheetState::sendKept(QCoro::Task<> request, QString subject) {
+  QPointer<SheetState> self(this);
+  auto got = co_await m_outcomes->send(std::move(request), subject);
+  if (self) {
+    if (got.refusal) refused(*got.refusal);
+    setSaving(false);
+    if (got.done) Q_EMIT saved();
+    if (got.unknown) Q_EMIT unknownOutcome();
+  }
+  got.rethrow();
+}
+
 #include "moc_sheet_state.cpp"

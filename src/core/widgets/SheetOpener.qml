@@ -15,6 +15,7 @@ QtObject {
     function open(component, prepare, properties) {
         const sheet = component.createObject(opener.host, properties || {})
         if (sheet.unknownOutcome) sheet.unknownOutcome.connect(() => opener.unknownOutcome())
+        else if (sheet.state && sheet.state.unknownOutcome) sheet.state.unknownOutcome.connect(() => opener.unknownOutcome())
         if (prepare && prepare(sheet.state) === false) {
             sheet.destroy()
             return

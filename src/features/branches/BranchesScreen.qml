@@ -19,7 +19,7 @@ ListPage {
         onClicked: page.openForm("")
     }
 
-    SheetOpener { id: sheets; host: page; onReload: screen.load() }
+    SheetOpener { id: sheets; host: page; onReload: screen.load(); onUnknownOutcome: screen.load() }
     function openForm(id) { sheets.open(formSheet, s => screen.prepareForm(s, id)) }
     function openOpening(id, currency) { sheets.open(openingSheet, s => screen.prepareOpeningBalance(s, id, currency)) }
 

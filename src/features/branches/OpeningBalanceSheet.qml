@@ -10,6 +10,7 @@ BottomSheet {
     title: screen.title
 
     OpeningBalanceSheetState { id: screen; onSaved: sheet.finish(true) }
+    MoneyRetryDialog { request: screen.outcomes }
 
     SheetError { text: screen.error }
     CurrencyField {

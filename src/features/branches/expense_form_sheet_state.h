@@ -29,8 +29,6 @@ public:
 
 Q_SIGNALS:
   void changed();
-  // The expense may or may not have been recorded: the list behind shows whether.
-  void unknownOutcome();
 
 private:
   QCoro::Task<> record(QString branchId, double amount, QString currency, QString description);

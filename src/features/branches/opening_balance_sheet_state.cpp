@@ -6,6 +6,12 @@
 
 #include <cmath>
 
+OpeningBalanceSheetState::OpeningBalanceSheetState(QObject *parent) : SheetState(parent) {
+  keepsOutcomes(
+      QStringLiteral("openingBalance"),
+      QStringLiteral("We could not confirm whether this opening balance was saved. Check the branch's balances before saving it again."));
+}
+
 QString OpeningBalanceSheetState::monthName(int month) {
   static const char *const names[] = {"January", "February", "March",     "April",   "May",      "June",
                                       "July",    "August",   "September", "October", "November", "December"};
@@ -60,8 +66,11 @@ void OpeningBalanceSheetState::save() {
     return;
   }
   const double value = *amount == 0 ? 0.0 : *amount;  // no "-0.0" on the wire
-  auto &repo = container().read(branchesRepositoryProvider);
-  submit(repo.setOpeningBalance(m_branch.id, value, m_currency, m_notes.trimmed()));
+  submitKept(
+      [this, branchId = m_branch.id, value, currency = m_currency, notes = m_notes.trimmed()] {
+        return container().read(branchesRepositoryProvider).setOpeningBalance(branchId, value, currency, notes);
+      },
+      m_branch.id + QLatin1Char('|') + m_currency);
 }
 
 #include "moc_opening_balance_sheet_state.cpp"

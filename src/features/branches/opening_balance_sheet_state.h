@@ -15,7 +15,7 @@ class OpeningBalanceSheetState : public SheetState {
   Q_PROPERTY(QString amountText READ amountText WRITE setAmountText NOTIFY amountTextChanged)
   Q_PROPERTY(QString notesText READ notesText WRITE setNotesText NOTIFY notesTextChanged)
 public:
-  explicit OpeningBalanceSheetState(QObject *parent = nullptr) : SheetState(parent) {}
+  explicit OpeningBalanceSheetState(QObject *parent = nullptr);
 
   // The month in the title is the local month at this moment.
   void setUpFor(const Branch &branch, const QString &currency);

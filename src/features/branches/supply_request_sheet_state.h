@@ -43,8 +43,6 @@ public:
 Q_SIGNALS:
   void setUp();
   void changed();
-  // The supply may or may not have been requested: the list behind shows whether.
-  void unknownOutcome();
 
 private:
   QCoro::Task<> request(QString destination, double amount, QString currency, QString notes);

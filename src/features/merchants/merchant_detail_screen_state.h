@@ -134,8 +134,6 @@ public:
 
 Q_SIGNALS:
   void codeChanged();
-  // The payout may or may not have gone through: the page behind shows whether.
-  void unknownOutcome();
 
 private:
   // Throws the refusal, so the PIN dialog can show it.

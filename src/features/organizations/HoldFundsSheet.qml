@@ -12,6 +12,8 @@ BottomSheet {
     sideMargin: 20
 
     HoldFundsSheetState { id: screen; onSaved: sheet.finish(true) }
+    MoneyRetryDialog { request: screen.outcomes }
+    SheetError { text: screen.error }
 
     RowLayout {
         spacing: 8

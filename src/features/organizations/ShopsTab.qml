@@ -10,7 +10,7 @@ Item {
     ShopsTabState { id: screen }
     Component.onCompleted: screen.open()
 
-    SheetOpener { id: sheets; host: tab; onReload: screen.load() }
+    SheetOpener { id: sheets; host: tab; onReload: screen.load(); onUnknownOutcome: screen.load() }
     function openHoldSheet(id) { sheets.open(holdSheet, s => screen.prepareHoldSheet(s, id)) }
     function askToSuspend(id, name) {
         suspendDialog.shopId = id
@@ -44,8 +44,21 @@ Item {
         onAnswered: yes => { if (yes) screen.deleteShop(shopId) }
     }
 
+    MoneyRetryDialog { request: screen.suspendMoney }
+    MoneyWarning {
+        id: suspendWarning
+        objectName: "suspendWarning"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.margins: visible ? 16 : 0
+        request: screen.suspendMoney
+    }
+
     AsyncView {
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.top: suspendWarning.visible ? suspendWarning.bottom : parent.top
         loading: screen.loading
         error: screen.error
         hasError: screen.hasError

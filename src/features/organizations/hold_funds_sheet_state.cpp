@@ -7,6 +7,11 @@
 
 #include <utility>
 
+HoldFundsSheetState::HoldFundsSheetState(QObject *parent) : SheetState(parent) {
+  keepsOutcomes(QStringLiteral("withdrawalHold"),
+                QStringLiteral("We could not confirm whether this hold was placed. Check the shop's holds before holding funds again."));
+}
+
 void HoldFundsSheetState::setUpFor(const PlatformShop &shop) {
   m_shop = shop;
   Q_EMIT setUp();
@@ -62,8 +67,13 @@ void HoldFundsSheetState::save() {
   if (!m_amountError.isEmpty()) snacks.retract(std::exchange(m_amountError, QString()));
   const double value = *amount == 0 ? 0.0 : *amount;  // no "-0.0" on the wire
   const QString reason = m_reason.trimmed();
-  auto &repo = container().read(organizationsRepositoryProvider);
-  submit(repo.setShopWithdrawalHold(m_shop.id, m_currency, reason.isEmpty() ? std::nullopt : std::optional(reason), value));
+  submitKept(
+      [this, shopId = m_shop.id, currency = m_currency, reason, value] {
+        return container()
+            .read(organizationsRepositoryProvider)
+            .setShopWithdrawalHold(shopId, currency, reason.isEmpty() ? std::nullopt : std::optional(reason), value);
+      },
+      m_shop.id + QLatin1Char('|') + m_currency);
 }
 
 void HoldFundsSheetState::refused(const QString &message) { container().read(snackBarProvider).show(message); }

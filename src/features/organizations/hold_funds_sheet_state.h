@@ -16,7 +16,7 @@ class HoldFundsSheetState : public SheetState {
   Q_PROPERTY(QString amountText READ amountText WRITE setAmountText NOTIFY amountTextChanged)
   Q_PROPERTY(QString reasonText READ reasonText WRITE setReasonText NOTIFY reasonTextChanged)
 public:
-  explicit HoldFundsSheetState(QObject *parent = nullptr) : SheetState(parent) {}
+  explicit HoldFundsSheetState(QObject *parent = nullptr);
 
   // The fields start from the shop's first hold, whatever its currency.
   void setUpFor(const PlatformShop &shop);

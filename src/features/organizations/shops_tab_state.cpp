@@ -136,6 +136,8 @@ QCoro::Task<> ShopsTabState::reload() {
   return runNewestLoad(fetchLists(container().read(organizationsRepositoryProvider)), [this](ShopLists lists) {
     m_shops = std::move(lists.shops);
     m_integrations = std::move(lists.integrations);
+    // the list a suspension's warning names has answered
+    m_suspendMoney.figureAnswered();
     listChanged();
   });
 }
@@ -164,8 +166,26 @@ void ShopsTabState::toggleVerify(const QString &id) {
 }
 
 void ShopsTabState::toggleSuspend(const QString &id) {
-  if (!begin(Action::suspending, id)) return;
-  start(run(Action::suspending, id, {}, container().read(organizationsRepositoryProvider).toggleShopWithdrawalsSuspended(id)));
+  if (!find(id) || isBusy(Action::suspending, id)) return;
+  m_suspendMoney.runOrAskFirst([this, id] {
+    if (begin(Action::suspending, id)) start(suspend(id));
+  });
+}
+
+QCoro::Task<> ShopsTabState::suspend(QString id) {
+  QPointer<ShopsTabState> self(this);
+  auto request = container().read(organizationsRepositoryProvider).toggleShopWithdrawalsSuspended(id);
+  auto got = co_await m_suspendMoney.send(std::move(request), id);
+  if (self && got.refusal) container().read(snackBarProvider).show(*got.refusal);
+  // the list shows what it came to; after an unknown outcome the warning stays above it
+  Settled again;
+  if (self && (got.done || got.unknown)) again = co_await settle(reload());
+  if (self) {
+    m_busy[int(Action::suspending)].remove(id);
+    Q_EMIT busyChanged();
+  }
+  got.rethrow();
+  again.rethrow();
 }
 
 void ShopsTabState::deleteShop(const QString &id) {

@@ -2,6 +2,7 @@
 
 #include "keyed_list_model.h"
 #include "list_search.h"
+#include "money_request_state.h"
 #include "platform_shop.h"
 #include "screen_state.h"
 
@@ -46,6 +47,8 @@ class ShopsTabState : public ScreenState {
   Q_PROPERTY(QString note READ note NOTIFY viewChanged)
   // The integration selector's entries; the first stands for no integration.
   Q_PROPERTY(QStringList integrationLabels READ integrationLabels NOTIFY viewChanged)
+  // A suspension or its lifting whose outcome is unknown: said above the list, asked before the next.
+  Q_PROPERTY(MoneyRequestState *suspendMoney READ suspendMoney CONSTANT)
 public:
   enum class Action { toggling, deleting, suspending, integration };
 
@@ -62,6 +65,7 @@ public:
   QMap<QString, ShopMarks> busy() const;
   ShopMarks marksOf(const QString &id) const;
   bool isBusy(Action action, const QString &id) const { return m_busy[int(action)].contains(id); }
+  MoneyRequestState *suspendMoney() { return &m_suspendMoney; }
 
   Q_INVOKABLE void load() override;
   Q_INVOKABLE void toggle(const QString &id);
@@ -96,10 +100,17 @@ private:
   // a reload started later has the newer lists: only the newest answer is kept
   QCoro::Task<> reload();
   QCoro::Task<> run(Action action, QString id, QString name, QCoro::Task<> request);
+  QCoro::Task<> suspend(QString id);
 
   QList<PlatformShop> m_shops;
   QList<MerchantIntegration> m_integrations;
   QSet<QString> m_busy[4];
   ListSearch m_search;
   KeyedListModel m_cards{this};
+  // a toggle sent again after an unknown outcome could undo what the first one did
+  MoneyRequestState m_suspendMoney{
+      QStringLiteral("withdrawalsSuspend"),
+      QStringLiteral("We could not confirm whether this shop's withdrawals were suspended or resumed. Check the "
+                     "shop in the list before trying again."),
+      this};
 };

@@ -22,6 +22,7 @@ Page {
         if (top < y) y = top
         flick.contentY = Math.max(0, Math.min(y, flick.contentHeight - flick.height))
     }
+    MoneyRetryDialog { request: screen.check.money }
     Component.onCompleted: screen.open()
 
     background: Rectangle { color: Theme.pageBackground }

@@ -9,6 +9,7 @@ ListPage {
     id: page
     pageTitle: "Scan Ticket"
 
+    MoneyRetryDialog { request: screen.check.money }
     ScanTicketScreenState { id: screen }
     CameraCodeReader { id: cameraCheck }
 

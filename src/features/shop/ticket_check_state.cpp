@@ -38,7 +38,26 @@ TicketCheckCard TicketCheckCard::of(const MerchantVerifyResult &r, bool justRede
           .canMarkUsed = r.sellsTickets && !used && !justRedeemed};
 }
 
-TicketCheckState::TicketCheckState(ScreenState *owner) : QObject(owner), m_owner(owner) {}
+TicketCheckState::TicketCheckState(ScreenState *owner)
+    : QObject(owner), m_owner(owner),
+      m_money(QStringLiteral("ticketRedeem"),
+              QStringLiteral("We could not confirm whether this ticket was marked as used. Check the ticket again before marking it used."),
+              owner, [this](const QString &line) {
+                m_error = line.isEmpty() ? std::nullopt : std::optional(line);
+                Q_EMIT changed();
+              }) {}
+
+void TicketCheckState::tellKeptOutcome() {
+  if (!m_result || !m_result->referenceCode) return;
+  for (const auto &k : m_money.kept()) {
+    if (k.subject != *m_result->referenceCode) continue;
+    // used since: the marking went through; still unused: it did not, and the next press asks
+    if (m_result->redeemedAt)
+      m_money.resolve(k.subject);
+    else
+      m_money.figureAnswered(k.subject);
+  }
+}
 
 TicketCheckCard TicketCheckState::card() const { return m_result ? TicketCheckCard::of(*m_result, m_justRedeemed) : TicketCheckCard(); }
 
@@ -61,24 +80,32 @@ QCoro::Task<> TicketCheckState::runVerify(QString code, quint64 ticket) {
     co_return;
   }
   if (got.value) m_result = std::move(*got.value);
+  // a marking whose outcome is unknown stays said while the ticket reads as unused
   m_error = got.refusal;
   m_verifying = false;
+  if (got.value) tellKeptOutcome();
+  if (!m_error && m_money.unknownOutcome() && !(m_result && m_result->redeemedAt)) m_error = m_money.warning();
   Q_EMIT changed();
   got.rethrow();
 }
 
 void TicketCheckState::redeem() {
   if (m_redeeming || !m_result || !m_result->referenceCode) return;
-  const quint64 ticket = ++m_ticket;
-  m_redeeming = true;
-  m_error.reset();
-  Q_EMIT changed();
-  uncaught::runGuarded(runRedeem(*m_result->referenceCode, ticket));
+  m_money.runOrAskFirst([this] {
+    if (m_redeeming || !m_result || !m_result->referenceCode) return;
+    const quint64 ticket = ++m_ticket;
+    m_redeeming = true;
+    m_error.reset();
+    Q_EMIT changed();
+    uncaught::runGuarded(runRedeem(*m_result->referenceCode, ticket));
+  });
 }
 
 QCoro::Task<> TicketCheckState::runRedeem(QString referenceCode, quint64 ticket) {
   QPointer<TicketCheckState> self(this);
-  auto got = co_await settle(m_owner->container().read(merchantsRepositoryProvider).redeemTicket(std::move(referenceCode)));
+  const QString code = referenceCode;
+  auto marking = m_owner->container().read(merchantsRepositoryProvider).redeemTicket(std::move(referenceCode));
+  auto got = co_await m_money.send(std::move(marking), code);
   if (!self) {
     got.rethrow();
     co_return;
@@ -90,9 +117,15 @@ QCoro::Task<> TicketCheckState::runRedeem(QString referenceCode, quint64 ticket)
       m_result = std::move(*got.value);
       m_justRedeemed = true;
     }
-    m_error = got.refusal;
+    if (got.refusal) m_error = got.refusal;
   }
   Q_EMIT changed();
+  // unknown: the ticket is checked again, its card busy meanwhile; the warning stays beside it
+  if (got.unknown && ticket == m_ticket) {
+    m_verifying = true;
+    Q_EMIT changed();
+    uncaught::runGuarded(runVerify(code, ticket));
+  }
   got.rethrow();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "merchant_verify_result.h"
+#include "money_request_state.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -54,6 +55,8 @@ class TicketCheckState : public QObject {
   Q_PROPERTY(bool hasError READ hasError NOTIFY changed)
   // a check is running or has an outcome to show
   Q_PROPERTY(bool active READ active NOTIFY changed)
+  // "Confirm & Mark Used" whose outcome is unknown: warned of, and asked before it goes again.
+  Q_PROPERTY(MoneyRequestState *money READ money CONSTANT)
 public:
   // `owner` gives the services; a check's answer after the owner closed is dropped.
   explicit TicketCheckState(ScreenState *owner);
@@ -67,6 +70,7 @@ public:
   QString error() const { return m_error.value_or(QString()); }
   bool hasError() const { return m_error.has_value(); }
   bool active() const { return m_verifying || m_result || m_error; }
+  MoneyRequestState *money() { return &m_money; }
 
   // Checks the code as given.
   void verify(const QString &code);
@@ -83,6 +87,8 @@ Q_SIGNALS:
 
 private:
   QCoro::Task<> runVerify(QString code, quint64 ticket);
+  // The ticket as the server has it now tells what an unknown marking came to.
+  void tellKeptOutcome();
   QCoro::Task<> runRedeem(QString referenceCode, quint64 ticket);
 
   ScreenState *m_owner;
@@ -93,4 +99,5 @@ private:
   std::optional<QString> m_error;
   std::optional<QString> m_checked;  // the code of the last check
   quint64 m_ticket = 0;              // the last check or marking started
+  MoneyRequestState m_money;
 };
