@@ -557,10 +557,20 @@ private Q_SLOTS:
     PageHost &host = o.host;
     QQuickItem *page = o.page;
     o.holdReloads();
+    // where the warning is a line of its own, the page's main button keeps its place as it shows
+    const bool ownLine = name == "bill" || name == "withdrawal request";
+    QQuickItem *button = ownLine ? host.waitFor(p.button) : nullptr;
+    QVERIFY(!ownLine || (button && host.calm()));
+    const QPointF buttonAt = placeOf(button);
     QVERIFY(p.act(host, page));
     QTRY_VERIFY_WITH_TIMEOUT(backend.count(p.method, p.path) == 1 && backend.count("GET", p.reloads.front()) >= 1, 10000);
     QTRY_VERIFY(!warning(page).isEmpty());
     const QString said = warning(page).front()->warning();
+    if (ownLine) {
+      QTRY_VERIFY(windowShows(host, said));
+      QVERIFY(host.calm());
+      QCOMPARE(placeOf(button), buttonAt);
+    }
     // held: the figure from before, marked as being refreshed
     QVERIFY(host.waitFor(p.note + ".busy", nullptr, 10000));
     QVERIFY(shown(host, p, p.before));

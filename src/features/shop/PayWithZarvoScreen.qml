@@ -263,7 +263,6 @@ ListPage {
                         refresh: screen.refresh
                     }
                 }
-                MoneyWarning { request: screen.money }
                 ButtonSpinner {
                     id: payBillButton
                     objectName: "payBillButton"
@@ -273,6 +272,8 @@ ListPage {
                     allowed: screen.payEnabled
                     onClicked: screen.pay()
                 }
+                // under the button: the warning coming into view moves nothing the user is about to press
+                MoneyWarning { request: screen.money }
                 Label {
                     objectName: "billNotLinked"
                     Layout.fillWidth: true

@@ -97,7 +97,6 @@ ListPage {
                         refresh: screen.refresh
                     }
                 }
-                MoneyWarning { request: screen.money }
                 ButtonSpinner {
                     id: requestButton
                     objectName: "requestButton"
@@ -107,6 +106,8 @@ ListPage {
                     allowed: screen.requestEnabled
                     onClicked: screen.requestWithdrawal()
                 }
+                // under the button: the warning coming into view moves nothing the user is about to press
+                MoneyWarning { request: screen.money }
             }
 
             // The code of the request just made.

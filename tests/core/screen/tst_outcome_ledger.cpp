@@ -1,6 +1,50 @@
+#include "money_request_state.h"
 #include "outcome_ledger.h"
+#include "result_refresh.h"
+#include "screen_state.h"
+#include "test_container.h"
+
+#include <qcoro/qcorosignal.h>
 
 #include <QtTest>
+
+namespace {
+
+// Lets a test decide when a request or a reload ends.
+class OutcomeGate : public QObject {
+  Q_OBJECT
+public:
+  void open() {
+    Q_EMIT opened();
+    QCoreApplication::sendPostedEvents();
+  }
+Q_SIGNALS:
+  void opened();
+};
+
+// "unknown" (a server error), "refused", or a value once the gate opens.
+QCoro::Task<int> outcomeWhenOpened(OutcomeGate *gate, QString how) {
+  co_await qCoro(gate, &OutcomeGate::opened);
+  ApiException e(QStringLiteral("Gateway Timeout"));
+  e.unknownOutcome = how == QLatin1String("unknown");
+  if (how != QLatin1String("done")) throw e;
+  co_return 1;
+}
+
+QCoro::Task<bool> reloadWhenOpened(OutcomeGate *gate, bool came) {
+  co_await qCoro(gate, &OutcomeGate::opened);
+  co_return came;
+}
+
+class OutcomePage : public ScreenState {
+public:
+  using ScreenState::ScreenState;
+  void go(QCoro::Task<> t) { start(std::move(t)); }
+};
+
+QCoro::Task<> sendThrough(MoneyRequestState *money, QCoro::Task<int> request) { (void)co_await money->send(std::move(request)); }
+
+}  // namespace
 
 // The session's record of requests whose outcome is unknown: whose it is, what ends it.
 class TestOutcomeLedger : public QObject {
@@ -37,6 +81,48 @@ private Q_SLOTS:
     QVERIFY(ledger.has(kind));
     ledger.release(kind);
     QVERIFY(!ledger.has(kind));
+  }
+
+  // A refused attempt after an unknown outcome says nothing of the first: the warning stays, and
+  // the next attempt is still asked about; one that goes through ends it.
+  void aRefusalLeavesTheWarning() {
+    TestContainer t;
+    OutcomePage page;
+    page.setContainer(&t.container);
+    MoneyRequestState money(QStringLiteral("sendMoney"), QStringLiteral("Check first."), &page);
+    for (const char *how : {"unknown", "refused"}) {
+      OutcomeGate gate;
+      page.go(sendThrough(&money, outcomeWhenOpened(&gate, QString::fromLatin1(how))));
+      gate.open();
+      QTRY_VERIFY(money.unknownOutcome());
+    }
+    bool went = false;
+    money.runOrAskFirst([&went] { went = true; });
+    QVERIFY(money.asking() && !went);
+    money.answer(true);
+    QVERIFY(went);
+    OutcomeGate gate;
+    page.go(sendThrough(&money, outcomeWhenOpened(&gate, QStringLiteral("done"))));
+    gate.open();
+    QTRY_VERIFY(!money.unknownOutcome());
+  }
+
+  // A reload that fails after a later one came in leaves the figure current: no note.
+  void aLateFailedReloadLeavesACurrentFigure() {
+    TestContainer t;
+    OutcomePage page;
+    page.setContainer(&t.container);
+    OutcomeGate first, second;
+    bool useSecond = false;
+    ResultRefresh refresh(&page, [&]() { return useSecond ? reloadWhenOpened(&second, true) : reloadWhenOpened(&first, false); });
+    page.go(refresh.run());
+    useSecond = true;
+    page.go(refresh.run());
+    second.open();
+    QTRY_VERIFY(!refresh.failed());
+    first.open();
+    QTRY_VERIFY(!refresh.running());
+    QVERIFY(!refresh.failed());
   }
 };
 

@@ -154,6 +154,35 @@ private Q_SLOTS:
     QCOMPARE(p.state.requestsModel()->rows().size(), 5);
   }
 
+  // Only a request like the uncertain one ends its warning: a new code of another amount, made
+  // elsewhere, does not; left and opened again, the page still warns until one comes in.
+  void onlyAMatchingRequestEndsTheWarning() {
+    FakeBackend backend;
+    backend.onData("GET", "/merchants/me", withdrawShop(true));
+    backend.onData("GET", "/merchants/withdrawal-requests", kWithdrawList);
+    backend.on("POST", "/merchants/withdrawal-requests", FakeBackend::Reply{504, "", "text/plain"});
+    OpenedPage<WithdrawalRequestScreenState> p(backend, userJson("COMPANY"));
+    QVERIFY(p.open());
+    p.state.setAmountText(QStringLiteral("60"));
+    p.state.requestWithdrawal();
+    QTRY_VERIFY(p.state.money()->unknownOutcome() && !p.state.submitting());
+    QTRY_VERIFY(!p.state.refresh()->running());
+
+    Json other = kWithdrawList;
+    other.push_back({{"id", "wr-8"}, {"code", "OTH8Z2"}, {"amount", 75}, {"status", "PENDING"}});
+    backend.onData("GET", "/merchants/withdrawal-requests", other);
+    p.state.load();
+    QTRY_VERIFY(!p.state.loading());
+    QTRY_COMPARE(p.state.requestsModel()->rows().size(), 5);
+    QVERIFY(p.state.money()->unknownOutcome());
+
+    Json matching = other;
+    matching.push_back({{"id", "wr-9"}, {"code", "NEW9Q1"}, {"amount", 60}, {"status", "PENDING"}});
+    backend.onData("GET", "/merchants/withdrawal-requests", matching);
+    p.state.load();
+    QTRY_VERIFY(!p.state.money()->unknownOutcome());
+  }
+
   void refusedRequestKeepsTheForm() {
     FakeBackend backend;
     backend.onData("GET", "/merchants/me", withdrawShop(true));
