@@ -1,3 +1,4 @@
+#include "agents_screen_state.h"
 #include "buy_airtime_screen_state.h"
 #include "collect_payment_screen_state.h"
 #include "create_transaction_screen_state.h"
@@ -492,6 +493,29 @@ struct SuspendWithdrawals : MoneyAction {
   bool busy() override { return state.isBusy(ShopsTabState::Action::suspending, QStringLiteral("sh-1")) || state.loading(); }
 };
 
+// An administrator resets a staff member's transaction PIN.
+struct StaffPinReset : MoneyAction {
+  AgentsScreenState state;
+  Json user() const override { return userJson("ADMIN"); }
+  void serve(FakeBackend &b) const override {
+    b.onData("GET", "/agents", Json::array({{{"id", "a1"}, {"name", "Mary Akol"}, {"role", "AGENT"}, {"branchId", "b-1"}}}));
+    b.onData("GET", "/branches", Json::array({{{"id", "b-1"}, {"name", "Juba"}}}));
+  }
+  std::string method() const override { return "PUT"; }
+  std::string path() const override { return "/agents/a1/reset-pin"; }
+  std::string reloadPath() const override { return "/agents"; }
+  bool open(ProviderContainer &c) override {
+    state.setContainer(&c);
+    state.open();
+    return QTest::qWaitFor([this] { return !state.loading(); }, kOpenBound);
+  }
+  void press() override { state.resetPin(QStringLiteral("a1")); }
+  MoneyRequestState &money() override { return *state.pinMoney(); }
+  bool readsReply() const override { return false; }
+  bool warningShown() override { return money().unknownOutcome(); }
+  bool busy() override { return state.resettingPin(QStringLiteral("a1")) || state.loading(); }
+};
+
 std::unique_ptr<MoneyAction> moneyAction(const QString &name) {
   if (name == "collect payment") return std::make_unique<Collect>();
   if (name == "code payout") return std::make_unique<Redeem>();
@@ -512,6 +536,7 @@ std::unique_ptr<MoneyAction> moneyAction(const QString &name) {
   if (name == "hold funds") return std::make_unique<HoldFunds>();
   if (name == "ticket mark used") return std::make_unique<TicketMarkUsed>();
   if (name == "suspend withdrawals") return std::make_unique<SuspendWithdrawals>();
+  if (name == "staff pin reset") return std::make_unique<StaffPinReset>();
   return nullptr;
 }
 
@@ -533,13 +558,15 @@ const QStringList kMoneyActions = {"collect payment",
                                    "opening balance",
                                    "hold funds",
                                    "ticket mark used",
-                                   "suspend withdrawals"};
+                                   "suspend withdrawals",
+                                   "staff pin reset"};
 
 // The actions whose page loads, as it opens, what their warning names.
 const QStringList kShowsWhatItNames = {"code payout",    "send money",         "bill",
                                        "airtime",        "withdrawal request", "withdrawal cancel",
                                        "mark as sent",   "verify and release", "cancel transfer",
-                                       "supply confirm", "ticket mark used",   "suspend withdrawals"};
+                                       "supply confirm", "ticket mark used",   "suspend withdrawals",
+                                       "staff pin reset"};
 
 // Takes the action from the press to the request: the summary, then the PIN where one is asked.
 void takeThrough(MoneyAction &a) {

@@ -15,6 +15,15 @@ ListPage {
 
     AgentsScreenState { id: screen }
     Component.onCompleted: screen.open()
+    MoneyRetryDialog { request: screen.pinMoney }
+    above: ColumnLayout {
+        width: parent ? parent.width : 0
+        MoneyWarning {
+            objectName: "pinResetWarning"
+            Layout.margins: visible ? 16 : 0
+            request: screen.pinMoney
+        }
+    }
 
     action: FloatingButton {
         objectName: "addAgent"

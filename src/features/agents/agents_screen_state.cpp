@@ -43,7 +43,12 @@ QString agentRowKey(const QVariantMap &row) {
 }
 }  // namespace
 
-AgentsScreenState::AgentsScreenState(QObject *parent) : ViewerScreenState(parent), m_rows(this, agentRowKey) {
+AgentsScreenState::AgentsScreenState(QObject *parent)
+    : ViewerScreenState(parent), m_rows(this, agentRowKey),
+      m_pinMoney(
+          QStringLiteral("staffPinReset"),
+          QStringLiteral("We could not confirm whether this PIN was reset. Check the staff member's account before resetting it again."),
+          this) {
   setLoading(true);
   m_rows.offerKeys({QStringLiteral("kind"), QStringLiteral("text"), QStringLiteral("card")});
   m_rows.follow(this, &AgentsScreenState::viewChanged, [this] { return rows(); });
@@ -137,6 +142,8 @@ QCoro::Task<> AgentsScreenState::fullLoad() {
   if (!self) co_return;
   m_agents = std::move(*a);
   m_branches = std::move(*b);
+  // the staff list a PIN reset's warning names has answered
+  m_pinMoney.figureAnswered();
   Q_EMIT viewChanged();
 }
 
@@ -182,15 +189,27 @@ QString AgentsScreenState::resetPinText(const QString &name) const {
 }
 
 void AgentsScreenState::resetPin(const QString &id) {
-  const Agent *a = find(id);
   const QString key = QStringLiteral("pin:") + id;
-  if (!a || !begin(key)) return;
-  start(runResetPin(key, id, a->name));
+  if (!find(id) || m_running.contains(key)) return;
+  m_pinMoney.runOrAskFirst([this, id, key] {
+    const Agent *a = find(id);
+    if (a && begin(key)) start(runResetPin(key, id, a->name));
+  });
 }
 
 QCoro::Task<> AgentsScreenState::runResetPin(QString key, QString id, QString name) {
-  return runAction(std::move(key), container().read(agentsRepositoryProvider).resetPin(id),
-                   shownName(name) + QStringLiteral("'s PIN was reset"));
+  QPointer<AgentsScreenState> self(this);
+  auto resetting = container().read(agentsRepositoryProvider).resetPin(id);
+  auto got = co_await m_pinMoney.send(std::move(resetting), id);
+  if (self) {
+    m_running.remove(key);
+    auto &snacks = container().read(snackBarProvider);
+    if (got.refusal) snacks.show(*got.refusal);
+    if (got.done) snacks.show(shownName(name) + QStringLiteral("'s PIN was reset"));
+    // the list shows the account as it now is; after an unknown outcome the warning stays above it
+    if (got.done || got.unknown) load();
+  }
+  got.rethrow();
 }
 
 QCoro::Task<> AgentsScreenState::runAction(QString key, QCoro::Task<> request, QString doneMessage) {

@@ -3,6 +3,7 @@
 #include "agent.h"
 #include "branch.h"
 #include "keyed_list_model.h"
+#include "money_request_state.h"
 #include "viewer_screen_state.h"
 
 #include <qcoro/qcorotask.h>
@@ -73,6 +74,8 @@ class AgentsScreenState : public ViewerScreenState {
   Q_PROPERTY(bool empty READ empty NOTIFY viewChanged)
   // The list as drawn: {kind: "header", text} and {kind: "card", card (an AgentEntry)}, each row with all three keys
   Q_PROPERTY(KeyedListModel *rows READ rowsModel CONSTANT)
+  // A PIN reset whose outcome is unknown: said above the list, asked about before the next.
+  Q_PROPERTY(MoneyRequestState *pinMoney READ pinMoney CONSTANT)
 public:
   struct Viewer {
     bool admin = false;
@@ -115,6 +118,12 @@ private:
   QList<Branch> m_branches;
   QSet<QString> m_running;
   KeyedListModel m_rows;
+  MoneyRequestState m_pinMoney;
+
+public:
+  MoneyRequestState *pinMoney() { return &m_pinMoney; }
+  // A PIN reset of this staff member is on its way.
+  bool resettingPin(const QString &id) const { return m_running.contains(QStringLiteral("pin:") + id); }
 };
 
 // Texts shared by the staff cards of the staff page and the oversight page.
