@@ -4,6 +4,7 @@
 #include "create_transaction_screen_state.h"
 #include "expense_form_sheet_state.h"
 #include "hold_funds_sheet_state.h"
+#include "merchant_dashboard_screen_state.h"
 #include "merchant_detail_screen_state.h"
 #include "opened_page.h"
 #include "opening_balance_sheet_state.h"
@@ -516,6 +517,29 @@ struct StaffPinReset : MoneyAction {
   bool busy() override { return state.resettingPin(QStringLiteral("a1")) || state.loading(); }
 };
 
+// A shop approves an organization's link request on its dashboard.
+struct LinkAnswer : MoneyAction {
+  MerchantDashboardScreenState state;
+  Json user() const override { return userJson("COMPANY"); }
+  void serve(FakeBackend &b) const override {
+    b.onData("GET", "/merchants/me", {{"id", "sh-01"}, {"name", "Konyo Konyo Traders"}, {"payId", "4821730"}});
+    b.onData("GET", "/merchants/link-requests", Json::array({{{"id", "lr-01"}, {"organization_name", "Sudd Valley Remit"}}}));
+  }
+  std::string method() const override { return "POST"; }
+  std::string path() const override { return "/merchants/link-requests/lr-01/approve"; }
+  std::string reloadPath() const override { return "/merchants/link-requests"; }
+  bool open(ProviderContainer &c) override {
+    state.setContainer(&c);
+    state.open();
+    return QTest::qWaitFor([this] { return !state.loading(); }, kOpenBound);
+  }
+  void press() override { state.respondToLinkRequest(QStringLiteral("lr-01"), true); }
+  MoneyRequestState &money() override { return *state.linkMoney(); }
+  bool readsReply() const override { return false; }
+  bool warningShown() override { return money().unknownOutcome(); }
+  bool busy() override { return !state.answeringIds().isEmpty() || state.loading(); }
+};
+
 std::unique_ptr<MoneyAction> moneyAction(const QString &name) {
   if (name == "collect payment") return std::make_unique<Collect>();
   if (name == "code payout") return std::make_unique<Redeem>();
@@ -537,6 +561,7 @@ std::unique_ptr<MoneyAction> moneyAction(const QString &name) {
   if (name == "ticket mark used") return std::make_unique<TicketMarkUsed>();
   if (name == "suspend withdrawals") return std::make_unique<SuspendWithdrawals>();
   if (name == "staff pin reset") return std::make_unique<StaffPinReset>();
+  if (name == "link answer") return std::make_unique<LinkAnswer>();
   return nullptr;
 }
 
@@ -559,14 +584,15 @@ const QStringList kMoneyActions = {"collect payment",
                                    "hold funds",
                                    "ticket mark used",
                                    "suspend withdrawals",
-                                   "staff pin reset"};
+                                   "staff pin reset",
+                                   "link answer"};
 
 // The actions whose page loads, as it opens, what their warning names.
-const QStringList kShowsWhatItNames = {"code payout",    "send money",         "bill",
-                                       "airtime",        "withdrawal request", "withdrawal cancel",
-                                       "mark as sent",   "verify and release", "cancel transfer",
-                                       "supply confirm", "ticket mark used",   "suspend withdrawals",
-                                       "staff pin reset"};
+const QStringList kShowsWhatItNames = {"code payout",     "send money",         "bill",
+                                       "airtime",         "withdrawal request", "withdrawal cancel",
+                                       "mark as sent",    "verify and release", "cancel transfer",
+                                       "supply confirm",  "ticket mark used",   "suspend withdrawals",
+                                       "staff pin reset", "link answer"};
 
 // Takes the action from the press to the request: the summary, then the PIN where one is asked.
 void takeThrough(MoneyAction &a) {

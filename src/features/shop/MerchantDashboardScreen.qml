@@ -184,6 +184,11 @@ Page {
                             onViewAll: App.router.pushRoute("/account")
                         }
 
+                        MoneyWarning {
+                            objectName: "linkWarning"
+                            request: screen.linkMoney
+                        }
+                        MoneyRetryDialog { request: screen.linkMoney }
                         // link requests waiting for an answer
                         ColumnLayout {
                             id: linkRequests

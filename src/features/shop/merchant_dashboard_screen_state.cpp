@@ -110,6 +110,8 @@ QCoro::Task<MerchantDashboardScreenState::Loaded> MerchantDashboardScreenState::
 void MerchantDashboardScreenState::keep(Loaded loaded) {
   m_shop = std::move(loaded.shop);
   m_requests = std::move(loaded.requests);
+  // the requests a link answer's warning names have answered
+  m_linkMoney.figureAnswered();
   Q_EMIT shopChanged();
 }
 
@@ -125,7 +127,9 @@ QStringList MerchantDashboardScreenState::answeringIds() const {
 
 void MerchantDashboardScreenState::respondToLinkRequest(const QString &id, bool approve) {
   if (m_answering.contains(id)) return;
-  start(runRespond(id, approve));
+  m_linkMoney.runOrAskFirst([this, id, approve] {
+    if (!m_answering.contains(id)) start(runRespond(id, approve));
+  });
 }
 
 QCoro::Task<> MerchantDashboardScreenState::runRespond(QString id, bool approve) {
@@ -133,12 +137,12 @@ QCoro::Task<> MerchantDashboardScreenState::runRespond(QString id, bool approve)
   auto &bar = container().read(snackBarProvider);
   m_answering.insert(id);
   Q_EMIT answeringChanged();
-  auto got = co_await settle(container().read(merchantsRepositoryProvider).respondToLinkRequest(id, approve));
+  auto answering = container().read(merchantsRepositoryProvider).respondToLinkRequest(id, approve);
+  auto got = co_await m_linkMoney.send(std::move(answering), id);
   Settled reloaded;
-  if (self && got.done) {
-    bar.show(approve ? QStringLiteral("Business linked") : QStringLiteral("Request rejected"));
-    reloaded = co_await settle(runNewestLoad(fetch(), [this](Loaded l) { keep(std::move(l)); }));
-  }
+  if (self && got.done) bar.show(approve ? QStringLiteral("Business linked") : QStringLiteral("Request rejected"));
+  // the requests show what it came to; after an unknown outcome the warning stays above them
+  if (self && (got.done || got.unknown)) reloaded = co_await settle(runNewestLoad(fetch(), [this](Loaded l) { keep(std::move(l)); }));
   if (self && got.refusal) bar.show(*got.refusal);
   if (self) {
     m_answering.remove(id);

@@ -4,6 +4,7 @@
 #include "keyed_list_model.h"
 #include "merchant_balance_rows.h"
 #include "merchant_link_request.h"
+#include "money_request_state.h"
 #include "my_shop.h"
 #include "quick_action.h"
 #include "ticket_check_state.h"
@@ -69,6 +70,8 @@ class MerchantDashboardScreenState : public ViewerScreenState {
   Q_PROPERTY(QStringList answeringIds READ answeringIds NOTIFY answeringChanged)
   Q_PROPERTY(QString code READ code WRITE setCode NOTIFY codeChanged)
   Q_PROPERTY(TicketCheckState *check READ check CONSTANT)
+  // An answer to a link request whose outcome is unknown: said above the requests, asked before the next.
+  Q_PROPERTY(MoneyRequestState *linkMoney READ linkMoney CONSTANT)
 public:
   explicit MerchantDashboardScreenState(QObject *parent = nullptr);
 
@@ -84,6 +87,7 @@ public:
   QString code() const { return m_code; }
   void setCode(const QString &c);
   TicketCheckState *check() { return &m_check; }
+  MoneyRequestState *linkMoney() { return &m_linkMoney; }
   const std::optional<MyShop> &shop() const { return m_shop; }
 
   // The page's start: the full load, then the silent reload every interval.
@@ -121,5 +125,10 @@ private:
   QSet<QString> m_answering;
   QString m_code;
   TicketCheckState m_check;
+  MoneyRequestState m_linkMoney{
+      QStringLiteral("linkRespond"),
+      QStringLiteral(
+          "We could not confirm whether this link request was answered. Check the pending link requests before answering again."),
+      this};
   KeyedListModel m_requestRows{this};
 };
