@@ -64,12 +64,13 @@ private Q_SLOTS:
 
   // Steps beyond the keyboard's (keyboard_steps::step):
   //   double NAME · doubleText TEXT (the control showing it) · doubleOver A B (where B comes to lie
-  //   over A once A is pressed: learnt by a first click, taken back, then a double click there; A
-  //   ending in "*" names any item so named, the one B lies over) ·
-  //   aim NAME (the pointer moves onto it and clicks) · wheel NAME (over it, down until another
-  //   row's same control lies there) ·
+  //   over A once A is pressed: learnt by a first click, taken back, then a double click there; a
+  //   third name ending in "*" doubles on whichever item so named B lies over) ·
+  //   aim NAME (the pointer moves onto it and clicks) · wheel NAME KIND (over it, down until
+  //   another item named KIND… lies there) ·
   //   clickStill (a click where the pointer rests, 300 ms on) · keep NAME / kept NAME (its text
-  //   stays) · at PATH (the page shown) · quiet (nothing more happens)
+  //   stays) · at PATH (the page shown) · left PATH (another page shows) · absent NAME (no dialog shows, nor it) · quiet (nothing
+  //   more happens)
   void secondClicksPressNothingNew_data() {
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("path");
@@ -135,10 +136,18 @@ private Q_SLOTS:
                                                           "opened airtimeConfirmBuy",
                                                           "quiet"}
                                            << "";
+    QTest::newRow("a received transfer's row") << "u-agent"
+                                               << "/transactions/receiving"
+                                               << QStringList{"doubleOver transfer-tx-0175 verifyButton", "at /transactions/tx-0175",
+                                                              "quiet", "absent pinField"}
+                                               << "";
     QTest::newRow("a link request's tick") << "u-shop"
                                            << "/dashboard"
                                            << QStringList{"wait approve_lr-01", "double approve_lr-01", "quiet", "at /dashboard"}
                                            << "POST /merchants/link-requests/lr-01/approve";
+    QTest::newRow("a click after the person's own wheel")
+        << "u-manager"
+        << "/transactions/sending" << QStringList{"wheel transfer-tx-0170 transfer-", "clickStill", "left /transactions/sending"} << "";
   }
   void secondClicksPressNothingNew() {
     QFETCH(QString, user);
@@ -172,12 +181,14 @@ private Q_SLOTS:
         doubleClick(w, pointer);
       } else if (verb == QLatin1String("doubleOver")) {
         // A may end in "*": the first item so named is pressed to learn, then the one B lies over
-        const QString a = arg.section(QLatin1Char(' '), 0, 0), b = arg.section(QLatin1Char(' '), 1);
+        const QString a = arg.section(QLatin1Char(' '), 0, 0), b = arg.section(QLatin1Char(' '), 1, 1);
+        const QString then = arg.section(QLatin1Char(' '), 2).isEmpty() ? a : arg.section(QLatin1Char(' '), 2);
         const QStringList bs = b.split(QLatin1Char('|'));
-        const bool any = a.endsWith(QLatin1Char('*'));
         const auto named = [&](const QRectF &over) -> QQuickItem * {
+          const QString n = over.isNull() ? a : then;
+          const bool any = n.endsWith(QLatin1Char('*'));
           QList<QQuickItem *> items;
-          collectNamed(w->contentItem(), any ? a.chopped(1) : a, any, items);
+          collectNamed(w->contentItem(), any ? n.chopped(1) : n, any, items);
           for (QQuickItem *i : items)
             if (over.isNull() || sceneRect(i).intersects(over)) return i;
           return nullptr;
@@ -198,6 +209,16 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!PageHost::popupShown(w) && router.location() == back, 10000);
         QVERIFY(host.loaded());
         first = named(target);
+        if (!first && then == a) {
+          // the list scrolled (before the pointer comes) so that the row lies where B will come
+          first = named({});
+          QQuickItem *list = first ? PageHost::flickableAround(first) : nullptr;
+          QVERIFY(list);
+          list->setProperty("contentY", list->property("contentY").toReal() + centreOf(first).y() - target.center().y());
+          QVERIFY(listSettled(list));
+          QVERIFY(host.calm());
+          first = named(target);
+        }
         QVERIFY2(first, qPrintable(b + " never lies over " + a));
         const QRectF over = sceneRect(first).intersected(target);
         // the pointer comes from elsewhere
@@ -212,19 +233,23 @@ private Q_SLOTS:
         QTest::mouseMove(w, pointer.toPoint());
         press(w, pointer);
       } else if (verb == QLatin1String("wheel")) {
-        QQuickItem *item = host.waitFor(arg, nullptr, 10000);
-        QVERIFY2(item && host.still(item), qPrintable(arg));
+        const QString name = arg.section(QLatin1Char(' '), 0, 0), kind = arg.section(QLatin1Char(' '), 1);
+        QQuickItem *item = host.waitFor(name, nullptr, 10000);
+        QVERIFY2(item && host.still(item), qPrintable(name));
         pointer = centreOf(item);
         QTest::mouseMove(w, pointer.toPoint());
         // a step at a time, until another of its kind (another row's) lies under the pointer
-        const QString kind = arg.section(QLatin1Char(':'), 0, 0) + QLatin1Char(':');
         const auto another = [&] {
           QQuickItem *under = PointerGuard::pressedAt(w, pointer);
           return under && under != item && under->objectName().startsWith(kind);
         };
+        QElapsedTimer wheeling;
+        wheeling.start();
         for (int i = 0; i < 40 && !another(); ++i) {
           QWheelEvent wheel(pointer, w->mapToGlobal(pointer), QPoint(), QPoint(0, -30), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
                             false);
+          // a list times the wheel's steps
+          wheel.setTimestamp(ulong(1000000 + wheeling.elapsed()));
           QCoreApplication::sendEvent(w, &wheel);
           QVERIFY(host.calm());
         }
@@ -244,6 +269,11 @@ private Q_SLOTS:
         QQuickItem *item = host.waitFor(name, nullptr, 10000);
         QVERIFY2(item, qPrintable(name));
         QCOMPARE(shownText(item), text);
+      } else if (verb == QLatin1String("absent")) {
+        // nothing it opens shows: no dialog over the window, nor the control
+        QVERIFY2(!PageHost::popupShown(w) && !host.find(arg), qPrintable(arg + " shows"));
+      } else if (verb == QLatin1String("left")) {
+        QTRY_VERIFY_WITH_TIMEOUT(router.location() != arg, 10000);
       } else if (verb == QLatin1String("at")) {
         QTRY_COMPARE_WITH_TIMEOUT(router.location(), arg, 10000);
       } else if (verb == QLatin1String("quiet")) {
