@@ -114,11 +114,11 @@ private Q_SLOTS:
                      "key Tab", "key Tab", "type Bol Garang", "tabTo amountField.input", "type 1500", "PRESS", "wait backButton"},
          "POST /transactions", R"({"amount":1500,"destinationBranchId":"br-wau"})"},
         {"mark as sent", "u-manager", "TransactionDetailScreen?transactionId=tx-0170",
-         QStringList{"wait markSentButton", "tabTo markSentButton", "PRESS"} + pin +
+         QStringList{"wait markSentButton", "tabTo markSentButton", "settled", "PRESS"} + pin +
              QStringList{"wait printButton", "stays transferStatus"},
          "PUT /transactions/tx-0170/status", R"({"status":"SENT"})"},
         {"verify and release", "u-agent", "TransactionDetailScreen?transactionId=tx-0015",
-         QStringList{"wait verifyButton", "tabTo verifyButton", "PRESS"} + pin + QStringList{"stays transferStatus"},
+         QStringList{"wait verifyButton", "tabTo verifyButton", "settled", "PRESS"} + pin + QStringList{"stays transferStatus"},
          "POST /transactions/tx-0015/verify", "{}"},
         {"cancel transfer", "u-manager", "TransactionDetailScreen?transactionId=tx-0170",
          QStringList{"wait cancelButton", "tabTo cancelButton", "PRESS", "opened cancelReasonField", "type Sender changed their mind",

@@ -178,7 +178,7 @@ private Q_SLOTS:
   }
 
   // A transfer created from the keyboard opens on its page with the keyboard on its next action,
-  // ringed; the same page opened from the list holds the keyboard itself.
+  // ringed.
   void aNewTransferGoesOnToItsNextAction() {
     ShellSession s;
     QVERIFY2(s.open("u-manager"), qPrintable(s.error));
@@ -198,11 +198,24 @@ private Q_SLOTS:
     QVERIFY(ring);
     QTRY_VERIFY(ring->isVisible() && ring->parentItem() == w->activeFocusItem());
 
-    // from the list, the page keeps the keyboard (Ctrl+Shift+P prints there)
-    s.router().go("/transactions/tx-0170");
-    QTRY_VERIFY_WITH_TIMEOUT(s.host.find("markSentButton") || s.host.find("cancelButton"), 10000);
+    QVERIFY(s.host.quiet());
+  }
+
+  // A transfer opened from the list with the mouse puts the keyboard on its next action too, so a
+  // Return is for the transfer, never for the side bar behind it; Ctrl+Shift+P still prints.
+  void aTransferOpenedWithTheMouseTakesTheKeyboard() {
+    ShellSession s;
+    QVERIFY2(s.open("u-manager"), qPrintable(s.error));
+    QQuickWindow *w = s.win();
+    s.router().go("/transactions/sending");
     QVERIFY(s.host.loaded());
-    QVERIFY2(focusName(w) != QStringLiteral("markSentButton"), qPrintable(focusName(w)));
+    QVERIFY(s.host.click("transfer-tx-0170"));
+    QTRY_COMPARE_WITH_TIMEOUT(s.router().location(), QStringLiteral("/transactions/tx-0170"), 10000);
+    QVERIFY(s.host.loaded());
+    QTRY_COMPARE_WITH_TIMEOUT(focusName(w), QStringLiteral("markSentButton"), 10000);
+    s.host.press(Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(s.host.find("pinField"), 10000);
+    QCOMPARE(s.router().location(), QStringLiteral("/transactions/tx-0170"));
     QVERIFY(s.host.quiet());
   }
 

@@ -15,6 +15,9 @@ Page {
     property bool answered: false
     // the action whose dialog it was: the keyboard goes back to it when it still shows
     property Item opener: null
+    // until the transfer first shows: then the keyboard goes to its next action, however the page
+    // was opened (a Return would otherwise fall through to the side bar)
+    property bool opening: true
     readonly property alias loading: screen.loading
     readonly property alias error: screen.error
 
@@ -57,16 +60,17 @@ Page {
         if (!screen.showBody) return
         page.forceActiveFocus()
         // the body is made once the load is over
-        if (page.created || page.answered) Qt.callLater(page.nextAction)
+        if (page.created || page.answered || page.opening) Qt.callLater(page.nextAction)
     }
     function nextAction() {
         const shown = body.contentItem
-        if (!(page.created || page.answered) || !shown) return
+        if (!(page.created || page.answered || page.opening) || !shown) return
         const next = page.opener && page.opener.visible && page.opener.enabled ? page.opener : shown.nextAction // qmllint disable type
         // busy with the change: once it has loaded again
         if (!next || !next.visible || !next.enabled) return
         page.created = false
         page.answered = false
+        page.opening = false
         page.opener = null
         KeyFocus.give(next)
     }
