@@ -9,6 +9,7 @@
 #include <QQuickWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 bool insidePopup(const QQuickItem *item) {
@@ -28,17 +29,6 @@ void scrollToStart(const QQuickItem *item) {
 KeyFocus::KeyFocus(QObject *parent) : QObject(parent) {
   InputPolicy::follow(this);
   m_fieldLater.setInterval(20);
-  m_giveTimer.setInterval(20);
-  connect(&m_giveTimer, &QTimer::timeout, this, [this] {
-    // for two seconds at most
-    if (!m_giveLater || ++m_giveTries > 100) {
-      m_giveTimer.stop();
-      return;
-    }
-    if (ButtonKeys::popupShownIn(m_giveLater->window())) return;
-    m_giveTimer.stop();
-    if (m_giveLater->isVisible() && m_giveLater->isEnabled()) giveNow(m_giveLater);
-  });
   connect(&m_fieldLater, &QTimer::timeout, this, [this] {
     QQuickItem *field = m_fieldWithin ? firstFieldIn(m_fieldWithin) : nullptr;
     if (field) {
@@ -60,15 +50,41 @@ void KeyFocus::giveFirstFieldSoon(QQuickItem *within) {
 
 void KeyFocus::give(QQuickItem *item) {
   m_giveLater = nullptr;
-  m_giveTimer.stop();
+  stopWaiting();
   if (!item || !item->isVisible() || !item->isEnabled()) return;
   if (ButtonKeys::popupShownIn(item->window()) && !insidePopup(item)) {
     m_giveLater = item;
-    m_giveTries = 0;
-    m_giveTimer.start();
+    waitForPopups();
     return;
   }
   giveNow(item);
+}
+
+void KeyFocus::stopWaiting() {
+  for (const QMetaObject::Connection &c : std::as_const(m_popupWaits)) disconnect(c);
+  m_popupWaits.clear();
+}
+
+void KeyFocus::waitForPopups() {
+  stopWaiting();
+  const QQuickWindow *window = m_giveLater ? m_giveLater->window() : nullptr;
+  if (!window) return;
+  // each shown popup says when it has gone, its fading out included
+  for (QQuickItem *layer : window->contentItem()->childItems()) {
+    if (!layer->inherits("QQuickOverlay")) continue;
+    for (QQuickItem *i : layer->childItems())
+      if (i->inherits("QQuickPopupItem") && i->isVisible() && i->parent())
+        m_popupWaits << connect(i->parent(), SIGNAL(closed()), this, SLOT(popupClosed()));
+  }
+}
+
+void KeyFocus::popupClosed() {
+  if (!m_giveLater) return stopWaiting();
+  // another may still show, or have opened meanwhile
+  if (ButtonKeys::popupShownIn(m_giveLater->window())) return waitForPopups();
+  stopWaiting();
+  QQuickItem *item = std::exchange(m_giveLater, nullptr);
+  if (item->isVisible() && item->isEnabled()) giveNow(item);
 }
 
 void KeyFocus::giveNow(QQuickItem *item) const {

@@ -48,9 +48,12 @@ private:
   QPointer<QQuickItem> m_fieldWithin;
   QTimer m_fieldLater;
   int m_fieldTries = 0;
+  // the item to give once the popups shown now have closed, and the waits for their closing
   QPointer<QQuickItem> m_giveLater;
-  QTimer m_giveTimer;
-  int m_giveTries = 0;
+  QList<QMetaObject::Connection> m_popupWaits;
+  void waitForPopups();
+  void stopWaiting();
+  Q_SLOT void popupClosed();
   void giveNow(QQuickItem *item) const;
   static QQuickItem *firstFieldIn(QQuickItem *within);
 };
