@@ -77,6 +77,8 @@ private Q_SLOTS:
     // X11 pairs share a time; Qt marks them only when it sees the press waiting
     QTest::newRow("X11: no pair marked") << int(Qt::Key_Return) << "PwRPRPRPRPRPRPRPRPR" << 1;
     QTest::newRow("X11: some pairs marked") << int(Qt::Key_Return) << "PwRPrpRPrpRPR" << 1;
+    // presses with no release between and no mark: the key is still down
+    QTest::newRow("presses of a key down, unmarked") << int(Qt::Key_Return) << "PwPPPPR" << 1;
     QTest::newRow("Space held on no text field") << int(Qt::Key_Space) << "PwRPRPrpR" << 1;
     QTest::newRow("Enter held") << int(Qt::Key_Enter) << "PwRPRPR" << 1;
     // a release long after its press, then a quick press again, is two presses
