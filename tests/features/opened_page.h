@@ -1,6 +1,6 @@
 #pragma once
 
-#include "branches/branches_test_support.h"
+#include "signed_in.h"
 #include "snack_bar_service.h"
 
 // A page's state for a user signed in against the backend, opened (first load done) by open().

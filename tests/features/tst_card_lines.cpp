@@ -2,9 +2,9 @@
 // stand, compared whole with what the card must show. A line dropped from a card, a control shown
 // where the role or the record rules it out, or one left pressable while its row is busy fails a
 // row. KELDA_CARD_LINES=1 prints what each card shows.
-#include "branches/branches_test_support.h"
 #include "card_lines.h"
 #include "page_host.h"
+#include "signed_in.h"
 
 #include <QQmlProperty>
 #include <QQuickItem>

@@ -1,7 +1,7 @@
 // The paged lists in a window, read at their end: a new query (another page, a filter, a search)
 // shows its rows from the first, while loading the same page again keeps the reader's place.
-#include "branches/branches_test_support.h"
 #include "page_host.h"
+#include "signed_in.h"
 
 #include <QQmlProperty>
 #include <QQuickStyle>

@@ -2,8 +2,8 @@
 // the list changes (a reload reorders it, the row leaves) so that another row's same action comes
 // to lie under the still pointer. A click there at once does nothing; once the pointer has moved,
 // or the row has lain there for the window's moment, the same click acts.
-#include "branches/branches_test_support.h"
 #include "page_host.h"
+#include "signed_in.h"
 
 #include <QQuickItem>
 #include <QtTest>

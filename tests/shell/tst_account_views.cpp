@@ -1,8 +1,8 @@
 // The account page in a window: its title bar is drawn as every other page's, and the Chat row's
 // unread count reads, in both looks.
-#include "../features/branches/branches_test_support.h"
 #include "contrast.h"
 #include "page_host.h"
+#include "signed_in.h"
 #include "theme_mode_notifier.h"
 
 #include <QQuickStyle>

@@ -1,8 +1,8 @@
 //! ctest-variant: juba TZ=Africa/Juba
-#include "../branches/branches_test_support.h"
 #include "agent_form_sheet_state.h"
 #include "agent_oversight_screen_state.h"
 #include "agents_screen_state.h"
+#include "signed_in.h"
 #include "snack_bar_service.h"
 
 #include <QtTest>

@@ -1,8 +1,8 @@
 //! ctest-variant: juba TZ=Africa/Juba
 #include "branch_form_sheet_state.h"
 #include "branches_screen_state.h"
-#include "branches_test_support.h"
 #include "opening_balance_sheet_state.h"
+#include "signed_in.h"
 #include "snack_bar_service.h"
 
 #include <QtTest>

@@ -1,7 +1,7 @@
 //! ctest-variant: juba TZ=Africa/Juba
 #include "branches_screen_state.h"
-#include "branches_test_support.h"
 #include "page_host.h"
+#include "signed_in.h"
 
 #include <QPointer>
 #include <QQmlComponent>

@@ -1,7 +1,7 @@
 //! ctest-variant: juba TZ=Africa/Juba
-#include "branches_test_support.h"
 #include "expense_form_sheet_state.h"
 #include "expenses_screen_state.h"
+#include "signed_in.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "branches_test_support.h"
+#include "signed_in.h"
 #include "snack_bar_service.h"
 #include "supply_request_sheet_state.h"
 #include "supply_screen_state.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../branches/branches_test_support.h"
+#include "signed_in.h"
 #include "voice_media.h"
 
 #include <qcoro/qcorotimer.h>

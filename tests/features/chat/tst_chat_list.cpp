@@ -1,8 +1,8 @@
 //! ctest-variant: juba TZ=Africa/Juba
-#include "../branches/branches_test_support.h"
 #include "chat_list_screen_state.h"
 #include "page_host.h"
 #include "router.h"
+#include "signed_in.h"
 
 #include <QQmlProperty>
 #include <QtTest>

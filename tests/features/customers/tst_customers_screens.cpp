@@ -1,11 +1,11 @@
 //! ctest-variant: juba TZ=Africa/Juba
-#include "../branches/branches_test_support.h"
 #include "customer_detail_screen_state.h"
 #include "customers_screen_state.h"
 #include "fake_image_picker.h"
 #include "image_picker.h"
 #include "log_capture.h"
 #include "router.h"
+#include "signed_in.h"
 #include "snack_bar_service.h"
 #include "transaction.h"
 

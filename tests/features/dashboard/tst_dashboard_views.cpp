@@ -1,10 +1,10 @@
 //! ctest-timeout: 180
-#include "../branches/branches_test_support.h"
 #include "branch_table.h"
 #include "demo_session.h"
 #include "formatters.h"
 #include "log_capture.h"
 #include "page_host.h"
+#include "signed_in.h"
 
 #include <QJSValue>
 #include <QPointer>

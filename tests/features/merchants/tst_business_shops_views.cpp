@@ -5,9 +5,9 @@
 // KELDA_VIEW_SHOTS=DIR also saves each view as DIR/bizshops-<view>.png.
 //! ctest-timeout: 120
 
-#include "../branches/branches_test_support.h"
 #include "demo_session.h"
 #include "page_host.h"
+#include "signed_in.h"
 
 #include <QFont>
 #include <QQmlExtensionPlugin>

@@ -1,6 +1,6 @@
-#include "../branches/branches_test_support.h"
 #include "collect_payment_screen_state.h"
 #include "fake_receipt_printer.h"
+#include "signed_in.h"
 #include "snack_bar_service.h"
 
 #include <QtTest>

@@ -1,6 +1,6 @@
-#include "../branches/branches_test_support.h"
 #include "gadget_fields.h"
 #include "holdings_screen_state.h"
+#include "signed_in.h"
 
 #include <QtTest>
 

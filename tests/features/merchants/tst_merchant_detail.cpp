@@ -1,7 +1,7 @@
 //! ctest-variant: juba TZ=Africa/Juba
-#include "../branches/branches_test_support.h"
 #include "formatters.h"
 #include "merchant_detail_screen_state.h"
+#include "signed_in.h"
 #include "snack_bar_service.h"
 
 #include <QtTest>

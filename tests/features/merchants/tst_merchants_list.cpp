@@ -1,10 +1,10 @@
 //! ctest-variant: juba TZ=Africa/Juba
-#include "../branches/branches_test_support.h"
 #include "fake_image_picker.h"
 #include "formatters.h"
 #include "image_picker.h"
 #include "merchant_sheets_state.h"
 #include "merchants_screen_state.h"
+#include "signed_in.h"
 #include "snack_bar_service.h"
 
 #include <QTemporaryDir>

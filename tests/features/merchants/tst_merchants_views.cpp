@@ -2,12 +2,12 @@
 // The collect-payment and payout pages in a window, pressed through real mouse and key events:
 // the picker, the fields and the buttons reach the state, the result views show, without a QML
 // warning.
-#include "../branches/branches_test_support.h"
 #include "collect_payment_screen_state.h"
 #include "fake_receipt_printer.h"
 #include "hostile_names.h"
 #include "page_host.h"
 #include "redeem_withdrawal_screen_state.h"
+#include "signed_in.h"
 
 #include <QQmlExtensionPlugin>
 #include <QQmlProperty>

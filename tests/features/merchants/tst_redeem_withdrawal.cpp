@@ -1,8 +1,8 @@
 //! ctest-variant: juba TZ=Africa/Juba
-#include "../branches/branches_test_support.h"
 #include "fake_receipt_printer.h"
 #include "formatters.h"
 #include "redeem_withdrawal_screen_state.h"
+#include "signed_in.h"
 #include "snack_bar_service.h"
 
 #include <QtTest>

@@ -1,6 +1,6 @@
-#include "../branches/branches_test_support.h"
 #include "organizations_tab_state.h"
 #include "page_host.h"
+#include "signed_in.h"
 
 #include <QDir>
 #include <QQmlComponent>

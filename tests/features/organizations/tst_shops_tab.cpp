@@ -1,6 +1,6 @@
-#include "../branches/branches_test_support.h"
 #include "hold_funds_sheet_state.h"
 #include "shops_tab_state.h"
+#include "signed_in.h"
 #include "snack_bar_service.h"
 
 #include <QtTest>

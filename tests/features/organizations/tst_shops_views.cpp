@@ -4,10 +4,10 @@
 // Material look).
 //! ctest-timeout: 120
 
-#include "../branches/branches_test_support.h"
 #include "demo_session.h"
 #include "page_host.h"
 #include "shops_tab_state.h"
+#include "signed_in.h"
 #include "snack_bar_service.h"
 #include "two_factor_recovery_tab_state.h"
 

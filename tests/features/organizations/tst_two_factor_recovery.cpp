@@ -1,4 +1,4 @@
-#include "../branches/branches_test_support.h"
+#include "signed_in.h"
 #include "snack_bar_service.h"
 #include "two_factor_recovery_tab_state.h"
 

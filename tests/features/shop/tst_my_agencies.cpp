@@ -1,8 +1,8 @@
 //! ctest-variant: juba TZ=Africa/Juba
-#include "../branches/branches_test_support.h"
 #include "formatters.h"
 #include "gadget_fields.h"
 #include "my_agencies_screen_state.h"
+#include "signed_in.h"
 
 #include <QtTest>
 

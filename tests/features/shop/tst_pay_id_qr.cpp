@@ -1,9 +1,9 @@
-#include "../branches/branches_test_support.h"
 #include "code_reader.h"
 #include "fake_receipt_printer.h"
 #include "image_gallery.h"
 #include "pay_id_qr_screen_state.h"
 #include "share_sheet.h"
+#include "signed_in.h"
 #include "snack_bar_service.h"
 
 #include <qcoro/qcorotimer.h>

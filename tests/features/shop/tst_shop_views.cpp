@@ -1,7 +1,6 @@
 //! ctest-variant: juba TZ=Africa/Juba
 // The shop's pages in a window, pressed through real mouse and key events: the dashboard's link
 // request, code box and reload in place; the Pay ID page's buttons; the scan page's upload.
-#include "../branches/branches_test_support.h"
 #include "contrast.h"
 #include "fake_image_picker.h"
 #include "fake_receipt_printer.h"
@@ -13,6 +12,7 @@
 #include "qr_code_view.h"
 #include "router.h"
 #include "share_sheet.h"
+#include "signed_in.h"
 
 #include <QQmlProperty>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
-#include "../branches/branches_test_support.h"
 #include "create_transaction_screen_state.h"
 #include "router.h"
+#include "signed_in.h"
 #include "thousands_input_formatter.h"
 
 #include <QtTest>

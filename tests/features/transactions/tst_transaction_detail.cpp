@@ -1,9 +1,9 @@
 //! ctest-variant: juba TZ=Africa/Juba
-#include "../branches/branches_test_support.h"
 #include "escpos_decoder.h"
 #include "fake_printer_transport.h"
 #include "receipt_printer_service.h"
 #include "router.h"
+#include "signed_in.h"
 #include "snack_bar_service.h"
 #include "top_banner_service.h"
 #include "transaction.h"

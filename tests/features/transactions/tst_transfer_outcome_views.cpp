@@ -1,6 +1,6 @@
-#include "../branches/branches_test_support.h"
 #include "log_capture.h"
 #include "page_host.h"
+#include "signed_in.h"
 #include "snack_bar_service.h"
 #include "transaction_detail_screen_state.h"
 

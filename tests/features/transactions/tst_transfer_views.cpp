@@ -1,5 +1,4 @@
 //! ctest-variant: juba TZ=Africa/Juba
-#include "../branches/branches_test_support.h"
 #include "clock.h"
 #include "create_transaction_screen_state.h"
 #include "demo_session.h"
@@ -9,6 +8,7 @@
 #include "receipt_printer_service.h"
 #include "role_dashboard_state.h"
 #include "router.h"
+#include "signed_in.h"
 #include "top_banner_service.h"
 #include "transaction.h"
 #include "transaction_detail_screen_state.h"
