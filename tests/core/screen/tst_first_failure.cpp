@@ -1,4 +1,5 @@
 #include "first_failure.h"
+#include "gate.h"
 #include "test_container.h"
 
 #include <qcoro/qcorosignal.h>
@@ -8,13 +9,6 @@
 #include <stdexcept>
 
 namespace {
-
-// Lets a test decide when each request ends.
-class Gate : public QObject {
-  Q_OBJECT
-Q_SIGNALS:
-  void opened();
-};
 
 QCoro::Task<int> endWhenOpened(Gate *gate, QString failure) {
   co_await qCoro(gate, &Gate::opened);

@@ -1,3 +1,4 @@
+#include "gate.h"
 #include "screen_state.h"
 #include "test_container.h"
 
@@ -7,21 +8,8 @@
 
 namespace {
 
-// Lets a test decide when each load ends.
-class LoadGate : public QObject {
-  Q_OBJECT
-public:
-  // The awaiting load resumes through a queued call: deliver it before returning.
-  void open() {
-    Q_EMIT opened();
-    QCoreApplication::sendPostedEvents();
-  }
-Q_SIGNALS:
-  void opened();
-};
-
-QCoro::Task<QString> answerWhenOpened(LoadGate *gate, QString answer) {
-  co_await qCoro(gate, &LoadGate::opened);
+QCoro::Task<QString> answerWhenOpened(Gate *gate, QString answer) {
+  co_await qCoro(gate, &Gate::opened);
   if (answer.startsWith("fail:")) throw ApiException(answer.mid(5));
   co_return answer;
 }
@@ -30,10 +18,10 @@ class Loads : public ScreenState {
 public:
   using ScreenState::ScreenState;
   QString kept;
-  void begin(LoadGate *gate, QString answer) {
+  void begin(Gate *gate, QString answer) {
     start(runNewestLoad(answerWhenOpened(gate, answer), [this](QString v) { kept = v; }));
   }
-  void silently(LoadGate *gate, QString answer) {
+  void silently(Gate *gate, QString answer) {
     start(runNewestSilently(answerWhenOpened(gate, answer), [this](QString v) { kept = v; }));
   }
 };
@@ -79,12 +67,12 @@ private Q_SLOTS:
     TestContainer tc;
     Loads loads;
     loads.setContainer(&tc.container);
-    LoadGate a, b;
+    Gate a, b;
     loads.begin(&a, older);
     loads.begin(&b, newer);
     QVERIFY(loads.loading());
-    LoadGate &first = olderEndsLast ? b : a;
-    LoadGate &last = olderEndsLast ? a : b;
+    Gate &first = olderEndsLast ? b : a;
+    Gate &last = olderEndsLast ? a : b;
     first.open();
     // the loading flag follows the newest load only
     QCOMPARE(loads.loading(), !olderEndsLast);
@@ -99,7 +87,7 @@ private Q_SLOTS:
     TestContainer tc;
     Loads loads;
     loads.setContainer(&tc.container);
-    LoadGate a, b;
+    Gate a, b;
     loads.begin(&a, "fail:down");
     a.open();
     QCOMPARE(loads.error(), QStringLiteral("down"));
@@ -115,7 +103,7 @@ private Q_SLOTS:
     TestContainer tc;
     Loads loads;
     loads.setContainer(&tc.container);
-    LoadGate a, b;
+    Gate a, b;
     loads.begin(&a, "fail:");
     a.open();
     QVERIFY(loads.hasError());
@@ -156,9 +144,9 @@ private Q_SLOTS:
     TestContainer tc;
     Loads loads;
     loads.setContainer(&tc.container);
-    std::vector<std::unique_ptr<LoadGate>> gates;
+    std::vector<std::unique_ptr<Gate>> gates;
     for (const QString &s : started) {
-      gates.push_back(std::make_unique<LoadGate>());
+      gates.push_back(std::make_unique<Gate>());
       const QString answer = s.mid(2);
       if (s.startsWith("s:"))
         loads.silently(gates.back().get(), answer);

@@ -1,3 +1,4 @@
+#include "gate.h"
 #include "money_request_state.h"
 #include "outcome_ledger.h"
 #include "result_refresh.h"
@@ -10,29 +11,17 @@
 
 namespace {
 
-// Lets a test decide when a request or a reload ends.
-class OutcomeGate : public QObject {
-  Q_OBJECT
-public:
-  void open() {
-    Q_EMIT opened();
-    QCoreApplication::sendPostedEvents();
-  }
-Q_SIGNALS:
-  void opened();
-};
-
 // "unknown" (a server error), "refused", or a value once the gate opens.
-QCoro::Task<int> outcomeWhenOpened(OutcomeGate *gate, QString how) {
-  co_await qCoro(gate, &OutcomeGate::opened);
+QCoro::Task<int> outcomeWhenOpened(Gate *gate, QString how) {
+  co_await qCoro(gate, &Gate::opened);
   ApiException e(QStringLiteral("Gateway Timeout"));
   e.unknownOutcome = how == QLatin1String("unknown");
   if (how != QLatin1String("done")) throw e;
   co_return 1;
 }
 
-QCoro::Task<bool> reloadWhenOpened(OutcomeGate *gate, bool came) {
-  co_await qCoro(gate, &OutcomeGate::opened);
+QCoro::Task<bool> reloadWhenOpened(Gate *gate, bool came) {
+  co_await qCoro(gate, &Gate::opened);
   co_return came;
 }
 
@@ -91,7 +80,7 @@ private Q_SLOTS:
     page.setContainer(&t.container);
     MoneyRequestState money(QStringLiteral("sendMoney"), QStringLiteral("Check first."), &page);
     for (const char *how : {"unknown", "refused"}) {
-      OutcomeGate gate;
+      Gate gate;
       page.go(sendThrough(&money, outcomeWhenOpened(&gate, QString::fromLatin1(how))));
       gate.open();
       QTRY_VERIFY(money.unknownOutcome());
@@ -101,7 +90,7 @@ private Q_SLOTS:
     QVERIFY(money.asking() && !went);
     money.answer(true);
     QVERIFY(went);
-    OutcomeGate gate;
+    Gate gate;
     page.go(sendThrough(&money, outcomeWhenOpened(&gate, QStringLiteral("done"))));
     gate.open();
     QTRY_VERIFY(!money.unknownOutcome());
@@ -112,7 +101,7 @@ private Q_SLOTS:
     TestContainer t;
     OutcomePage page;
     page.setContainer(&t.container);
-    OutcomeGate first, second;
+    Gate first, second;
     bool useSecond = false;
     ResultRefresh refresh(&page, [&]() { return useSecond ? reloadWhenOpened(&second, true) : reloadWhenOpened(&first, false); });
     page.go(refresh.run());
