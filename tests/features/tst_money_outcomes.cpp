@@ -1,4 +1,7 @@
+#include "agent_form_sheet_state.h"
 #include "agents_screen_state.h"
+#include "branch_form_sheet_state.h"
+#include "branches_screen_state.h"
 #include "buy_airtime_screen_state.h"
 #include "collect_payment_screen_state.h"
 #include "create_transaction_screen_state.h"
@@ -22,7 +25,10 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 // Every request that moves money or changes a transfer's status, against a server whose answer is
 // refused, never reached, or cannot be told: exactly one request goes out; a refusal shows as
@@ -515,6 +521,7 @@ struct StaffPinReset : MoneyAction {
   bool readsReply() const override { return false; }
   bool warningShown() override { return money().unknownOutcome(); }
   bool busy() override { return state.resettingPin(QStringLiteral("a1")) || state.loading(); }
+  ResultRefresh *refresh() override { return state.writes()->refresh(); }
 };
 
 // A shop approves an organization's link request on its dashboard.
@@ -540,7 +547,112 @@ struct LinkAnswer : MoneyAction {
   bool busy() override { return !state.answeringIds().isEmpty() || state.loading(); }
 };
 
+// A change a page sends from its list (a row's button) through its WriteOutcomes: the list
+// reloads under its note, the warning stands above it.
+template <class State> struct ListWrite : MoneyAction {
+  State state;
+  Json who;
+  std::function<void(FakeBackend &)> answers;
+  std::string verb, route, reload;
+  QString kind;
+  std::function<void(State &)> act;
+  bool reads = false;
+  ListWrite(Json user, std::function<void(FakeBackend &)> serve, std::string method, std::string path, std::string reloadPath, QString k,
+            std::function<void(State &)> press, bool readsReply = false)
+      : who(std::move(user)), answers(std::move(serve)), verb(std::move(method)), route(std::move(path)), reload(std::move(reloadPath)),
+        kind(std::move(k)), act(std::move(press)), reads(readsReply) {}
+  Json user() const override { return who; }
+  void serve(FakeBackend &b) const override { answers(b); }
+  std::string method() const override { return verb; }
+  std::string path() const override { return route; }
+  std::string reloadPath() const override { return reload; }
+  bool open(ProviderContainer &c) override {
+    state.setContainer(&c);
+    state.open();
+    return QTest::qWaitFor([this] { return !state.loading(); }, kOpenBound);
+  }
+  void press() override { act(state); }
+  MoneyRequestState &money() override { return *state.writes()->of(kind); }
+  bool readsReply() const override { return reads; }
+  bool warningShown() override { return money().unknownOutcome() && state.writes()->warnings().contains(money().warning()); }
+  bool busy() override { return state.loading() || state.writes()->sending() || state.writes()->refresh()->running(); }
+  ResultRefresh *refresh() override { return state.writes()->refresh(); }
+};
+
+void serveStaff(FakeBackend &b) {
+  b.onData("GET", "/agents",
+           Json::array({{{"id", "a1"}, {"name", "Mary Akol"}, {"role", "AGENT"}, {"branchId", "b-1"}, {"failedLoginAttempts", 5}}}));
+  b.onData("GET", "/branches", Json::array({{{"id", "b-1"}, {"name", "Juba"}}}));
+}
+
+void serveBranches(FakeBackend &b) { b.onData("GET", "/branches", Json::array({{{"id", "b-1"}, {"name", "Juba"}, {"isActive", true}}})); }
+
+// The staff form: a new account, or an account's changes (and its new password).
+struct AgentSheet : KeptSheet<AgentFormSheetState> {
+  enum Kind { add, edit, password } kind;
+  explicit AgentSheet(Kind k) : kind(k) {}
+  Json user() const override { return userJson("ADMIN"); }
+  void serve(FakeBackend &b) const override {
+    if (kind == password) b.onData("PUT", "/agents/a1", Json::object());
+  }
+  std::string method() const override { return kind == add ? "POST" : "PUT"; }
+  std::string path() const override { return kind == add ? "/agents" : kind == edit ? "/agents/a1" : "/agents/a1/reset-password"; }
+  bool open(ProviderContainer &c) override {
+    state.setContainer(&c);
+    Agent a;
+    a.id = QStringLiteral("a1");
+    a.name = QStringLiteral("Mary Akol");
+    state.setUpFor(kind == add ? std::nullopt : std::optional(a), {}, true);
+    state.setName(QStringLiteral("Mary Akol"));
+    if (kind != edit) state.setPassword(QStringLiteral("longenough1"));
+    return true;
+  }
+};
+
+// The branch form: a new branch, or a branch renamed.
+struct BranchSheet : KeptSheet<BranchFormSheetState> {
+  bool add;
+  explicit BranchSheet(bool a) : add(a) {}
+  Json user() const override { return userJson("ADMIN"); }
+  void serve(FakeBackend &) const override {}
+  std::string method() const override { return add ? "POST" : "PUT"; }
+  std::string path() const override { return add ? "/branches" : "/branches/b-1"; }
+  // its answer is the branch as saved
+  bool readsReply() const override { return true; }
+  bool open(ProviderContainer &c) override {
+    state.setContainer(&c);
+    state.setUpFor(add ? std::nullopt : std::optional(Branch{.id = QStringLiteral("b-1"), .name = QStringLiteral("Juba")}));
+    state.setName(QStringLiteral("Juba Market"));
+    return true;
+  }
+};
+
 std::unique_ptr<MoneyAction> moneyAction(const QString &name) {
+  const auto staffAction = [](std::string method, std::string path, QString kind, std::function<void(AgentsScreenState &)> press) {
+    return std::make_unique<ListWrite<AgentsScreenState>>(userJson("ADMIN"), serveStaff, std::move(method), std::move(path), "/agents",
+                                                          std::move(kind), std::move(press));
+  };
+  const auto branchAction = [](std::string method, std::string path, QString kind, std::function<void(BranchesScreenState &)> press,
+                               bool reads) {
+    return std::make_unique<ListWrite<BranchesScreenState>>(userJson("ADMIN"), serveBranches, std::move(method), std::move(path),
+                                                            "/branches", std::move(kind), std::move(press), reads);
+  };
+  if (name == "agent activate")
+    return staffAction("PUT", "/agents/a1", "agentActivate", [](AgentsScreenState &s) { s.toggleActive(QStringLiteral("a1")); });
+  if (name == "agent unlock")
+    return staffAction("PUT", "/agents/a1/unlock", "agentUnlock", [](AgentsScreenState &s) { s.unlock(QStringLiteral("a1")); });
+  if (name == "agent add") return std::make_unique<AgentSheet>(AgentSheet::add);
+  if (name == "agent edit") return std::make_unique<AgentSheet>(AgentSheet::edit);
+  if (name == "agent password") return std::make_unique<AgentSheet>(AgentSheet::password);
+  if (name == "branch activate")
+    return branchAction(
+        "PUT", "/branches/b-1", "branchActivate", [](BranchesScreenState &s) { s.toggleActive(QStringLiteral("b-1"), true); }, true);
+  if (name == "branch delete")
+    return branchAction(
+        "DELETE", "/branches/b-1", "branchDelete", [](BranchesScreenState &s) { s.remove(QStringLiteral("b-1")); }, false);
+  if (name == "branch add") return std::make_unique<BranchSheet>(true);
+  if (name == "branch rename") return std::make_unique<BranchSheet>(false);
+
   if (name == "collect payment") return std::make_unique<Collect>();
   if (name == "code payout") return std::make_unique<Redeem>();
   if (name == "payout sheet") return std::make_unique<PayoutSheet>();
@@ -585,14 +697,24 @@ const QStringList kMoneyActions = {"collect payment",
                                    "ticket mark used",
                                    "suspend withdrawals",
                                    "staff pin reset",
-                                   "link answer"};
+                                   "link answer",
+                                   "agent activate",
+                                   "agent unlock",
+                                   "agent add",
+                                   "agent edit",
+                                   "agent password",
+                                   "branch activate",
+                                   "branch delete",
+                                   "branch add",
+                                   "branch rename"};
 
 // The actions whose page loads, as it opens, what their warning names.
 const QStringList kShowsWhatItNames = {"code payout",     "send money",         "bill",
                                        "airtime",         "withdrawal request", "withdrawal cancel",
                                        "mark as sent",    "verify and release", "cancel transfer",
                                        "supply confirm",  "ticket mark used",   "suspend withdrawals",
-                                       "staff pin reset", "link answer"};
+                                       "staff pin reset", "link answer",        "agent activate",
+                                       "agent unlock",    "branch activate",    "branch delete"};
 
 // Takes the action from the press to the request: the summary, then the PIN where one is asked.
 void takeThrough(MoneyAction &a) {
@@ -725,11 +847,26 @@ private Q_SLOTS:
     SignedIn session(backend, a->user(), quickTimeOut());
     QVERIFY(session.ready());
     QVERIFY(a->open(session.t.container));
-    // what shows the result does not come in meanwhile
+    // what shows the result does not come in meanwhile: held, then refused
     const std::string reload = a->reloadPath();
-    if (!reload.empty()) backend.onJson("GET", reload, 503, {{"success", false}, {"message", "Down for a moment"}});
+    std::atomic<bool> released{false};
+    if (!reload.empty())
+      backend.on("GET", reload, [&released](const FakeBackend::Request &) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!released && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return FakeBackend::json(503, {{"success", false}, {"message", "Down for a moment"}});
+      });
     a->press();
     takeThrough(*a);
+    ResultRefresh *refresh = a->refresh();
+    if (refresh) {
+      // the list or figure it names is shown as being refreshed while its reload is out
+      QTRY_VERIFY_WITH_TIMEOUT(a->money().unknownOutcome() && refresh->running(), 10000);
+      QVERIFY(a->warningShown());
+      QVERIFY(!refresh->failed());
+    }
+    released = true;
+    if (refresh) QTRY_VERIFY_WITH_TIMEOUT(refresh->failed() && !refresh->running(), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(a->money().unknownOutcome() && !a->busy(), 10000);
     a.reset();
 

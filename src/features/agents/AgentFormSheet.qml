@@ -11,6 +11,7 @@ BottomSheet {
     title: screen.title
 
     AgentFormSheetState { id: screen; onSaved: sheet.finish(true) }
+    MoneyRetryDialog { request: screen.outcomes }
 
     SheetError { text: screen.error }
     SecretTextField {

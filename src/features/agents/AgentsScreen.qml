@@ -15,14 +15,14 @@ ListPage {
 
     AgentsScreenState { id: screen }
     Component.onCompleted: screen.open()
-    MoneyRetryDialog { request: screen.pinMoney }
-    above: ColumnLayout {
+    // a change whose outcome is unknown stays said above the list, also after the page was left
+    above: WriteWarnings {
         width: parent ? parent.width : 0
-        MoneyWarning {
-            objectName: "pinResetWarning"
-            Layout.margins: visible ? 16 : 0
-            request: screen.pinMoney
-        }
+        writes: screen.writes
+    }
+    tools: RefreshNote {
+        objectName: "agentsRefresh"
+        refresh: screen.writes.refresh
     }
 
     action: FloatingButton {
@@ -31,7 +31,12 @@ ListPage {
         onClicked: page.openForm("")
     }
 
-    SheetOpener { id: sheets; host: page; onReload: screen.load() }
+    SheetOpener {
+        id: sheets
+        host: page
+        onReload: screen.load()
+        onUnknownOutcome: screen.writes.reloadAfterUnknown()
+    }
     function openForm(id) { sheets.open(formSheet, s => screen.prepareForm(s, id)) }
     Component { id: formSheet; AgentFormSheet {} }
 

@@ -17,6 +17,14 @@ QCoro::Task<> AgentFormSheetState::saveEdit(AgentsRepository &repo, QString id, 
   if (!newPassword.isEmpty()) co_await repo.resetPassword(id, newPassword);
 }
 
+AgentFormSheetState::AgentFormSheetState(QObject *parent) : SheetState(parent) { keepsOutcomes(outcomeKind(), unknownText()); }
+
+QString AgentFormSheetState::outcomeKind() { return QStringLiteral("agentSave"); }
+
+QString AgentFormSheetState::unknownText() {
+  return QStringLiteral("We could not confirm whether this staff account was saved. Check the staff list before saving it again.");
+}
+
 void AgentFormSheetState::setUpFor(const std::optional<Agent> &agent, const QList<Branch> &branches, bool admin) {
   m_agentId = agent ? std::optional(agent->id) : std::nullopt;
   m_admin = admin;
@@ -94,7 +102,11 @@ void AgentFormSheetState::save() {
   const QString phone = m_phone.trimmed();
   if (!isEdit()) {
     // a manager's new account is always a teller without a branch
-    submit(repo.create(name, phone, m_password, admin ? m_role : QStringLiteral("AGENT"), admin ? m_branchId : std::nullopt));
+    const QString password = m_password;
+    const auto role = admin ? m_role : QStringLiteral("AGENT");
+    const auto branch = admin ? m_branchId : std::nullopt;
+    // a new account is known by its name until the server gives it an id
+    submitKept([&repo, name, phone, password, role, branch] { return repo.create(name, phone, password, role, branch); }, name);
     return;
   }
   AgentsRepository::Changes changes;
@@ -104,7 +116,8 @@ void AgentFormSheetState::save() {
     changes.role = m_role;
     changes.branchId = m_branchId;  // none keeps the account's branch
   }
-  submit(saveEdit(repo, *m_agentId, changes, admin ? m_password : QString()));
+  const QString password = admin ? m_password : QString();
+  submitKept([this, &repo, id = *m_agentId, changes, password] { return saveEdit(repo, id, changes, password); }, *m_agentId);
 }
 
 #include "moc_agent_form_sheet_state.cpp"

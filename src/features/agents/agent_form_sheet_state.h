@@ -35,7 +35,10 @@ class AgentFormSheetState : public SheetState {
   // the page reloads whichever way the sheet closes.
   Q_PROPERTY(bool changedOnServer READ changedOnServer NOTIFY changedOnServerChanged)
 public:
-  explicit AgentFormSheetState(QObject *parent = nullptr) : SheetState(parent) {}
+  explicit AgentFormSheetState(QObject *parent = nullptr);
+  // The kind of its request and what its unknown outcome says, here and on the staff page.
+  static QString outcomeKind();
+  static QString unknownText();
 
   void setUpFor(const std::optional<Agent> &agent, const QList<Branch> &branches, bool admin);
 

@@ -45,10 +45,16 @@ QString agentRowKey(const QVariantMap &row) {
 
 AgentsScreenState::AgentsScreenState(QObject *parent)
     : ViewerScreenState(parent), m_rows(this, agentRowKey),
-      m_pinMoney(
-          QStringLiteral("staffPinReset"),
-          QStringLiteral("We could not confirm whether this PIN was reset. Check the staff member's account before resetting it again."),
-          this) {
+      m_writes(this, [this] { return silentReloadCameIn(fetch(), [this](Loaded got) { keep(std::move(got)); }); }) {
+  m_writes.add(
+      QStringLiteral("staffPinReset"),
+      QStringLiteral("We could not confirm whether this PIN was reset. Check the staff member's account before resetting it again."));
+  m_writes.add(QStringLiteral("agentActivate"),
+               QStringLiteral("We could not confirm whether this account was activated or deactivated. Check the staff list before "
+                              "trying again."));
+  m_writes.add(QStringLiteral("agentUnlock"),
+               QStringLiteral("We could not confirm whether this account was unlocked. Check the staff list before trying again."));
+  m_writes.add(AgentFormSheetState::outcomeKind(), AgentFormSheetState::unknownText());
   setLoading(true);
   m_rows.offerKeys({QStringLiteral("kind"), QStringLiteral("text"), QStringLiteral("card")});
   m_rows.follow(this, &AgentsScreenState::viewChanged, [this] { return rows(); });
@@ -130,6 +136,11 @@ void AgentsScreenState::load() { start(runLoad(fullLoad())); }
 
 QCoro::Task<> AgentsScreenState::fullLoad() {
   QPointer<AgentsScreenState> self(this);
+  auto got = co_await fetch();
+  if (self) keep(std::move(got));
+}
+
+QCoro::Task<AgentsScreenState::Loaded> AgentsScreenState::fetch() {
   auto &agentsRepo = container().read(agentsRepositoryProvider);
   auto &branchesRepo = container().read(branchesRepositoryProvider);
   // both at once, for both roles; the first failure to occur counts once both have finished
@@ -139,11 +150,14 @@ QCoro::Task<> AgentsScreenState::fullLoad() {
   auto a = co_await agents;
   auto b = co_await branches;
   failures.rethrow();
-  if (!self) co_return;
-  m_agents = std::move(*a);
-  m_branches = std::move(*b);
-  // the staff list a PIN reset's warning names has answered
-  m_pinMoney.figureAnswered();
+  co_return Loaded{std::move(*a), std::move(*b)};
+}
+
+void AgentsScreenState::keep(Loaded got) {
+  m_agents = std::move(got.agents);
+  m_branches = std::move(got.branches);
+  // the staff list every warning names has answered
+  m_writes.loaded();
   Q_EMIT viewChanged();
 }
 
@@ -162,25 +176,32 @@ bool AgentsScreenState::begin(const QString &key) {
 void AgentsScreenState::toggleActive(const QString &id) {
   const Agent *a = find(id);
   const QString key = QStringLiteral("toggle:") + id;
-  if (!a || !begin(key)) return;
-  start(runToggle(key, id, !a->isActive));
+  if (!a || m_running.contains(key)) return;
+  m_writes.runOrAskFirst(QStringLiteral("agentActivate"), [this, id, key] {
+    const Agent *a = find(id);
+    if (a && begin(key)) start(runToggle(key, id, !a->isActive));
+  });
 }
 
 QCoro::Task<> AgentsScreenState::runToggle(QString key, QString id, bool active) {
   AgentsRepository::Changes changes;
   changes.isActive = active;
-  return runAction(std::move(key), container().read(agentsRepositoryProvider).update(id, changes), {});
+  return runAction(QStringLiteral("agentActivate"), std::move(key), id, container().read(agentsRepositoryProvider).update(id, changes), {});
 }
 
 void AgentsScreenState::unlock(const QString &id) {
   const Agent *a = find(id);
   const QString key = QStringLiteral("unlock:") + id;
-  if (!a || !begin(key)) return;
-  start(runUnlock(key, id, a->name));
+  if (!a || m_running.contains(key)) return;
+  m_writes.runOrAskFirst(QStringLiteral("agentUnlock"), [this, id, key] {
+    const Agent *a = find(id);
+    if (a && begin(key)) start(runUnlock(key, id, a->name));
+  });
 }
 
 QCoro::Task<> AgentsScreenState::runUnlock(QString key, QString id, QString name) {
-  return runAction(std::move(key), container().read(agentsRepositoryProvider).unlock(id), shownName(name) + QStringLiteral(" unlocked"));
+  return runAction(QStringLiteral("agentUnlock"), std::move(key), id, container().read(agentsRepositoryProvider).unlock(id),
+                   shownName(name) + QStringLiteral(" unlocked"));
 }
 
 QString AgentsScreenState::resetPinText(const QString &name) const {
@@ -191,49 +212,31 @@ QString AgentsScreenState::resetPinText(const QString &name) const {
 void AgentsScreenState::resetPin(const QString &id) {
   const QString key = QStringLiteral("pin:") + id;
   if (!find(id) || m_running.contains(key)) return;
-  m_pinMoney.runOrAskFirst([this, id, key] {
+  m_writes.runOrAskFirst(QStringLiteral("staffPinReset"), [this, id, key] {
     const Agent *a = find(id);
     if (a && begin(key)) start(runResetPin(key, id, a->name));
   });
 }
 
 QCoro::Task<> AgentsScreenState::runResetPin(QString key, QString id, QString name) {
+  return runAction(QStringLiteral("staffPinReset"), std::move(key), id, container().read(agentsRepositoryProvider).resetPin(id),
+                   shownName(name) + QStringLiteral("'s PIN was reset"));
+}
+
+QCoro::Task<> AgentsScreenState::runAction(QString kind, QString key, QString id, QCoro::Task<> request, QString doneMessage) {
   QPointer<AgentsScreenState> self(this);
-  auto resetting = container().read(agentsRepositoryProvider).resetPin(id);
-  auto got = co_await m_pinMoney.send(std::move(resetting), id);
+  // an unknown outcome is said above the list, which reloads under its note
+  auto got = co_await m_writes.send(std::move(kind), std::move(request), std::move(id));
   if (self) {
     m_running.remove(key);
     auto &snacks = container().read(snackBarProvider);
     if (got.refusal) snacks.show(*got.refusal);
-    if (got.done) snacks.show(shownName(name) + QStringLiteral("'s PIN was reset"));
-    // the list shows the account as it now is; after an unknown outcome the warning stays above it
-    if (got.done || got.unknown) load();
-  }
-  got.rethrow();
-}
-
-QCoro::Task<> AgentsScreenState::runAction(QString key, QCoro::Task<> request, QString doneMessage) {
-  QPointer<AgentsScreenState> self(this);
-  std::optional<QString> failure;
-  std::exception_ptr escaped;
-  try {
-    co_await request;
-  } catch (const ApiException &e) {
-    failure = e.message;
-  } catch (...) {
-    escaped = std::current_exception();
-  }
-  if (self) {
-    m_running.remove(key);
-    auto &snacks = container().read(snackBarProvider);
-    if (failure)
-      snacks.show(*failure);
-    else if (!escaped) {
+    if (got.done) {
       if (!doneMessage.isEmpty()) snacks.show(doneMessage);
       load();
     }
   }
-  if (escaped) std::rethrow_exception(escaped);
+  got.rethrow();
 }
 
 bool AgentsScreenState::prepareForm(AgentFormSheetState *sheet, const QString &id) {

@@ -5,6 +5,7 @@
 #include "keyed_list_model.h"
 #include "money_request_state.h"
 #include "viewer_screen_state.h"
+#include "write_outcomes.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -74,7 +75,9 @@ class AgentsScreenState : public ViewerScreenState {
   Q_PROPERTY(bool empty READ empty NOTIFY viewChanged)
   // The list as drawn: {kind: "header", text} and {kind: "card", card (an AgentEntry)}, each row with all three keys
   Q_PROPERTY(KeyedListModel *rows READ rowsModel CONSTANT)
-  // A PIN reset whose outcome is unknown: said above the list, asked about before the next.
+  // A change whose outcome is unknown (a PIN reset, an account switched on or off, unlocked, saved
+  // in the form): said above the list, the list reloaded, asked about before the next.
+  Q_PROPERTY(WriteOutcomes *writes READ writes CONSTANT)
   Q_PROPERTY(MoneyRequestState *pinMoney READ pinMoney CONSTANT)
 public:
   struct Viewer {
@@ -108,20 +111,27 @@ private:
   const Agent *find(const QString &id) const;
   // A card action whose request is still running is not sent again.
   bool begin(const QString &key);
+  struct Loaded {
+    QList<Agent> agents;
+    QList<Branch> branches;
+  };
+  QCoro::Task<Loaded> fetch();
+  void keep(Loaded got);
   QCoro::Task<> fullLoad();
   QCoro::Task<> runToggle(QString key, QString id, bool active);
   QCoro::Task<> runUnlock(QString key, QString id, QString name);
   QCoro::Task<> runResetPin(QString key, QString id, QString name);
-  QCoro::Task<> runAction(QString key, QCoro::Task<> request, QString doneMessage);
+  QCoro::Task<> runAction(QString kind, QString key, QString id, QCoro::Task<> request, QString doneMessage);
 
   QList<Agent> m_agents;
   QList<Branch> m_branches;
   QSet<QString> m_running;
   KeyedListModel m_rows;
-  MoneyRequestState m_pinMoney;
+  WriteOutcomes m_writes;
 
 public:
-  MoneyRequestState *pinMoney() { return &m_pinMoney; }
+  WriteOutcomes *writes() { return &m_writes; }
+  MoneyRequestState *pinMoney() { return m_writes.of(QStringLiteral("staffPinReset")); }
   // A PIN reset of this staff member is on its way.
   bool resettingPin(const QString &id) const { return m_running.contains(QStringLiteral("pin:") + id); }
 };

@@ -13,6 +13,7 @@ BottomSheet {
         id: screen
         onSaved: sheet.finish(true)
     }
+    MoneyRetryDialog { request: screen.outcomes }
 
     SheetError { objectName: "branchSheetError"; text: screen.error }
     LabeledField {

@@ -19,7 +19,22 @@ ListPage {
         onClicked: page.openForm("")
     }
 
-    SheetOpener { id: sheets; host: page; onReload: screen.load(); onUnknownOutcome: screen.load() }
+    // a change whose outcome is unknown stays said above the list, also after the page was left
+    above: WriteWarnings {
+        width: parent ? parent.width : 0
+        writes: screen.writes
+    }
+    tools: RefreshNote {
+        objectName: "branchesRefresh"
+        refresh: screen.writes.refresh
+    }
+
+    SheetOpener {
+        id: sheets
+        host: page
+        onReload: screen.load()
+        onUnknownOutcome: screen.writes.reloadAfterUnknown()
+    }
     function openForm(id) { sheets.open(formSheet, s => screen.prepareForm(s, id)) }
     function openOpening(id, currency) { sheets.open(openingSheet, s => screen.prepareOpeningBalance(s, id, currency)) }
 

@@ -2,6 +2,14 @@
 
 #include "branches_repository.h"
 
+BranchFormSheetState::BranchFormSheetState(QObject *parent) : SheetState(parent) { keepsOutcomes(outcomeKind(), unknownText()); }
+
+QString BranchFormSheetState::outcomeKind() { return QStringLiteral("branchSave"); }
+
+QString BranchFormSheetState::unknownText() {
+  return QStringLiteral("We could not confirm whether this branch was saved. Check the branches list before saving it again.");
+}
+
 void BranchFormSheetState::setUpFor(const std::optional<Branch> &branch) {
   m_branchId = branch ? std::optional(branch->id) : std::nullopt;
   Q_EMIT setUp();
@@ -25,7 +33,11 @@ void BranchFormSheetState::save() {
   }
   auto &repo = container().read(branchesRepositoryProvider);
   // a rename sends the name only, even when unchanged
-  submit(m_branchId ? discard(repo.update(*m_branchId, name, std::nullopt)) : discard(repo.create(name)));
+  // a new branch is known by its name until the server gives it an id
+  if (m_branchId)
+    submitKept([&repo, id = *m_branchId, name] { return discard(repo.update(id, name, std::nullopt)); }, *m_branchId);
+  else
+    submitKept([&repo, name] { return discard(repo.create(name)); }, name);
 }
 
 #include "moc_branch_form_sheet_state.cpp"

@@ -12,7 +12,10 @@ class BranchFormSheetState : public SheetState {
   Q_PROPERTY(QString title READ title NOTIFY setUp)
   Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
 public:
-  explicit BranchFormSheetState(QObject *parent = nullptr) : SheetState(parent) {}
+  explicit BranchFormSheetState(QObject *parent = nullptr);
+  // The kind of its request and what its unknown outcome says, here and on the branches page.
+  static QString outcomeKind();
+  static QString unknownText();
 
   // For a new branch leave it unset.
   void setUpFor(const std::optional<Branch> &branch);

@@ -12,7 +12,18 @@
 
 #include <exception>
 
-BranchesScreenState::BranchesScreenState(QObject *parent) : ViewerScreenState(parent) {
+BranchesScreenState::BranchesScreenState(QObject *parent)
+    : ViewerScreenState(parent), m_writes(this, [this] {
+        return silentReloadCameIn(container().read(branchesRepositoryProvider).list(),
+                                  [this](QList<Branch> list) { keep(std::move(list)); });
+      }) {
+  m_writes.add(QStringLiteral("branchActivate"),
+               QStringLiteral("We could not confirm whether this branch was activated or deactivated. Check the branches list before "
+                              "trying again."));
+  m_writes.add(QStringLiteral("branchDelete"),
+               QStringLiteral("We could not confirm whether this branch was deleted. Check the branches list before trying again."));
+  m_writes.add(BranchFormSheetState::outcomeKind(), BranchFormSheetState::unknownText());
+  m_writes.add(OpeningBalanceSheetState::outcomeKind(), OpeningBalanceSheetState::unknownText());
   setLoading(true);
   // what BranchCard takes of each card
   m_cards.offerKeys({QStringLiteral("branchId"), QStringLiteral("name"), QStringLiteral("statusText"), QStringLiteral("isActive"),
@@ -98,6 +109,8 @@ void BranchesScreenState::load() {
 
 void BranchesScreenState::keep(QList<Branch> list) {
   m_list = std::move(list);
+  // the list every warning names has answered
+  m_writes.loaded();
   Q_EMIT viewChanged();
 }
 
@@ -106,17 +119,19 @@ QCoro::Task<> BranchesScreenState::silentReload() {
   return runNewestSilently(container().read(branchesRepositoryProvider).list(), [this](QList<Branch> list) { keep(std::move(list)); });
 }
 
-void BranchesScreenState::toggleActive(const QString &id, bool isActive) { start(runToggle(id, !isActive)); }
+void BranchesScreenState::toggleActive(const QString &id, bool isActive) {
+  m_writes.runOrAskFirst(QStringLiteral("branchActivate"), [this, id, isActive] {
+    start(runAction(QStringLiteral("branchActivate"), id,
+                    SheetState::discard(container().read(branchesRepositoryProvider).update(id, std::nullopt, !isActive))));
+  });
+}
 
-QCoro::Task<> BranchesScreenState::runToggle(QString id, bool active) {
+QCoro::Task<> BranchesScreenState::runAction(QString kind, QString id, QCoro::Task<> request) {
   QPointer<BranchesScreenState> self(this);
-  try {
-    co_await container().read(branchesRepositoryProvider).update(id, std::nullopt, active);
-  } catch (const ApiException &e) {
-    if (self) container().read(snackBarProvider).show(e.message);
-    co_return;
-  }
-  if (self) load();
+  auto got = co_await m_writes.send(std::move(kind), std::move(request), std::move(id));
+  if (self && got.refusal) container().read(snackBarProvider).show(*got.refusal);
+  if (self && got.done) load();
+  got.rethrow();
 }
 
 QString BranchesScreenState::deleteTitle(const QString &name) const {
@@ -128,17 +143,10 @@ QString BranchesScreenState::deleteText() const {
                         "Branches with history should be deactivated instead.");
 }
 
-void BranchesScreenState::remove(const QString &id) { start(runRemove(id)); }
-
-QCoro::Task<> BranchesScreenState::runRemove(QString id) {
-  QPointer<BranchesScreenState> self(this);
-  try {
-    co_await container().read(branchesRepositoryProvider).remove(id);
-  } catch (const ApiException &e) {
-    if (self) container().read(snackBarProvider).show(e.message);
-    co_return;
-  }
-  if (self) load();
+void BranchesScreenState::remove(const QString &id) {
+  m_writes.runOrAskFirst(QStringLiteral("branchDelete"), [this, id] {
+    start(runAction(QStringLiteral("branchDelete"), id, container().read(branchesRepositoryProvider).remove(id)));
+  });
 }
 
 const Branch *BranchesScreenState::find(const QString &id) const {

@@ -5,6 +5,7 @@
 #include "keyed_list_model.h"
 #include "opening_balance_sheet_state.h"
 #include "viewer_screen_state.h"
+#include "write_outcomes.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -45,6 +46,9 @@ class BranchesScreenState : public ViewerScreenState {
   Q_PROPERTY(bool isAdmin READ isAdmin NOTIFY viewChanged)
   // one card per branch, in the server's order
   Q_PROPERTY(KeyedListModel *branches READ branchesModel CONSTANT)
+  // A change whose outcome is unknown (a branch switched on or off, deleted, saved, an opening
+  // balance): said above the list, the list reloaded, asked about before the next.
+  Q_PROPERTY(WriteOutcomes *writes READ writes CONSTANT)
 public:
   explicit BranchesScreenState(QObject *parent = nullptr);
 
@@ -53,6 +57,7 @@ public:
   // isActive, phone ("" for none), balances (BranchBalanceBlock values), addCurrency, footer, toggleText}.
   QVariantList branches();
   KeyedListModel *branchesModel() { return &m_cards; }
+  WriteOutcomes *writes() { return &m_writes; }
 
   // The page's start: the first full load, then the silent reload every interval.
   Q_INVOKABLE void open() override;
@@ -77,11 +82,11 @@ public:
 
 private:
   QCoro::Task<> silentReload();
-  QCoro::Task<> runToggle(QString id, bool active);
-  QCoro::Task<> runRemove(QString id);
+  QCoro::Task<> runAction(QString kind, QString id, QCoro::Task<> request);
   void keep(QList<Branch> list);
   const Branch *find(const QString &id) const;
 
   QList<Branch> m_list;
   KeyedListModel m_cards{this};
+  WriteOutcomes m_writes;
 };

@@ -6,10 +6,12 @@
 
 #include <cmath>
 
-OpeningBalanceSheetState::OpeningBalanceSheetState(QObject *parent) : SheetState(parent) {
-  keepsOutcomes(
-      QStringLiteral("openingBalance"),
-      QStringLiteral("We could not confirm whether this opening balance was saved. Check the branch's balances before saving it again."));
+OpeningBalanceSheetState::OpeningBalanceSheetState(QObject *parent) : SheetState(parent) { keepsOutcomes(outcomeKind(), unknownText()); }
+
+QString OpeningBalanceSheetState::outcomeKind() { return QStringLiteral("openingBalance"); }
+
+QString OpeningBalanceSheetState::unknownText() {
+  return QStringLiteral("We could not confirm whether this opening balance was saved. Check the branch's balances before saving it again.");
 }
 
 QString OpeningBalanceSheetState::monthName(int month) {

@@ -16,6 +16,9 @@ class OpeningBalanceSheetState : public SheetState {
   Q_PROPERTY(QString notesText READ notesText WRITE setNotesText NOTIFY notesTextChanged)
 public:
   explicit OpeningBalanceSheetState(QObject *parent = nullptr);
+  // The kind of its request and what its unknown outcome says, here and on the branches page.
+  static QString outcomeKind();
+  static QString unknownText();
 
   // The month in the title is the local month at this moment.
   void setUpFor(const Branch &branch, const QString &currency);
