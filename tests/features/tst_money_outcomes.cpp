@@ -6,11 +6,14 @@
 #include "collect_payment_screen_state.h"
 #include "create_transaction_screen_state.h"
 #include "expense_form_sheet_state.h"
+#include "fraud_alerts_screen_state.h"
 #include "hold_funds_sheet_state.h"
+#include "kyc_management_screen_state.h"
 #include "merchant_dashboard_screen_state.h"
 #include "merchant_detail_screen_state.h"
 #include "opened_page.h"
 #include "opening_balance_sheet_state.h"
+#include "organizations_tab_state.h"
 #include "pay_with_zarvo_screen_state.h"
 #include "redeem_withdrawal_screen_state.h"
 #include "result_refresh.h"
@@ -20,6 +23,7 @@
 #include "supply_request_sheet_state.h"
 #include "supply_screen_state.h"
 #include "transaction_detail_screen_state.h"
+#include "two_factor_recovery_tab_state.h"
 #include "withdrawal_request_screen_state.h"
 
 #include <QSignalSpy>
@@ -557,6 +561,8 @@ template <class State> struct ListWrite : MoneyAction {
   QString kind;
   std::function<void(State &)> act;
   bool reads = false;
+  // a change done shows on the list at once (an alert reviewed, a shop deleted): nothing to reload
+  bool doneReloads = true;
   ListWrite(Json user, std::function<void(FakeBackend &)> serve, std::string method, std::string path, std::string reloadPath, QString k,
             std::function<void(State &)> press, bool readsReply = false)
       : who(std::move(user)), answers(std::move(serve)), verb(std::move(method)), route(std::move(path)), reload(std::move(reloadPath)),
@@ -577,6 +583,9 @@ template <class State> struct ListWrite : MoneyAction {
   bool warningShown() override { return money().unknownOutcome() && state.writes()->warnings().contains(money().warning()); }
   bool busy() override { return state.loading() || state.writes()->sending() || state.writes()->refresh()->running(); }
   ResultRefresh *refresh() override { return state.writes()->refresh(); }
+  bool reloaded(const FakeBackend &backend) override {
+    return (!doneReloads && !money().unknownOutcome()) || MoneyAction::reloaded(backend);
+  }
 };
 
 void serveStaff(FakeBackend &b) {
@@ -627,7 +636,109 @@ struct BranchSheet : KeptSheet<BranchFormSheetState> {
   }
 };
 
+void serveKycLinks(FakeBackend &b) {
+  b.onData("GET", "/kyc/links",
+           {{"links", Json::array({{{"id", "k1"}, {"is_active", true}, {"merchant_name", "Konyo"}, {"organization_name", "Nile"}},
+                                   {{"id", "k2"}, {"is_active", false}, {"merchant_name", "Munuki"}, {"organization_name", "Nile"}}})},
+            {"total", 2},
+            {"page", 1},
+            {"pages", 1}});
+}
+
+void serveAlerts(FakeBackend &b) {
+  b.onData("GET", "/fraud-alerts",
+           {{"alerts", Json::array({{{"id", "fa-1"}, {"type", "UNUSUAL_AMOUNT"}, {"summary", "Large transfer"}}})},
+            {"total", 1},
+            {"page", 1},
+            {"pages", 1}});
+}
+
+void serveOrganizations(FakeBackend &b) {
+  b.onData("GET", "/organizations", Json::array({{{"id", "o1"}, {"name", "Nile Express"}, {"status", "PENDING"}}}));
+}
+
+void serveShops(FakeBackend &b) {
+  b.onData("GET", "/organizations/shops", Json::array({{{"id", "sh-1"}, {"name", "Konyo Konyo Traders"}, {"payId", "4821730"}}}));
+  b.onData("GET", "/merchants/integrations/available", Json::array({{{"key", "equator_power"}, {"label", "Equator Power"}}}));
+}
+
+// The platform administrator turns off an account's two-factor sign-in after looking it up.
+struct TotpDisable : ListWrite<TwoFactorRecoveryTabState> {
+  TotpDisable()
+      : ListWrite(
+            userJson("SUPER_ADMIN"),
+            [](FakeBackend &b) {
+              b.onData("GET", "/organizations/users/lookup",
+                       {{"id", "u1"}, {"name", "Mary Akol"}, {"email", "mary@nile.demo"}, {"totpEnabled", true}});
+            },
+            "PUT", "/organizations/users/u1/disable-2fa", "/organizations/users/lookup", "totpDisable",
+            [](TwoFactorRecoveryTabState &s) { s.disable(); }) {
+    doneReloads = false;
+  }
+  bool open(ProviderContainer &c) override {
+    state.setContainer(&c);
+    state.setEmail(QStringLiteral("mary@nile.demo"));
+    state.search();
+    return QTest::qWaitFor([this] { return state.hasResult(); }, kOpenBound);
+  }
+  bool busy() override { return state.disabling() || ListWrite::busy(); }
+};
+
 std::unique_ptr<MoneyAction> moneyAction(const QString &name) {
+  const auto listWrite = [](auto *state, Json user, void (*serve)(FakeBackend &), std::string method, std::string path, std::string reload,
+                            QString kind, auto press) {
+    using State = std::remove_pointer_t<decltype(state)>;
+    return std::unique_ptr<MoneyAction>(std::make_unique<ListWrite<State>>(std::move(user), serve, std::move(method), std::move(path),
+                                                                           std::move(reload), std::move(kind), press));
+  };
+  const Json admin = userJson("SUPER_ADMIN");
+  if (name == "kyc revoke")
+    return listWrite((KycManagementScreenState *)nullptr, admin, serveKycLinks, "PUT", "/kyc/links/k1/revoke", "/kyc/links", "kycRevoke",
+                     [](KycManagementScreenState &s) { s.toggle(QStringLiteral("k1"), true); });
+  if (name == "kyc reactivate")
+    return listWrite((KycManagementScreenState *)nullptr, admin, serveKycLinks, "PUT", "/kyc/links/k2/reactivate", "/kyc/links",
+                     "kycReactivate", [](KycManagementScreenState &s) { s.toggle(QStringLiteral("k2"), false); });
+  if (name == "alert reviewed") {
+    auto a = listWrite((FraudAlertsScreenState *)nullptr, admin, serveAlerts, "PUT", "/fraud-alerts/fa-1/review", "/fraud-alerts",
+                       "alertReview", [](FraudAlertsScreenState &s) { s.markReviewed(QStringLiteral("fa-1")); });
+    static_cast<ListWrite<FraudAlertsScreenState> &>(*a).doneReloads = false;
+    return a;
+  }
+  const auto org = [&](std::string path, QString kind, std::function<void(OrganizationsTabState &)> press) {
+    return listWrite((OrganizationsTabState *)nullptr, admin, serveOrganizations, "PUT", std::move(path), "/organizations", std::move(kind),
+                     std::move(press));
+  };
+  if (name == "organization approve")
+    return org("/organizations/o1/decide", "orgApprove", [](OrganizationsTabState &s) { s.approve(QStringLiteral("o1")); });
+  if (name == "organization reject")
+    return org("/organizations/o1/decide", "orgReject",
+               [](OrganizationsTabState &s) { s.reject(QStringLiteral("o1"), QStringLiteral("No licence")); });
+  if (name == "organization verify")
+    return org("/organizations/o1/verify", "orgVerify", [](OrganizationsTabState &s) { s.toggleVerified(QStringLiteral("o1")); });
+  if (name == "organization activate")
+    return org("/organizations/o1/toggle-active", "orgActivate", [](OrganizationsTabState &s) { s.toggleActive(QStringLiteral("o1")); });
+  if (name == "organization delete")
+    return listWrite((OrganizationsTabState *)nullptr, admin, serveOrganizations, "DELETE", "/organizations/o1", "/organizations",
+                     "orgDelete", [](OrganizationsTabState &s) { s.remove(QStringLiteral("o1")); });
+  const auto shop = [&](std::string method, std::string path, QString kind, std::function<void(ShopsTabState &)> press) {
+    return listWrite((ShopsTabState *)nullptr, admin, serveShops, std::move(method), std::move(path), "/organizations/shops",
+                     std::move(kind), std::move(press));
+  };
+  if (name == "shop activate")
+    return shop("PUT", "/organizations/shops/sh-1/toggle-active", "shopActivate",
+                [](ShopsTabState &s) { s.toggle(QStringLiteral("sh-1")); });
+  if (name == "shop verify")
+    return shop("PUT", "/organizations/shops/sh-1/verify", "shopVerify", [](ShopsTabState &s) { s.toggleVerify(QStringLiteral("sh-1")); });
+  if (name == "shop delete") {
+    auto a = shop("DELETE", "/organizations/shops/sh-1", "shopDelete", [](ShopsTabState &s) { s.deleteShop(QStringLiteral("sh-1")); });
+    static_cast<ListWrite<ShopsTabState> &>(*a).doneReloads = false;
+    return a;
+  }
+  if (name == "shop integration")
+    return shop("PUT", "/merchants/sh-1/integration", "shopIntegration",
+                [](ShopsTabState &s) { s.chooseIntegration(QStringLiteral("sh-1"), 1); });
+  if (name == "two-factor disable") return std::make_unique<TotpDisable>();
+
   const auto staffAction = [](std::string method, std::string path, QString kind, std::function<void(AgentsScreenState &)> press) {
     return std::make_unique<ListWrite<AgentsScreenState>>(userJson("ADMIN"), serveStaff, std::move(method), std::move(path), "/agents",
                                                           std::move(kind), std::move(press));
@@ -706,15 +817,53 @@ const QStringList kMoneyActions = {"collect payment",
                                    "branch activate",
                                    "branch delete",
                                    "branch add",
-                                   "branch rename"};
+                                   "branch rename",
+                                   "kyc revoke",
+                                   "kyc reactivate",
+                                   "alert reviewed",
+                                   "organization approve",
+                                   "organization reject",
+                                   "organization verify",
+                                   "organization activate",
+                                   "organization delete",
+                                   "shop activate",
+                                   "shop verify",
+                                   "shop delete",
+                                   "shop integration",
+                                   "two-factor disable"};
 
 // The actions whose page loads, as it opens, what their warning names.
-const QStringList kShowsWhatItNames = {"code payout",     "send money",         "bill",
-                                       "airtime",         "withdrawal request", "withdrawal cancel",
-                                       "mark as sent",    "verify and release", "cancel transfer",
-                                       "supply confirm",  "ticket mark used",   "suspend withdrawals",
-                                       "staff pin reset", "link answer",        "agent activate",
-                                       "agent unlock",    "branch activate",    "branch delete"};
+const QStringList kShowsWhatItNames = {"code payout",
+                                       "send money",
+                                       "bill",
+                                       "airtime",
+                                       "withdrawal request",
+                                       "withdrawal cancel",
+                                       "mark as sent",
+                                       "verify and release",
+                                       "cancel transfer",
+                                       "supply confirm",
+                                       "ticket mark used",
+                                       "suspend withdrawals",
+                                       "staff pin reset",
+                                       "link answer",
+                                       "agent activate",
+                                       "agent unlock",
+                                       "branch activate",
+                                       "branch delete",
+                                       "kyc revoke",
+                                       "kyc reactivate",
+                                       "alert reviewed",
+                                       "organization approve",
+                                       "organization reject",
+                                       "organization verify",
+                                       "organization activate",
+                                       "organization delete",
+                                       "shop activate",
+                                       "shop verify",
+                                       "shop delete",
+                                       "shop integration",
+                                       "two-factor disable"};
 
 // Takes the action from the press to the request: the summary, then the PIN where one is asked.
 void takeThrough(MoneyAction &a) {

@@ -4,13 +4,23 @@ import QtQuick.Layouts
 import Kelda
 
 // Above a list: each change the page sent whose outcome is unknown, and where to look, until one
-// of its kind goes through; and the question before the next of that kind goes.
+// of its kind goes through; and the question before the next of that kind goes. A page without a
+// title bar for the list's RefreshNote sets `noteName`: the note then stands here, at the right,
+// while the list is being refreshed or could not be.
 ColumnLayout {
     id: warnings
     property WriteOutcomes writes: null
+    property string noteName: ""
 
     objectName: "writeWarnings"
     spacing: 4
+    RefreshNote {
+        objectName: warnings.noteName
+        Layout.alignment: Qt.AlignRight
+        Layout.rightMargin: 16
+        visible: warnings.noteName.length > 0 && (shown || refreshing)
+        refresh: warnings.writes ? warnings.writes.refresh : null
+    }
     Repeater {
         model: warnings.writes ? warnings.writes.warnings : []
         Label {

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Layouts
 import Kelda
 
 // "/fraud-alerts": the unreviewed alerts or all of them, one server page at a time.
@@ -14,10 +15,12 @@ ListPage {
     FraudAlertsScreenState { id: screen }
     Component.onCompleted: screen.open()
 
-    above: [
+    above: ColumnLayout {
+        width: parent ? parent.width : 0
+        spacing: 0
         Item {
-            width: parent.width
-            height: choice.height + 16
+            Layout.fillWidth: true
+            implicitHeight: choice.height + 16
             SegmentedControl {
                 id: choice
                 objectName: "alertsChoice"
@@ -29,7 +32,16 @@ ListPage {
                 onActivated: index => index === 0 ? screen.showUnreviewed() : screen.showAll()
             }
         }
-    ]
+        // a review whose outcome is unknown stays said above the list, also after the page was left
+        WriteWarnings {
+            Layout.fillWidth: true
+            writes: screen.writes
+        }
+    }
+    tools: RefreshNote {
+        objectName: "alertsRefresh"
+        refresh: screen.writes.refresh
+    }
     below: [
         PagerRow {
             objectName: "alertsPager"

@@ -35,7 +35,16 @@ QColor severityColor(const QString &severity) {
 
 }  // namespace
 
-FraudAlertsScreenState::FraudAlertsScreenState(QObject *parent) : PagedScreenState(parent) {
+FraudAlertsScreenState::FraudAlertsScreenState(QObject *parent)
+    : PagedScreenState(parent), m_writes(this, [this] {
+        // the page shown, again: its rows only
+        return silentReloadCameIn(fetchPage(page()), [](Answer got) {
+          if (got.keep) got.keep();
+        });
+      }) {
+  m_writes.add(
+      QStringLiteral("alertReview"),
+      QStringLiteral("We could not confirm whether this alert was marked as reviewed. Check the alerts list before trying again."));
   // what FraudAlertCard takes of each card, and the ids its actions take
   m_cards.offerKeys({QStringLiteral("alertId"), QStringLiteral("transactionId"), QStringLiteral("typeLabel"), QStringLiteral("typeColor"),
                      QStringLiteral("typeIcon"), QStringLiteral("who"), QStringLiteral("severity"), QStringLiteral("severityColor"),
@@ -101,6 +110,8 @@ QCoro::Task<PagedScreenState::Answer> FraudAlertsScreenState::fetchPage(int page
   co_return Answer{result.pages, [self, alerts = std::move(result.alerts)]() mutable {
                      if (!self) return;
                      self->m_alerts = std::move(alerts);
+                     // the alerts every warning names have answered
+                     self->m_writes.loaded();
                      Q_EMIT self->alertsChanged();
                    }};
 }
@@ -111,12 +122,15 @@ void FraudAlertsScreenState::setBusy(std::optional<QString> id) {
   Q_EMIT busyChanged();
 }
 
-void FraudAlertsScreenState::markReviewed(const QString &id) { start(review(id)); }
+void FraudAlertsScreenState::markReviewed(const QString &id) {
+  m_writes.runOrAskFirst(QStringLiteral("alertReview"), [this, id] { start(review(id)); });
+}
 
 QCoro::Task<> FraudAlertsScreenState::review(QString id) {
   QPointer<FraudAlertsScreenState> self(this);
   setBusy(id);
-  const auto got = co_await settle(container().read(fraudAlertsRepositoryProvider).markReviewed(id));
+  const auto got =
+      co_await m_writes.send(QStringLiteral("alertReview"), container().read(fraudAlertsRepositoryProvider).markReviewed(id), id);
   if (self) {
     if (got.refusal) {
       container().read(snackBarProvider).show(*got.refusal);

@@ -3,6 +3,7 @@
 #include "fraud_alert.h"
 #include "keyed_list_model.h"
 #include "paged_screen_state.h"
+#include "write_outcomes.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -21,6 +22,8 @@ class FraudAlertsScreenState : public PagedScreenState {
   Q_PROPERTY(QString emptyText READ emptyText NOTIFY modeChanged)
   // the one alert whose review is running; empty for none
   Q_PROPERTY(QString busyId READ busyId NOTIFY busyChanged)
+  // A review whose outcome is unknown: said above the list, the page reloaded, asked about before the next.
+  Q_PROPERTY(WriteOutcomes *writes READ writes CONSTANT)
 public:
   explicit FraudAlertsScreenState(QObject *parent = nullptr);
 
@@ -29,6 +32,7 @@ public:
   KeyedListModel *alertsModel() { return &m_cards; }
   QString emptyText() const;
   QString busyId() const { return m_busyId.value_or(QString()); }
+  WriteOutcomes *writes() { return &m_writes; }
 
   // Both also go back to page 1 and reload when the choice is already made.
   Q_INVOKABLE void showUnreviewed() { choose(true); }
@@ -58,4 +62,5 @@ private:
   QList<FraudAlert> m_alerts;
   std::optional<QString> m_busyId;
   KeyedListModel m_cards{this};
+  WriteOutcomes m_writes;
 };

@@ -20,6 +20,16 @@ ListPage {
         sheets.open(detailSheet, null, { detail: screen.detailFor(id) })
     }
     SheetOpener { id: sheets; host: page }
+
+    // a change whose outcome is unknown stays said above the list, also after the page was left
+    above: WriteWarnings {
+        width: parent ? parent.width : 0
+        writes: screen.writes
+    }
+    tools: RefreshNote {
+        objectName: "kycRefresh"
+        refresh: screen.writes.refresh
+    }
     Component { id: detailSheet; KycDetailSheet {} }
 
     function askToggle(id) {

@@ -11,7 +11,15 @@
 #include <QPointer>
 #include <QUrl>
 
-KycManagementScreenState::KycManagementScreenState(QObject *parent) : ScreenState(parent) {
+KycManagementScreenState::KycManagementScreenState(QObject *parent)
+    : ScreenState(parent), m_writes(this, [this] {
+        return silentReloadCameIn(container().read(kycRepositoryProvider).list(m_search.trimmed()),
+                                  [this](KycLinksResult result) { keep(std::move(result)); });
+      }) {
+  m_writes.add(QStringLiteral("kycRevoke"),
+               QStringLiteral("We could not confirm whether this KYC link was revoked. Check the KYC links before trying again."));
+  m_writes.add(QStringLiteral("kycReactivate"),
+               QStringLiteral("We could not confirm whether this KYC link was reactivated. Check the KYC links before trying again."));
   setLoading(true);
   // what KycLinkCard takes of each card
   m_cards.offerKeys({QStringLiteral("linkId"), QStringLiteral("title"), QStringLiteral("subtitle"), QStringLiteral("avatarName"),
@@ -101,27 +109,35 @@ KycDetail KycManagementScreenState::detailFor(const QString &id) {
 void KycManagementScreenState::load() { start(fullLoad()); }
 
 QCoro::Task<> KycManagementScreenState::fullLoad() {
-  co_await runNewestLoad(container().read(kycRepositoryProvider).list(m_search.trimmed()), [this](KycLinksResult result) {
-    m_links = std::move(result.links);
-    Q_EMIT linksChanged();
-  });
+  co_await runNewestLoad(container().read(kycRepositoryProvider).list(m_search.trimmed()),
+                         [this](KycLinksResult result) { keep(std::move(result)); });
+}
+
+void KycManagementScreenState::keep(KycLinksResult result) {
+  m_links = std::move(result.links);
+  // the links every warning names have answered
+  m_writes.loaded();
+  Q_EMIT linksChanged();
 }
 
 void KycManagementScreenState::toggle(const QString &id, bool active) {
   if (!m_busyId.isEmpty() || id.isEmpty()) return;
-  setBusyId(id);
-  start(runToggle(id, active));
+  m_writes.runOrAskFirst(active ? QStringLiteral("kycRevoke") : QStringLiteral("kycReactivate"), [this, id, active] {
+    if (!m_busyId.isEmpty()) return;
+    setBusyId(id);
+    start(runToggle(id, active));
+  });
 }
 
 QCoro::Task<> KycManagementScreenState::runToggle(QString id, bool active) {
   QPointer<KycManagementScreenState> self(this);
   auto &repo = container().read(kycRepositoryProvider);
   // no co_await inside ?: — g++ 12 runs both branches
-  Settled sent;
+  MoneyOutcome<void> sent;
   if (active)
-    sent = co_await settle(repo.revoke(id));
+    sent = co_await m_writes.send(QStringLiteral("kycRevoke"), repo.revoke(id), id);
   else
-    sent = co_await settle(repo.reactivate(id));
+    sent = co_await m_writes.send(QStringLiteral("kycReactivate"), repo.reactivate(id), id);
   if (self && sent.refusal) container().read(snackBarProvider).show(*sent.refusal);
   Settled reload;
   if (self && sent.done) reload = co_await settle(fullLoad());

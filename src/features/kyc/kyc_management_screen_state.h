@@ -3,6 +3,7 @@
 #include "keyed_list_model.h"
 #include "kyc_link.h"
 #include "screen_state.h"
+#include "write_outcomes.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -11,6 +12,8 @@
 #include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
+
+struct KycLinksResult;
 
 struct AppConfig;
 
@@ -73,6 +76,9 @@ class KycManagementScreenState : public ScreenState {
   Q_PROPERTY(KeyedListModel *cards READ cardsModel CONSTANT)
   // The link whose revoke or reactivate request runs; "" for none.
   Q_PROPERTY(QString busyId READ busyId NOTIFY busyChanged)
+  // A revoke or reactivate whose outcome is unknown: said above the list, the list reloaded, asked
+  // about before the next.
+  Q_PROPERTY(WriteOutcomes *writes READ writes CONSTANT)
 public:
   explicit KycManagementScreenState(QObject *parent = nullptr);
 
@@ -81,6 +87,7 @@ public:
   QVariantList cards() const;
   KeyedListModel *cardsModel() { return &m_cards; }
   QString busyId() const { return m_busyId; }
+  WriteOutcomes *writes() { return &m_writes; }
 
   // On opening, pull-to-refresh and submit: the field's text, trimmed, is the search.
   Q_INVOKABLE void load() override;
@@ -108,10 +115,12 @@ private:
   const KycLink *find(const QString &id) const;
   void setBusyId(const QString &id);
   QCoro::Task<> fullLoad();
+  void keep(KycLinksResult result);
   QCoro::Task<> runToggle(QString id, bool active);
 
   QList<KycLink> m_links;
   QString m_search;
   QString m_busyId;
   KeyedListModel m_cards{this};
+  WriteOutcomes m_writes;
 };

@@ -8,8 +8,21 @@ Item {
     OrganizationsTabState { id: screen }
     Component.onCompleted: screen.open()
 
+    // a change whose outcome is unknown stays said above the list, also after the tab was left
+    WriteWarnings {
+        id: writeWarnings
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        writes: screen.writes
+        noteName: "organizationsRefresh"
+    }
+
     AsyncView {
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.top: writeWarnings.bottom
         loading: screen.loading
         error: screen.error
         hasError: screen.hasError

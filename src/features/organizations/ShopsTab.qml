@@ -10,7 +10,12 @@ Item {
     ShopsTabState { id: screen }
     Component.onCompleted: screen.open()
 
-    SheetOpener { id: sheets; host: tab; onReload: screen.load(); onUnknownOutcome: screen.load() }
+    SheetOpener {
+        id: sheets
+        host: tab
+        onReload: screen.load()
+        onUnknownOutcome: screen.writes.reloadAfterUnknown()
+    }
     function openHoldSheet(id) { sheets.open(holdSheet, s => screen.prepareHoldSheet(s, id)) }
     function askToSuspend(id, name) {
         suspendDialog.shopId = id
@@ -44,21 +49,21 @@ Item {
         onAnswered: yes => { if (yes) screen.deleteShop(shopId) }
     }
 
-    MoneyRetryDialog { request: screen.suspendMoney }
-    MoneyWarning {
-        id: suspendWarning
-        objectName: "suspendWarning"
+    // a change whose outcome is unknown stays said above the list, also after the tab was left
+    WriteWarnings {
+        id: writeWarnings
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.margins: visible ? 16 : 0
-        request: screen.suspendMoney
+        anchors.top: parent.top
+        writes: screen.writes
+        noteName: "shopsRefresh"
     }
 
     AsyncView {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.top: suspendWarning.visible ? suspendWarning.bottom : parent.top
+        anchors.top: writeWarnings.bottom
         loading: screen.loading
         error: screen.error
         hasError: screen.hasError

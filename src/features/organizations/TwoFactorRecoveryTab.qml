@@ -135,6 +135,12 @@ Item {
                     wrapMode: Text.Wrap
                     color: screen.result.totpEnabled ? Theme.text : Theme.textSecondary
                 }
+                // a recovery whose outcome is unknown is said on the card it names
+                WriteWarnings {
+                    Layout.fillWidth: true
+                    writes: screen.writes
+                    noteName: "recoveryRefresh"
+                }
                 ButtonSpinner {
                     Layout.fillWidth: true
                     visible: screen.result.totpEnabled

@@ -7,9 +7,12 @@
 
 #include <utility>
 
-HoldFundsSheetState::HoldFundsSheetState(QObject *parent) : SheetState(parent) {
-  keepsOutcomes(QStringLiteral("withdrawalHold"),
-                QStringLiteral("We could not confirm whether this hold was placed. Check the shop's holds before holding funds again."));
+HoldFundsSheetState::HoldFundsSheetState(QObject *parent) : SheetState(parent) { keepsOutcomes(outcomeKind(), unknownText()); }
+
+QString HoldFundsSheetState::outcomeKind() { return QStringLiteral("withdrawalHold"); }
+
+QString HoldFundsSheetState::unknownText() {
+  return QStringLiteral("We could not confirm whether this hold was placed. Check the shop's holds before holding funds again.");
 }
 
 void HoldFundsSheetState::setUpFor(const PlatformShop &shop) {

@@ -17,6 +17,9 @@ class HoldFundsSheetState : public SheetState {
   Q_PROPERTY(QString reasonText READ reasonText WRITE setReasonText NOTIFY reasonTextChanged)
 public:
   explicit HoldFundsSheetState(QObject *parent = nullptr);
+  // The kind of its request and what its unknown outcome says, here and on the shops tab.
+  static QString outcomeKind();
+  static QString unknownText();
 
   // The fields start from the shop's first hold, whatever its currency.
   void setUpFor(const PlatformShop &shop);

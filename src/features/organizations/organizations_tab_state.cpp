@@ -16,7 +16,19 @@ const QString approved = QStringLiteral("APPROVED");
 const QString rejected = QStringLiteral("REJECTED");
 }  // namespace
 
-OrganizationsTabState::OrganizationsTabState(QObject *parent) : ScreenState(parent) {
+OrganizationsTabState::OrganizationsTabState(QObject *parent)
+    : ScreenState(parent), m_writes(this, [this] {
+        return silentReloadCameIn(container().read(organizationsRepositoryProvider).list(),
+                                  [this](QList<Organization> list) { keep(std::move(list)); });
+      }) {
+  const auto check = QStringLiteral(" Check the organizations list before trying again.");
+  m_writes.add(QStringLiteral("orgApprove"), QStringLiteral("We could not confirm whether this registration was approved.") + check);
+  m_writes.add(QStringLiteral("orgReject"), QStringLiteral("We could not confirm whether this registration was rejected.") + check);
+  m_writes.add(QStringLiteral("orgVerify"),
+               QStringLiteral("We could not confirm whether this organization's verification was changed.") + check);
+  m_writes.add(QStringLiteral("orgActivate"),
+               QStringLiteral("We could not confirm whether this organization was activated or deactivated.") + check);
+  m_writes.add(QStringLiteral("orgDelete"), QStringLiteral("We could not confirm whether this organization was deleted.") + check);
   setLoading(true);
   // what OrganizationCard takes of each card
   m_cards.offerKeys({QStringLiteral("orgId"), QStringLiteral("name"), QStringLiteral("verified"), QStringLiteral("isActive"),
@@ -86,11 +98,16 @@ QVariantList OrganizationsTabState::cards() const {
 void OrganizationsTabState::load() { start(reload()); }
 
 QCoro::Task<> OrganizationsTabState::reload() {
-  return runNewestLoad(container().read(organizationsRepositoryProvider).list(), [this](QList<Organization> list) {
-    m_orgs = std::move(list);
-    m_search.setCount(int(m_orgs.size()));
-    Q_EMIT viewChanged();
-  });
+  return runNewestLoad(container().read(organizationsRepositoryProvider).list(),
+                       [this](QList<Organization> list) { keep(std::move(list)); });
+}
+
+void OrganizationsTabState::keep(QList<Organization> list) {
+  m_orgs = std::move(list);
+  m_search.setCount(int(m_orgs.size()));
+  // the list every warning names has answered
+  m_writes.loaded();
+  Q_EMIT viewChanged();
 }
 
 const Organization *OrganizationsTabState::find(const QString &id) const {
@@ -112,7 +129,7 @@ void OrganizationsTabState::approve(const QString &id) {
   const Organization *o = find(id);
   if (!o) return;
   act(
-      id, [id](OrganizationsRepository &r) { return r.decide(id, QStringLiteral("APPROVE")); },
+      QStringLiteral("orgApprove"), id, [id](OrganizationsRepository &r) { return r.decide(id, QStringLiteral("APPROVE")); },
       shownName(o->name) + QStringLiteral(" approved — they can now log in"));
 }
 
@@ -122,50 +139,52 @@ bool OrganizationsTabState::reject(const QString &id, const QString &reason) {
   const Organization *o = find(id);
   if (!o) return true;
   act(
-      id, [id, trimmed](OrganizationsRepository &r) { return r.decide(id, QStringLiteral("REJECT"), trimmed); },
+      QStringLiteral("orgReject"), id,
+      [id, trimmed](OrganizationsRepository &r) { return r.decide(id, QStringLiteral("REJECT"), trimmed); },
       shownName(o->name) + QStringLiteral("'s registration was rejected"));
   return true;
 }
 
 void OrganizationsTabState::toggleVerified(const QString &id) {
-  if (find(id)) act(id, [id](OrganizationsRepository &r) { return r.toggleVerified(id); }, {});
+  if (find(id)) act(QStringLiteral("orgVerify"), id, [id](OrganizationsRepository &r) { return r.toggleVerified(id); }, {});
 }
 
 void OrganizationsTabState::toggleActive(const QString &id) {
-  if (find(id)) act(id, [id](OrganizationsRepository &r) { return r.toggleActive(id); }, {});
+  if (find(id)) act(QStringLiteral("orgActivate"), id, [id](OrganizationsRepository &r) { return r.toggleActive(id); }, {});
 }
 
 void OrganizationsTabState::remove(const QString &id) {
-  if (find(id)) act(id, [id](OrganizationsRepository &r) { return r.remove(id); }, {});
+  if (find(id)) act(QStringLiteral("orgDelete"), id, [id](OrganizationsRepository &r) { return r.remove(id); }, {});
 }
 
-void OrganizationsTabState::act(const QString &id, std::function<QCoro::Task<>(OrganizationsRepository &)> call, QString doneMessage) {
+void OrganizationsTabState::act(const QString &kind, const QString &id, std::function<QCoro::Task<>(OrganizationsRepository &)> call,
+                                QString doneMessage) {
   // the card shows a spinner in place of its actions; a tap that still got through sends nothing
   if (m_busy.contains(id)) return;
-  m_busy.insert(id);
-  Q_EMIT busyChanged();
-  start(runAction(id, call(container().read(organizationsRepositoryProvider)), std::move(doneMessage)));
+  m_writes.runOrAskFirst(kind, [this, kind, id, call = std::move(call), doneMessage = std::move(doneMessage)] {
+    if (m_busy.contains(id)) return;
+    m_busy.insert(id);
+    Q_EMIT busyChanged();
+    start(runAction(kind, id, call(container().read(organizationsRepositoryProvider)), doneMessage));
+  });
 }
 
-QCoro::Task<> OrganizationsTabState::runAction(QString id, QCoro::Task<> request, QString doneMessage) {
+QCoro::Task<> OrganizationsTabState::runAction(QString kind, QString id, QCoro::Task<> request, QString doneMessage) {
   QPointer<OrganizationsTabState> self(this);
-  std::exception_ptr escaped;
-  try {
-    co_await std::move(request);
-    if (self) {
-      co_await reload();
-      if (self && !doneMessage.isEmpty()) container().read(snackBarProvider).show(doneMessage);
-    }
-  } catch (const ApiException &e) {
-    if (self) container().read(snackBarProvider).show(e.message);
-  } catch (...) {
-    escaped = std::current_exception();
+  // an unknown outcome is said above the list, which reloads under its note
+  auto got = co_await m_writes.send(std::move(kind), std::move(request), id);
+  Settled again;
+  if (self && got.done) {
+    again = co_await settle(reload());
+    if (self && !doneMessage.isEmpty()) container().read(snackBarProvider).show(doneMessage);
   }
+  if (self && got.refusal) container().read(snackBarProvider).show(*got.refusal);
   if (self) {
     m_busy.remove(id);
     Q_EMIT busyChanged();
   }
-  if (escaped) std::rethrow_exception(escaped);
+  got.rethrow();
+  again.rethrow();
 }
 
 #include "moc_organizations_tab_state.cpp"

@@ -4,6 +4,7 @@
 #include "list_search.h"
 #include "organization.h"
 #include "screen_state.h"
+#include "write_outcomes.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -29,6 +30,9 @@ class OrganizationsTabState : public ScreenState {
   Q_PROPERTY(KeyedListModel *cards READ cardsModel CONSTANT)
   // organizations with an action in flight; apart from the cards so the list keeps its place
   Q_PROPERTY(QStringList busyIds READ busyIds NOTIFY busyChanged)
+  // A decision or change whose outcome is unknown: said above the list, the list reloaded, asked
+  // about before the next of its kind.
+  Q_PROPERTY(WriteOutcomes *writes READ writes CONSTANT)
 public:
   explicit OrganizationsTabState(QObject *parent = nullptr);
 
@@ -38,6 +42,7 @@ public:
   QString note() const;
   QVariantList cards() const;
   KeyedListModel *cardsModel() { return &m_cards; }
+  WriteOutcomes *writes() { return &m_writes; }
   QStringList busyIds() const { return m_busy.values(); }
 
   Q_INVOKABLE void load() override;
@@ -63,8 +68,9 @@ Q_SIGNALS:
 private:
   const Organization *find(const QString &id) const;
   // Starts one card action unless that organization already has one in flight.
-  void act(const QString &id, std::function<QCoro::Task<>(OrganizationsRepository &)> call, QString doneMessage);
-  QCoro::Task<> runAction(QString id, QCoro::Task<> request, QString doneMessage);
+  void act(const QString &kind, const QString &id, std::function<QCoro::Task<>(OrganizationsRepository &)> call, QString doneMessage);
+  QCoro::Task<> runAction(QString kind, QString id, QCoro::Task<> request, QString doneMessage);
+  void keep(QList<Organization> list);
   // reloads after actions on two cards overlap: only the newest answer is kept
   QCoro::Task<> reload();
 
@@ -72,4 +78,5 @@ private:
   ListSearch m_search;
   QSet<QString> m_busy;
   KeyedListModel m_cards{this};
+  WriteOutcomes m_writes;
 };

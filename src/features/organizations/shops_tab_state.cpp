@@ -26,7 +26,22 @@ QCoro::Task<ShopLists> fetchLists(OrganizationsRepository &repo) {
 }
 }  // namespace
 
-ShopsTabState::ShopsTabState(QObject *parent) : ScreenState(parent) {
+ShopsTabState::ShopsTabState(QObject *parent)
+    : ScreenState(parent), m_writes(this, [this] {
+        return silentReloadCameIn(fetchLists(container().read(organizationsRepositoryProvider)),
+                                  [this](ShopLists lists) { keep(std::move(lists.shops), std::move(lists.integrations)); });
+      }) {
+  const auto check = QStringLiteral(" Check the shop in the list before trying again.");
+  m_writes.add(QStringLiteral("withdrawalsSuspend"),
+               QStringLiteral("We could not confirm whether this shop's withdrawals were suspended or resumed.") + check);
+  m_writes.add(QStringLiteral("shopActivate"),
+               QStringLiteral("We could not confirm whether this shop was activated or deactivated.") + check);
+  m_writes.add(QStringLiteral("shopVerify"), QStringLiteral("We could not confirm whether this shop's verification was changed.") + check);
+  m_writes.add(QStringLiteral("shopIntegration"),
+               QStringLiteral("We could not confirm whether this shop's integration was changed.") + check);
+  m_writes.add(QStringLiteral("shopDelete"),
+               QStringLiteral("We could not confirm whether this shop was deleted. Check the shops list before trying again."));
+  m_writes.add(HoldFundsSheetState::outcomeKind(), HoldFundsSheetState::unknownText());
   setLoading(true);
   // what ShopCard and its delegate take of each card
   m_cards.offerKeys({QStringLiteral("shopId"), QStringLiteral("name"), QStringLiteral("payIdText"), QStringLiteral("verified"),
@@ -133,13 +148,16 @@ void ShopsTabState::listChanged() {
 void ShopsTabState::load() { start(reload()); }
 
 QCoro::Task<> ShopsTabState::reload() {
-  return runNewestLoad(fetchLists(container().read(organizationsRepositoryProvider)), [this](ShopLists lists) {
-    m_shops = std::move(lists.shops);
-    m_integrations = std::move(lists.integrations);
-    // the list a suspension's warning names has answered
-    m_suspendMoney.figureAnswered();
-    listChanged();
-  });
+  return runNewestLoad(fetchLists(container().read(organizationsRepositoryProvider)),
+                       [this](ShopLists lists) { keep(std::move(lists.shops), std::move(lists.integrations)); });
+}
+
+void ShopsTabState::keep(QList<PlatformShop> shops, QList<MerchantIntegration> integrations) {
+  m_shops = std::move(shops);
+  m_integrations = std::move(integrations);
+  // the list every warning names has answered
+  m_writes.loaded();
+  listChanged();
 }
 
 const PlatformShop *ShopsTabState::find(const QString &id) const {
@@ -155,57 +173,46 @@ bool ShopsTabState::begin(Action action, const QString &id) {
   return true;
 }
 
-void ShopsTabState::toggle(const QString &id) {
-  if (!begin(Action::toggling, id)) return;
-  start(run(Action::toggling, id, {}, container().read(organizationsRepositoryProvider).toggleShopActive(id)));
-}
-
-void ShopsTabState::toggleVerify(const QString &id) {
-  if (!begin(Action::toggling, id)) return;
-  start(run(Action::toggling, id, {}, container().read(organizationsRepositoryProvider).toggleShopVerified(id)));
-}
-
-void ShopsTabState::toggleSuspend(const QString &id) {
-  if (!find(id) || isBusy(Action::suspending, id)) return;
-  m_suspendMoney.runOrAskFirst([this, id] {
-    if (begin(Action::suspending, id)) start(suspend(id));
+void ShopsTabState::act(Action action, const QString &kind, const QString &id, std::function<QCoro::Task<>()> request) {
+  if (!find(id) || isBusy(action, id)) return;
+  m_writes.runOrAskFirst(kind, [this, action, kind, id, request = std::move(request)] {
+    const PlatformShop *s = find(id);
+    const QString name = s ? s->name : QString();
+    if (begin(action, id)) start(run(action, kind, id, name, request()));
   });
 }
 
-QCoro::Task<> ShopsTabState::suspend(QString id) {
-  QPointer<ShopsTabState> self(this);
-  auto request = container().read(organizationsRepositoryProvider).toggleShopWithdrawalsSuspended(id);
-  auto got = co_await m_suspendMoney.send(std::move(request), id);
-  if (self && got.refusal) container().read(snackBarProvider).show(*got.refusal);
-  // the list shows what it came to; after an unknown outcome the warning stays above it
-  Settled again;
-  if (self && (got.done || got.unknown)) again = co_await settle(reload());
-  if (self) {
-    m_busy[int(Action::suspending)].remove(id);
-    Q_EMIT busyChanged();
-  }
-  got.rethrow();
-  again.rethrow();
+void ShopsTabState::toggle(const QString &id) {
+  act(Action::toggling, QStringLiteral("shopActivate"), id,
+      [this, id] { return container().read(organizationsRepositoryProvider).toggleShopActive(id); });
+}
+
+void ShopsTabState::toggleVerify(const QString &id) {
+  act(Action::toggling, QStringLiteral("shopVerify"), id,
+      [this, id] { return container().read(organizationsRepositoryProvider).toggleShopVerified(id); });
+}
+
+void ShopsTabState::toggleSuspend(const QString &id) {
+  act(Action::suspending, QStringLiteral("withdrawalsSuspend"), id,
+      [this, id] { return container().read(organizationsRepositoryProvider).toggleShopWithdrawalsSuspended(id); });
 }
 
 void ShopsTabState::deleteShop(const QString &id) {
-  const PlatformShop *s = find(id);
-  if (!s) return;
-  const QString name = s->name;
-  if (!begin(Action::deleting, id)) return;
-  start(run(Action::deleting, id, name, container().read(organizationsRepositoryProvider).deleteShop(id)));
+  act(Action::deleting, QStringLiteral("shopDelete"), id,
+      [this, id] { return container().read(organizationsRepositoryProvider).deleteShop(id); });
 }
 
 void ShopsTabState::chooseIntegration(const QString &id, int index) {
   if (index < 0 || index > m_integrations.size()) return;
   const std::optional<QString> key = index == 0 ? std::nullopt : std::optional(m_integrations[index - 1].key);
-  if (!begin(Action::integration, id)) return;
-  start(run(Action::integration, id, {}, container().read(organizationsRepositoryProvider).setShopIntegration(id, key)));
+  act(Action::integration, QStringLiteral("shopIntegration"), id,
+      [this, id, key] { return container().read(organizationsRepositoryProvider).setShopIntegration(id, key); });
 }
 
-QCoro::Task<> ShopsTabState::run(Action action, QString id, QString name, QCoro::Task<> request) {
+QCoro::Task<> ShopsTabState::run(Action action, QString kind, QString id, QString name, QCoro::Task<> request) {
   QPointer<ShopsTabState> self(this);
-  Settled outcome = co_await settle(std::move(request));
+  // an unknown outcome is said above the list, which reloads under its note
+  auto outcome = co_await m_writes.send(std::move(kind), std::move(request), id);
   if (self && outcome.refusal) container().read(snackBarProvider).show(*outcome.refusal);
   if (self && outcome.done) {
     if (action == Action::deleting) {
@@ -214,7 +221,7 @@ QCoro::Task<> ShopsTabState::run(Action action, QString id, QString name, QCoro:
       listChanged();
     } else {
       const Settled again = co_await settle(reload());
-      outcome.escaped = again.escaped;
+      if (again.escaped) outcome.escaped = again.escaped;
     }
   }
   if (self) {

@@ -5,6 +5,7 @@
 #include "money_request_state.h"
 #include "platform_shop.h"
 #include "screen_state.h"
+#include "write_outcomes.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -49,6 +50,9 @@ class ShopsTabState : public ScreenState {
   Q_PROPERTY(QStringList integrationLabels READ integrationLabels NOTIFY viewChanged)
   // A suspension or its lifting whose outcome is unknown: said above the list, asked before the next.
   Q_PROPERTY(MoneyRequestState *suspendMoney READ suspendMoney CONSTANT)
+  // Every change whose outcome is unknown (the suspension's too): said above the list, the list
+  // reloaded, asked about before the next of its kind.
+  Q_PROPERTY(WriteOutcomes *writes READ writes CONSTANT)
 public:
   enum class Action { toggling, deleting, suspending, integration };
 
@@ -65,7 +69,8 @@ public:
   QMap<QString, ShopMarks> busy() const;
   ShopMarks marksOf(const QString &id) const;
   bool isBusy(Action action, const QString &id) const { return m_busy[int(action)].contains(id); }
-  MoneyRequestState *suspendMoney() { return &m_suspendMoney; }
+  MoneyRequestState *suspendMoney() { return m_writes.of(QStringLiteral("withdrawalsSuspend")); }
+  WriteOutcomes *writes() { return &m_writes; }
 
   Q_INVOKABLE void load() override;
   Q_INVOKABLE void toggle(const QString &id);
@@ -99,8 +104,10 @@ private:
   void listChanged();
   // a reload started later has the newer lists: only the newest answer is kept
   QCoro::Task<> reload();
-  QCoro::Task<> run(Action action, QString id, QString name, QCoro::Task<> request);
-  QCoro::Task<> suspend(QString id);
+  // A change of one shop under `kind`, from a press that may first be asked about.
+  void act(Action action, const QString &kind, const QString &id, std::function<QCoro::Task<>()> request);
+  QCoro::Task<> run(Action action, QString kind, QString id, QString name, QCoro::Task<> request);
+  void keep(QList<PlatformShop> shops, QList<MerchantIntegration> integrations);
 
   QList<PlatformShop> m_shops;
   QList<MerchantIntegration> m_integrations;
@@ -108,9 +115,5 @@ private:
   ListSearch m_search;
   KeyedListModel m_cards{this};
   // a toggle sent again after an unknown outcome could undo what the first one did
-  MoneyRequestState m_suspendMoney{
-      QStringLiteral("withdrawalsSuspend"),
-      QStringLiteral("We could not confirm whether this shop's withdrawals were suspended or resumed. Check the "
-                     "shop in the list before trying again."),
-      this};
+  WriteOutcomes m_writes;
 };

@@ -8,6 +8,23 @@
 #include <QPointer>
 #include <QStringList>
 
+TwoFactorRecoveryTabState::TwoFactorRecoveryTabState(QObject *parent)
+    : ScreenState(parent), m_writes(this, [this] {
+        // the account shown, looked up again: its card shows what the recovery came to
+        const QString email = m_result ? m_result->email : m_email.trimmed();
+        const int seq = m_lookupSeq;
+        return silentReloadCameIn(container().read(organizationsRepositoryProvider).lookupUserByEmail(email),
+                                  [this, seq](UserLookupResult user) {
+                                    if (seq != m_lookupSeq) return;
+                                    m_result = std::move(user);
+                                    m_writes.loaded();
+                                    Q_EMIT changed();
+                                  });
+      }) {
+  m_writes.add(QStringLiteral("totpDisable"), QStringLiteral("We could not confirm whether this account's two-factor authentication "
+                                                             "was disabled. Look the account up again before trying again."));
+}
+
 void TwoFactorRecoveryTabState::setEmail(const QString &e) {
   if (m_email == e) return;
   m_email = e;
@@ -52,6 +69,7 @@ QCoro::Task<> TwoFactorRecoveryTabState::runSearch(QString email, int seq) {
   // a look-up started later owns the card and the searching mark
   if (self && seq == m_lookupSeq) {
     m_result = outcome.value;
+    if (m_result) m_writes.loaded();
     // whatever the reason, the account counts as not found
     m_notFound = outcome.refusal.has_value();
     m_searching = false;
@@ -62,14 +80,18 @@ QCoro::Task<> TwoFactorRecoveryTabState::runSearch(QString email, int seq) {
 
 void TwoFactorRecoveryTabState::disable() {
   if (!m_result || m_disabling) return;
-  m_disabling = true;
-  Q_EMIT changed();
-  start(runDisable(*m_result, m_lookupSeq));
+  m_writes.runOrAskFirst(QStringLiteral("totpDisable"), [this] {
+    if (!m_result || m_disabling) return;
+    m_disabling = true;
+    Q_EMIT changed();
+    start(runDisable(*m_result, m_lookupSeq));
+  });
 }
 
 QCoro::Task<> TwoFactorRecoveryTabState::runDisable(UserLookupResult user, int seq) {
   QPointer<TwoFactorRecoveryTabState> self(this);
-  const Settled outcome = co_await settle(container().read(organizationsRepositoryProvider).disableUserTotp(user.id));
+  const auto outcome = co_await m_writes.send(QStringLiteral("totpDisable"),
+                                              container().read(organizationsRepositoryProvider).disableUserTotp(user.id), user.id);
   if (self) {
     auto &snacks = container().read(snackBarProvider);
     if (outcome.refusal) snacks.show(*outcome.refusal);

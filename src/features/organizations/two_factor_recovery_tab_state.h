@@ -2,6 +2,7 @@
 
 #include "screen_state.h"
 #include "user_lookup_result.h"
+#include "write_outcomes.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -37,8 +38,12 @@ class TwoFactorRecoveryTabState : public ScreenState {
   Q_PROPERTY(bool hasResult READ hasResult NOTIFY changed)
   // empty without a result
   Q_PROPERTY(RecoveryAccount result READ result NOTIFY changed)
+  // A recovery whose outcome is unknown: said on the card, the account looked up again, asked
+  // about before the next.
+  Q_PROPERTY(WriteOutcomes *writes READ writes CONSTANT)
 public:
-  explicit TwoFactorRecoveryTabState(QObject *parent = nullptr) : ScreenState(parent) {}
+  explicit TwoFactorRecoveryTabState(QObject *parent = nullptr);
+  WriteOutcomes *writes() { return &m_writes; }
 
   QString email() const { return m_email; }
   void setEmail(const QString &e);
@@ -70,4 +75,5 @@ private:
   bool m_disabling = false;
   std::optional<UserLookupResult> m_result;
   int m_lookupSeq = 0;
+  WriteOutcomes m_writes;
 };
