@@ -1,3 +1,4 @@
+//! ctest-timeout: 900
 #include "agent_form_sheet_state.h"
 #include "agents_screen_state.h"
 #include "branch_form_sheet_state.h"
@@ -5,12 +6,15 @@
 #include "buy_airtime_screen_state.h"
 #include "collect_payment_screen_state.h"
 #include "create_transaction_screen_state.h"
+#include "customer_detail_screen_state.h"
 #include "expense_form_sheet_state.h"
 #include "fraud_alerts_screen_state.h"
 #include "hold_funds_sheet_state.h"
 #include "kyc_management_screen_state.h"
 #include "merchant_dashboard_screen_state.h"
 #include "merchant_detail_screen_state.h"
+#include "merchant_sheets_state.h"
+#include "merchants_screen_state.h"
 #include "opened_page.h"
 #include "opening_balance_sheet_state.h"
 #include "organizations_tab_state.h"
@@ -22,6 +26,7 @@
 #include "shops_tab_state.h"
 #include "supply_request_sheet_state.h"
 #include "supply_screen_state.h"
+#include "test_paths.h"
 #include "transaction_detail_screen_state.h"
 #include "two_factor_recovery_tab_state.h"
 #include "withdrawal_request_screen_state.h"
@@ -662,6 +667,44 @@ void serveShops(FakeBackend &b) {
   b.onData("GET", "/merchants/integrations/available", Json::array({{{"key", "equator_power"}, {"label", "Equator Power"}}}));
 }
 
+void serveLinkedShops(FakeBackend &b) {
+  b.onData("GET", "/merchants", Json::array({{{"id", "m-1"}, {"name", "Konyo Konyo Traders"}, {"payId", "4821730"}}}));
+  b.onData("GET", "/merchants/link-requests/sent", Json::array({{{"id", "lr-1"}, {"merchant_id", "m-2"}, {"merchant_name", "Munuki"}}}));
+}
+
+void serveCustomer(FakeBackend &b) { b.onData("GET", "/customers/c1", {{"customer", {{"id", "c1"}, {"name", "Achol Deng"}}}}); }
+
+// The customer's page: its profile saved.
+struct CustomerUpdate : ListWrite<CustomerDetailScreenState> {
+  CustomerUpdate()
+      : ListWrite(
+            userJson("SUPER_ADMIN"), serveCustomer, "PUT", "/customers/c1", "/customers/c1", "customerUpdate",
+            [](CustomerDetailScreenState &s) { s.save(); }, true) {}
+  bool open(ProviderContainer &c) override {
+    state.setCustomerId(QStringLiteral("c1"));
+    return ListWrite::open(c);
+  }
+  bool busy() override { return state.saving() || ListWrite::busy(); }
+};
+
+// An organization's change of a linked shop (its commission, whether it is active).
+struct ShopUpdate : KeptSheet<EditMerchantSheetState> {
+  Json user() const override { return userJson("ADMIN"); }
+  void serve(FakeBackend &) const override {}
+  std::string method() const override { return "PUT"; }
+  std::string path() const override { return "/merchants/m-1"; }
+  bool readsReply() const override { return true; }
+  bool open(ProviderContainer &c) override {
+    state.setContainer(&c);
+    Merchant m;
+    m.id = QStringLiteral("m-1");
+    m.name = QStringLiteral("Konyo Konyo Traders");
+    state.setUpFor(m);
+    state.setCommission(QStringLiteral("2"));
+    return true;
+  }
+};
+
 // The platform administrator turns off an account's two-factor sign-in after looking it up.
 struct TotpDisable : ListWrite<TwoFactorRecoveryTabState> {
   TotpDisable()
@@ -738,6 +781,11 @@ std::unique_ptr<MoneyAction> moneyAction(const QString &name) {
     return shop("PUT", "/merchants/sh-1/integration", "shopIntegration",
                 [](ShopsTabState &s) { s.chooseIntegration(QStringLiteral("sh-1"), 1); });
   if (name == "two-factor disable") return std::make_unique<TotpDisable>();
+  if (name == "link cancel")
+    return listWrite((MerchantsScreenState *)nullptr, userJson("ADMIN"), serveLinkedShops, "DELETE", "/merchants/link-requests/lr-1",
+                     "/merchants", "linkCancel", [](MerchantsScreenState &s) { s.cancelRequest(QStringLiteral("lr-1")); });
+  if (name == "shop update") return std::make_unique<ShopUpdate>();
+  if (name == "customer update") return std::make_unique<CustomerUpdate>();
 
   const auto staffAction = [](std::string method, std::string path, QString kind, std::function<void(AgentsScreenState &)> press) {
     return std::make_unique<ListWrite<AgentsScreenState>>(userJson("ADMIN"), serveStaff, std::move(method), std::move(path), "/agents",
@@ -830,7 +878,96 @@ const QStringList kMoneyActions = {"collect payment",
                                    "shop verify",
                                    "shop delete",
                                    "shop integration",
-                                   "two-factor disable"};
+                                   "two-factor disable",
+                                   "link cancel",
+                                   "shop update",
+                                   "customer update"};
+
+// The repository calls each row sends (or, for the rows of one route, the first of them).
+const QMap<QString, QStringList> kRouteRows = {
+    {"MerchantsRepository::collectPayment", {"collect payment"}},
+    {"MerchantsRepository::redeemWithdrawalCode", {"code payout", "payout sheet"}},
+    {"MerchantsRepository::sendMoney", {"send money"}},
+    {"MerchantsRepository::payBill", {"bill", "airtime"}},
+    {"MerchantsRepository::requestWithdrawal", {"withdrawal request"}},
+    {"MerchantsRepository::cancelWithdrawalRequest", {"withdrawal cancel"}},
+    {"TransactionRepository::create", {"new transfer"}},
+    {"TransactionRepository::updateStatus", {"mark as sent", "cancel transfer"}},
+    {"TransactionRepository::verify", {"verify and release"}},
+    {"BranchesRepository::recordExpense", {"branch expense"}},
+    {"BranchesRepository::requestSupply", {"branch supply"}},
+    {"BranchesRepository::decide", {"supply confirm"}},
+    {"BranchesRepository::setOpeningBalance", {"opening balance"}},
+    {"BranchesRepository::create", {"branch add"}},
+    {"BranchesRepository::update", {"branch activate", "branch rename"}},
+    {"BranchesRepository::remove", {"branch delete"}},
+    {"OrganizationsRepository::setShopWithdrawalHold", {"hold funds"}},
+    {"OrganizationsRepository::toggleShopWithdrawalsSuspended", {"suspend withdrawals"}},
+    {"OrganizationsRepository::toggleShopActive", {"shop activate"}},
+    {"OrganizationsRepository::toggleShopVerified", {"shop verify"}},
+    {"OrganizationsRepository::deleteShop", {"shop delete"}},
+    {"OrganizationsRepository::setShopIntegration", {"shop integration"}},
+    {"OrganizationsRepository::decide", {"organization approve", "organization reject"}},
+    {"OrganizationsRepository::toggleVerified", {"organization verify"}},
+    {"OrganizationsRepository::toggleActive", {"organization activate"}},
+    {"OrganizationsRepository::remove", {"organization delete"}},
+    {"OrganizationsRepository::disableUserTotp", {"two-factor disable"}},
+    {"MerchantsRepository::redeemTicket", {"ticket mark used"}},
+    {"MerchantsRepository::respondToLinkRequest", {"link answer"}},
+    {"MerchantsRepository::cancelLinkRequest", {"link cancel"}},
+    {"MerchantsRepository::update", {"shop update"}},
+    {"AgentsRepository::resetPin", {"staff pin reset"}},
+    {"AgentsRepository::unlock", {"agent unlock"}},
+    {"AgentsRepository::update", {"agent activate", "agent edit"}},
+    {"AgentsRepository::create", {"agent add"}},
+    {"AgentsRepository::resetPassword", {"agent password"}},
+    {"KycRepository::revoke", {"kyc revoke"}},
+    {"KycRepository::reactivate", {"kyc reactivate"}},
+    {"FraudAlertsRepository::markReviewed", {"alert reviewed"}},
+    {"CustomersRepository::update", {"customer update"}},
+};
+
+// State-changing calls the table has no row for yet, each with why.
+const QMap<QString, QString> kRoutesWithoutRow = {
+    // the helper every toggle of the organizations repository sends through
+    {"OrganizationsRepository::putNoBody", "a helper"},
+    // nothing a user asked for: sent again on its own, harmless when repeated
+    {"ChatRepository::markRead", "not a user's change"},
+    {"ChatRepository::sendTyping", "not a user's change"},
+    {"CustomersRepository::uploadIdPhoto", "no row yet"},
+    {"MerchantsRepository::linkBusiness", "no row yet"},
+    {"MerchantsRepository::claimTicketPrint", "no rule yet"},
+    {"MerchantsRepository::uploadLogo", "no rule yet"},
+    {"OrganizationsRepository::uploadLogo", "no rule yet"},
+    {"ChatRepository::sendMessage", "no rule yet"},
+    {"ChatRepository::sendAudio", "no rule yet"},
+    {"ChatRepository::sendImage", "no rule yet"},
+    {"ChatRepository::editMessage", "no rule yet"},
+};
+
+// The repository methods that send a state-changing request: read from the repositories' sources.
+QStringList stateChangingCalls() {
+  QStringList out;
+  const QDir features(sourcePath("src/features"));
+  static const QRegularExpression def(QStringLiteral(R"(^QCoro::Task<[^\n]*?>\s+(\w+Repository)::(\w+)\()"),
+                                      QRegularExpression::MultilineOption);
+  static const QRegularExpression write(QStringLiteral(R"(\.(post|put|patch|del|upload)\(|putNoBody\(|putLogo\()"));
+  for (const QString &area : features.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+    for (const QFileInfo &f : QDir(features.filePath(area)).entryInfoList({QStringLiteral("*_repository.cpp")})) {
+      QFile file(f.filePath());
+      if (!file.open(QIODevice::ReadOnly)) continue;
+      const QString text = QString::fromUtf8(file.readAll());
+      auto it = def.globalMatch(text);
+      QList<QRegularExpressionMatch> defs;
+      while (it.hasNext()) defs.append(it.next());
+      for (int i = 0; i < defs.size(); ++i) {
+        const qsizetype end = i + 1 < defs.size() ? defs[i + 1].capturedStart() : text.size();
+        const QString body = text.mid(defs[i].capturedEnd(), end - defs[i].capturedEnd());
+        if (body.contains(write)) out.append(defs[i].captured(1) + QStringLiteral("::") + defs[i].captured(2));
+      }
+    }
+  return out;
+}
 
 // The actions whose page loads, as it opens, what their warning names.
 const QStringList kShowsWhatItNames = {"code payout",
@@ -863,7 +1000,9 @@ const QStringList kShowsWhatItNames = {"code payout",
                                        "shop verify",
                                        "shop delete",
                                        "shop integration",
-                                       "two-factor disable"};
+                                       "two-factor disable",
+                                       "link cancel",
+                                       "customer update"};
 
 // Takes the action from the press to the request: the summary, then the PIN where one is asked.
 void takeThrough(MoneyAction &a) {
@@ -880,6 +1019,19 @@ void takeThrough(MoneyAction &a) {
 class TestMoneyOutcomes : public QObject {
   Q_OBJECT
 private Q_SLOTS:
+  // Every state-changing call a repository sends has a row in the tables below (or says why not):
+  // a new route without one fails here.
+  void everyStateChangingRouteHasARow() {
+    const QStringList calls = stateChangingCalls();
+    QVERIFY(calls.size() > 30);
+    for (const QString &call : calls)
+      QVERIFY2(kRouteRows.contains(call) || kRoutesWithoutRow.contains(call), qPrintable(call + QStringLiteral(" has no row")));
+    for (const auto &[call, rows] : kRouteRows.asKeyValueRange()) {
+      QVERIFY2(calls.contains(call), qPrintable(call + QStringLiteral(" is no longer sent")));
+      for (const QString &row : rows) QVERIFY2(kMoneyActions.contains(row) && moneyAction(row), qPrintable(row));
+    }
+  }
+
   void everyMoneyAction_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("failure");

@@ -15,6 +15,10 @@ ListPage {
     hasError: screen.hasError
     showBack: App.router ? App.router.canPop : false
     onBackClicked: App.router.pop()
+    tools: RefreshNote {
+        objectName: "customerRefresh"
+        refresh: screen.writes.refresh
+    }
 
     CustomerDetailScreenState { id: screen; customerId: page.customerId }
     Component.onCompleted: screen.open()
@@ -135,6 +139,11 @@ ListPage {
                         color: Theme.ink(photoButton.enabled ? photoButton.tint : Theme.grey)
                     }
                 }
+            }
+            // a change whose outcome is unknown is said above the button, also after the page was left
+            WriteWarnings {
+                Layout.fillWidth: true
+                writes: screen.writes
             }
             ButtonSpinner {
                 objectName: "saveButton"

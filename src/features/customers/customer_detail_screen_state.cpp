@@ -18,7 +18,16 @@
 
 #include <algorithm>
 
-CustomerDetailScreenState::CustomerDetailScreenState(QObject *parent) : ScreenState(parent) {
+CustomerDetailScreenState::CustomerDetailScreenState(QObject *parent)
+    : ScreenState(parent), m_writes(this, [this] {
+        return silentReloadCameIn(container().read(customersRepositoryProvider).get(m_customerId),
+                                  [this](CustomerDetail detail) { keep(std::move(detail), true); });
+      }) {
+  m_writes.add(QStringLiteral("customerUpdate"),
+               QStringLiteral("We could not confirm whether this profile was saved. Check the customer's details before saving again."));
+  m_writes.add(
+      QStringLiteral("customerPhoto"),
+      QStringLiteral("We could not confirm whether this ID photo was uploaded. Check the customer's photo before uploading again."));
   setLoading(true);
   // what HistoryRow takes of each row
   m_history.offerKeys({QStringLiteral("kind"), QStringLiteral("transferId"), QStringLiteral("title"), QStringLiteral("subtitle"),
@@ -32,6 +41,8 @@ CustomerDetailScreenState::~CustomerDetailScreenState() = default;
 void CustomerDetailScreenState::setCustomerId(const QString &id) {
   if (id == m_customerId) return;
   m_customerId = id;
+  // only this customer's unknown outcomes concern the page
+  for (MoneyRequestState *m : m_writes.requests()) m->setScope(id);
   Q_EMIT customerIdChanged();
 }
 
@@ -104,7 +115,11 @@ void CustomerDetailScreenState::load() { start(fullLoad()); }
 
 QCoro::Task<> CustomerDetailScreenState::fullLoad(bool keepEdits) {
   auto fetch = container().read(customersRepositoryProvider).get(m_customerId);
-  co_await runNewestLoad(std::move(fetch), [this, keepEdits](CustomerDetail detail) {
+  co_await runNewestLoad(std::move(fetch), [this, keepEdits](CustomerDetail detail) { keep(std::move(detail), keepEdits); });
+}
+
+void CustomerDetailScreenState::keep(CustomerDetail detail, bool keepEdits) {
+  {
     const Customer &c = detail.customer;
     const CustomerProfile fresh{c.name, c.idType.value_or(QString()), c.idNumber.value_or(QString()), c.notes.value_or(QString())};
     // a field still holding what the last load put there takes the new value
@@ -117,16 +132,21 @@ QCoro::Task<> CustomerDetailScreenState::fullLoad(bool keepEdits) {
     refill(m_notes, m_loaded.notes, fresh.notes);
     m_loaded = fresh;
     m_detail = std::move(detail);
+    // the customer every warning names has answered
+    m_writes.loaded();
     Q_EMIT fieldsChanged();
     Q_EMIT detailChanged();
-  });
+  }
 }
 
 void CustomerDetailScreenState::save() {
   if (m_saving) return;
-  m_saving = true;
-  Q_EMIT savingChanged();
-  start(saveTask());
+  m_writes.runOrAskFirst(QStringLiteral("customerUpdate"), [this] {
+    if (m_saving) return;
+    m_saving = true;
+    Q_EMIT savingChanged();
+    start(saveTask());
+  });
 }
 
 void CustomerDetailScreenState::clearSaving() {
@@ -141,7 +161,7 @@ QCoro::Task<> CustomerDetailScreenState::saveTask() {
   ProviderContainer &c = container();
   CustomerProfile profile{m_name.trimmed(), m_idType.trimmed(), m_idNumber.trimmed(), m_notes.trimmed()};
   auto request = c.read(customersRepositoryProvider).update(m_customerId, std::move(profile));
-  const auto sent = co_await settle(std::move(request));
+  const auto sent = co_await m_writes.send(QStringLiteral("customerUpdate"), std::move(request), m_customerId);
   if (self && sent.refusal) c.read(snackBarProvider).show(*sent.refusal);
   if (self && sent.done) {
     c.read(snackBarProvider).show(QStringLiteral("Profile saved"));
@@ -152,8 +172,11 @@ QCoro::Task<> CustomerDetailScreenState::saveTask() {
 
 void CustomerDetailScreenState::pickAndUploadPhoto() {
   if (m_photoBusy) return;
-  m_photoBusy = true;
-  start(uploadTask());
+  m_writes.runOrAskFirst(QStringLiteral("customerPhoto"), [this] {
+    if (m_photoBusy) return;
+    m_photoBusy = true;
+    start(uploadTask());
+  });
 }
 
 void CustomerDetailScreenState::clearUploading() {
@@ -172,7 +195,7 @@ QCoro::Task<> CustomerDetailScreenState::uploadTask() {
   m_uploading = true;
   Q_EMIT uploadingChanged();
   auto request = c.read(customersRepositoryProvider).uploadIdPhoto(m_customerId, *file);
-  const auto sent = co_await settle(std::move(request));
+  const auto sent = co_await m_writes.send(QStringLiteral("customerPhoto"), std::move(request), m_customerId);
   if (self && sent.refusal) c.read(snackBarProvider).show(*sent.refusal);
   // the photo and the history change; what was typed and not saved yet stays
   if (self && sent.done) co_await fullLoad(true);

@@ -4,6 +4,7 @@
 #include "customers_repository.h"
 #include "keyed_list_model.h"
 #include "screen_state.h"
+#include "write_outcomes.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -43,6 +44,9 @@ class CustomerDetailScreenState : public ScreenState {
   Q_PROPERTY(QString notes READ notes WRITE setNotes NOTIFY fieldsChanged)
   Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
   Q_PROPERTY(bool uploading READ uploading NOTIFY uploadingChanged)
+  // A profile save or a photo upload whose outcome is unknown: said on the page, the customer
+  // reloaded (what was typed stays), asked about before the next.
+  Q_PROPERTY(WriteOutcomes *writes READ writes CONSTANT)
 public:
   explicit CustomerDetailScreenState(QObject *parent = nullptr);
   // out of line: destroying the detail needs the transfer record, which this header only declares
@@ -70,6 +74,7 @@ public:
   void setNotes(const QString &v) { setField(m_notes, v); }
   bool saving() const { return m_saving; }
   bool uploading() const { return m_uploading; }
+  WriteOutcomes *writes() { return &m_writes; }
 
   // On opening and pull-to-refresh, and after a save or an upload succeeded.
   Q_INVOKABLE void load() override;
@@ -96,6 +101,7 @@ Q_SIGNALS:
 private:
   void setField(QString &field, const QString &value);
   QCoro::Task<> fullLoad(bool keepEdits = false);
+  void keep(CustomerDetail detail, bool keepEdits);
   QCoro::Task<> saveTask();
   QCoro::Task<> uploadTask();
   void clearSaving();
@@ -110,4 +116,5 @@ private:
   // the picker is open or the upload runs: a second tap starts nothing
   bool m_photoBusy = false;
   KeyedListModel m_history{this, QStringLiteral("key")};
+  WriteOutcomes m_writes;
 };

@@ -14,6 +14,7 @@ BottomSheet {
         id: screen
         onSaved: sheet.finish(true)
     }
+    MoneyRetryDialog { request: screen.outcomes }
 
     SheetError { text: screen.error }
     LabeledField {

@@ -15,6 +15,7 @@ BottomSheet {
         id: screen
         onSaved: sheet.finish(true)
     }
+    MoneyRetryDialog { request: screen.outcomes }
 
     SheetNote {
         text: "Enter the Pay ID the shop/store gave you, and the details of the person you're linking on behalf of — they'll need to confirm the request in their own app before it's active."

@@ -23,8 +23,23 @@ ListPage {
         onClicked: sheets.open(linkSheet)
     }
 
-    SheetOpener { id: sheets; host: page; onReload: screen.load() }
+    SheetOpener {
+        id: sheets
+        host: page
+        onReload: screen.load()
+        onUnknownOutcome: screen.writes.reloadAfterUnknown()
+    }
     function openEdit(id) { sheets.open(editSheet, s => screen.prepareEdit(s, id)) }
+
+    // a change whose outcome is unknown stays said above the list, also after the page was left
+    above: WriteWarnings {
+        width: parent ? parent.width : 0
+        writes: screen.writes
+    }
+    tools: RefreshNote {
+        objectName: "shopsListRefresh"
+        refresh: screen.writes.refresh
+    }
 
     Component { id: linkSheet; LinkBusinessSheet {} }
     Component { id: editSheet; EditMerchantSheet {} }

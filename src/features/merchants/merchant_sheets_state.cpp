@@ -23,6 +23,23 @@ namespace {
 const QString kRateMessage = QStringLiteral("Commission rate must be between 0 and 100");
 }
 
+EditMerchantSheetState::EditMerchantSheetState(QObject *parent) : SheetState(parent) { keepsOutcomes(outcomeKind(), unknownText()); }
+
+QString EditMerchantSheetState::outcomeKind() { return QStringLiteral("shopUpdate"); }
+
+QString EditMerchantSheetState::unknownText() {
+  return QStringLiteral("We could not confirm whether this shop's changes were saved. Check the shops list before saving them again.");
+}
+
+LinkBusinessSheetState::LinkBusinessSheetState(QObject *parent) : SheetState(parent) { keepsOutcomes(outcomeKind(), unknownText()); }
+
+QString LinkBusinessSheetState::outcomeKind() { return QStringLiteral("businessLink"); }
+
+QString LinkBusinessSheetState::unknownText() {
+  return QStringLiteral(
+      "We could not confirm whether this link request was sent. Check the pending link requests before sending it again.");
+}
+
 void EditMerchantSheetState::setUpFor(const Merchant &merchant) {
   m_merchant = merchant;
   m_commission = formatRate(merchant.commissionRate);
@@ -51,7 +68,9 @@ void EditMerchantSheetState::save() {
     return;
   }
   auto &repo = container().read(merchantsRepositoryProvider);
-  submit(discard(repo.update(m_merchant.id, m_active, *rate, m_merchant.sellsTickets)));
+  submitKept([&repo, id = m_merchant.id, active = m_active, rate = *rate,
+              tickets = m_merchant.sellsTickets] { return discard(repo.update(id, active, rate, tickets)); },
+             m_merchant.id);
 }
 
 void LinkBusinessSheetState::setIdType(const QString &type) {
@@ -98,7 +117,8 @@ void LinkBusinessSheetState::save() {
     setError(*problem);
     return;
   }
-  submit(send(*commissionRateFrom(m_commission)));
+  // a link is known by the Pay ID it asks for
+  submitKept([this, rate = *commissionRateFrom(m_commission)] { return send(rate); }, m_payId.trimmed());
 }
 
 QCoro::Task<> LinkBusinessSheetState::send(double rate) {

@@ -20,7 +20,10 @@ class EditMerchantSheetState : public SheetState {
   Q_PROPERTY(QString commission READ commission WRITE setCommission NOTIFY formChanged)
   Q_PROPERTY(bool isActive READ isActive WRITE setActive NOTIFY formChanged)
 public:
-  explicit EditMerchantSheetState(QObject *parent = nullptr) : SheetState(parent) {}
+  explicit EditMerchantSheetState(QObject *parent = nullptr);
+  // The kind of its request and what its unknown outcome says, here and on the shops page.
+  static QString outcomeKind();
+  static QString unknownText();
 
   void setUpFor(const Merchant &merchant);
 
@@ -57,7 +60,9 @@ class LinkBusinessSheetState : public SheetState {
   // the picked file as a local URL, for the preview
   Q_PROPERTY(QString photoUrl READ photoUrl NOTIFY photoChanged)
 public:
-  explicit LinkBusinessSheetState(QObject *parent = nullptr) : SheetState(parent) {}
+  explicit LinkBusinessSheetState(QObject *parent = nullptr);
+  static QString outcomeKind();
+  static QString unknownText();
 
   static QStringList idTypes() { return {QStringLiteral("National ID"), QStringLiteral("Passport"), QStringLiteral("Driving License")}; }
   QString idType() const { return m_idType; }

@@ -14,7 +14,13 @@
 #include <chrono>
 #include <utility>
 
-MerchantsScreenState::MerchantsScreenState(QObject *parent) : ViewerScreenState(parent) {
+MerchantsScreenState::MerchantsScreenState(QObject *parent)
+    : ViewerScreenState(parent),
+      m_writes(this, [this] { return silentReloadCameIn(fetch(), [this](Lists lists) { keep(std::move(lists)); }); }) {
+  m_writes.add(QStringLiteral("linkCancel"), QStringLiteral("We could not confirm whether this link request was cancelled. Check the "
+                                                            "pending link requests before trying again."));
+  m_writes.add(LinkBusinessSheetState::outcomeKind(), LinkBusinessSheetState::unknownText());
+  m_writes.add(EditMerchantSheetState::outcomeKind(), EditMerchantSheetState::unknownText());
   setLoading(true);
   m_cards.offerKeys({kShopRole});
   m_cards.follow(this, &MerchantsScreenState::viewChanged, [this] { return idRows(cards(), kShopRole); });
@@ -98,6 +104,8 @@ QCoro::Task<MerchantsScreenState::Lists> MerchantsScreenState::fetch() {
 void MerchantsScreenState::keep(Lists lists) {
   m_merchants = std::move(lists.merchants);
   m_requests = std::move(lists.requests);
+  // the lists every warning names have answered
+  m_writes.loaded();
   Q_EMIT viewChanged();
 }
 
@@ -106,24 +114,22 @@ void MerchantsScreenState::setCancelling(std::optional<QString> id) {
   Q_EMIT viewChanged();
 }
 
-void MerchantsScreenState::cancelRequest(const QString &id) { start(runCancel(id)); }
+void MerchantsScreenState::cancelRequest(const QString &id) {
+  m_writes.runOrAskFirst(QStringLiteral("linkCancel"), [this, id] { start(runCancel(id)); });
+}
 
 QCoro::Task<> MerchantsScreenState::runCancel(QString id) {
   QPointer<MerchantsScreenState> self(this);
   // one noted id: a later cancellation takes its place, the first to finish clears it
   setCancelling(id);
-  try {
-    co_await container().read(merchantsRepositoryProvider).cancelLinkRequest(id);
-    if (self) {
-      container()
-          .read(snackBarProvider)
-          .show(QStringLiteral("Link request cancelled — you can now retry linking"), std::chrono::seconds(4));
-      m_requests.removeIf([&id](const SentLinkRequest &r) { return r.id == id; });
-    }
-  } catch (const ApiException &e) {
-    if (self) container().read(snackBarProvider).show(e.message);
+  auto got = co_await m_writes.send(QStringLiteral("linkCancel"), container().read(merchantsRepositoryProvider).cancelLinkRequest(id), id);
+  if (self && got.done) {
+    container().read(snackBarProvider).show(QStringLiteral("Link request cancelled — you can now retry linking"), std::chrono::seconds(4));
+    m_requests.removeIf([&id](const SentLinkRequest &r) { return r.id == id; });
   }
+  if (self && got.refusal) container().read(snackBarProvider).show(*got.refusal);
   if (self) setCancelling(std::nullopt);
+  got.rethrow();
 }
 
 void MerchantsScreenState::openMerchant(const QString &id) {

@@ -6,6 +6,7 @@
 #include "merchant_link_request.h"
 #include "merchant_sheets_state.h"
 #include "viewer_screen_state.h"
+#include "write_outcomes.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -48,6 +49,9 @@ class MerchantsScreenState : public ViewerScreenState {
   Q_PROPERTY(KeyedListModel *cards READ cardsModel CONSTANT)
   Q_PROPERTY(bool noMerchants READ noMerchants NOTIFY viewChanged)
   Q_PROPERTY(QString emptyText READ emptyText NOTIFY viewChanged)
+  // A link request sent or cancelled, or a shop's changes, whose outcome is unknown: said above the
+  // list, the lists reloaded, asked about before the next.
+  Q_PROPERTY(WriteOutcomes *writes READ writes CONSTANT)
 public:
   explicit MerchantsScreenState(QObject *parent = nullptr);
 
@@ -62,6 +66,7 @@ public:
   QList<ShopEntry> cards();
   KeyedListModel *requestsModel() { return &m_requestRows; }
   KeyedListModel *cardsModel() { return &m_cards; }
+  WriteOutcomes *writes() { return &m_writes; }
 
   // The page opened: the first load and the silent reload every 20 s.
   Q_INVOKABLE void open() override;
@@ -90,4 +95,5 @@ private:
   std::optional<QString> m_cancelling;
   KeyedListModel m_requestRows{this};
   KeyedListModel m_cards{this};
+  WriteOutcomes m_writes;
 };
