@@ -1,14 +1,14 @@
 // The open conversation's reload every 3 s when it brings nothing new: a 500-message reply read
 // into records and handed to the thread's list (bubbles and keyed model), against parsing the
 // same reply alone.
-#include "api_client.h"
-#include "chat_repository.h"
-#include "chat_thread_screen_state.h"
-#include "core_providers.h"
-#include "json.h"
-#include "keyed_list_model.h"
+#include "core/api/api_client.h"
+#include "core/api/json.h"
+#include "core/auth/secure_storage_service.h"
+#include "core/di/core_providers.h"
+#include "core/screen/keyed_list_model.h"
+#include "features/chat/chat_repository.h"
+#include "features/chat/chat_thread_screen_state.h"
 #include "memory_key_store.h"
-#include "secure_storage_service.h"
 
 #include <benchmark/benchmark.h>
 

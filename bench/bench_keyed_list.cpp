@@ -1,7 +1,7 @@
 // A reload of a 1,000-row list with one changed row: the keyed model's diff against handing the
 // view a new array (a full reset: every delegate in view destroyed and built again). Both run
 // against the same ListView in an offscreen window and include the view's layout.
-#include "keyed_list_model.h"
+#include "core/screen/keyed_list_model.h"
 
 #include <benchmark/benchmark.h>
 

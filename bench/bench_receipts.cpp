@@ -1,7 +1,7 @@
 // Each receipt's bytes, from its records to the ESC/POS bytes, headed by the real logo.
-#include "receipt_layouts.h"
-#include "receipt_line.h"
-#include "receipt_logo.h"
+#include "core/printing/receipt_layouts.h"
+#include "core/printing/receipt_line.h"
+#include "core/printing/receipt_logo.h"
 
 #include <benchmark/benchmark.h>
 

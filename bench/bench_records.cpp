@@ -1,7 +1,7 @@
 // Reading a 1,000-transfer list reply into records, beside parsing the same bytes alone.
 // The figure is the ratio records / parse.
-#include "api_client.h"
-#include "transaction_repository.h"
+#include "core/api/api_client.h"
+#include "features/transactions/transaction_repository.h"
 #include "transfer_fixture.h"
 
 #include <benchmark/benchmark.h>

@@ -1,11 +1,11 @@
 // The reader over one object of as many keys as the value bound allows (1.99 million, 26 MB) as
 // /dashboard/stats, beside nlohmann's own parse of a far smaller such object, whose repeated-key
 // check walks the keys. (The key bound refuses such a reply now; the reader's figure stays.)
-#include "api_client.h"
-#include "dashboard_stats.h"
-#include "data_error.h"
-#include "json_reader.h"
-#include "transaction.h"
+#include "core/api/api_client.h"
+#include "core/api/data_error.h"
+#include "core/api/json_reader.h"
+#include "models/dashboard_stats.h"
+#include "models/transaction.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // The redirect rule over the whole route table for every session kind, and the formatters.
-#include "formatters.h"
-#include "nav_items.h"
-#include "redirect.h"
-#include "route_table.h"
+#include "core/router/redirect.h"
+#include "core/router/route_table.h"
+#include "core/utils/formatters.h"
+#include "shell/nav_items.h"
 
 #include <benchmark/benchmark.h>
 

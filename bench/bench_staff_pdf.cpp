@@ -1,8 +1,8 @@
 // The staff activity report's PDF with 1,000 transfers sent (a table of about 30 pages), against
 // the bare writer's cost of the same pages: the same 1,000 lines of plain text, one a row, with no
 // measuring, wrapping or table lines; and against the same rows' cells drawn as texts of their own.
-#include "formatters.h"
-#include "staff_activity_pdf.h"
+#include "core/utils/formatters.h"
+#include "features/reports/staff_activity_pdf.h"
 
 #include <benchmark/benchmark.h>
 

@@ -14,17 +14,17 @@
 // side-bar entries whose route it matches (to profile some pages), the dashboard always among them. An opening that never
 // comes to its frame ends the run, naming the page, where the router is and the states still
 // loading; KELDA_PAGE_DAY_SHOT=FILE.png saves the window then.
-#include "auth_notifier.h"
-#include "client_start.h"
-#include "core_providers.h"
+#include "app/client_start.h"
+#include "core/api/uncaught_error.h"
+#include "core/auth/auth_notifier.h"
+#include "core/auth/secure_storage_service.h"
+#include "core/di/core_providers.h"
+#include "core/di/provider_container.h"
+#include "core/router/router.h"
+#include "core/screen/screen_state.h"
 #include "memory_key_store.h"
-#include "nav_items.h"
 #include "probe_report.h"
-#include "provider_container.h"
-#include "router.h"
-#include "screen_state.h"
-#include "secure_storage_service.h"
-#include "uncaught_error.h"
+#include "shell/nav_items.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -43,8 +43,8 @@
 #include <map>
 #include <vector>
 
+#include "app/qml_module.h"
 #include "process_figures.h"
-#include "qml_module.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 // minutes) covers the first arrival alert, which loads the sound libraries. The protected store is
 // the desktop keyring, as on a user's machine: run it through tests/support/with-keyring
 // (scripts/bench --soak does).
-#include "auth_notifier.h"
-#include "client_start.h"
-#include "core_providers.h"
-#include "provider_container.h"
-#include "router.h"
-#include "uncaught_error.h"
+#include "app/client_start.h"
+#include "core/api/uncaught_error.h"
+#include "core/auth/auth_notifier.h"
+#include "core/di/core_providers.h"
+#include "core/di/provider_container.h"
+#include "core/router/router.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,8 +27,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/qml_module.h"
 #include "process_figures.h"
-#include "qml_module.h"
 
 namespace {
 

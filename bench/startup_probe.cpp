@@ -13,13 +13,13 @@
 //
 // The product's splash lasts its fixed time before the sign-in page; the probe sets it to
 // --splash-ms (0 unless given) so the figure is the work, not the deliberate wait.
-#include "client_start.h"
-#include "core_providers.h"
+#include "app/client_start.h"
+#include "core/auth/secure_storage_service.h"
+#include "core/di/core_providers.h"
+#include "core/di/provider_container.h"
+#include "core/di/qml_container.h"
 #include "memory_key_store.h"
 #include "probe_report.h"
-#include "provider_container.h"
-#include "qml_container.h"
-#include "secure_storage_service.h"
 
 #include <QGuiApplication>
 #include <QLocale>
@@ -35,7 +35,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ int clientRun(int argc, char *argv[]) {
     engine = std::make_unique<QQmlApplicationEngine>();
     attachContainer(engine.get(), &container);
     engine->loadData("import QtQuick\nimport QtQuick.Controls\nApplicationWindow { width: 1280; height: 800; visible: true;"
-                     " Loader { anchors.fill: parent; source: \"qrc:/Kelda/LoginChoiceScreen.qml\" } }");
+                     " Loader { anchors.fill: parent; source: \"qrc:/Kelda/Auth/LoginChoiceScreen.qml\" } }");
     if (engine->rootObjects().isEmpty()) return 1;
   } else {
     engine = startClient(container);

@@ -1,6 +1,6 @@
 #include "transfer_fixture.h"
 
-#include "json.h"
+#include "core/api/json.h"
 
 #include <array>
 #include <cstdio>

@@ -5,13 +5,13 @@
 // after the page has the answer: as long as a click or a key would wait.
 //
 //   kelda_window_stall [--rounds N]
-#include "api_client.h"
-#include "core_providers.h"
-#include "dashboard_repository.h"
-#include "dashboard_stats.h"
-#include "data_error.h"
-#include "json_reader.h"
-#include "transaction.h"
+#include "core/api/api_client.h"
+#include "core/api/data_error.h"
+#include "core/api/json_reader.h"
+#include "core/di/core_providers.h"
+#include "features/dashboard/dashboard_repository.h"
+#include "models/dashboard_stats.h"
+#include "models/transaction.h"
 
 #include <qcoro/qcorotask.h>
 

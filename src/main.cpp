@@ -1,13 +1,13 @@
-#include "client_start.h"
-#include "provider_container.h"
-#include "uncaught_error.h"
+#include "app/client_start.h"
+#include "core/api/uncaught_error.h"
+#include "core/di/provider_container.h"
 
 #include <QGuiApplication>
 #include <QQmlExtensionPlugin>
 
 #include <memory>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 int main(int argc, char *argv[]) {
   QGuiApplication app(argc, argv);

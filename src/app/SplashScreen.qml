@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Shapes
-import Kelda
+import Kelda.Core
+import Kelda.App
 
 // Fills the window while the session is being restored: the logo assembles from sixteen tiles,
 // then the brand name fades in and a spinner turns until the router moves on.

@@ -1,12 +1,12 @@
-#include "client_start.h"
+#include "app/client_start.h"
 
-#include "bounded_image.h"
-#include "provider_container.h"
-#include "push_service.h"
-#include "qml_container.h"
-#include "session_activity.h"
-#include "session_wiring.h"
-#include "uncaught_error.h"
+#include "app/session_wiring.h"
+#include "core/api/uncaught_error.h"
+#include "core/auth/session_activity.h"
+#include "core/di/provider_container.h"
+#include "core/di/qml_container.h"
+#include "core/notifications/push_service.h"
+#include "core/platform/bounded_image.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -31,7 +31,9 @@ std::unique_ptr<QQmlApplicationEngine> startClient(ProviderContainer &container)
   auto engine = std::make_unique<QQmlApplicationEngine>();
   engine->setUiLanguage(QStringLiteral("en_US"));
   attachContainer(engine.get(), &container);
-  engine->load(QUrl(QStringLiteral("qrc:/Kelda/KeldaApp.qml")));
+  // each module of the client is found at qrc:/Kelda/<Module>/
+  engine->addImportPath(QStringLiteral("qrc:/"));
+  engine->load(QUrl(QStringLiteral("qrc:/Kelda/App/KeldaApp.qml")));
   if (engine->rootObjects().isEmpty()) return nullptr;
   return engine;
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-// A static library brings the Kelda QML module in a static plugin that every program must import
-// once; a shared library registers the module as it loads. Include this in the file holding main.
+// Static libraries bring the client's QML modules in static plugins that every program must import
+// once; shared ones register their module as they load. Include this in the file holding main.
 #ifdef KELDA_STATIC_QML_PLUGIN
-#include <QtQml/qqmlextensionplugin.h>
-Q_IMPORT_QML_PLUGIN(KeldaPlugin)
+#include "kelda_qml_plugins.h"
 #endif

@@ -1,14 +1,19 @@
-#include "session_wiring.h"
+#include "app/session_wiring.h"
 
-#include "arrival_poller.h"
-#include "auth_notifier.h"
-#include "clipboard.h"
-#include "nav_items.h"
-#include "provider_container.h"
-#include "router.h"
-#include "transaction_repository.h"
-#include "uncaught_error.h"
-#include "unread_chat_notifier.h"
+#include "core/router/app_bridge.h"
+
+#include "features/settings/first_run_guide.h"
+#include <QPointer>
+
+#include "core/api/uncaught_error.h"
+#include "core/auth/auth_notifier.h"
+#include "core/di/provider_container.h"
+#include "core/notifications/arrival_poller.h"
+#include "core/platform/clipboard.h"
+#include "core/router/router.h"
+#include "features/chat/unread_chat_notifier.h"
+#include "features/transactions/transaction_repository.h"
+#include "shell/nav_items.h"
 
 #include <utility>
 
@@ -54,4 +59,42 @@ void wireSessionFollowers(ProviderContainer &c) {
     });
   });
   QObject::connect(&auth, &AuthNotifier::signedOut, &c, [&c] { guarded([&c] { c.invalidate(unreadChatCountProvider); }); });
+}
+
+namespace {
+// The bridge shows the counter of the signed-in user. The counter asks the server as soon as it is
+// made, so it is first read once somebody is signed in; a sign-out drops it, and the next session
+// reads a new one, which starts at 0.
+class UnreadChatFeed : public QObject {
+public:
+  UnreadChatFeed(AppBridge &bridge, ProviderContainer &c) : QObject(&bridge), m_bridge(bridge), m_container(c) {
+    connect(&c.read(authProvider), &AuthNotifier::stateChanged, this, [this] { watch(); });
+    connect(&c, &ProviderContainer::invalidated, this, [this](const QString &name) {
+      if (name != QLatin1String(unreadChatCountProvider.name) || !m_unread) return;
+      disconnect(m_unread, nullptr, this, nullptr);
+      m_unread = nullptr;
+      watch();
+      show();
+    });
+    watch();
+  }
+
+private:
+  void watch() {
+    if (m_unread || !m_container.read(authProvider).state().signedIn()) return;
+    m_unread = &m_container.read(unreadChatCountProvider);
+    connect(m_unread, &UnreadChatNotifier::countChanged, this, [this] { show(); });
+    show();
+  }
+  void show() { m_bridge.setUnreadChatCount(m_unread ? m_unread->count() : 0); }
+
+  AppBridge &m_bridge;
+  ProviderContainer &m_container;
+  QPointer<UnreadChatNotifier> m_unread;
+};
+}  // namespace
+
+void wireAppBridge(AppBridge &bridge, ProviderContainer &c) {
+  c.read(firstRunGuideProvider);
+  new UnreadChatFeed(bridge, c);
 }

@@ -1,4 +1,4 @@
-#include "splash_screen_state.h"
+#include "app/splash_screen_state.h"
 
 #include <QRandomGenerator>
 

@@ -1,6 +1,6 @@
-#include "agent.h"
+#include "models/agent.h"
 
-#include "record_reader.h"
+#include "models/record_reader.h"
 
 using namespace rec;
 

@@ -1,6 +1,6 @@
-#include "audit_log_entry.h"
+#include "models/audit_log_entry.h"
 
-#include "record_reader.h"
+#include "models/record_reader.h"
 
 using namespace rec;
 

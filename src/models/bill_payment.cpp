@@ -1,6 +1,6 @@
-#include "bill_payment.h"
+#include "models/bill_payment.h"
 
-#include "record_reader.h"
+#include "models/record_reader.h"
 
 using namespace rec;
 

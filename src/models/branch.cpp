@@ -1,6 +1,6 @@
-#include "branch.h"
+#include "models/branch.h"
 
-#include "record_reader.h"
+#include "models/record_reader.h"
 
 using namespace rec;
 

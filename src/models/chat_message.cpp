@@ -1,6 +1,6 @@
-#include "chat_message.h"
+#include "models/chat_message.h"
 
-#include "record_reader.h"
+#include "models/record_reader.h"
 
 using namespace rec;
 

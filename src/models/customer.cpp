@@ -1,7 +1,7 @@
-#include "customer.h"
+#include "models/customer.h"
 
-#include "record_reader.h"
-#include "transaction.h"
+#include "models/record_reader.h"
+#include "models/transaction.h"
 
 using namespace rec;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "json.h"
-#include "merchant_payment.h"
+#include "core/api/json.h"
+#include "models/merchant_payment.h"
 
 #include <QList>
 #include <QString>

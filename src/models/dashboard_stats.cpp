@@ -1,7 +1,7 @@
-#include "dashboard_stats.h"
+#include "models/dashboard_stats.h"
 
-#include "record_reader.h"
-#include "transaction.h"
+#include "models/record_reader.h"
+#include "models/transaction.h"
 
 using namespace rec;
 

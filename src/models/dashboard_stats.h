@@ -1,7 +1,7 @@
 #pragma once
 
-#include "json.h"
-#include "organization.h"
+#include "core/api/json.h"
+#include "models/organization.h"
 
 #include <QList>
 #include <QPair>

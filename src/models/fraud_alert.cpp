@@ -1,6 +1,6 @@
-#include "fraud_alert.h"
+#include "models/fraud_alert.h"
 
-#include "record_reader.h"
+#include "models/record_reader.h"
 
 using namespace rec;
 

@@ -1,6 +1,6 @@
-#include "kyc_link.h"
+#include "models/kyc_link.h"
 
-#include "record_reader.h"
+#include "models/record_reader.h"
 
 using namespace rec;
 

@@ -1,6 +1,6 @@
-#include "merchant.h"
+#include "models/merchant.h"
 
-#include "record_reader.h"
+#include "models/record_reader.h"
 
 using namespace rec;
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "json.h"
-#include "merchant_payment.h"
-#include "merchant_withdrawal.h"
+#include "core/api/json.h"
+#include "models/merchant_payment.h"
+#include "models/merchant_withdrawal.h"
 
 #include <QList>
 #include <QString>

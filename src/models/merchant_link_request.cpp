@@ -1,6 +1,6 @@
-#include "merchant_link_request.h"
+#include "models/merchant_link_request.h"
 
-#include "record_reader.h"
+#include "models/record_reader.h"
 
 using namespace rec;
 

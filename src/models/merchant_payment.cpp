@@ -1,6 +1,6 @@
-#include "merchant_payment.h"
+#include "models/merchant_payment.h"
 
-#include "record_reader.h"
+#include "models/record_reader.h"
 
 using namespace rec;
 

@@ -1,6 +1,6 @@
-#include "merchant_verify_result.h"
+#include "models/merchant_verify_result.h"
 
-#include "record_reader.h"
+#include "models/record_reader.h"
 
 using namespace rec;
 

@@ -1,6 +1,6 @@
-#include "merchant_withdrawal.h"
+#include "models/merchant_withdrawal.h"
 
-#include "record_reader.h"
+#include "models/record_reader.h"
 
 using namespace rec;
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "json.h"
-#include "merchant.h"
-#include "merchant_payment.h"
+#include "core/api/json.h"
+#include "models/merchant.h"
+#include "models/merchant_payment.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "organization.h"
+#include "models/organization.h"
 
-#include "record_reader.h"
+#include "models/record_reader.h"
 
 using namespace rec;
 

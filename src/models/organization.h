@@ -1,6 +1,6 @@
 #pragma once
 
-#include "json.h"
+#include "core/api/json.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "paged_reply.h"
+#include "models/paged_reply.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "record_reader.h"
+#include "models/record_reader.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
-#include "peer_company.h"
+#include "models/peer_company.h"
 
-#include "record_reader.h"
+#include "models/record_reader.h"
 
 using namespace rec;
 

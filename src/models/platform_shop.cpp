@@ -1,6 +1,6 @@
-#include "platform_shop.h"
+#include "models/platform_shop.h"
 
-#include "record_reader.h"
+#include "models/record_reader.h"
 
 using namespace rec;
 

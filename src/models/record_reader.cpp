@@ -1,4 +1,4 @@
-#include "record_reader.h"
+#include "models/record_reader.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,9 +4,9 @@
 // its default. A missing required key, a list key that is not an array, or a list element
 // that is not an object raises DataError naming the field ("Transaction.txId"), never the body.
 
-#include "data_error.h"
-#include "j.h"
-#include "json.h"
+#include "core/api/data_error.h"
+#include "core/api/j.h"
+#include "core/api/json.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,7 +1,7 @@
-#include "report_result.h"
+#include "models/report_result.h"
 
-#include "record_reader.h"
-#include "transaction.h"
+#include "models/record_reader.h"
+#include "models/transaction.h"
 
 using namespace rec;
 

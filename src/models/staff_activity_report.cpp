@@ -1,6 +1,6 @@
-#include "staff_activity_report.h"
+#include "models/staff_activity_report.h"
 
-#include "record_reader.h"
+#include "models/record_reader.h"
 
 using namespace rec;
 

@@ -1,6 +1,6 @@
-#include "transaction.h"
+#include "models/transaction.h"
 
-#include "record_reader.h"
+#include "models/record_reader.h"
 
 using namespace rec;
 

@@ -1,6 +1,6 @@
-#include "user_lookup_result.h"
+#include "models/user_lookup_result.h"
 
-#include "record_reader.h"
+#include "models/record_reader.h"
 
 using namespace rec;
 

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // One row of the account page: icon, label, and at the end an arrow or the unread badge.
 ItemDelegate {

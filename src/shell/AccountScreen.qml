@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Shell
 
 // "/account": the signed-in user, the role's whole menu as rows that stack their pages,
 // settings and sign-out. Empty without a signed-in user.

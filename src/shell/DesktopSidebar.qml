@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Shell
 
 // The shell's side bar: the organization's or shop's identity, the role's menu, the version.
 // The menu is one Tab stop (the open page's entry); the arrow keys, Home and End walk it.

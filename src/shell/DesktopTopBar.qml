@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Shell
 
 // The shell's top bar: the connection label and the signed-in user with the user menu.
 Rectangle {

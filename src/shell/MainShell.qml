@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Shell
 
 // The desktop frame of every signed-in page: the side bar on the left, the top bar above the page.
 // F6 and Shift+F6 move the keyboard between the side bar, the top bar and the page; Ctrl+N opens

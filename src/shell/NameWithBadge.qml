@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Kelda
+import Kelda.Core
 
 // A name on one line, cut with an ellipsis, followed by the verified seal when verified.
 Item {

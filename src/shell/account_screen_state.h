@@ -1,6 +1,6 @@
 #pragma once
 
-#include "signed_in_view_state.h"
+#include "shell/signed_in_view_state.h"
 
 // The account page: the user's identity, the role's whole menu, settings and sign-out.
 class AccountScreenState : public SignedInViewState {

@@ -1,6 +1,6 @@
-#include "shell_rules.h"
+#include "shell/shell_rules.h"
 
-#include "shown_text.h"
+#include "core/utils/shown_text.h"
 
 namespace shell {
 

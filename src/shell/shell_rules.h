@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app_user.h"
-#include "nav_items.h"
+#include "core/auth/app_user.h"
+#include "shell/nav_items.h"
 
 #include <QColor>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "signed_in_view_state.h"
+#include "shell/signed_in_view_state.h"
 
 // The side bar and the top bar of the application shell.
 class ShellState : public SignedInViewState {

@@ -1,11 +1,11 @@
-#include "signed_in_view_state.h"
+#include "shell/signed_in_view_state.h"
 
-#include "api_client.h"
-#include "auth_notifier.h"
-#include "router.h"
-#include "shell_rules.h"
-#include "uncaught_error.h"
-#include "view_rules.h"
+#include "core/api/api_client.h"
+#include "core/api/uncaught_error.h"
+#include "core/auth/auth_notifier.h"
+#include "core/router/router.h"
+#include "core/screen/view_rules.h"
+#include "shell/shell_rules.h"
 
 #include <algorithm>
 

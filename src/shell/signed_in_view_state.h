@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screen_state.h"
+#include "core/screen/screen_state.h"
 
 #include <QColor>
 #include <QMetaObject>

@@ -1,7 +1,7 @@
 // The root window as the client builds it: the controls inside it, popups included, show their
 // texts as written where the style would capitalise them; a text that asks for capitals keeps them.
+#include "core/di/qml_container.h"
 #include "fake_backend.h"
-#include "qml_container.h"
 #include "test_container.h"
 
 #include <QQmlComponent>
@@ -13,7 +13,7 @@
 
 #include <memory>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 namespace {
 void gather(QObject *o, QList<QObject *> &out) {
@@ -50,7 +50,7 @@ private Q_SLOTS:
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     attachContainer(&engine, &t.container);
-    QQmlComponent app(&engine, QUrl(QStringLiteral("qrc:/Kelda/KeldaApp.qml")));
+    QQmlComponent app(&engine, QUrl(QStringLiteral("qrc:/Kelda/App/KeldaApp.qml")));
     std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(app.create()));
     QVERIFY2(window, qPrintable(app.errorString()));
     QQmlComponent c(&engine);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/screen/snack_bar_service.h"
 #include "signed_in.h"
-#include "snack_bar_service.h"
 
 // A page's state for a user signed in against the backend, opened (first load done) by open().
 template <class State> struct OpenedPage {

@@ -17,7 +17,7 @@
 #include <memory>
 #include <thread>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 namespace {
 

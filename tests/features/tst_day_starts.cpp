@@ -1,9 +1,9 @@
 //! ctest-variant: santiago TZ=America/Santiago
 #include "opened_page.h"
 
-#include "fees_earned_screen_state.h"
-#include "staff_activity_report_screen_state.h"
-#include "transaction_list_screen_state.h"
+#include "features/dashboard/fees_earned_screen_state.h"
+#include "features/reports/staff_activity_report_screen_state.h"
+#include "features/transactions/transaction_list_screen_state.h"
 
 #include <QtTest>
 

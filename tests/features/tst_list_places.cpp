@@ -9,7 +9,7 @@
 
 #include <functional>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 namespace {
 

@@ -3,17 +3,17 @@
 // message shows as one short line and the place's own button can still be pressed (a megabyte laid
 // out held the window for minutes; thousands of lines buried the page's Retry and pushed the PIN
 // dialog's Cancel out of the window).
-#include "expense_form_sheet_state.h"
+#include "core/widgets/pin_confirm_dialog_state.h"
+#include "features/branches/expense_form_sheet_state.h"
+#include "features/branches/supply_screen_state.h"
+#include "features/transactions/transaction_detail_screen_state.h"
 #include "opened_page.h"
 #include "page_host.h"
-#include "pin_confirm_dialog_state.h"
-#include "supply_screen_state.h"
-#include "transaction_detail_screen_state.h"
 
 #include <QQmlProperty>
 #include <QtTest>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 namespace {
 

@@ -2,19 +2,19 @@
 // the warning names has not come in, "Could not be refreshed" and Retry stand beside it, what was
 // shown before stays under the note, and nothing below moves when the note shows; once an answer
 // comes in the note goes and the server's figure shows.
-#include "buy_airtime_screen_state.h"
-#include "expense_form_sheet_state.h"
-#include "merchants/merchant_detail_screen_state.h"
+#include "core/screen/sheet_state.h"
+#include "features/branches/expense_form_sheet_state.h"
+#include "features/branches/supply_request_sheet_state.h"
+#include "features/branches/supply_screen_state.h"
+#include "features/merchants/merchant_detail_screen_state.h"
+#include "features/merchants/redeem_withdrawal_screen_state.h"
+#include "features/shop/buy_airtime_screen_state.h"
+#include "features/shop/pay_with_zarvo_screen_state.h"
+#include "features/shop/send_money_screen_state.h"
+#include "features/shop/withdrawal_request_screen_state.h"
+#include "features/transactions/transaction_detail_screen_state.h"
 #include "opened_page.h"
 #include "page_host.h"
-#include "pay_with_zarvo_screen_state.h"
-#include "redeem_withdrawal_screen_state.h"
-#include "send_money_screen_state.h"
-#include "sheet_state.h"
-#include "supply_request_sheet_state.h"
-#include "supply_screen_state.h"
-#include "transaction_detail_screen_state.h"
-#include "withdrawal_request_screen_state.h"
 
 #include <QQmlProperty>
 #include <QtTest>
@@ -25,7 +25,7 @@
 #include <optional>
 #include <thread>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 namespace {
 

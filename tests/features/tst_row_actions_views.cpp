@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // Table helpers for the record tests: read a fixture as a record kind and compare one of its
 // fields, shown as text; or read one that must fail and compare the field its DataError names.
 
-#include "data_error.h"
-#include "json.h"
+#include "core/api/data_error.h"
+#include "core/api/json.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,9 +1,9 @@
-#include "agent.h"
-#include "branch.h"
-#include "organization.h"
-#include "platform_shop.h"
+#include "models/agent.h"
+#include "models/branch.h"
+#include "models/organization.h"
+#include "models/platform_shop.h"
+#include "models/user_lookup_result.h"
 #include "record_check.h"
-#include "user_lookup_result.h"
 
 class TestBranchRecords : public QObject {
   Q_OBJECT

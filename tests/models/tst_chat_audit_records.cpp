@@ -1,7 +1,7 @@
-#include "audit_log_entry.h"
-#include "chat_message.h"
-#include "fraud_alert.h"
-#include "kyc_link.h"
+#include "models/audit_log_entry.h"
+#include "models/chat_message.h"
+#include "models/fraud_alert.h"
+#include "models/kyc_link.h"
 #include "record_check.h"
 
 class TestChatAuditRecords : public QObject {

@@ -1,6 +1,6 @@
-#include "customer.h"
+#include "models/customer.h"
+#include "models/transaction.h"
 #include "record_check.h"
-#include "transaction.h"
 
 class TestTransferRecords : public QObject {
   Q_OBJECT

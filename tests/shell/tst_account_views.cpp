@@ -1,14 +1,14 @@
 // The account page in a window: its title bar is drawn as every other page's, and the Chat row's
 // unread count reads, in both looks.
 #include "contrast.h"
+#include "core/theme/theme_mode_notifier.h"
 #include "page_host.h"
 #include "signed_in.h"
-#include "theme_mode_notifier.h"
 
 #include <QQuickStyle>
 #include <QtTest>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 namespace {
 

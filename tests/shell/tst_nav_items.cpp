@@ -1,4 +1,4 @@
-#include "nav_items.h"
+#include "shell/nav_items.h"
 
 #include <QtTest>
 

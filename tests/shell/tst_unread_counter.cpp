@@ -1,10 +1,10 @@
-#include "auth_notifier.h"
-#include "chat_repository.h"
+#include "app/session_wiring.h"
+#include "core/auth/auth_notifier.h"
 #include "fake_backend.h"
-#include "session_wiring.h"
+#include "features/chat/chat_repository.h"
+#include "features/chat/unread_chat_notifier.h"
 #include "stored_session.h"
 #include "test_container.h"
-#include "unread_chat_notifier.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "esc_pos_builder.h"
+#include "core/printing/esc_pos_builder.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "clipboard.h"
-#include "provider_container.h"
+#include "core/di/provider_container.h"
+#include "core/platform/clipboard.h"
 
 #include <QString>
 

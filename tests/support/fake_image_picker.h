@@ -1,6 +1,6 @@
 #pragma once
 
-#include "image_picker.h"
+#include "core/platform/image_picker.h"
 
 #include <qcoro/qcorotask.h>
 

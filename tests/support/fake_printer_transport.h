@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printer_transport.h"
+#include "core/printing/printer_transport.h"
 
 #include <qcoro/qcorotimer.h>
 

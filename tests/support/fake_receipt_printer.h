@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core_providers.h"
+#include "core/di/core_providers.h"
+#include "core/printing/receipt_printer_service.h"
 #include "fake_printer_transport.h"
-#include "receipt_printer_service.h"
 #include "test_container.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "key_store.h"
+#include "core/auth/key_store.h"
 
 #include <QMap>
 #include <QSet>

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "provider_container.h"
-#include "qml_container.h"
-#include "screen_state.h"
+#include "core/di/provider_container.h"
+#include "core/di/qml_container.h"
+#include "core/router/route_table.h"
+#include "core/screen/screen_state.h"
 #include "still.h"
 
 #include <QColor>
@@ -32,7 +33,7 @@ struct PageHost {
 
   QQuickWindow *win() const { return qobject_cast<QQuickWindow *>(window.get()); }
 
-  // Builds qrc:/Kelda/<screen>.qml in the window and waits until it shows; null (with the reason
+  // Builds the page file of that name (pageUrl) in the window and waits until it shows; null (with the reason
   // logged) when it does not build.
   // `themed`: the window in the theme's colours, as the root window has them (for what a test
   // measures of colours).
@@ -45,7 +46,7 @@ struct PageHost {
                                      "color: Theme.pageBackground; "
                                    : "";
     host.setData(
-        "import QtQuick\nimport QtQuick.Controls\nimport QtQuick.Controls.Material\nimport Kelda\nApplicationWindow { width: 1100; "
+        "import QtQuick\nimport QtQuick.Controls\nimport QtQuick.Controls.Material\nimport Kelda.Core\nApplicationWindow { width: 1100; "
         "height: 800; visible: true; " +
             look + "FocusRing {} }",
         QUrl());
@@ -54,7 +55,7 @@ struct PageHost {
       qWarning().noquote() << host.errorString();
       return nullptr;
     }
-    QQmlComponent c(engine.get(), QUrl(QStringLiteral("qrc:/Kelda/%1.qml").arg(screen)));
+    QQmlComponent c(engine.get(), pageUrl(screen));
     page.reset(c.beginCreate(engine->rootContext()));
     auto *item = qobject_cast<QQuickItem *>(page.get());
     if (!item) {
@@ -74,7 +75,7 @@ struct PageHost {
   // around the router's pages, the banner and the snack bar; null when it does not build.
   QQuickWindow *openApp(ProviderContainer &container) {
     restart(container);
-    QQmlComponent c(engine.get(), QUrl(QStringLiteral("qrc:/Kelda/KeldaApp.qml")));
+    QQmlComponent c(engine.get(), QUrl(QStringLiteral("qrc:/Kelda/App/KeldaApp.qml")));
     window.reset(c.create());
     if (!win()) {
       qWarning().noquote() << c.errorString();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data_error.h"
-#include "json.h"
+#include "core/api/data_error.h"
+#include "core/api/json.h"
 
 #include <QMetaType>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "auth_notifier.h"
+#include "core/auth/auth_notifier.h"
 #include "fake_backend.h"
 #include "stored_session.h"
 #include "test_container.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "api_client.h"
-#include "core_providers.h"
+#include "core/api/api_client.h"
+#include "core/auth/secure_storage_service.h"
+#include "core/di/core_providers.h"
+#include "core/di/provider_container.h"
 #include "memory_key_store.h"
-#include "provider_container.h"
-#include "secure_storage_service.h"
 #include "test_clock.h"
 
 #include <qcoro/qcorotask.h>

@@ -3,10 +3,10 @@
 // door cards, the sign-in page's link and password, the PIN field, the commission switch (each
 // segment saying whether it is the one chosen), the account menu and the icon buttons of staff
 // cards and link requests, also when the reader comes after the page was built.
+#include "core/router/router.h"
+#include "core/widgets/pin_confirm_dialog_state.h"
 #include "demo_session.h"
 #include "page_host.h"
-#include "pin_confirm_dialog_state.h"
-#include "router.h"
 #include "test_container.h"
 
 #include <QAccessible>
@@ -15,7 +15,7 @@
 #include <QQuickStyle>
 #include <QtTest>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 namespace {
 
@@ -199,7 +199,7 @@ private Q_SLOTS:
     QVERIFY(host.open(t.container, "LoginChoiceScreen"));
     PinConfirmDialogState pin;
     QQmlComponent c(host.engine.get());
-    c.setData("import Kelda\nPinConfirmDialog {}", QUrl());
+    c.setData("import Kelda.Core\nPinConfirmDialog {}", QUrl());
     std::unique_ptr<QObject> dialog(c.createWithInitialProperties(
         {{"pinState", QVariant::fromValue(&pin)}, {"parent", QVariant::fromValue(host.win()->contentItem())}}));
     QVERIFY2(dialog, qPrintable(c.errorString()));

@@ -3,14 +3,14 @@
 // click never presses what the first brought under the pointer (a result scrolled into view, a
 // list reopened over the field, a dialog, the page a row opens, a tile that slides up), and the
 // presses a person makes on purpose (after moving the pointer, after their own scrolling) act.
+#include "core/router/router.h"
+#include "core/widgets/pointer_guard.h"
 #include "keyboard_steps.h"
-#include "pointer_guard.h"
-#include "router.h"
 
 #include <QQuickStyle>
 #include <QtTest>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 using namespace keyboard_steps;
 

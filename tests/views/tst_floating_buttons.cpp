@@ -11,7 +11,7 @@
 #include <QQuickStyle>
 #include <QtTest>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 namespace {
 
@@ -93,7 +93,7 @@ private Q_SLOTS:
     host.page.reset();
     host.win()->resize(900, 600);
     QQmlComponent c(host.engine.get());
-    c.setData("import QtQuick\nimport Kelda\nListPage { property int buttonHeight: 56\n"
+    c.setData("import QtQuick\nimport Kelda.Core\nListPage { property int buttonHeight: 56\n"
               "action: FloatingButton { objectName: 'fixtureAction'; height: buttonHeight; label: 'Add' }\n"
               "RefreshList { model: 40; delegate: Rectangle { width: 300; height: 40; color: 'grey' } } }",
               QUrl());

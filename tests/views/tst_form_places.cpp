@@ -1,14 +1,14 @@
 // A form opened again after its result starts at its top, as the reader expects it: the first
 // field's label shows whole in the client's window at 900 × 600.
+#include "core/router/router.h"
 #include "demo_session.h"
 #include "page_host.h"
-#include "router.h"
 
 #include <QQmlProperty>
 #include <QQuickStyle>
 #include <QtTest>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 namespace {
 

@@ -4,16 +4,16 @@
 // dialog, and keys typed while the focus is on a switch, a drop-down or a button change nothing.
 // Every request the client makes passes through a recording proxy, so a row sees exactly which
 // writes its keys caused.
+#include "core/router/router.h"
+#include "core/utils/formatters.h"
 #include "focus_ring.h"
-#include "formatters.h"
 #include "keyboard_steps.h"
-#include "router.h"
 
 #include <QQmlProperty>
 #include <QQuickStyle>
 #include <QtTest>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 using namespace keyboard_steps;
 

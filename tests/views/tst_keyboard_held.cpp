@@ -8,14 +8,14 @@
 // release and a press sharing one time for each repeat, which Qt marks only when it sees both at
 // once (on a busy machine, often not). Whichever way, the form writes once, each question is
 // answered only by a press made once it shows, and the result stays on screen.
-#include "key_guard.h"
+#include "core/widgets/key_guard.h"
 #include "keyboard_steps.h"
 
 #include <QElapsedTimer>
 #include <QQuickStyle>
 #include <QtTest>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 using namespace keyboard_steps;
 

@@ -1,16 +1,16 @@
 // The application shell from the keyboard, in the client's own window against the demo backend:
 // F6 between the side bar, the top bar and the page, the arrow keys in the menu, Ctrl+N for New
 // Transfer, shortcuts held back while a dialog is open, and a focus ring that reads in both looks.
+#include "core/router/router.h"
 #include "demo_session.h"
 #include "focus_ring.h"
 #include "page_host.h"
-#include "router.h"
 
 #include <QColor>
 #include <QQuickStyle>
 #include <QtTest>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 // every other text of the page reads as it does with the plain names.
 //! ctest-timeout: 600
 
+#include "core/api/json.h"
+#include "core/router/router.h"
+#include "core/screen/snack_bar_service.h"
+#include "core/widgets/plain_image.h"
 #include "demo_session.h"
-#include "json.h"
 #include "page_host.h"
-#include "plain_image.h"
-#include "router.h"
-#include "snack_bar_service.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,8 +19,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/qml_module.h"
 #include "card_lines.h"
-#include "qml_module.h"
 
 namespace {
 

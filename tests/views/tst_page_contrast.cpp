@@ -2,14 +2,14 @@
 // really painted under its letters (the hero cards' gradients, tinted boxes, filled toggles) and
 // counting the fields' placeholder hints: 4.5:1, large text 3:1.
 #include "contrast.h"
+#include "core/theme/theme_mode_notifier.h"
 #include "demo_session.h"
 #include "page_host.h"
-#include "theme_mode_notifier.h"
 
 #include <QQuickStyle>
 #include <QtTest>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 class TestPageContrast : public QObject {
   Q_OBJECT

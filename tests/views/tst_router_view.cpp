@@ -1,11 +1,11 @@
 // The page area over the router: the splash in place of the whole shell while the session is
 // unknown, one page kept per location while covered, pages replaced by a go.
-#include "auth_notifier.h"
+#include "core/auth/auth_notifier.h"
+#include "core/di/qml_container.h"
+#include "core/notifications/push_service.h"
+#include "core/router/router.h"
 #include "fake_backend.h"
 #include "page_stack.h"
-#include "push_service.h"
-#include "qml_container.h"
-#include "router.h"
 #include "test_container.h"
 
 #include <QQmlComponent>
@@ -16,7 +16,7 @@
 #include <QQuickWindow>
 #include <QtTest>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 #include "stored_session.h"
 
 namespace {
@@ -68,7 +68,7 @@ private Q_SLOTS:
     engine->addImportPath(QStringLiteral("qrc:/"));
     attachContainer(engine.get(), &t->container);
     connect(engine.get(), &QQmlEngine::warnings, this, [this](const QList<QQmlError> &w) { warnings << w; });
-    QQmlComponent c(engine.get(), QUrl(QStringLiteral("qrc:/Kelda/KeldaApp.qml")));
+    QQmlComponent c(engine.get(), QUrl(QStringLiteral("qrc:/Kelda/App/KeldaApp.qml")));
     window.reset(qobject_cast<QQuickWindow *>(c.create()));
     QVERIFY2(window, qPrintable(c.errorString()));
   }

@@ -1,9 +1,9 @@
 // The shop's pages pushed from its dashboard carry the back arrow, and it takes the shop back;
 // opened from the menu they carry none.
+#include "core/di/qml_container.h"
+#include "core/router/router.h"
 #include "demo_session.h"
 #include "page_stack.h"
-#include "qml_container.h"
-#include "router.h"
 #include "still.h"
 
 #include <QQmlComponent>
@@ -13,7 +13,7 @@
 #include <QQuickWindow>
 #include <QtTest>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 namespace {
 QQuickItem *namedIn(QQuickItem *item, const QString &name) {
@@ -42,7 +42,7 @@ private Q_SLOTS:
     engine = std::make_unique<QQmlEngine>();
     engine->addImportPath(QStringLiteral("qrc:/"));
     attachContainer(engine.get(), &demo.container());
-    QQmlComponent c(engine.get(), QUrl(QStringLiteral("qrc:/Kelda/KeldaApp.qml")));
+    QQmlComponent c(engine.get(), QUrl(QStringLiteral("qrc:/Kelda/App/KeldaApp.qml")));
     window.reset(qobject_cast<QQuickWindow *>(c.create()));
     QVERIFY2(window, qPrintable(c.errorString()));
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));

@@ -1,9 +1,9 @@
 // A start whose session restore does not end signed in: the splash's frame fades out behind the
 // first page without building the shell, so nothing asks the server for a signed-in page.
+#include "core/di/qml_container.h"
+#include "core/router/router.h"
 #include "fake_backend.h"
 #include "page_stack.h"
-#include "qml_container.h"
-#include "router.h"
 #include "test_container.h"
 
 #include <QPointer>
@@ -15,7 +15,7 @@
 #include <QVariantMap>
 #include <QtTest>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 #include "stored_session.h"
 
 namespace {
@@ -50,7 +50,7 @@ Timing quietTiming() {
 std::unique_ptr<QQuickWindow> clientWindow(QQmlEngine &engine, ProviderContainer &container) {
   engine.addImportPath(QStringLiteral("qrc:/"));
   attachContainer(&engine, &container);
-  QQmlComponent c(&engine, QUrl(QStringLiteral("qrc:/Kelda/KeldaApp.qml")));
+  QQmlComponent c(&engine, QUrl(QStringLiteral("qrc:/Kelda/App/KeldaApp.qml")));
   std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(c.create()));
   if (!window) qWarning().noquote() << c.errorString();
   return window;

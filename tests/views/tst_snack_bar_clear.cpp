@@ -1,16 +1,16 @@
 // A message in the snack bar never lies over the field being typed in, nor over the buttons of an
 // open sheet or dialog: at 900 × 600 the shop dashboard's payment-code field sits where the bar
 // stands, and a dialog reaches down to it.
+#include "core/router/router.h"
+#include "core/screen/snack_bar_service.h"
 #include "demo_session.h"
 #include "keyboard_steps.h"
 #include "page_host.h"
-#include "router.h"
-#include "snack_bar_service.h"
 
 #include <QQuickStyle>
 #include <QtTest>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 using namespace keyboard_steps;
 

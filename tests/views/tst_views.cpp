@@ -4,12 +4,12 @@
 // (or light) stores that theme mode first.
 //! ctest-timeout: 600
 
-#include "auth_notifier.h"
+#include "core/auth/auth_notifier.h"
+#include "core/di/qml_container.h"
+#include "core/router/route_table.h"
+#include "core/router/router.h"
+#include "core/screen/screen_state.h"
 #include "demo_backend_process.h"
-#include "qml_container.h"
-#include "route_table.h"
-#include "router.h"
-#include "screen_state.h"
 #include "test_container.h"
 
 #include <QDir>
@@ -24,7 +24,7 @@
 
 #include <memory>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 #include "stored_session.h"
 
 namespace {
@@ -108,7 +108,7 @@ class TestViews : public QObject {
     s->engine = std::make_unique<QQmlEngine>();
     s->engine->addImportPath(QStringLiteral("qrc:/"));
     attachContainer(s->engine.get(), &s->t->container);
-    QQmlComponent c(s->engine.get(), QUrl(QStringLiteral("qrc:/Kelda/KeldaApp.qml")));
+    QQmlComponent c(s->engine.get(), QUrl(QStringLiteral("qrc:/Kelda/App/KeldaApp.qml")));
     s->window.reset(qobject_cast<QQuickWindow *>(c.create()));
     if (!s->window) qWarning().noquote() << c.errorString();
     s->router = &s->t->container.read(routerProvider);

@@ -14,7 +14,7 @@
 #include <QScreen>
 #include <QtTest>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 namespace {
 QSize testScreen() {

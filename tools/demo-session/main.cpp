@@ -1,10 +1,10 @@
 // Stores a demo session in the keyring before the client starts, so `scripts/run --demo` can open
 // on a restored session: kelda-demo-session [--user ID] [--theme system|light|dark]
 // The demo backend's token for a user is "demo-token-" followed by the user's id.
-#include "keychain_store.h"
-#include "secure_storage_service.h"
-#include "session_activity.h"
-#include "uncaught_error.h"
+#include "core/api/uncaught_error.h"
+#include "core/auth/keychain_store.h"
+#include "core/auth/secure_storage_service.h"
+#include "core/auth/session_activity.h"
 
 #include <qcoro/qcorotask.h>
 

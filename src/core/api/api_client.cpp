@@ -1,12 +1,12 @@
-#include "api_client.h"
+#include "core/api/api_client.h"
 
-#include "core_providers.h"
-#include "data_error.h"
-#include "j.h"
-#include "json_reader.h"
-#include "network_rules.h"
-#include "secure_storage_service.h"
-#include "shown_text.h"
+#include "core/api/data_error.h"
+#include "core/api/j.h"
+#include "core/api/json_reader.h"
+#include "core/api/network_rules.h"
+#include "core/auth/secure_storage_service.h"
+#include "core/di/core_providers.h"
+#include "core/utils/shown_text.h"
 
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcoronetworkreply.h>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "api_exception.h"
-#include "app_config.h"
-#include "json.h"
-#include "path.h"
-#include "provider_container.h"
+#include "core/api/api_exception.h"
+#include "core/api/json.h"
+#include "core/api/path.h"
+#include "core/di/provider_container.h"
+#include "core/utils/app_config.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,4 +1,4 @@
-#include "j.h"
+#include "core/api/j.h"
 
 #include <QRegularExpression>
 

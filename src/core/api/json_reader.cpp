@@ -1,4 +1,4 @@
-#include "json_reader.h"
+#include "core/api/json_reader.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
-#include "logo_upload.h"
+#include "core/api/logo_upload.h"
 
-#include "api_client.h"
-#include "data_error.h"
+#include "core/api/api_client.h"
+#include "core/api/data_error.h"
 
 QString readLogoUrl(const Json &part) {
   if (part.is_object()) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "json.h"
-#include "path.h"
+#include "core/api/json.h"
+#include "core/api/path.h"
 
 #include <qcoro/qcorotask.h>
 

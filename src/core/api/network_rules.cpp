@@ -1,4 +1,4 @@
-#include "network_rules.h"
+#include "core/api/network_rules.h"
 
 #include <QQmlEngine>
 #include <QQmlNetworkAccessManagerFactory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app_config.h"
+#include "core/utils/app_config.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>

@@ -1,6 +1,6 @@
-#include "path.h"
+#include "core/api/path.h"
 
-#include "api_exception.h"
+#include "core/api/api_exception.h"
 
 #include <QUrl>
 

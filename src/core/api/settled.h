@@ -1,7 +1,7 @@
 #pragma once
 
-#include "api_exception.h"
-#include "data_error.h"
+#include "core/api/api_exception.h"
+#include "core/api/data_error.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,7 +1,7 @@
-#include "uncaught_error.h"
+#include "core/api/uncaught_error.h"
 
-#include "api_exception.h"
-#include "data_error.h"
+#include "core/api/api_exception.h"
+#include "core/api/data_error.h"
 
 #include <QDebug>
 #include <QStringList>

@@ -1,7 +1,7 @@
 import QtQuick
 // for the Overlay attached type, which Qt 6.4's qmllint does not count as a use
 import QtQuick.Controls // qmllint disable unused-imports
-import Kelda
+import Kelda.Core
 
 // Wraps the page area. Pointer and key activity keeps the session alive (the rules watch the window's
 // events and consume none); a black cover hides everything, dialogs and sheets included,

@@ -1,7 +1,7 @@
-#include "app_user.h"
+#include "core/auth/app_user.h"
 
-#include "data_error.h"
-#include "j.h"
+#include "core/api/data_error.h"
+#include "core/api/j.h"
 
 AppRole roleFromString(const std::optional<QString> &text) {
   if (!text) return AppRole::agent;

@@ -1,12 +1,12 @@
-#include "auth_notifier.h"
+#include "core/auth/auth_notifier.h"
 
-#include "api_client.h"
-#include "core_providers.h"
-#include "push_service.h"
-#include "secure_storage_service.h"
-#include "session_activity.h"
-#include "snack_bar_service.h"
-#include "uncaught_error.h"
+#include "core/api/api_client.h"
+#include "core/api/uncaught_error.h"
+#include "core/auth/secure_storage_service.h"
+#include "core/auth/session_activity.h"
+#include "core/di/core_providers.h"
+#include "core/notifications/push_service.h"
+#include "core/screen/snack_bar_service.h"
 
 #include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotimer.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "auth_repository.h"
-#include "auth_state.h"
-#include "provider_container.h"
+#include "core/auth/auth_repository.h"
+#include "core/auth/auth_state.h"
+#include "core/di/provider_container.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,8 +1,8 @@
-#include "auth_repository.h"
+#include "core/auth/auth_repository.h"
 
-#include "api_client.h"
-#include "data_error.h"
-#include "j.h"
+#include "core/api/api_client.h"
+#include "core/api/data_error.h"
+#include "core/api/j.h"
 
 const Provider<AuthRepository> authRepositoryProvider{
     "authRepositoryProvider", [](ProviderContainer &c) { return std::make_unique<AuthRepository>(c.read(apiClientProvider)); }};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app_user.h"
+#include "core/auth/app_user.h"
 
 #include <QString>
 

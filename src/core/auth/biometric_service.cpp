@@ -1,8 +1,8 @@
-#include "biometric_service.h"
+#include "core/auth/biometric_service.h"
 
-#include "core_providers.h"
-#include "secure_storage_service.h"
-#include "uncaught_error.h"
+#include "core/api/uncaught_error.h"
+#include "core/auth/secure_storage_service.h"
+#include "core/di/core_providers.h"
 
 #include <qcoro/qcorotimer.h>
 

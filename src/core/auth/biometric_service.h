@@ -1,6 +1,6 @@
 #pragma once
 
-#include "provider_container.h"
+#include "core/di/provider_container.h"
 
 #include <qcoro/qcorotask.h>
 

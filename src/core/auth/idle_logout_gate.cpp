@@ -1,11 +1,11 @@
-#include "idle_logout_gate.h"
+#include "core/auth/idle_logout_gate.h"
 
-#include "auth_notifier.h"
-#include "core_providers.h"
-#include "provider_container.h"
-#include "qml_container.h"
-#include "session_activity.h"
-#include "uncaught_error.h"
+#include "core/api/uncaught_error.h"
+#include "core/auth/auth_notifier.h"
+#include "core/auth/session_activity.h"
+#include "core/di/core_providers.h"
+#include "core/di/provider_container.h"
+#include "core/di/qml_container.h"
 
 #include <QEvent>
 #include <QMouseEvent>

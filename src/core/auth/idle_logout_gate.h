@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app_config.h"
-#include "app_user.h"
-#include "auth_state.h"
-#include "session_activity.h"
+#include "core/auth/app_user.h"
+#include "core/auth/auth_state.h"
+#include "core/auth/session_activity.h"
+#include "core/utils/app_config.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "keychain_store.h"
+#include "core/auth/keychain_store.h"
 
 #include <qcoro/qcorosignal.h>
 #include <qt6keychain/keychain.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "key_store.h"
+#include "core/auth/key_store.h"
 
 // The product's store: Windows Credential Manager, or the Secret Service on Linux.
 // Never falls back to an unprotected file.

@@ -1,7 +1,7 @@
-#include "secure_storage_service.h"
+#include "core/auth/secure_storage_service.h"
 
-#include "json.h"
-#include "keychain_store.h"
+#include "core/api/json.h"
+#include "core/auth/keychain_store.h"
 
 #include <QRandomGenerator>
 #include <QStringList>

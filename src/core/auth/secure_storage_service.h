@@ -1,7 +1,7 @@
 #pragma once
 
-#include "key_store.h"
-#include "provider_container.h"
+#include "core/auth/key_store.h"
+#include "core/di/provider_container.h"
 
 #include <qcoro/qcorotask.h>
 

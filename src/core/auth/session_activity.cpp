@@ -1,9 +1,9 @@
-#include "session_activity.h"
+#include "core/auth/session_activity.h"
 
-#include "clock.h"
-#include "core_providers.h"
-#include "secure_storage_service.h"
-#include "uncaught_error.h"
+#include "core/api/uncaught_error.h"
+#include "core/auth/secure_storage_service.h"
+#include "core/di/core_providers.h"
+#include "core/utils/clock.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app_config.h"
-#include "app_user.h"
-#include "provider_container.h"
+#include "core/auth/app_user.h"
+#include "core/di/provider_container.h"
+#include "core/utils/app_config.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,4 +1,4 @@
-#include "core_providers.h"
+#include "core/di/core_providers.h"
 
 const Provider<AppConfig> appConfigProvider{"appConfigProvider",
                                             [](ProviderContainer &) { return std::make_unique<AppConfig>(AppConfig::fromEnvironment()); }};

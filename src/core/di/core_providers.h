@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app_config.h"
-#include "clock.h"
-#include "provider_container.h"
+#include "core/di/provider_container.h"
+#include "core/utils/app_config.h"
+#include "core/utils/clock.h"
 
 extern const Provider<AppConfig> appConfigProvider;
 extern const Provider<Clock> clockProvider;

@@ -1,4 +1,4 @@
-#include "provider_container.h"
+#include "core/di/provider_container.h"
 
 #include <QTimer>
 

@@ -1,8 +1,8 @@
-#include "qml_container.h"
+#include "core/di/qml_container.h"
 
-#include "core_providers.h"
-#include "network_rules.h"
-#include "provider_container.h"
+#include "core/api/network_rules.h"
+#include "core/di/core_providers.h"
+#include "core/di/provider_container.h"
 
 #include <QPointer>
 #include <QQmlEngine>

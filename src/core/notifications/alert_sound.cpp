@@ -1,7 +1,7 @@
-#include "alert_sound.h"
+#include "core/notifications/alert_sound.h"
 
-#include "plugin_loader.h"
-#include "service_plugins.h"
+#include "core/platform/plugin_loader.h"
+#include "core/platform/service_plugins.h"
 
 #include <QDebug>
 

@@ -1,6 +1,6 @@
 // The arrival alert's player over Qt Multimedia, in the media plugin.
-#include "alert_sound.h"
-#include "service_plugins.h"
+#include "core/notifications/alert_sound.h"
+#include "core/platform/service_plugins.h"
 
 #include <QAudioOutput>
 #include <QMediaPlayer>

@@ -1,9 +1,9 @@
-#include "arrival_poller.h"
+#include "core/notifications/arrival_poller.h"
 
-#include "alert_sound.h"
-#include "auth_notifier.h"
-#include "core_providers.h"
-#include "uncaught_error.h"
+#include "core/api/uncaught_error.h"
+#include "core/auth/auth_notifier.h"
+#include "core/di/core_providers.h"
+#include "core/notifications/alert_sound.h"
 
 #include <QDebug>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app_user.h"
-#include "provider_container.h"
+#include "core/auth/app_user.h"
+#include "core/di/provider_container.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,4 +1,4 @@
-#include "push_service.h"
+#include "core/notifications/push_service.h"
 
 const Provider<PushService> pushServiceProvider{"pushServiceProvider", [](ProviderContainer &) { return std::make_unique<PushService>(); }};
 

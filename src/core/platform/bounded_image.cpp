@@ -1,4 +1,4 @@
-#include "bounded_image.h"
+#include "core/platform/bounded_image.h"
 
 #include <QBuffer>
 #include <QImageReader>

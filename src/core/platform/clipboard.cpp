@@ -1,6 +1,6 @@
-#include "clipboard.h"
+#include "core/platform/clipboard.h"
 
-#include "snack_bar_service.h"
+#include "core/screen/snack_bar_service.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
-#include "code_reader.h"
+#include "core/platform/code_reader.h"
 
-#include "plugin_loader.h"
-#include "service_plugins.h"
+#include "core/platform/plugin_loader.h"
+#include "core/platform/service_plugins.h"
 
 #include <QDebug>
 

@@ -1,5 +1,5 @@
 // The code reader (ZXing) and the camera's frames (Qt Multimedia), in the camera plugin.
-#include "service_plugins.h"
+#include "core/platform/service_plugins.h"
 
 // texts as UTF-8, the reader's coming default
 #define ZX_USE_UTF8 1

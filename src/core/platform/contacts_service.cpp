@@ -1,4 +1,4 @@
-#include "contacts_service.h"
+#include "core/platform/contacts_service.h"
 
 QCoro::Task<bool> DesktopContactsService::requestReadPermission() { co_return false; }
 

@@ -1,8 +1,8 @@
-#include "file_dialog.h"
+#include "core/platform/file_dialog.h"
 
-#include "auth_notifier.h"
-#include "provider_container.h"
-#include "qml_container.h"
+#include "core/auth/auth_notifier.h"
+#include "core/di/provider_container.h"
+#include "core/di/qml_container.h"
 
 #include <qcoro/qcorosignal.h>
 
@@ -72,7 +72,7 @@ QCoro::Task<std::optional<QString>> runFileDialog(QObject *requester, const char
   if (!engine) co_return std::nullopt;
 
   QQmlComponent component(engine);
-  component.setData(source, QUrl(QStringLiteral("qrc:/Kelda/FileDialog.qml")));
+  component.setData(source, QUrl(QStringLiteral("qrc:/Kelda/Core/FileDialog.qml")));
   DialogHolder holder{component.create()};
   QObject *dialog = holder.dialog.data();
   if (!dialog) co_return std::nullopt;
@@ -176,7 +176,7 @@ QCoro::Task<bool> askToReplace(QObject *requester, QString path) {
   if (!engine || !window) co_return false;
 
   const QFileInfo file(path);
-  QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Kelda/ConfirmDialog.qml")));
+  QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Kelda/Core/ConfirmDialog.qml")));
   DialogHolder holder{component.createWithInitialProperties(
       {{QStringLiteral("objectName"), QStringLiteral("replaceFile")},
        {QStringLiteral("title"), QStringLiteral("Replace File?")},

@@ -1,6 +1,6 @@
-#include "file_dialog_image_picker.h"
+#include "core/platform/file_dialog_image_picker.h"
 
-#include "file_dialog.h"
+#include "core/platform/file_dialog.h"
 
 namespace {
 

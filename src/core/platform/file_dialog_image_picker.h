@@ -1,6 +1,6 @@
 #pragma once
 
-#include "image_picker.h"
+#include "core/platform/image_picker.h"
 
 // The desktop image picker: the toolkit's file-open dialog, limited to image files.
 class FileDialogImagePicker : public ImagePicker {

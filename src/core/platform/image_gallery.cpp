@@ -1,4 +1,4 @@
-#include "image_gallery.h"
+#include "core/platform/image_gallery.h"
 
 #include <QDir>
 #include <QFile>

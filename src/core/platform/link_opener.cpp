@@ -1,4 +1,4 @@
-#include "link_opener.h"
+#include "core/platform/link_opener.h"
 
 #include <QDesktopServices>
 

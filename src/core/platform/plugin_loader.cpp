@@ -1,4 +1,4 @@
-#include "plugin_loader.h"
+#include "core/platform/plugin_loader.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -7,7 +7,7 @@
 #include <QMutex>
 
 #ifdef KELDA_STATIC_SERVICES
-#include "service_plugins.h"
+#include "core/platform/service_plugins.h"
 #elif defined(Q_OS_UNIX)
 #include <QFileInfo>
 

@@ -1,4 +1,4 @@
-#include "clipboard.h"
+#include "core/platform/clipboard.h"
 
 #include <QMimeData>
 

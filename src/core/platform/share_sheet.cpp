@@ -1,7 +1,7 @@
-#include "share_sheet.h"
+#include "core/platform/share_sheet.h"
 
-#include "file_dialog.h"
-#include "file_names.h"
+#include "core/platform/file_dialog.h"
+#include "core/utils/file_names.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "voice_media.h"
+#include "core/platform/voice_media.h"
 
-#include "plugin_loader.h"
-#include "service_plugins.h"
+#include "core/platform/plugin_loader.h"
+#include "core/platform/service_plugins.h"
 
 #include <QDebug>
 

@@ -1,6 +1,6 @@
 // The voice messages' recorder and player over Qt Multimedia, in the media plugin.
-#include "service_plugins.h"
-#include "voice_media.h"
+#include "core/platform/service_plugins.h"
+#include "core/platform/voice_media.h"
 
 #include <qcoro/qcorosignal.h>
 

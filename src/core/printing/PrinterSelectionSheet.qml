@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Printing
 
 // The printer choice over the calling page; every rule lives in the sheet state.
 BottomSheet {

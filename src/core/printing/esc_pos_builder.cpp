@@ -1,4 +1,4 @@
-#include "esc_pos_builder.h"
+#include "core/printing/esc_pos_builder.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "print_announcement.h"
+#include "core/printing/print_announcement.h"
 
-#include "snack_bar_service.h"
+#include "core/screen/snack_bar_service.h"
 
 void announcePrintResult(SnackBarService &bar, const PrintResult &result) {
   if (result.cancelled) return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print_result.h"
+#include "core/printing/print_result.h"
 
 class SnackBarService;
 

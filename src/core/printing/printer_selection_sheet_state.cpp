@@ -1,8 +1,8 @@
-#include "printer_selection_sheet_state.h"
+#include "core/printing/printer_selection_sheet_state.h"
 
-#include "printer_transport.h"
-#include "signal_latch.h"
-#include "uncaught_error.h"
+#include "core/api/uncaught_error.h"
+#include "core/printing/printer_transport.h"
+#include "core/printing/signal_latch.h"
 
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -83,7 +83,7 @@ QCoro::Task<std::optional<ReceiptPrinter>> showPrinterSelectionSheet(QObject *pa
 
   // the sheet belongs to the page: when the page goes, so does the sheet, and nothing is chosen
   QPointer<PrinterSelectionSheetState> state = new PrinterSelectionSheetState(transport, notice);
-  QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Kelda/PrinterSelectionSheet.qml")));
+  QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/Kelda/Printing/PrinterSelectionSheet.qml")));
   QObject *sheet = component.createWithInitialProperties({{QStringLiteral("sheetState"), QVariant::fromValue(state.data())},
                                                           {QStringLiteral("parent"), QVariant::fromValue(item->window()->contentItem())}},
                                                          qmlContext(page));

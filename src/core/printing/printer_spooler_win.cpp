@@ -1,4 +1,4 @@
-#include "printer_spooler.h"
+#include "core/printing/printer_spooler.h"
 
 #include <windows.h>
 #include <winspool.h>

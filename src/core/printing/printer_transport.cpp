@@ -1,4 +1,4 @@
-#include "printer_transport.h"
+#include "core/printing/printer_transport.h"
 
 #include <qcoro/qcorosignal.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "receipt_printer.h"
+#include "core/printing/receipt_printer.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,7 +1,7 @@
-#include "receipt_layouts.h"
+#include "core/printing/receipt_layouts.h"
 
-#include "formatters.h"
-#include "shown_text.h"
+#include "core/utils/formatters.h"
+#include "core/utils/shown_text.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "receipt_line.h"
+#include "core/printing/receipt_line.h"
 
-#include "merchant_payment.h"
-#include "merchant_withdrawal.h"
-#include "transaction.h"
+#include "models/merchant_payment.h"
+#include "models/merchant_withdrawal.h"
+#include "models/transaction.h"
 
 #include <QDateTime>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "receipt_line.h"
+#include "core/printing/receipt_line.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "receipt_logo.h"
+#include "core/printing/receipt_logo.h"
 
-#include "bounded_image.h"
+#include "core/platform/bounded_image.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
-#include "receipt_printer.h"
+#include "core/printing/receipt_printer.h"
 
-#include "json.h"
+#include "core/api/json.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "receipt_printer_service.h"
+#include "core/printing/receipt_printer_service.h"
 
-#include "api_client.h"
-#include "clock.h"
-#include "core_providers.h"
-#include "printer_selection_sheet_state.h"
-#include "receipt_layouts.h"
-#include "receipt_logo.h"
-#include "secure_storage_service.h"
-#include "system_printer_transport.h"
-#include "uncaught_error.h"
+#include "core/api/api_client.h"
+#include "core/api/uncaught_error.h"
+#include "core/auth/secure_storage_service.h"
+#include "core/di/core_providers.h"
+#include "core/printing/printer_selection_sheet_state.h"
+#include "core/printing/receipt_layouts.h"
+#include "core/printing/receipt_logo.h"
+#include "core/printing/system_printer_transport.h"
+#include "core/utils/clock.h"
 
 #include <QQuickItem>
 

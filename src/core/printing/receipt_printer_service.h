@@ -1,13 +1,13 @@
 #pragma once
 
-#include "app_config.h"
-#include "merchant_payment.h"
-#include "merchant_withdrawal.h"
-#include "print_result.h"
-#include "printer_transport.h"
-#include "provider_container.h"
-#include "receipt_line.h"
-#include "receipt_printer.h"
+#include "core/di/provider_container.h"
+#include "core/printing/print_result.h"
+#include "core/printing/printer_transport.h"
+#include "core/printing/receipt_line.h"
+#include "core/printing/receipt_printer.h"
+#include "core/utils/app_config.h"
+#include "models/merchant_payment.h"
+#include "models/merchant_withdrawal.h"
 
 #include <qcoro/qcorotask.h>
 

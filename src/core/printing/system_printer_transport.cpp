@@ -1,8 +1,8 @@
-#include "system_printer_transport.h"
+#include "core/printing/system_printer_transport.h"
 
-#include "plugin_loader.h"
-#include "service_plugins.h"
-#include "signal_latch.h"
+#include "core/platform/plugin_loader.h"
+#include "core/platform/service_plugins.h"
+#include "core/printing/signal_latch.h"
 
 #include <QIODevice>
 

@@ -1,10 +1,10 @@
 // The desktop's printer transports over Qt Bluetooth, Qt SerialPort and the system spooler, in the
 // printing plugin.
-#include "service_plugins.h"
-#include "system_printer_transport.h"
+#include "core/platform/service_plugins.h"
+#include "core/printing/system_printer_transport.h"
 
-#include "printer_spooler.h"
-#include "signal_latch.h"
+#include "core/printing/printer_spooler.h"
+#include "core/printing/signal_latch.h"
 
 #include <qcoro/qcoroabstractsocket.h>
 #include <qcoro/qcorotimer.h>

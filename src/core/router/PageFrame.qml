@@ -1,5 +1,5 @@
 import QtQuick
-import Kelda
+import Kelda.Core
 
 // One page of a PageStack: opaque, fading and sliding with the ease-out curve. A page whose file
 // fails to load or build shows the error view in its place.
@@ -56,7 +56,7 @@ Rectangle {
     function build() {
         // the shell frame holds a page stack of its own, so it is named by file: a static
         // reference would make the types depend on one another in a circle
-        const c = Qt.createComponent(entry.shell ? "ShellFrame.qml" : entry.component)
+        const c = Qt.createComponent(entry.shell ? App.router.shellFrame : entry.component)
         if (c.status !== Component.Ready) {
             showError(c.errorString())
             return

@@ -1,5 +1,5 @@
 import QtQuick
-import Kelda
+import Kelda.Core
 
 // Shows a list of router entries ({key, component, props} or a shell frame {key, shell, pages})
 // as a stack. An entry keeps its page while its key stays, so a location keeps its page state;

@@ -1,5 +1,5 @@
 import QtQuick
-import Kelda
+import Kelda.Core
 
 // The window's page area: the router's stack, the signed-in pages inside their shell frame.
 PageStack {

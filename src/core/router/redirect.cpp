@@ -1,4 +1,4 @@
-#include "redirect.h"
+#include "core/router/redirect.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "auth_state.h"
+#include "core/auth/auth_state.h"
 
 #include <QString>
 

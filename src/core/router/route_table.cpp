@@ -1,6 +1,8 @@
-#include "route_table.h"
+#include "core/router/route_table.h"
 
+#include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QStringList>
 
 namespace {
@@ -17,7 +19,27 @@ QMap<QString, QString> param(const char *name, const char *prop) { return {{QStr
 
 }  // namespace
 
-QUrl RouteDef::page() const { return QUrl(QStringLiteral("qrc:/Kelda/%1.qml").arg(screen)); }
+QUrl pageUrl(const QString &name) {
+  // Each module's files land in a folder of their own; names are unique across them (the build
+  // checks), so the folder is found once per name.
+  static QHash<QString, QString> found;
+  auto it = found.constFind(name);
+  if (it == found.constEnd()) {
+    QString path = QStringLiteral(":/Kelda/%1.qml").arg(name);
+    static const QStringList modules = QDir(QStringLiteral(":/Kelda")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &m : modules) {
+      const QString candidate = QStringLiteral(":/Kelda/%1/%2.qml").arg(m, name);
+      if (QFile::exists(candidate)) {
+        path = candidate;
+        break;
+      }
+    }
+    it = found.insert(name, path);
+  }
+  return QUrl(QStringLiteral("qrc") + *it);
+}
+
+QUrl RouteDef::page() const { return pageUrl(screen); }
 
 QVariantMap RouteMatch::pageProps() const {
   QVariantMap out = props;
@@ -26,7 +48,7 @@ QVariantMap RouteMatch::pageProps() const {
   return out;
 }
 
-bool RouteDef::built() const { return QFile::exists(QStringLiteral(":/Kelda/%1.qml").arg(screen)); }
+bool RouteDef::built() const { return QFile::exists(page().toString().mid(3)); }
 
 const QList<RouteDef> &routeTable() {
   static const QList<RouteDef> table = {

@@ -17,9 +17,13 @@ struct RouteDef {
   QMap<QString, QString> paramProps;  // path parameter -> the page's property ("id" -> "transactionId")
   bool inShell = false;
 
-  QUrl page() const;   // qrc:/Kelda/<screen>.qml
+  QUrl page() const;   // pageUrl(screen)
   bool built() const;  // whether that file exists
 };
+
+// The QML file of that name (without ".qml") in whichever of the client's modules holds it:
+// qrc:/Kelda/<Module>/<name>.qml. A name no module holds gives a file that does not exist.
+QUrl pageUrl(const QString &name);
 
 // The top-level routes, then the routes inside the application shell, in table order.
 const QList<RouteDef> &routeTable();

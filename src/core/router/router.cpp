@@ -1,8 +1,8 @@
-#include "router.h"
+#include "core/router/router.h"
 
-#include "auth_notifier.h"
-#include "route_table.h"
-#include "uncaught_error.h"
+#include "core/api/uncaught_error.h"
+#include "core/auth/auth_notifier.h"
+#include "core/router/route_table.h"
 
 #include <QPointer>
 #include <QSet>
@@ -19,7 +19,8 @@ Router::Router(ProviderContainer &container, QObject *parent) : QObject(parent),
   go(QString::fromLatin1(firstLocation));
 }
 
-QUrl Router::errorPage() { return QUrl(QStringLiteral("qrc:/Kelda/RouterErrorPage.qml")); }
+QUrl Router::errorPage() { return pageUrl(QStringLiteral("RouterErrorPage")); }
+QUrl Router::shellFrame() { return pageUrl(QStringLiteral("ShellFrame")); }
 
 QString Router::location() const { return m_stack.isEmpty() ? QString() : m_stack.last().location; }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "provider_container.h"
-#include "redirect.h"
+#include "core/di/provider_container.h"
+#include "core/router/redirect.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -30,6 +30,8 @@ class Router : public QObject {
   Q_PROPERTY(bool canPop READ canPop NOTIFY pagesChanged)
   // Top-level pages; the pages inside the application shell form one entry of their own.
   Q_PROPERTY(QVariantList pages READ pages NOTIFY pagesChanged)
+  // the file of the frame around the signed-in pages (the shell and the splash, put together above the core)
+  Q_PROPERTY(QUrl shellFrame READ shellFrame CONSTANT)
 public:
   struct Page {
     QString key;       // the same location keeps its page
@@ -70,6 +72,7 @@ public:
   QVariantList pages() const;
 
   static QUrl errorPage();
+  static QUrl shellFrame();
 
 Q_SIGNALS:
   void locationChanged();

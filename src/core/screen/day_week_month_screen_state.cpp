@@ -1,9 +1,9 @@
-#include "day_week_month_screen_state.h"
+#include "core/screen/day_week_month_screen_state.h"
 
-#include "clock.h"
-#include "core_providers.h"
-#include "formatters.h"
-#include "provider_container.h"
+#include "core/di/core_providers.h"
+#include "core/di/provider_container.h"
+#include "core/utils/clock.h"
+#include "core/utils/formatters.h"
 
 QString DayWeekMonthScreenState::dateText() const { return m_period.day().isValid() ? formatDate(date()) : QString(); }
 

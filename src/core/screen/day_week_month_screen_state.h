@@ -1,7 +1,7 @@
 #pragma once
 
-#include "report_period.h"
-#include "screen_state.h"
+#include "core/screen/screen_state.h"
+#include "core/utils/report_period.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "keyed_list_model.h"
+#include "core/screen/keyed_list_model.h"
 
 #include <QHash>
 #include <QSet>

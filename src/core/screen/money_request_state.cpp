@@ -1,8 +1,8 @@
-#include "money_request_state.h"
+#include "core/screen/money_request_state.h"
 
-#include "outcome_ledger.h"
-#include "provider_container.h"
-#include "screen_state.h"
+#include "core/di/provider_container.h"
+#include "core/screen/outcome_ledger.h"
+#include "core/screen/screen_state.h"
 
 MoneyRequestState::MoneyRequestState(QString kind, QString warning, ScreenState *owner, Line line)
     : QObject(owner), m_kind(std::move(kind)), m_warning(std::move(warning)), m_owner(owner), m_line(std::move(line)) {

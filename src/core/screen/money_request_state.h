@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settled.h"
+#include "core/api/settled.h"
 
 #include <qcoro/qcorotask.h>
 

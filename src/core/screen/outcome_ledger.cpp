@@ -1,6 +1,6 @@
-#include "outcome_ledger.h"
+#include "core/screen/outcome_ledger.h"
 
-#include "auth_notifier.h"
+#include "core/auth/auth_notifier.h"
 
 const Provider<OutcomeLedger> outcomeLedgerProvider{"outcomeLedgerProvider", [](ProviderContainer &c) {
                                                       return std::make_unique<OutcomeLedger>([&c]() -> QString {

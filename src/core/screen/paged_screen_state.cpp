@@ -1,4 +1,4 @@
-#include "paged_screen_state.h"
+#include "core/screen/paged_screen_state.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "viewer_screen_state.h"
+#include "core/screen/viewer_screen_state.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,11 +1,11 @@
-#include "result_refresh.h"
+#include "core/screen/result_refresh.h"
 
-#include "core_providers.h"
-#include "money_request_state.h"
-#include "provider_container.h"
-#include "screen_state.h"
-#include "settled.h"
-#include "uncaught_error.h"
+#include "core/api/settled.h"
+#include "core/api/uncaught_error.h"
+#include "core/di/core_providers.h"
+#include "core/di/provider_container.h"
+#include "core/screen/money_request_state.h"
+#include "core/screen/screen_state.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -1,11 +1,11 @@
-#include "screen_state.h"
+#include "core/screen/screen_state.h"
 
-#include "api_exception.h"
-#include "core_providers.h"
-#include "data_error.h"
-#include "provider_container.h"
-#include "qml_container.h"
-#include "uncaught_error.h"
+#include "core/api/api_exception.h"
+#include "core/api/data_error.h"
+#include "core/api/uncaught_error.h"
+#include "core/di/core_providers.h"
+#include "core/di/provider_container.h"
+#include "core/di/qml_container.h"
 
 #include <QTimer>
 

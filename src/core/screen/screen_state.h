@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data_error.h"
-#include "settled.h"
+#include "core/api/data_error.h"
+#include "core/api/settled.h"
 
 #include <qcoro/qcorotask.h>
 

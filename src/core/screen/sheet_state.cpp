@@ -1,6 +1,6 @@
-#include "sheet_state.h"
+#include "core/screen/sheet_state.h"
 
-#include "settled.h"
+#include "core/api/settled.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "money_request_state.h"
-#include "screen_state.h"
+#include "core/screen/money_request_state.h"
+#include "core/screen/screen_state.h"
 
 #include <qcoro/qcorotask.h>
 

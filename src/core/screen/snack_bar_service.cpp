@@ -1,6 +1,6 @@
-#include "snack_bar_service.h"
+#include "core/screen/snack_bar_service.h"
 
-#include "qml_container.h"
+#include "core/di/qml_container.h"
 
 #include <stdexcept>
 

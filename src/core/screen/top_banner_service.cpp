@@ -1,6 +1,6 @@
-#include "top_banner_service.h"
+#include "core/screen/top_banner_service.h"
 
-#include "qml_container.h"
+#include "core/di/qml_container.h"
 
 #include <QTimer>
 

@@ -1,8 +1,8 @@
-#include "view_rules.h"
+#include "core/screen/view_rules.h"
 
-#include "core_providers.h"
-#include "qml_container.h"
-#include "sheet_state.h"
+#include "core/di/core_providers.h"
+#include "core/di/qml_container.h"
+#include "core/screen/sheet_state.h"
 
 #include <QVariantMap>
 

@@ -1,6 +1,6 @@
-#include "viewer_screen_state.h"
+#include "core/screen/viewer_screen_state.h"
 
-#include "auth_notifier.h"
+#include "core/auth/auth_notifier.h"
 
 ViewerScreenState::ViewerScreenState(QObject *parent) : ScreenState(parent) {}
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app_user.h"
-#include "screen_state.h"
+#include "core/auth/app_user.h"
+#include "core/screen/screen_state.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
-#include "write_outcomes.h"
+#include "core/screen/write_outcomes.h"
 
-#include "screen_state.h"
-#include "uncaught_error.h"
+#include "core/api/uncaught_error.h"
+#include "core/screen/screen_state.h"
 
 WriteOutcomes::WriteOutcomes(ScreenState *owner, ResultRefresh::Reload reload)
     : QObject(owner), m_owner(owner), m_refresh(owner, std::move(reload)) {}

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "money_request_state.h"
-#include "result_refresh.h"
+#include "core/screen/money_request_state.h"
+#include "core/screen/result_refresh.h"
 
 #include <qcoro/qcorotask.h>
 

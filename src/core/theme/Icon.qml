@@ -1,5 +1,5 @@
 import QtQuick
-import Kelda
+import Kelda.Core
 
 // One Material Design icon by its name ("home", "visibility_off", ...).
 Text {

@@ -1,6 +1,6 @@
 pragma Singleton
 import QtQuick
-import Kelda
+import Kelda.Core
 
 // Every colour of the light and the dark look; views take their colours from here only.
 QtObject {

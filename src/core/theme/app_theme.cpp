@@ -1,10 +1,10 @@
-#include "app_theme.h"
+#include "core/theme/app_theme.h"
 
-#include "icon_font.h"
-#include "qml_container.h"
-#include "text_shade.h"
-#include "theme_mode_notifier.h"
-#include "uncaught_error.h"
+#include "core/api/uncaught_error.h"
+#include "core/di/qml_container.h"
+#include "core/theme/icon_font.h"
+#include "core/theme/text_shade.h"
+#include "core/theme/theme_mode_notifier.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
-#include "asset_images.h"
+#include "core/theme/asset_images.h"
 
-#include "asset_pixels.h"
+#include "core/theme/asset_pixels.h"
 
 #include <QFile>
 #include <QFileInfo>

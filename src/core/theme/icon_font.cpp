@@ -1,4 +1,4 @@
-#include "icon_font.h"
+#include "core/theme/icon_font.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "system_theme.h"
+#include "core/theme/system_theme.h"
 
 std::unique_ptr<SystemTheme> makeSystemTheme() {
   auto t = std::make_unique<SystemTheme>();

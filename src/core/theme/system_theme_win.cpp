@@ -1,4 +1,4 @@
-#include "system_theme.h"
+#include "core/theme/system_theme.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>

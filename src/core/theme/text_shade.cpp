@@ -1,4 +1,4 @@
-#include "text_shade.h"
+#include "core/theme/text_shade.h"
 
 #include <algorithm>
 #include <cmath>

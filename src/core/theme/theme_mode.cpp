@@ -1,4 +1,4 @@
-#include "theme_mode.h"
+#include "core/theme/theme_mode.h"
 
 QString themeModeText(ThemeMode mode) {
   switch (mode) {

@@ -1,7 +1,7 @@
-#include "theme_mode_notifier.h"
+#include "core/theme/theme_mode_notifier.h"
 
-#include "secure_storage_service.h"
-#include "uncaught_error.h"
+#include "core/api/uncaught_error.h"
+#include "core/auth/secure_storage_service.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "provider_container.h"
-#include "system_theme.h"
-#include "theme_mode.h"
+#include "core/di/provider_container.h"
+#include "core/theme/system_theme.h"
+#include "core/theme/theme_mode.h"
 
 #include <qcoro/qcorotask.h>
 

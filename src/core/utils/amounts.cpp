@@ -1,6 +1,6 @@
-#include "amounts.h"
+#include "core/utils/amounts.h"
 
-#include "j.h"
+#include "core/api/j.h"
 
 #include <charconv>
 #include <cmath>

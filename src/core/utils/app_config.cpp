@@ -1,6 +1,6 @@
-#include "app_config.h"
+#include "core/utils/app_config.h"
 
-#include "path.h"
+#include "core/api/path.h"
 
 #include <QHostAddress>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "boot_clock.h"
+#include "core/utils/boot_clock.h"
 
 #include <windows.h>
 

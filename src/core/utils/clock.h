@@ -1,6 +1,6 @@
 #pragma once
 
-#include "boot_clock.h"
+#include "core/utils/boot_clock.h"
 
 #include <QDateTime>
 

@@ -1,6 +1,6 @@
-#include "countdown.h"
+#include "core/utils/countdown.h"
 
-#include "core_providers.h"
+#include "core/di/core_providers.h"
 
 Countdown::Countdown(QObject *parent) : QObject(parent) {
   m_timer.setTimerType(Qt::PreciseTimer);

@@ -1,6 +1,6 @@
-#include "file_names.h"
+#include "core/utils/file_names.h"
 
-#include "shown_text.h"
+#include "core/utils/shown_text.h"
 
 #include <QFileInfo>
 

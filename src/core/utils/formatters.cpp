@@ -1,7 +1,7 @@
-#include "formatters.h"
+#include "core/utils/formatters.h"
 
-#include "amounts.h"
-#include "shown_text.h"
+#include "core/utils/amounts.h"
+#include "core/utils/shown_text.h"
 
 #include <charconv>
 #include <cmath>

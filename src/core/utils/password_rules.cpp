@@ -1,4 +1,4 @@
-#include "password_rules.h"
+#include "core/utils/password_rules.h"
 
 namespace password_rules {
 

@@ -1,6 +1,6 @@
-#include "report_period.h"
+#include "core/utils/report_period.h"
 
-#include "formatters.h"
+#include "core/utils/formatters.h"
 
 #include <algorithm>
 

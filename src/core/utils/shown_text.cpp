@@ -1,4 +1,4 @@
-#include "shown_text.h"
+#include "core/utils/shown_text.h"
 
 #include <QList>
 #include <QStringView>

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // One loaded value: a spinner while loading, else the error with "Retry", else the content,
 // else the empty text. With a screen state, bind loading, error and hasError to it (a failure

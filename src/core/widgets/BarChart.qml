@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
-import Kelda
+import Kelda.Core
 
 // A bare bar chart: one bar per value from left to right over a y axis from 0 to `yTop`, each
 // `barWidth` wide with corners rounded by `radius`, spread evenly over the width; no grid, border

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // A modal sheet from the bottom of the window that grows with its content and scrolls when taller
 // than the window. finish(result) closes it with a result; any other close (outside click, Escape,

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import Kelda
+import Kelda.Core
 
 // The main button of a form: while busy it is disabled and a small spinner stands in place of its
 // text, or, with a `busyText`, beside that text in place of the icon. Use `allowed` (not

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // A labelled drop-down over a list of choices: objects with an id and a name (the keys `idKey` and
 // `nameKey`, "id" and "name" unless given), or plain texts that are both. `chosenId` shows the

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Kelda
+import Kelda.Core
 
 // A round avatar: the uploaded logo filling the circle, or the name's initial.
 // A logo that cannot be loaded, or that the image bound refuses, leaves the plain background.

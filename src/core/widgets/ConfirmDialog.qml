@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // A yes-or-no question: "Cancel" and any dismissal answer false, only the action button true.
 // answered fires once per opening. Items declared inside it stand in place of its text.

@@ -1,5 +1,5 @@
 import QtQuick
-import Kelda
+import Kelda.Core
 
 // The "Currency" drop-down beside an amount, over the one list of currencies unless given
 // `currencies`. `currency` shows the choice; chosen(code) reports one.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // A month calendar that offers the days from firstDate to lastDate. "OK" reports the chosen day
 // through picked(date) (that day at local midnight); "Cancel" or a dismissal changes nothing.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Kelda
+import Kelda.Core
 
 // A text button with a calendar icon that opens the date picker; `text` is what the caller shows
 // ("From", or the chosen date formatted). picked(date) reports a chosen day.

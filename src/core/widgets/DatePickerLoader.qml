@@ -1,5 +1,5 @@
 import QtQuick
-import Kelda
+import Kelda.Core
 
 // The date picker, made at the first open(): most pages that offer one are never asked for it,
 // and each dialog costs about 10 ms to make. Put it inside the button that opens it.

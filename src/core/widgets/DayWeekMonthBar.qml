@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // "Day", "Week", "Month", and under it for a day the date that opens the date picker: the bar
 // above a page over a period. The date's room stays for a week or a month, so changing the period

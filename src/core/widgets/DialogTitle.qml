@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Kelda
+import Kelda.Core
 
 // A dialog's title as plain text, for `header:`: titles carry names from the server or the user,
 // and the style's own header would render any markup in them.

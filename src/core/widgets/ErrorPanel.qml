@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Kelda
+import Kelda.Core
 
 // A failure text in red on a light red panel; hidden while the text is empty.
 Rectangle {

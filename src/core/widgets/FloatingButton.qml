@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import Kelda
+import Kelda.Core
 
 // A page's floating button (a ListPage's `action`): a round 56 by 56 icon that assistive tools
 // read as `label`, or, when `extended`, the icon and `label` side by side in a rounded pill.

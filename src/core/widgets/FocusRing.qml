@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Kelda
+import Kelda.Core
 
 // The window's keyboard focus made visible: a ring in the theme's primary colour around the
 // control that took the focus from the keyboard (Tab, Shift+Tab, a shortcut), a few pixels

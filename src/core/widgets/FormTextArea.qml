@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Kelda
+import Kelda.Core
 
 // A text area that Tab and Shift+Tab leave, as every field of a form; Return still starts a new
 // line.

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick.Shapes
-import Kelda
+import Kelda.Core
 
 // The large gradient card at the top of the dashboards. Every text comes formatted.
 // lines: a list of currencyAmount; actions: [HeroCardAction].

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // A text area of `lines` lines (two unless told) with its label above it; longer text scrolls
 // inside it. edited(text) reports what the user typed. Tab and Shift+Tab move on, as from any

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // A one-line text field with its label above it; edited(text) reports what the user typed and
 // accepted() the Return or Enter key in the field. A `prefix` and a `suffix` stand fixed before

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
-import Kelda
+import Kelda.Core
 
 // A bare line chart: one value per step from left to right over a y axis from 0 to `yTop`, a
 // line 2 wide and the area under it tinted; no grid, border or axis titles. New values move

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // The card a list page draws each entry on.
 Rectangle {

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import Kelda
+import Kelda.Core
 
 // The frame of a list page: a title bar, then the page's AsyncView: a centred spinner while
 // loading, else the failure in red (no retry: the message stays until a full load succeeds),

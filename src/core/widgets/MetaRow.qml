@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // A one-line detail of a card: a small grey icon and the text, cut with an ellipsis.
 RowLayout {

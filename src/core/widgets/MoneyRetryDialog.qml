@@ -1,5 +1,5 @@
 import QtQuick
-import Kelda
+import Kelda.Core
 
 // Asks once more before a request whose last outcome is unknown goes again: shown while the
 // MoneyRequestState asks, with its warning.

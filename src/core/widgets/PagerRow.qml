@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Kelda
+import Kelda.Core
 
 // Previous, "Page n of m", next; takes no space unless there is more than one page.
 Item {

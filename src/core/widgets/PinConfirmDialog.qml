@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // The transaction-PIN dialog over a PinConfirmDialogState: shown while the state is open.
 // Clicking outside does not close it; Escape is "Cancel" while idle.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Kelda
+import Kelda.Core
 
 // A drop-down whose entries and shown choice are plain text, so names from the server never
 // render as markup. `model` is a list of texts. The arrow keys and the list change the choice

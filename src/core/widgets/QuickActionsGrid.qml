@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // The dashboard's action tiles: a heading with "View All", then three columns of tiles.
 // items: quickAction values (label, icon, route and a colour, invalid for none). A tile asks for its route to be

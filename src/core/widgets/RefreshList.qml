@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Kelda
+import Kelda.Core
 
 // The scrolling list of a list page; pulling it down runs the page's full load. Bind `query` to
 // what the rows answer (a paged state's shownQuery, a search text, a period): when it changes the

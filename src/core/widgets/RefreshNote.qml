@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // Beside a figure reloaded after an unknown outcome: while the reload is out, a spinner says the
 // figure is being refreshed; once it failed, the figure is not shown as current, and Retry reloads

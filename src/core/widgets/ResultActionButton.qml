@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import Kelda
+import Kelda.Core
 
 // A button of a result view: an icon before its text; while busy a small spinner stands in for
 // the icon and the button is disabled. Use `allowed` for the caller's own condition.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Kelda
+import Kelda.Core
 
 // The search box above a list: a search icon at its start. Bind `text` to the state's search
 // text and write it back from textEdited, so a text the state clears leaves the box too.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // A text field that offers entries {value, label} in a list under it, filtered by what is typed.
 // Choosing an entry shows its label in blue, semi-bold, with a clear button at the end. An entry

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Kelda
+import Kelda.Core
 
 // A single-choice row of segments. activated(index) fires on every click, also on the
 // segment already chosen; the caller decides what that means and sets currentIndex. Each

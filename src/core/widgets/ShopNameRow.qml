@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // A shop's name as its cards head it: bold on one line, cut short at the row's end, the verified
 // badge right after it and, when `statusText` is set, the status pill at the end.

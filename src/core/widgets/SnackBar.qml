@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Kelda
+import Kelda.Core
 
 // The window's one snack-bar host: put one in the root window. It shows what SnackBars holds.
 Item {

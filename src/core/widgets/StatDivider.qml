@@ -1,5 +1,5 @@
 import QtQuick
-import Kelda
+import Kelda.Core
 
 // The thin upright rule between the figures of a statistics strip.
 Rectangle {

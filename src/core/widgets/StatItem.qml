@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Kelda
+import Kelda.Core
 
 // A figure with its caption: icon, value and label in a centred column.
 Item {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // A card's statistics strip: figures of equal width on a rounded tinted panel, a rule between
 // neighbours. `items` holds {icon, value, label} in order.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Kelda
+import Kelda.Core
 
 // A transfer status as a small rounded chip in the status colour.
 Rectangle {

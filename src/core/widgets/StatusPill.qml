@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Kelda
+import Kelda.Core
 
 // A small rounded label in a status colour on a light tint of it; with `dot`, a dot before it.
 Rectangle {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Kelda
+import Kelda.Core
 
 // A flat button whose text is in the theme's primary colour (or `tint`), after its `icon.name`
 // (a Material icon name) when it has one.

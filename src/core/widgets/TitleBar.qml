@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // The top bar of a page with a way back: a back arrow (backClicked) and the title.
 ToolBar {

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // The window's one top-banner host: put one in the root window. It shows what TopBanners holds:
 // a green strip across the top with a check, the text and "OK", which hides it.

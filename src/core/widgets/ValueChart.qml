@@ -1,5 +1,5 @@
 import QtQuick
-import Kelda
+import Kelda.Core
 
 // What the bare charts share: `values` over a y axis from 0 to `yTop`, and the move to new values
 // over `animationMs`, linearly. With `growsNew` a value that had none before it grows from 0;

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Kelda
+import Kelda.Core
 
 // The blue verified seal, with the tooltip "Verified".
 Icon {

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // Above a list: each change the page sent whose outcome is unknown, and where to look, until one
 // of its kind goes through; and the question before the next of that kind goes. A page without a

@@ -1,6 +1,6 @@
-#include "button_keys.h"
+#include "core/widgets/button_keys.h"
 
-#include "input_policy.h"
+#include "core/widgets/input_policy.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

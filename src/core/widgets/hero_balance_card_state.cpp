@@ -1,6 +1,6 @@
-#include "hero_balance_card_state.h"
+#include "core/widgets/hero_balance_card_state.h"
 
-#include "text_shade.h"
+#include "core/theme/text_shade.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "input_policy.h"
+#include "core/widgets/input_policy.h"
 
-#include "key_guard.h"
-#include "pointer_guard.h"
+#include "core/widgets/key_guard.h"
+#include "core/widgets/pointer_guard.h"
 
 #include <QCoreApplication>
 

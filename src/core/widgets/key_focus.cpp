@@ -1,8 +1,8 @@
-#include "key_focus.h"
+#include "core/widgets/key_focus.h"
 
-#include "button_keys.h"
-#include "input_policy.h"
-#include "key_guard.h"
+#include "core/widgets/button_keys.h"
+#include "core/widgets/input_policy.h"
+#include "core/widgets/key_guard.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,8 +1,8 @@
-#include "key_guard.h"
+#include "core/widgets/key_guard.h"
 
-#include "core_providers.h"
-#include "input_policy.h"
-#include "qml_container.h"
+#include "core/di/core_providers.h"
+#include "core/di/qml_container.h"
+#include "core/widgets/input_policy.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "list_search.h"
+#include "core/widgets/list_search.h"
 
 bool ListSearch::matches(const QString &field) const {
   const QString n = needle();

@@ -1,4 +1,4 @@
-#include "pager_row_state.h"
+#include "core/widgets/pager_row_state.h"
 
 #include <cmath>
 #include <limits>

@@ -1,8 +1,8 @@
-#include "pin_confirm_dialog_state.h"
+#include "core/widgets/pin_confirm_dialog_state.h"
 
-#include "api_exception.h"
-#include "settled.h"
-#include "uncaught_error.h"
+#include "core/api/api_exception.h"
+#include "core/api/settled.h"
+#include "core/api/uncaught_error.h"
 
 #include <qcoro/qcorosignal.h>
 

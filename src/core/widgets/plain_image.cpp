@@ -1,11 +1,11 @@
-#include "plain_image.h"
+#include "core/widgets/plain_image.h"
 
-#include "api_client.h"
-#include "bounded_image.h"
-#include "core_providers.h"
-#include "provider_container.h"
-#include "qml_container.h"
-#include "uncaught_error.h"
+#include "core/api/api_client.h"
+#include "core/api/uncaught_error.h"
+#include "core/di/core_providers.h"
+#include "core/di/provider_container.h"
+#include "core/di/qml_container.h"
+#include "core/platform/bounded_image.h"
 
 #include <QPainter>
 #include <QPainterPath>

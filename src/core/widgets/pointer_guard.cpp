@@ -1,7 +1,7 @@
-#include "pointer_guard.h"
+#include "core/widgets/pointer_guard.h"
 
-#include "core_providers.h"
-#include "qml_container.h"
+#include "core/di/core_providers.h"
+#include "core/di/qml_container.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

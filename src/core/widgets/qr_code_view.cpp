@@ -1,4 +1,4 @@
-#include "qr_code_view.h"
+#include "core/widgets/qr_code_view.h"
 
 #include <qrcodegen.hpp>
 

@@ -1,3 +1,3 @@
-#include "quick_action.h"
+#include "core/widgets/quick_action.h"
 
 #include "moc_quick_action.cpp"

@@ -1,4 +1,4 @@
-#include "tx_status_colors.h"
+#include "core/widgets/tx_status_colors.h"
 
 QColor TxStatusColors::colorOf(const QString &status) {
   const QString s = status.toUpper();

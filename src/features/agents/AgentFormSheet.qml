@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Agents
+import Kelda.Auth
 
 // Adds a staff account or edits one; closes with true once saved.
 BottomSheet {

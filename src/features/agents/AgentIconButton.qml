@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Kelda
+import Kelda.Core
 
 // An icon button of a staff card; its text shows as the tooltip.
 ToolButton {

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Agents
+import Kelda.Auth
 
 // "/agent-oversight": every organization's staff, searched and filtered on the machine.
 ListPage {

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Agents
 
 // "/agents": the organization's staff accounts; administrators see them grouped by branch.
 ListPage {

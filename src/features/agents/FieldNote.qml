@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // A small line under a form field: its error in red, or a grey note; hidden while empty.
 Label {

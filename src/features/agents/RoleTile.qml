@@ -1,5 +1,5 @@
 import QtQuick
-import Kelda
+import Kelda.Core
 
 // The 40 by 40 tile of a staff account: blue with a manager icon for "MANAGER", teal with a
 // person icon for any other role.

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Agents
 
 // A staff account as its cards head it: the role tile, the name in bold over `subtitle` and the
 // card's further lines, and the status pill (green while active) at the end above the card's

@@ -1,8 +1,8 @@
-#include "agent_form_sheet_state.h"
+#include "features/agents/agent_form_sheet_state.h"
 
-#include "agents_repository.h"
-#include "auth_notifier.h"
-#include "shown_text.h"
+#include "core/auth/auth_notifier.h"
+#include "core/utils/shown_text.h"
+#include "features/agents/agents_repository.h"
 
 #include <QPointer>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "agent.h"
-#include "agents_repository.h"
-#include "branch.h"
-#include "sheet_state.h"
+#include "core/screen/sheet_state.h"
+#include "features/agents/agents_repository.h"
+#include "models/agent.h"
+#include "models/branch.h"
 
 #include <QVariant>
 #include <QVariantList>

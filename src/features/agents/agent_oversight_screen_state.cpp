@@ -1,9 +1,9 @@
-#include "agent_oversight_screen_state.h"
+#include "features/agents/agent_oversight_screen_state.h"
 
-#include "agents_repository.h"
-#include "agents_screen_state.h"
-#include "api_exception.h"
-#include "shown_text.h"
+#include "core/api/api_exception.h"
+#include "core/utils/shown_text.h"
+#include "features/agents/agents_repository.h"
+#include "features/agents/agents_screen_state.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
-#include "agents_repository.h"
+#include "features/agents/agents_repository.h"
 
-#include "api_client.h"
-#include "record_reader.h"
+#include "core/api/api_client.h"
+#include "models/record_reader.h"
 
 const Provider<AgentsRepository> agentsRepositoryProvider{
     "agentsRepositoryProvider", [](ProviderContainer &c) { return std::make_unique<AgentsRepository>(c.read(apiClientProvider)); }};

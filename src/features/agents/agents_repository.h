@@ -1,7 +1,7 @@
 #pragma once
 
-#include "agent.h"
-#include "provider_container.h"
+#include "core/di/provider_container.h"
+#include "models/agent.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,14 +1,15 @@
-#include "agents_screen_state.h"
+#include "features/agents/agents_screen_state.h"
 
-#include "agent_form_sheet_state.h"
-#include "agents_repository.h"
-#include "api_exception.h"
-#include "branches_repository.h"
-#include "first_failure.h"
-#include "formatters.h"
-#include "router.h"
-#include "shown_text.h"
-#include "snack_bar_service.h"
+#include "core/api/api_exception.h"
+#include "core/router/route_table.h"
+#include "core/router/router.h"
+#include "core/screen/first_failure.h"
+#include "core/screen/snack_bar_service.h"
+#include "core/utils/formatters.h"
+#include "core/utils/shown_text.h"
+#include "features/agents/agent_form_sheet_state.h"
+#include "features/agents/agents_repository.h"
+#include "features/branches/branches_repository.h"
 
 #include <QPointer>
 
@@ -25,7 +26,7 @@ QString lastLoginText(const Agent &a) {
 
 void openActivityReport(ProviderContainer &c, const QString &id, const QString &name) {
   c.read(routerProvider)
-      .pushComponent(QUrl(QStringLiteral("qrc:/Kelda/StaffActivityReportScreen.qml")),
+      .pushComponent(pageUrl(QStringLiteral("StaffActivityReportScreen")),
                      {{QStringLiteral("userId"), id}, {QStringLiteral("name"), name}});
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "agent.h"
-#include "branch.h"
-#include "keyed_list_model.h"
-#include "money_request_state.h"
-#include "viewer_screen_state.h"
-#include "write_outcomes.h"
+#include "core/screen/keyed_list_model.h"
+#include "core/screen/money_request_state.h"
+#include "core/screen/viewer_screen_state.h"
+#include "core/screen/write_outcomes.h"
+#include "models/agent.h"
+#include "models/branch.h"
 
 #include <qcoro/qcorotask.h>
 

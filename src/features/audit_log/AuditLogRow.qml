@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // One audit record as a three-line row: the action's badge, the action, who and details, when.
 Item {

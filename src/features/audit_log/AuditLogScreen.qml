@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Kelda
+import Kelda.Core
+import Kelda.AuditLog
 
 // "/audit-log": who did what, searched on the server, one page at a time.
 ListPage {

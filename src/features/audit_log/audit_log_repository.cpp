@@ -1,7 +1,7 @@
-#include "audit_log_repository.h"
+#include "features/audit_log/audit_log_repository.h"
 
-#include "api_client.h"
-#include "paged_reply.h"
+#include "core/api/api_client.h"
+#include "models/paged_reply.h"
 
 const Provider<AuditLogRepository> auditLogRepositoryProvider{
     "auditLogRepositoryProvider", [](ProviderContainer &c) { return std::make_unique<AuditLogRepository>(c.read(apiClientProvider)); }};

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "audit_log_entry.h"
-#include "provider_container.h"
+#include "core/di/provider_container.h"
+#include "models/audit_log_entry.h"
 
 #include <qcoro/qcorotask.h>
 

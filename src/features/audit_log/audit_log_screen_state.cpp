@@ -1,9 +1,9 @@
-#include "audit_log_screen_state.h"
+#include "features/audit_log/audit_log_screen_state.h"
 
-#include "audit_log_repository.h"
-#include "formatters.h"
-#include "material_palette.h"
-#include "shown_text.h"
+#include "core/theme/material_palette.h"
+#include "core/utils/formatters.h"
+#include "core/utils/shown_text.h"
+#include "features/audit_log/audit_log_repository.h"
 
 #include <QPointer>
 

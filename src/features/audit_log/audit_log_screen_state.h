@@ -1,8 +1,8 @@
 #pragma once
 
-#include "audit_log_entry.h"
-#include "keyed_list_model.h"
-#include "paged_screen_state.h"
+#include "core/screen/keyed_list_model.h"
+#include "core/screen/paged_screen_state.h"
+#include "models/audit_log_entry.h"
 
 #include <qcoro/qcorotask.h>
 

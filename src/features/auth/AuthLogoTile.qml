@@ -1,5 +1,5 @@
 import QtQuick
-import Kelda
+import Kelda.Core
 
 // The brand logo on a white rounded tile with a soft shadow.
 Item {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Auth
 
 // "/change-password": the password change form, then its confirmation.
 SecurityFormPage {

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Controls.Material.impl
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Auth
 
 // One door card of the choice pages; the whole card reacts to a click.
 AbstractButton {

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Auth
 
 // The frame of the door pages: the door colour behind a centred header and a transparent top bar
 // with a white back control (when there is a page to go back to), then a sheet in the page colour

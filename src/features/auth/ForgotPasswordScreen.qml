@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Auth
 
 // "/forgot-password/business" and "/forgot-password/shop": a new password with an e-mailed code.
 SecurityFormPage {

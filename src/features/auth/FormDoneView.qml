@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // The confirmation after an account form was accepted: a green check, a heading, an optional
 // line and one button.

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Auth
 
 // "/get-in-touch": how to reach the operator, each way opened by the system's default handler.
 Rectangle {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Shapes
-import Kelda
+import Kelda.Core
+import Kelda.Auth
 
 // A rounded square filled from its colour (top left) to that colour at 70 % (bottom right),
 // holding a white icon.

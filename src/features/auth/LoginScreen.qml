@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Auth
 
 // "/login/business" and "/login/shop": credentials, then the device code or the two-factor code
 // when the server asks for one. On success the router leaves this page by itself.

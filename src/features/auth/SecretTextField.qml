@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // A labelled text field; with `secret` its text hides behind "•" while `hidden`, and with
 // `toggleable` an eye button at its end flips `hidden` (Alt+F8 in the field does the same; Tab

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // The frame of the account and sign-up pages: a top bar (title, optional back arrow) over a
 // scrollable column no wider than maxWidth.

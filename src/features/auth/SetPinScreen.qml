@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Auth
 
 // "/set-pin": the first transaction PIN (one field) or a change of it (three fields).
 SecurityFormPage {

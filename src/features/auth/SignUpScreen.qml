@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Auth
 
 // "/signup/business" and "/signup/shop": e-mail, code, details, done.
 SecurityFormPage {

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // Three numbered circles joined by lines; those up to the current position in the door colour.
 RowLayout {

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // A centred text link: a plain lead followed by a bold part in the link colour.
 AbstractButton {

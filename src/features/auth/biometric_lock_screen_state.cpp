@@ -1,9 +1,9 @@
-#include "biometric_lock_screen_state.h"
+#include "features/auth/biometric_lock_screen_state.h"
 
-#include "auth_notifier.h"
-#include "biometric_service.h"
-#include "provider_container.h"
-#include "shown_text.h"
+#include "core/auth/auth_notifier.h"
+#include "core/auth/biometric_service.h"
+#include "core/di/provider_container.h"
+#include "core/utils/shown_text.h"
 
 #include <QTimer>
 

@@ -1,10 +1,10 @@
-#include "change_password_screen_state.h"
+#include "features/auth/change_password_screen_state.h"
 
-#include "auth_notifier.h"
-#include "auth_repository.h"
-#include "busy_scope.h"
-#include "password_rules.h"
-#include "router.h"
+#include "core/auth/auth_notifier.h"
+#include "core/auth/auth_repository.h"
+#include "core/router/router.h"
+#include "core/screen/busy_scope.h"
+#include "core/utils/password_rules.h"
 
 void ChangePasswordScreenState::setCurrentPassword(const QString &v) {
   if (m_current == v) return;

@@ -1,4 +1,4 @@
-#include "digit_input.h"
+#include "features/auth/digit_input.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "door_choice_state.h"
+#include "features/auth/door_choice_state.h"
 
-#include "door_style.h"
-#include "provider_container.h"
-#include "router.h"
+#include "core/di/provider_container.h"
+#include "core/router/router.h"
+#include "features/auth/door_style.h"
 
 DoorChoiceState::DoorChoiceState(QObject *parent) : ScreenState(parent) {}
 

@@ -1,9 +1,9 @@
-#include "forgot_password_screen_state.h"
+#include "features/auth/forgot_password_screen_state.h"
 
-#include "auth_repository.h"
-#include "busy_scope.h"
-#include "door_style.h"
-#include "router.h"
+#include "core/auth/auth_repository.h"
+#include "core/router/router.h"
+#include "core/screen/busy_scope.h"
+#include "features/auth/door_style.h"
 
 namespace {
 bool looksLikeEmail(const QString &email) { return !email.isEmpty() && email.contains(QLatin1Char('@')); }

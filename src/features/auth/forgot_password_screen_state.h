@@ -1,7 +1,7 @@
 #pragma once
 
-#include "countdown.h"
-#include "screen_state.h"
+#include "core/screen/screen_state.h"
+#include "core/utils/countdown.h"
 
 #include <QColor>
 #include <QString>

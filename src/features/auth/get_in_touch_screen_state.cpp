@@ -1,9 +1,9 @@
-#include "get_in_touch_screen_state.h"
+#include "features/auth/get_in_touch_screen_state.h"
 
-#include "contact_settings.h"
-#include "link_opener.h"
-#include "provider_container.h"
-#include "snack_bar_service.h"
+#include "core/di/provider_container.h"
+#include "core/platform/link_opener.h"
+#include "core/screen/snack_bar_service.h"
+#include "features/auth/contact_settings.h"
 
 #include <QPointer>
 

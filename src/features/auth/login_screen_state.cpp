@@ -1,10 +1,10 @@
-#include "login_screen_state.h"
+#include "features/auth/login_screen_state.h"
 
-#include "api_exception.h"
-#include "auth_notifier.h"
-#include "door_style.h"
-#include "provider_container.h"
-#include "router.h"
+#include "core/api/api_exception.h"
+#include "core/auth/auth_notifier.h"
+#include "core/di/provider_container.h"
+#include "core/router/router.h"
+#include "features/auth/door_style.h"
 
 #include <QPointer>
 

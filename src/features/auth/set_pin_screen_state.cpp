@@ -1,10 +1,10 @@
-#include "set_pin_screen_state.h"
+#include "features/auth/set_pin_screen_state.h"
 
-#include "auth_notifier.h"
-#include "auth_repository.h"
-#include "busy_scope.h"
-#include "digit_input.h"
-#include "router.h"
+#include "core/auth/auth_notifier.h"
+#include "core/auth/auth_repository.h"
+#include "core/router/router.h"
+#include "core/screen/busy_scope.h"
+#include "features/auth/digit_input.h"
 
 void SetPinScreenState::setField(QString &field, const QString &v) {
   const QString kept = digit_input::keepDigits(v, pinLength);

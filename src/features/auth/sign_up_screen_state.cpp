@@ -1,13 +1,13 @@
-#include "sign_up_screen_state.h"
+#include "features/auth/sign_up_screen_state.h"
 
-#include "auth_repository.h"
-#include "busy_scope.h"
-#include "clipboard.h"
-#include "door_style.h"
-#include "formatters.h"
-#include "image_picker.h"
-#include "password_rules.h"
-#include "router.h"
+#include "core/auth/auth_repository.h"
+#include "core/platform/clipboard.h"
+#include "core/platform/image_picker.h"
+#include "core/router/router.h"
+#include "core/screen/busy_scope.h"
+#include "core/utils/formatters.h"
+#include "core/utils/password_rules.h"
+#include "features/auth/door_style.h"
 
 SignUpScreenState::SignUpScreenState(QObject *parent) : ScreenState(parent) {
   connect(&m_cooldown, &Countdown::secondsChanged, this, &SignUpScreenState::cooldownChanged);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "countdown.h"
-#include "digit_input.h"
-#include "screen_state.h"
+#include "core/screen/screen_state.h"
+#include "core/utils/countdown.h"
+#include "features/auth/digit_input.h"
 
 #include <QColor>
 #include <QString>

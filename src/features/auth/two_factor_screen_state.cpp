@@ -1,9 +1,9 @@
-#include "two_factor_screen_state.h"
+#include "features/auth/two_factor_screen_state.h"
 
-#include "auth_repository.h"
-#include "busy_scope.h"
-#include "clipboard.h"
-#include "snack_bar_service.h"
+#include "core/auth/auth_repository.h"
+#include "core/platform/clipboard.h"
+#include "core/screen/busy_scope.h"
+#include "core/screen/snack_bar_service.h"
 
 TwoFactorScreenState::TwoFactorScreenState(QObject *parent) : ScreenState(parent) { setLoading(true); }
 

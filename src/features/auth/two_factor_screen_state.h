@@ -1,7 +1,7 @@
 #pragma once
 
-#include "auth_repository.h"
-#include "screen_state.h"
+#include "core/auth/auth_repository.h"
+#include "core/screen/screen_state.h"
 
 #include <QString>
 #include <QStringList>

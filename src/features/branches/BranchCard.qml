@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Branches
 
 // One branch: name and status, phone, a block per currency, counts, and the administrator's actions.
 ListCard {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Branches
 
 // Adds a branch or renames one; closes with true once the server accepted.
 BottomSheet {

@@ -1,5 +1,6 @@
 import QtQuick
-import Kelda
+import Kelda.Core
+import Kelda.Branches
 
 // "/branches": every branch with its balances; the administrator manages them from here.
 ListPage {

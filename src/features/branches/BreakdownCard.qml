@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Branches
 
 // What one branch spent today, this week and this month, a line per currency.
 ListCard {

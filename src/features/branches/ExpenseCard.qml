@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Branches
 
 // One expense: what it was for, the amount taken out, the branch (for the administrator), who and when.
 ListCard {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Branches
 
 // A manager records an expense of their branch; closes with true once recorded.
 BottomSheet {

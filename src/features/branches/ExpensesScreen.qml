@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Branches
 
 // "/expenses": a manager's branch expenses, or every branch's for the administrator with the
 // spend of each branch today, this week and this month.

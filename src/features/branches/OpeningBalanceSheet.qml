@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Branches
 
 // A branch's opening balance for one currency this month; closes with true once saved.
 BottomSheet {

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Branches
 
 // One supply: its route and status, the amount, notes, who asked and when, and its decisions.
 ListCard {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Branches
 
 // A manager's request to send cash to another branch; closes with true once sent.
 BottomSheet {

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Branches
 
 // "/supply": cash supplies between branches, by section, with a manager's decisions.
 ListPage {

@@ -1,6 +1,6 @@
-#include "branch_form_sheet_state.h"
+#include "features/branches/branch_form_sheet_state.h"
 
-#include "branches_repository.h"
+#include "features/branches/branches_repository.h"
 
 BranchFormSheetState::BranchFormSheetState(QObject *parent) : SheetState(parent) { keepsOutcomes(outcomeKind(), unknownText()); }
 

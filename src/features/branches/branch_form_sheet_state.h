@@ -1,7 +1,7 @@
 #pragma once
 
-#include "branch.h"
-#include "sheet_state.h"
+#include "core/screen/sheet_state.h"
+#include "models/branch.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
-#include "branches_repository.h"
+#include "features/branches/branches_repository.h"
 
-#include "api_client.h"
-#include "data_error.h"
-#include "record_reader.h"
+#include "core/api/api_client.h"
+#include "core/api/data_error.h"
+#include "models/record_reader.h"
 
 const Provider<BranchesRepository> branchesRepositoryProvider{
     "branchesRepositoryProvider", [](ProviderContainer &c) { return std::make_unique<BranchesRepository>(c.read(apiClientProvider)); }};

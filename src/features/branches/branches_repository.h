@@ -1,7 +1,7 @@
 #pragma once
 
-#include "branch.h"
-#include "provider_container.h"
+#include "core/di/provider_container.h"
+#include "models/branch.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,12 +1,12 @@
-#include "branches_screen_state.h"
+#include "features/branches/branches_screen_state.h"
 
-#include "api_exception.h"
-#include "branch_form_sheet_state.h"
-#include "branches_repository.h"
-#include "formatters.h"
-#include "opening_balance_sheet_state.h"
-#include "shown_text.h"
-#include "snack_bar_service.h"
+#include "core/api/api_exception.h"
+#include "core/screen/snack_bar_service.h"
+#include "core/utils/formatters.h"
+#include "core/utils/shown_text.h"
+#include "features/branches/branch_form_sheet_state.h"
+#include "features/branches/branches_repository.h"
+#include "features/branches/opening_balance_sheet_state.h"
 
 #include <QPointer>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "branch.h"
-#include "branch_form_sheet_state.h"
-#include "keyed_list_model.h"
-#include "opening_balance_sheet_state.h"
-#include "viewer_screen_state.h"
-#include "write_outcomes.h"
+#include "core/screen/keyed_list_model.h"
+#include "core/screen/viewer_screen_state.h"
+#include "core/screen/write_outcomes.h"
+#include "features/branches/branch_form_sheet_state.h"
+#include "features/branches/opening_balance_sheet_state.h"
+#include "models/branch.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,8 +1,8 @@
-#include "expense_form_sheet_state.h"
+#include "features/branches/expense_form_sheet_state.h"
 
-#include "amounts.h"
-#include "auth_notifier.h"
-#include "branches_repository.h"
+#include "core/auth/auth_notifier.h"
+#include "core/utils/amounts.h"
+#include "features/branches/branches_repository.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "money_request_state.h"
-#include "sheet_state.h"
+#include "core/screen/money_request_state.h"
+#include "core/screen/sheet_state.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,13 +1,13 @@
-#include "expenses_screen_state.h"
+#include "features/branches/expenses_screen_state.h"
 
-#include "expense_form_sheet_state.h"
+#include "features/branches/expense_form_sheet_state.h"
 
-#include "api_exception.h"
-#include "branches_repository.h"
-#include "core_providers.h"
-#include "first_failure.h"
-#include "formatters.h"
-#include "shown_text.h"
+#include "core/api/api_exception.h"
+#include "core/di/core_providers.h"
+#include "core/screen/first_failure.h"
+#include "core/utils/formatters.h"
+#include "core/utils/shown_text.h"
+#include "features/branches/branches_repository.h"
 
 #include <QPointer>
 

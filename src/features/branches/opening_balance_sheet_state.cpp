@@ -1,8 +1,8 @@
-#include "opening_balance_sheet_state.h"
+#include "features/branches/opening_balance_sheet_state.h"
 
-#include "amounts.h"
-#include "branches_repository.h"
-#include "core_providers.h"
+#include "core/di/core_providers.h"
+#include "core/utils/amounts.h"
+#include "features/branches/branches_repository.h"
 
 #include <cmath>
 

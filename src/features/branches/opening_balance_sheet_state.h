@@ -1,7 +1,7 @@
 #pragma once
 
-#include "branch.h"
-#include "sheet_state.h"
+#include "core/screen/sheet_state.h"
+#include "models/branch.h"
 
 // Sets a branch's opening balance for one currency; the month is the server's decision.
 class OpeningBalanceSheetState : public SheetState {

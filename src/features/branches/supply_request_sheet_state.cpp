@@ -1,8 +1,8 @@
-#include "supply_request_sheet_state.h"
+#include "features/branches/supply_request_sheet_state.h"
 
-#include "amounts.h"
-#include "branches_repository.h"
-#include "shown_text.h"
+#include "core/utils/amounts.h"
+#include "core/utils/shown_text.h"
+#include "features/branches/branches_repository.h"
 
 #include <QPointer>
 

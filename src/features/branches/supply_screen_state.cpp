@@ -1,11 +1,11 @@
-#include "supply_screen_state.h"
+#include "features/branches/supply_screen_state.h"
 
-#include "branches_repository.h"
-#include "first_failure.h"
-#include "formatters.h"
-#include "shown_text.h"
-#include "snack_bar_service.h"
-#include "supply_request_sheet_state.h"
+#include "core/screen/first_failure.h"
+#include "core/screen/snack_bar_service.h"
+#include "core/utils/formatters.h"
+#include "core/utils/shown_text.h"
+#include "features/branches/branches_repository.h"
+#include "features/branches/supply_request_sheet_state.h"
 
 #include <QPointer>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "branch.h"
-#include "keyed_list_model.h"
-#include "money_request_state.h"
-#include "result_refresh.h"
-#include "supply_request_sheet_state.h"
-#include "viewer_screen_state.h"
+#include "core/screen/keyed_list_model.h"
+#include "core/screen/money_request_state.h"
+#include "core/screen/result_refresh.h"
+#include "core/screen/viewer_screen_state.h"
+#include "features/branches/supply_request_sheet_state.h"
+#include "models/branch.h"
 
 #include <qcoro/qcorotask.h>
 

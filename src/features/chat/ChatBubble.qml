@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Chat
 
 // One message: own ones at the right in the primary colour, the others at the left. A long press
 // on an own text message opens the inline editor. Texts take the colours meant for their bubble,

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Chat
 
 // One contact of the chat list: role icon, name, last message or role, date and unread pill.
 ItemDelegate {

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Chat
 
 // A chat picture over the whole page, to zoom (wheel or pinch) and pan; "Save to gallery" keeps it.
 Page {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Kelda
+import Kelda.Core
+import Kelda.Chat
 
 // "/chat": the contacts grouped by role with their last message and unread count; reloaded
 // silently while shown and on return from a conversation.

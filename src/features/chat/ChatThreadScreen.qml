@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Chat
 
 // "/chat/:userId": one conversation, kept current every few seconds, with the composer for text,
 // images and voice messages.

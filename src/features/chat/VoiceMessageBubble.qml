@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // The voice part of a bubble: play or pause, a sound wave and the length; a tap toggles playback.
 ItemDelegate {

@@ -1,11 +1,11 @@
-#include "chat_image_viewer_state.h"
+#include "features/chat/chat_image_viewer_state.h"
 
-#include "api_client.h"
-#include "bounded_image.h"
-#include "core_providers.h"
-#include "image_gallery.h"
-#include "router.h"
-#include "snack_bar_service.h"
+#include "core/api/api_client.h"
+#include "core/di/core_providers.h"
+#include "core/platform/bounded_image.h"
+#include "core/platform/image_gallery.h"
+#include "core/router/router.h"
+#include "core/screen/snack_bar_service.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,10 +1,10 @@
-#include "chat_list_screen_state.h"
+#include "features/chat/chat_list_screen_state.h"
 
-#include "chat_repository.h"
-#include "formatters.h"
-#include "path.h"
-#include "router.h"
-#include "shown_text.h"
+#include "core/api/path.h"
+#include "core/router/router.h"
+#include "core/utils/formatters.h"
+#include "core/utils/shown_text.h"
+#include "features/chat/chat_repository.h"
 
 #include <QPointer>
 

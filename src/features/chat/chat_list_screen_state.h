@@ -1,9 +1,9 @@
 #pragma once
 
-#include "chat_message.h"
-#include "keyed_list_model.h"
-#include "list_search.h"
-#include "screen_state.h"
+#include "core/screen/keyed_list_model.h"
+#include "core/screen/screen_state.h"
+#include "core/widgets/list_search.h"
+#include "models/chat_message.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,9 +1,9 @@
-#include "chat_repository.h"
+#include "features/chat/chat_repository.h"
 
-#include "api_client.h"
-#include "data_error.h"
-#include "j.h"
-#include "record_reader.h"
+#include "core/api/api_client.h"
+#include "core/api/data_error.h"
+#include "core/api/j.h"
+#include "models/record_reader.h"
 
 #include <algorithm>
 #include <limits>

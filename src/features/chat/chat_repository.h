@@ -1,7 +1,7 @@
 #pragma once
 
-#include "chat_message.h"
-#include "provider_container.h"
+#include "core/di/provider_container.h"
+#include "models/chat_message.h"
 
 #include <qcoro/qcorotask.h>
 

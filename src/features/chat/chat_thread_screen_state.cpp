@@ -1,13 +1,14 @@
-#include "chat_thread_screen_state.h"
+#include "features/chat/chat_thread_screen_state.h"
 
-#include "chat_repository.h"
-#include "core_providers.h"
-#include "formatters.h"
-#include "image_picker.h"
-#include "router.h"
-#include "shown_text.h"
-#include "snack_bar_service.h"
-#include "unread_chat_notifier.h"
+#include "core/di/core_providers.h"
+#include "core/platform/image_picker.h"
+#include "core/router/route_table.h"
+#include "core/router/router.h"
+#include "core/screen/snack_bar_service.h"
+#include "core/utils/formatters.h"
+#include "core/utils/shown_text.h"
+#include "features/chat/chat_repository.h"
+#include "features/chat/unread_chat_notifier.h"
 
 #include <algorithm>
 
@@ -329,7 +330,7 @@ QCoro::Task<> ChatThreadScreenState::runPickImage() {
 }
 
 void ChatThreadScreenState::openImage(const QString &url) {
-  container().read(routerProvider).pushComponent(QUrl(QStringLiteral("qrc:/Kelda/ChatImageViewer.qml")), {{QStringLiteral("url"), url}});
+  container().read(routerProvider).pushComponent(pageUrl(QStringLiteral("ChatImageViewer")), {{QStringLiteral("url"), url}});
 }
 
 void ChatThreadScreenState::startRecording() {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "chat_message.h"
-#include "keyed_list_model.h"
-#include "viewer_screen_state.h"
-#include "voice_messages.h"
+#include "core/screen/keyed_list_model.h"
+#include "core/screen/viewer_screen_state.h"
+#include "features/chat/voice_messages.h"
+#include "models/chat_message.h"
 
 #include <qcoro/qcorotask.h>
 

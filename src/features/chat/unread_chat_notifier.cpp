@@ -1,9 +1,9 @@
-#include "unread_chat_notifier.h"
+#include "features/chat/unread_chat_notifier.h"
 
-#include "auth_notifier.h"
-#include "chat_repository.h"
-#include "core_providers.h"
-#include "uncaught_error.h"
+#include "core/api/uncaught_error.h"
+#include "core/auth/auth_notifier.h"
+#include "core/di/core_providers.h"
+#include "features/chat/chat_repository.h"
 
 #include <QPointer>
 

@@ -1,10 +1,10 @@
-#include "voice_messages.h"
+#include "features/chat/voice_messages.h"
 
-#include "api_client.h"
-#include "core_providers.h"
-#include "settled.h"
-#include "snack_bar_service.h"
-#include "voice_media.h"
+#include "core/api/api_client.h"
+#include "core/api/settled.h"
+#include "core/di/core_providers.h"
+#include "core/platform/voice_media.h"
+#include "core/screen/snack_bar_service.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // One customer as a list card: the avatar, the name over the phone, and a green mark when the
 // customer has an ID number on file, else a chevron. The whole card opens the customer.

@@ -2,7 +2,10 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Auth
+import Kelda.Customers
+import Kelda.Kyc
 
 // "/customers/:id": one customer's identity details as a form, the ID photo with its upload, and
 // the transfers and payments linked to the customer, newest first; a transfer opens its page.

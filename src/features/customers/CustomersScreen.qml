@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Auth
+import Kelda.Customers
 
 // "/customers": the customers found by name or phone, searched on the server when the search is
 // submitted; a card opens the customer's page.

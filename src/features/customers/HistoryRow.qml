@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // One entry of a customer's history: a transfer (swap tile, status chip, opens the transfer) or a
 // merchant payment (receipt tile, no status, opens nothing).

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "customer.h"
-#include "customers_repository.h"
-#include "keyed_list_model.h"
-#include "screen_state.h"
-#include "write_outcomes.h"
+#include "core/screen/keyed_list_model.h"
+#include "core/screen/screen_state.h"
+#include "core/screen/write_outcomes.h"
+#include "features/customers/customers_repository.h"
+#include "models/customer.h"
 
 #include <qcoro/qcorotask.h>
 

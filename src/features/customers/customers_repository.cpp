@@ -1,8 +1,8 @@
-#include "customers_repository.h"
+#include "features/customers/customers_repository.h"
 
-#include "api_client.h"
-#include "paged_reply.h"
-#include "transaction.h"
+#include "core/api/api_client.h"
+#include "models/paged_reply.h"
+#include "models/transaction.h"
 
 const Provider<CustomersRepository> customersRepositoryProvider{
     "customersRepositoryProvider", [](ProviderContainer &c) { return std::make_unique<CustomersRepository>(c.read(apiClientProvider)); }};

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "customer.h"
-#include "provider_container.h"
+#include "core/di/provider_container.h"
+#include "models/customer.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,10 +1,10 @@
-#include "customers_screen_state.h"
+#include "features/customers/customers_screen_state.h"
 
-#include "customers_repository.h"
-#include "path.h"
-#include "provider_container.h"
-#include "router.h"
-#include "snack_bar_service.h"
+#include "core/api/path.h"
+#include "core/di/provider_container.h"
+#include "core/router/router.h"
+#include "core/screen/snack_bar_service.h"
+#include "features/customers/customers_repository.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "customer.h"
-#include "keyed_list_model.h"
-#include "screen_state.h"
+#include "core/screen/keyed_list_model.h"
+#include "core/screen/screen_state.h"
+#include "models/customer.h"
 
 #include <qcoro/qcorotask.h>
 

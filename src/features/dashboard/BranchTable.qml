@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Dashboard
 
 // The administrator's branch performance table: nine weighted columns, a row per branch and a
 // total row, at least 980 wide. A figure's column is never narrower than its widest text, so every

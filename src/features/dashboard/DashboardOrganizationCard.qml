@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Dashboard
 
 // One organization on the platform dashboard: name, owner, status, figures and its switch.
 ListCard {

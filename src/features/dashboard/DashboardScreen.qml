@@ -1,5 +1,5 @@
 import QtQuick
-import Kelda
+import Kelda.Dashboard
 
 // "/dashboard": the dashboard of the signed-in user's role, rebuilt when the session changes.
 Item {

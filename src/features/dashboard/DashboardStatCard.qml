@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Dashboard
 
 // One figure of a dashboard: an icon in a small tinted box, the label, the value in large bold
 // type (shrunk to fit) and, when it has one, a one-line note in grey.

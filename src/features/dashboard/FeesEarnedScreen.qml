@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Dashboard
 
 // "/fees-earned": commission earned by branch and by business for a day, week or month.
 ListPage {

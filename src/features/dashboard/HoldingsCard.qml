@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Dashboard
 
 // "Linked Companies Holdings": one tile per currency of what the linked businesses hold.
 ListCard {

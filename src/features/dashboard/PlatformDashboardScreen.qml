@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Kelda
+import Kelda.Core
+import Kelda.Dashboard
 
 // The platform administrator's dashboard.
 ListPage {

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Dashboard
+import Kelda.Transactions
 
 // One recent transfer: status-tinted icon, sender → recipient, code and date, amount and status.
 AbstractButton {

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Dashboard
 
 // The dashboard of administrators, branch managers and tellers, in one scrolling column.
 ListPage {

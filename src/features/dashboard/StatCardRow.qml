@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Kelda
+import Kelda.Dashboard
 
 // Statistic cards side by side, of equal width and height; with `columns` 2, a grid of two.
 GridLayout {

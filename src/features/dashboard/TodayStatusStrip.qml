@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Dashboard
 
 // The hero card's footer: a rounded bar of one segment per state above 0, as wide as its
 // count, and under it a legend of the same states.

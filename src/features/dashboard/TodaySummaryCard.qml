@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Dashboard
 
 // "Today's Summary": Pending, Received and Cancelled with their counts and percentages.
 ListCard {

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // A recent recipient: initials avatar and name; a tap starts a new transfer.
 AbstractButton {

@@ -1,6 +1,6 @@
-#include "branch_table.h"
+#include "features/dashboard/branch_table.h"
 
-#include "formatters.h"
+#include "core/utils/formatters.h"
 
 #include <cmath>
 

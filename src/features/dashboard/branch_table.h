@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dashboard_stats.h"
+#include "models/dashboard_stats.h"
 
 #include <QList>
 #include <QQmlEngine>

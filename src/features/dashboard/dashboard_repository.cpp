@@ -1,7 +1,7 @@
-#include "dashboard_repository.h"
+#include "features/dashboard/dashboard_repository.h"
 
-#include "api_client.h"
-#include "transaction.h"
+#include "core/api/api_client.h"
+#include "models/transaction.h"
 const Provider<DashboardRepository> dashboardRepositoryProvider{
     "dashboardRepositoryProvider", [](ProviderContainer &c) { return std::make_unique<DashboardRepository>(c.read(apiClientProvider)); }};
 

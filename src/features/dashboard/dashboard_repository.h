@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dashboard_stats.h"
-#include "provider_container.h"
+#include "core/di/provider_container.h"
+#include "models/dashboard_stats.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "branch_table.h"
-#include "quick_action.h"
+#include "core/widgets/quick_action.h"
+#include "features/dashboard/branch_table.h"
 
 #include <QList>
 #include <QQmlEngine>

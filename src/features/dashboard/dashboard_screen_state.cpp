@@ -1,7 +1,9 @@
-#include "dashboard_screen_state.h"
+#include "features/dashboard/dashboard_screen_state.h"
+
+#include "core/router/route_table.h"
 
 namespace {
-QUrl screenPage(const char *screen) { return QUrl(QStringLiteral("qrc:/Kelda/%1.qml").arg(QLatin1String(screen))); }
+QUrl screenPage(const char *screen) { return pageUrl(QLatin1String(screen)); }
 }  // namespace
 
 DashboardScreenState::DashboardScreenState(QObject *parent) : ViewerScreenState(parent) {}

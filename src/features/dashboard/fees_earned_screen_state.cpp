@@ -1,10 +1,10 @@
-#include "fees_earned_screen_state.h"
+#include "features/dashboard/fees_earned_screen_state.h"
 
-#include "api_exception.h"
-#include "core_providers.h"
-#include "dashboard_repository.h"
-#include "first_failure.h"
-#include "formatters.h"
+#include "core/api/api_exception.h"
+#include "core/di/core_providers.h"
+#include "core/screen/first_failure.h"
+#include "core/utils/formatters.h"
+#include "features/dashboard/dashboard_repository.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dashboard_stats.h"
-#include "day_week_month_screen_state.h"
-#include "keyed_list_model.h"
+#include "core/screen/day_week_month_screen_state.h"
+#include "core/screen/keyed_list_model.h"
+#include "models/dashboard_stats.h"
 
 #include <qcoro/qcorotask.h>
 

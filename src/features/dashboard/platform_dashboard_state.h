@@ -1,10 +1,10 @@
 #pragma once
 
-#include "dashboard_rows.h"
-#include "dashboard_stats.h"
-#include "keyed_list_model.h"
-#include "report_result.h"
-#include "screen_state.h"
+#include "core/screen/keyed_list_model.h"
+#include "core/screen/screen_state.h"
+#include "features/dashboard/dashboard_rows.h"
+#include "models/dashboard_stats.h"
+#include "models/report_result.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,16 +1,16 @@
-#include "role_dashboard_state.h"
+#include "features/dashboard/role_dashboard_state.h"
 
-#include "api_exception.h"
-#include "branch_table.h"
-#include "dashboard_repository.h"
-#include "dashboard_rows.h"
-#include "formatters.h"
-#include "merchants_repository.h"
-#include "path.h"
-#include "router.h"
-#include "shown_text.h"
-#include "transaction.h"
-#include "tx_status_colors.h"
+#include "core/api/api_exception.h"
+#include "core/api/path.h"
+#include "core/router/router.h"
+#include "core/utils/formatters.h"
+#include "core/utils/shown_text.h"
+#include "core/widgets/tx_status_colors.h"
+#include "features/dashboard/branch_table.h"
+#include "features/dashboard/dashboard_repository.h"
+#include "features/dashboard/dashboard_rows.h"
+#include "features/merchants/merchants_repository.h"
+#include "models/transaction.h"
 
 #include <QPointer>
 #include <QSet>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app_user.h"
-#include "dashboard_rows.h"
-#include "dashboard_stats.h"
-#include "keyed_list_model.h"
-#include "merchant.h"
-#include "nav_items.h"
-#include "viewer_screen_state.h"
+#include "core/auth/app_user.h"
+#include "core/screen/keyed_list_model.h"
+#include "core/screen/viewer_screen_state.h"
+#include "features/dashboard/dashboard_rows.h"
+#include "models/dashboard_stats.h"
+#include "models/merchant.h"
+#include "shell/nav_items.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // One fraud alert: its type, who, severity, summary, the transfer it points to and its review.
 ListCard {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.FraudAlerts
 
 // "/fraud-alerts": the unreviewed alerts or all of them, one server page at a time.
 ListPage {

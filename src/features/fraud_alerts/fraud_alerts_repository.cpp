@@ -1,7 +1,7 @@
-#include "fraud_alerts_repository.h"
+#include "features/fraud_alerts/fraud_alerts_repository.h"
 
-#include "api_client.h"
-#include "paged_reply.h"
+#include "core/api/api_client.h"
+#include "models/paged_reply.h"
 
 const Provider<FraudAlertsRepository> fraudAlertsRepositoryProvider{
     "fraudAlertsRepositoryProvider",

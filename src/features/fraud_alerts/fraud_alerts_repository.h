@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fraud_alert.h"
-#include "provider_container.h"
+#include "core/di/provider_container.h"
+#include "models/fraud_alert.h"
 
 #include <qcoro/qcorotask.h>
 

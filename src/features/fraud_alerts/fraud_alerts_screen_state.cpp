@@ -1,13 +1,13 @@
-#include "fraud_alerts_screen_state.h"
+#include "features/fraud_alerts/fraud_alerts_screen_state.h"
 
-#include "api_exception.h"
-#include "formatters.h"
-#include "fraud_alerts_repository.h"
-#include "material_palette.h"
-#include "path.h"
-#include "router.h"
-#include "settled.h"
-#include "snack_bar_service.h"
+#include "core/api/api_exception.h"
+#include "core/api/path.h"
+#include "core/api/settled.h"
+#include "core/router/router.h"
+#include "core/screen/snack_bar_service.h"
+#include "core/theme/material_palette.h"
+#include "core/utils/formatters.h"
+#include "features/fraud_alerts/fraud_alerts_repository.h"
 
 #include <QPointer>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "fraud_alert.h"
-#include "keyed_list_model.h"
-#include "paged_screen_state.h"
-#include "write_outcomes.h"
+#include "core/screen/keyed_list_model.h"
+#include "core/screen/paged_screen_state.h"
+#include "core/screen/write_outcomes.h"
+#include "models/fraud_alert.h"
 
 #include <qcoro/qcorotask.h>
 

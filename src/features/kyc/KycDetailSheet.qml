@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Kyc
 
 // One KYC link's details with the ID photo; read-only.
 BottomSheet {

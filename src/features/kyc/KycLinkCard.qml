@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // One KYC link as a list row; the row opens the details, the icon button asks to toggle the link.
 Item {

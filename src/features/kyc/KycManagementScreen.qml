@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Auth
+import Kelda.Kyc
 
 // "/kyc-management": the links between shops and organizations, searched on the server when the
 // search is submitted; revoke and reactivate behind a question.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Kelda
+import Kelda.Core
 
 // An ID photo: `photoHeight` high (200 unless set) and cropped to fill once loaded, a grey panel
 // while it loads, a broken-image panel when it cannot be loaded, "No ID photo on file" when there

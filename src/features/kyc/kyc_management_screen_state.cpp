@@ -1,12 +1,12 @@
-#include "kyc_management_screen_state.h"
+#include "features/kyc/kyc_management_screen_state.h"
 
-#include "app_config.h"
-#include "core_providers.h"
-#include "formatters.h"
-#include "kyc_repository.h"
-#include "provider_container.h"
-#include "shown_text.h"
-#include "snack_bar_service.h"
+#include "core/di/core_providers.h"
+#include "core/di/provider_container.h"
+#include "core/screen/snack_bar_service.h"
+#include "core/utils/app_config.h"
+#include "core/utils/formatters.h"
+#include "core/utils/shown_text.h"
+#include "features/kyc/kyc_repository.h"
 
 #include <QPointer>
 #include <QUrl>

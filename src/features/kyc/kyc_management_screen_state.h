@@ -1,9 +1,9 @@
 #pragma once
 
-#include "keyed_list_model.h"
-#include "kyc_link.h"
-#include "screen_state.h"
-#include "write_outcomes.h"
+#include "core/screen/keyed_list_model.h"
+#include "core/screen/screen_state.h"
+#include "core/screen/write_outcomes.h"
+#include "models/kyc_link.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,7 +1,7 @@
-#include "kyc_repository.h"
+#include "features/kyc/kyc_repository.h"
 
-#include "api_client.h"
-#include "record_reader.h"
+#include "core/api/api_client.h"
+#include "models/record_reader.h"
 
 const Provider<KycRepository> kycRepositoryProvider{
     "kycRepositoryProvider", [](ProviderContainer &c) { return std::make_unique<KycRepository>(c.read(apiClientProvider)); }};

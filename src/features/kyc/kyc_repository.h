@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kyc_link.h"
-#include "provider_container.h"
+#include "core/di/provider_container.h"
+#include "models/kyc_link.h"
 
 #include <qcoro/qcorotask.h>
 

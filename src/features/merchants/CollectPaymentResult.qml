@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Merchants
+import Kelda.Transactions
 
 // The card of a recorded payment: who it is for, the code to hand over (with the QR of a ticket),
 // the amount with its breakdown, and the payer. `result` is the state's view of the payment.

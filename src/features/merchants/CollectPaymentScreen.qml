@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Merchants
 
 // "/collect-payment": branch staff take a payment at the counter for a linked shop; the result
 // card gives the customer the code (a QR for tickets) and prints the receipt.

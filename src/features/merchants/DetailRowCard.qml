@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // A compact card of a shop's history: a title over a small grey subtitle, and an optional bold
 // figure at the right; a list row's title and subtitle come from its row.

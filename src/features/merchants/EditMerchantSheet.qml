@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Merchants
 
 // A linked shop's commission rate and active flag; closes with true once the server accepted.
 BottomSheet {

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Merchants
 
 // One shop (or agency) with what is held for it: its name, the active pill, an optional Pay ID
 // line, its balance per currency and, under a divider, its small facts, if any.

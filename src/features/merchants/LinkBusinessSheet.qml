@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Merchants
 
 // Asks to link a shop by its Pay ID on behalf of a person, with that person's ID photo; closes
 // with true once the server took the request.

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Merchants
 
 // How much cash the organization holds for each linked shop, with a total per currency.
 ListPage {

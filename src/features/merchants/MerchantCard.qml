@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Merchants
 
 // One linked shop in the merchants list: a tap opens its page; staff edit it from the pencil.
 Item {

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Merchants
 
 // "/merchants/:id": one linked shop with its balances, the payments collected for it and its
 // withdrawals; branch staff pay out a withdrawal code from its sheet, and the page reloads after.

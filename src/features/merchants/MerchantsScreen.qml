@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Merchants
 
 // "/merchants": the shops linked to the organization, the link requests still waiting on them,
 // and for branch staff the link and edit sheets. Reloads itself silently while shown.

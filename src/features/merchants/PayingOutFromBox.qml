@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // The shaded line naming the signed-in user's branch, which pays a withdrawal out.
 Rectangle {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Merchants
 
 // The payout of a withdrawal code from a shop's page; staff confirm it with their PIN. Closes
 // with true once the server paid it out.

@@ -1,7 +1,10 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Auth
+import Kelda.Merchants
+import Kelda.Transactions
 
 // "/redeem-withdrawal": branch staff find the shop, see its pending codes, type the code
 // the shop tells and pay it out; the result view prints the receipt.

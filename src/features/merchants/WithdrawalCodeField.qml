@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // "Withdrawal Code *": monospace, capitals asked of the input method (the typed text is kept
 // as typed). The field itself is named `<objectName>.input`.

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "merchant.h"
-#include "merchant_payment.h"
-#include "money_request_state.h"
-#include "pin_confirm_dialog_state.h"
-#include "screen_state.h"
-#include "transfer_card.h"
+#include "core/screen/money_request_state.h"
+#include "core/screen/screen_state.h"
+#include "core/widgets/pin_confirm_dialog_state.h"
+#include "features/transactions/transfer_card.h"
+#include "models/merchant.h"
+#include "models/merchant_payment.h"
 
 #include <qcoro/qcorotask.h>
 

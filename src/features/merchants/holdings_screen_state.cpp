@@ -1,7 +1,7 @@
-#include "holdings_screen_state.h"
+#include "features/merchants/holdings_screen_state.h"
 
-#include "formatters.h"
-#include "merchants_repository.h"
+#include "core/utils/formatters.h"
+#include "features/merchants/merchants_repository.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "keyed_list_model.h"
-#include "list_search.h"
-#include "merchant.h"
-#include "merchant_balance_rows.h"
-#include "screen_state.h"
+#include "core/screen/keyed_list_model.h"
+#include "core/screen/screen_state.h"
+#include "core/widgets/list_search.h"
+#include "features/merchants/merchant_balance_rows.h"
+#include "models/merchant.h"
 
 #include <QList>
 #include <QString>

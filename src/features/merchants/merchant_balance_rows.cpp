@@ -1,6 +1,6 @@
-#include "merchant_balance_rows.h"
+#include "features/merchants/merchant_balance_rows.h"
 
-#include "formatters.h"
+#include "core/utils/formatters.h"
 
 QList<MerchantBalanceRow> merchantBalanceRows(const QList<MerchantBalance> &balances) {
   QList<MerchantBalanceRow> out;

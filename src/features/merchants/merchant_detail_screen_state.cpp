@@ -1,14 +1,14 @@
-#include "merchant_detail_screen_state.h"
+#include "features/merchants/merchant_detail_screen_state.h"
 
-#include "amounts.h"
-#include "api_exception.h"
-#include "formatters.h"
-#include "merchants_repository.h"
-#include "provider_container.h"
-#include "shown_text.h"
-#include "snack_bar_service.h"
-#include "staff_pin_rule.h"
-#include "withdrawal_payout.h"
+#include "core/api/api_exception.h"
+#include "core/auth/staff_pin_rule.h"
+#include "core/di/provider_container.h"
+#include "core/screen/snack_bar_service.h"
+#include "core/utils/amounts.h"
+#include "core/utils/formatters.h"
+#include "core/utils/shown_text.h"
+#include "features/merchants/merchants_repository.h"
+#include "features/merchants/withdrawal_payout.h"
 
 #include <QPointer>
 

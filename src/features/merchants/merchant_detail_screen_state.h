@@ -1,13 +1,13 @@
 #pragma once
 
-#include "keyed_list_model.h"
-#include "merchant.h"
-#include "money_request_state.h"
-#include "pin_confirm_dialog_state.h"
-#include "result_refresh.h"
-#include "sheet_state.h"
-#include "shown_text.h"
-#include "viewer_screen_state.h"
+#include "core/screen/keyed_list_model.h"
+#include "core/screen/money_request_state.h"
+#include "core/screen/result_refresh.h"
+#include "core/screen/sheet_state.h"
+#include "core/screen/viewer_screen_state.h"
+#include "core/utils/shown_text.h"
+#include "core/widgets/pin_confirm_dialog_state.h"
+#include "models/merchant.h"
 
 #include <qcoro/qcorotask.h>
 

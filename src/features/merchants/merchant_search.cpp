@@ -1,4 +1,4 @@
-#include "merchant_search.h"
+#include "features/merchants/merchant_search.h"
 
 bool merchantMatchesQuery(const Merchant &m, const QString &typed) {
   const QString q = typed.trimmed().toLower();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "merchant.h"
+#include "models/merchant.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "merchant_sheets_state.h"
+#include "features/merchants/merchant_sheets_state.h"
 
-#include "amounts.h"
-#include "image_picker.h"
-#include "merchants_repository.h"
-#include "snack_bar_service.h"
+#include "core/platform/image_picker.h"
+#include "core/screen/snack_bar_service.h"
+#include "core/utils/amounts.h"
+#include "features/merchants/merchants_repository.h"
 
 #include <QPointer>
 #include <QScopeGuard>

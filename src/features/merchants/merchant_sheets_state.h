@@ -1,8 +1,8 @@
 #pragma once
 
-#include "merchant.h"
-#include "sheet_state.h"
-#include "shown_text.h"
+#include "core/screen/sheet_state.h"
+#include "core/utils/shown_text.h"
+#include "models/merchant.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,11 +1,11 @@
-#include "merchants_repository.h"
+#include "features/merchants/merchants_repository.h"
 
-#include "amounts.h"
-#include "api_client.h"
-#include "data_error.h"
-#include "logo_upload.h"
-#include "record_reader.h"
-#include "shown_text.h"
+#include "core/api/api_client.h"
+#include "core/api/data_error.h"
+#include "core/api/logo_upload.h"
+#include "core/utils/amounts.h"
+#include "core/utils/shown_text.h"
+#include "models/record_reader.h"
 
 const Provider<MerchantsRepository> merchantsRepositoryProvider{
     "merchantsRepositoryProvider", [](ProviderContainer &c) { return std::make_unique<MerchantsRepository>(c.read(apiClientProvider)); }};

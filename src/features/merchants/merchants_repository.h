@@ -1,14 +1,14 @@
 #pragma once
 
-#include "bill_payment.h"
-#include "merchant.h"
-#include "merchant_link_request.h"
-#include "merchant_payment.h"
-#include "merchant_verify_result.h"
-#include "merchant_withdrawal.h"
-#include "my_shop.h"
-#include "peer_company.h"
-#include "provider_container.h"
+#include "core/di/provider_container.h"
+#include "models/bill_payment.h"
+#include "models/merchant.h"
+#include "models/merchant_link_request.h"
+#include "models/merchant_payment.h"
+#include "models/merchant_verify_result.h"
+#include "models/merchant_withdrawal.h"
+#include "models/my_shop.h"
+#include "models/peer_company.h"
 
 #include <qcoro/qcorotask.h>
 

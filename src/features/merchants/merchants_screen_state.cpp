@@ -1,13 +1,13 @@
-#include "merchants_screen_state.h"
+#include "features/merchants/merchants_screen_state.h"
 
-#include "amounts.h"
-#include "api_exception.h"
-#include "formatters.h"
-#include "merchants_repository.h"
-#include "path.h"
-#include "router.h"
-#include "snack_bar_service.h"
-#include "staff_pin_rule.h"
+#include "core/api/api_exception.h"
+#include "core/api/path.h"
+#include "core/auth/staff_pin_rule.h"
+#include "core/router/router.h"
+#include "core/screen/snack_bar_service.h"
+#include "core/utils/amounts.h"
+#include "core/utils/formatters.h"
+#include "features/merchants/merchants_repository.h"
 
 #include <QPointer>
 

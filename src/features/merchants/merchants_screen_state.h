@@ -1,12 +1,12 @@
 #pragma once
 
-#include "keyed_list_model.h"
-#include "merchant.h"
-#include "merchant_balance_rows.h"
-#include "merchant_link_request.h"
-#include "merchant_sheets_state.h"
-#include "viewer_screen_state.h"
-#include "write_outcomes.h"
+#include "core/screen/keyed_list_model.h"
+#include "core/screen/viewer_screen_state.h"
+#include "core/screen/write_outcomes.h"
+#include "features/merchants/merchant_balance_rows.h"
+#include "features/merchants/merchant_sheets_state.h"
+#include "models/merchant.h"
+#include "models/merchant_link_request.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "keyed_list_model.h"
-#include "merchant.h"
-#include "merchant_withdrawal.h"
-#include "money_request_state.h"
-#include "pin_confirm_dialog_state.h"
-#include "result_refresh.h"
-#include "screen_state.h"
-#include "transfer_card.h"
+#include "core/screen/keyed_list_model.h"
+#include "core/screen/money_request_state.h"
+#include "core/screen/result_refresh.h"
+#include "core/screen/screen_state.h"
+#include "core/widgets/pin_confirm_dialog_state.h"
+#include "features/transactions/transfer_card.h"
+#include "models/merchant.h"
+#include "models/merchant_withdrawal.h"
 
 #include <qcoro/qcorotask.h>
 

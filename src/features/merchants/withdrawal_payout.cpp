@@ -1,8 +1,8 @@
-#include "withdrawal_payout.h"
+#include "features/merchants/withdrawal_payout.h"
 
-#include "auth_notifier.h"
-#include "formatters.h"
-#include "provider_container.h"
+#include "core/auth/auth_notifier.h"
+#include "core/di/provider_container.h"
+#include "core/utils/formatters.h"
 
 #include <utility>
 

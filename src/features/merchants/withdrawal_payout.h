@@ -1,7 +1,7 @@
 #pragma once
 
-#include "merchant_withdrawal.h"
-#include "pin_confirm_dialog_state.h"
+#include "core/widgets/pin_confirm_dialog_state.h"
+#include "models/merchant_withdrawal.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Organizations
 
 // Holds part of a shop's balance back from its withdrawals; closes with true once saved.
 BottomSheet {

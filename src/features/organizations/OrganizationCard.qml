@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Shell
 
 // One organization: name, owner and review state, its figures, and the administrator's actions.
 ListCard {

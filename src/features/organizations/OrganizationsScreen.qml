@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import Kelda
+import Kelda.Core
+import Kelda.Organizations
 
 // "/organizations": the platform administrator's organizations, shops and two-factor recovery,
 // one tab each. A tab's content exists only while it is shown: leaving it discards its state and

@@ -1,5 +1,6 @@
 import QtQuick
-import Kelda
+import Kelda.Core
+import Kelda.Organizations
 
 // The "Money Transfer" tab: every organization, pending registrations first.
 Item {

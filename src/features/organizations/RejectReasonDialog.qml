@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // Asks why a registration is refused. "Reject" hands the typed reason to `submitted`, whose
 // handler closes the dialog once it accepts the reason; "Cancel" or a dismissal sends nothing.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Kelda
+import Kelda.Core
 
 // A tab's list under its search box (shown while `searchShown`); while `note` holds a text, that
 // text stands centred where the list would be. Bind `search` to the state's search text and

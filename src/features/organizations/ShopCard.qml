@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Organizations
 
 // One shop on the shops tab: name, Pay ID and status, holds, figures, its integration and its actions.
 // `marks` holds the actions still in flight for it.

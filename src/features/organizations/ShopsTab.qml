@@ -1,5 +1,6 @@
 import QtQuick
-import Kelda
+import Kelda.Core
+import Kelda.Organizations
 
 // The "Business" tab: every shop of the service with the platform administrator's controls.
 // Made afresh each time the tab is shown.

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Organizations
 
 // The "2FA Recovery" tab: find an account by e-mail and turn its two-factor sign-in off.
 // Made afresh each time the tab is shown.

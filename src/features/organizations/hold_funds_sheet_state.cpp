@@ -1,9 +1,9 @@
-#include "hold_funds_sheet_state.h"
+#include "features/organizations/hold_funds_sheet_state.h"
 
-#include "amounts.h"
-#include "organizations_repository.h"
-#include "shown_text.h"
-#include "snack_bar_service.h"
+#include "core/screen/snack_bar_service.h"
+#include "core/utils/amounts.h"
+#include "core/utils/shown_text.h"
+#include "features/organizations/organizations_repository.h"
 
 #include <utility>
 

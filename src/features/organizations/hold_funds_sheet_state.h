@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform_shop.h"
-#include "sheet_state.h"
+#include "core/screen/sheet_state.h"
+#include "models/platform_shop.h"
 
 #include <QStringList>
 

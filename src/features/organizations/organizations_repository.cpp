@@ -1,9 +1,9 @@
-#include "organizations_repository.h"
+#include "features/organizations/organizations_repository.h"
 
-#include "api_client.h"
-#include "data_error.h"
-#include "logo_upload.h"
-#include "record_reader.h"
+#include "core/api/api_client.h"
+#include "core/api/data_error.h"
+#include "core/api/logo_upload.h"
+#include "models/record_reader.h"
 
 const Provider<OrganizationsRepository> organizationsRepositoryProvider{
     "organizationsRepositoryProvider",

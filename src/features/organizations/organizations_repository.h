@@ -1,10 +1,10 @@
 #pragma once
 
-#include "organization.h"
-#include "path.h"
-#include "platform_shop.h"
-#include "provider_container.h"
-#include "user_lookup_result.h"
+#include "core/api/path.h"
+#include "core/di/provider_container.h"
+#include "models/organization.h"
+#include "models/platform_shop.h"
+#include "models/user_lookup_result.h"
 
 #include <qcoro/qcorotask.h>
 

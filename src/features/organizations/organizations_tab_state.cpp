@@ -1,10 +1,10 @@
-#include "organizations_tab_state.h"
+#include "features/organizations/organizations_tab_state.h"
 
-#include "api_exception.h"
-#include "formatters.h"
-#include "organizations_repository.h"
-#include "shown_text.h"
-#include "snack_bar_service.h"
+#include "core/api/api_exception.h"
+#include "core/screen/snack_bar_service.h"
+#include "core/utils/formatters.h"
+#include "core/utils/shown_text.h"
+#include "features/organizations/organizations_repository.h"
 
 #include <QPointer>
 

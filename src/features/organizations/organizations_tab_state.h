@@ -1,10 +1,10 @@
 #pragma once
 
-#include "keyed_list_model.h"
-#include "list_search.h"
-#include "organization.h"
-#include "screen_state.h"
-#include "write_outcomes.h"
+#include "core/screen/keyed_list_model.h"
+#include "core/screen/screen_state.h"
+#include "core/screen/write_outcomes.h"
+#include "core/widgets/list_search.h"
+#include "models/organization.h"
 
 #include <qcoro/qcorotask.h>
 

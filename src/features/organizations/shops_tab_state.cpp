@@ -1,12 +1,12 @@
-#include "shops_tab_state.h"
+#include "features/organizations/shops_tab_state.h"
 
-#include "amounts.h"
-#include "formatters.h"
-#include "hold_funds_sheet_state.h"
-#include "organizations_repository.h"
-#include "settled.h"
-#include "shown_text.h"
-#include "snack_bar_service.h"
+#include "core/api/settled.h"
+#include "core/screen/snack_bar_service.h"
+#include "core/utils/amounts.h"
+#include "core/utils/formatters.h"
+#include "core/utils/shown_text.h"
+#include "features/organizations/hold_funds_sheet_state.h"
+#include "features/organizations/organizations_repository.h"
 
 #include <QPointer>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "keyed_list_model.h"
-#include "list_search.h"
-#include "money_request_state.h"
-#include "platform_shop.h"
-#include "screen_state.h"
-#include "write_outcomes.h"
+#include "core/screen/keyed_list_model.h"
+#include "core/screen/money_request_state.h"
+#include "core/screen/screen_state.h"
+#include "core/screen/write_outcomes.h"
+#include "core/widgets/list_search.h"
+#include "models/platform_shop.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,9 +1,9 @@
-#include "two_factor_recovery_tab_state.h"
+#include "features/organizations/two_factor_recovery_tab_state.h"
 
-#include "organizations_repository.h"
-#include "settled.h"
-#include "shown_text.h"
-#include "snack_bar_service.h"
+#include "core/api/settled.h"
+#include "core/screen/snack_bar_service.h"
+#include "core/utils/shown_text.h"
+#include "features/organizations/organizations_repository.h"
 
 #include <QPointer>
 #include <QStringList>

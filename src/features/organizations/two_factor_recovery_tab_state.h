@@ -1,8 +1,8 @@
 #pragma once
 
-#include "screen_state.h"
-#include "user_lookup_result.h"
-#include "write_outcomes.h"
+#include "core/screen/screen_state.h"
+#include "core/screen/write_outcomes.h"
+#include "models/user_lookup_result.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Reports
 
 // The Branch Cash Summary: each branch's closing balance per currency with how it came about,
 // as tall as its branches (the page scrolls, not the card).

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Reports
+import Kelda.Transactions
 
 // A loaded report: the stat cards two to a row, the chart of its points, then By Branch and All
 // Transactions, all rows of the state's one list. Pulling it down loads the period again.

@@ -1,5 +1,6 @@
 import QtQuick
-import Kelda
+import Kelda.Core
+import Kelda.Reports
 
 // "/platform-reports": the platform's report of a day, week or month; a transfer opens its page.
 ListPage {

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Reports
 
 // The report type selector over the period row: back arrow, the period (the day as a button that
 // opens the date picker), forward arrow. `screen` is a report page's state.

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Reports
 
 // One figure of a report: the label small and grey, the value large and bold (shrunk to fit the
 // card's width) and, when there is one, the note under it.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Reports
 
 // "/reports": the Branch Cash Summary, then the organization's report of a day, week or month.
 ListPage {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Kelda
+import Kelda.Core
+import Kelda.Reports
 
 // One staff member's activity report, pushed by the staff pages; "Save as PDF" exports it.
 ListPage {

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Reports
 
 // One side of a staff report: its totals per currency as chips and its first transfers.
 ListCard {

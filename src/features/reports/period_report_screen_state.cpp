@@ -1,11 +1,11 @@
-#include "period_report_screen_state.h"
+#include "features/reports/period_report_screen_state.h"
 
-#include "core_providers.h"
-#include "formatters.h"
-#include "path.h"
-#include "reports_repository.h"
-#include "router.h"
-#include "transaction.h"
+#include "core/api/path.h"
+#include "core/di/core_providers.h"
+#include "core/router/router.h"
+#include "core/utils/formatters.h"
+#include "features/reports/reports_repository.h"
+#include "models/transaction.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "keyed_list_model.h"
-#include "report_period.h"
-#include "report_result.h"
-#include "viewer_screen_state.h"
+#include "core/screen/keyed_list_model.h"
+#include "core/screen/viewer_screen_state.h"
+#include "core/utils/report_period.h"
+#include "models/report_result.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "period_report_screen_state.h"
+#include "features/reports/period_report_screen_state.h"
 
 // "/platform-reports": the same reports as the platform's figures; a transfer of the list opens.
 class PlatformReportsScreenState : public PeriodReportScreenState {

@@ -1,7 +1,7 @@
-#include "reports_repository.h"
+#include "features/reports/reports_repository.h"
 
-#include "api_client.h"
-#include "transaction.h"
+#include "core/api/api_client.h"
+#include "models/transaction.h"
 const Provider<ReportsRepository> reportsRepositoryProvider{
     "reportsRepositoryProvider", [](ProviderContainer &c) { return std::make_unique<ReportsRepository>(c.read(apiClientProvider)); }};
 

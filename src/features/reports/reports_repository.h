@@ -1,8 +1,8 @@
 #pragma once
 
-#include "provider_container.h"
-#include "report_result.h"
-#include "staff_activity_report.h"
+#include "core/di/provider_container.h"
+#include "models/report_result.h"
+#include "models/staff_activity_report.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,9 +1,9 @@
-#include "reports_screen_state.h"
+#include "features/reports/reports_screen_state.h"
 
-#include "branches_repository.h"
-#include "core_providers.h"
-#include "formatters.h"
-#include "settled.h"
+#include "core/api/settled.h"
+#include "core/di/core_providers.h"
+#include "core/utils/formatters.h"
+#include "features/branches/branches_repository.h"
 
 #include <QPointer>
 

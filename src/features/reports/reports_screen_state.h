@@ -1,7 +1,7 @@
 #pragma once
 
-#include "branch.h"
-#include "period_report_screen_state.h"
+#include "features/reports/period_report_screen_state.h"
+#include "models/branch.h"
 
 #include <QList>
 

@@ -1,8 +1,8 @@
-#include "staff_activity_pdf.h"
+#include "features/reports/staff_activity_pdf.h"
 
-#include "formatters.h"
-#include "shown_text.h"
-#include "signal_latch.h"
+#include "core/printing/signal_latch.h"
+#include "core/utils/formatters.h"
+#include "core/utils/shown_text.h"
 
 #include <QBuffer>
 #include <QFont>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "staff_activity_report.h"
+#include "models/staff_activity_report.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,13 +1,13 @@
-#include "staff_activity_report_screen_state.h"
+#include "features/reports/staff_activity_report_screen_state.h"
 
-#include "core_providers.h"
-#include "file_names.h"
-#include "formatters.h"
-#include "reports_repository.h"
-#include "share_sheet.h"
-#include "shown_text.h"
-#include "snack_bar_service.h"
-#include "staff_activity_pdf.h"
+#include "core/di/core_providers.h"
+#include "core/platform/share_sheet.h"
+#include "core/screen/snack_bar_service.h"
+#include "core/utils/file_names.h"
+#include "core/utils/formatters.h"
+#include "core/utils/shown_text.h"
+#include "features/reports/reports_repository.h"
+#include "features/reports/staff_activity_pdf.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "day_week_month_screen_state.h"
-#include "keyed_list_model.h"
-#include "staff_activity_report.h"
+#include "core/screen/day_week_month_screen_state.h"
+#include "core/screen/keyed_list_model.h"
+#include "models/staff_activity_report.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Auth
+import Kelda.Settings
 
 // "/getting-started": the administrators' set-up guide, read-only; its button marks it as seen.
 SecurityFormPage {

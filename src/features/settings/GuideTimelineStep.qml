@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Settings
 
 // One numbered step of the guide: the number in a circle with a line down to the next step's
 // circle (none after the last), and beside it the step's card.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // A rounded card of the settings and guide pages; its children stack without gaps.
 Rectangle {

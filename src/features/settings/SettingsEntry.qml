@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // One entry of a settings card: icon, title, an optional subtitle, and a chevron when it opens a page.
 ItemDelegate {

@@ -2,7 +2,9 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Auth
+import Kelda.Settings
 
 // "/settings": the profile card, the theme mode, the account and two-factor entries of the
 // role, the biometric switch where supported, and the about card.

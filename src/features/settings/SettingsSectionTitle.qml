@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // A section heading of the settings page: capitals, small, bold, slightly spaced, muted.
 Label {

@@ -1,9 +1,9 @@
-#include "first_run_guide.h"
+#include "features/settings/first_run_guide.h"
 
-#include "auth_notifier.h"
-#include "router.h"
-#include "secure_storage_service.h"
-#include "uncaught_error.h"
+#include "core/api/uncaught_error.h"
+#include "core/auth/auth_notifier.h"
+#include "core/auth/secure_storage_service.h"
+#include "core/router/router.h"
 
 #include <QPointer>
 

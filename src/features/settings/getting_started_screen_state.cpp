@@ -1,8 +1,8 @@
-#include "getting_started_screen_state.h"
+#include "features/settings/getting_started_screen_state.h"
 
-#include "auth_notifier.h"
-#include "router.h"
-#include "secure_storage_service.h"
+#include "core/auth/auth_notifier.h"
+#include "core/auth/secure_storage_service.h"
+#include "core/router/router.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
-#include "receipt_printer_entry_state.h"
+#include "features/settings/receipt_printer_entry_state.h"
 
-#include "busy_scope.h"
-#include "receipt_printer_service.h"
-#include "snack_bar_service.h"
+#include "core/printing/receipt_printer_service.h"
+#include "core/screen/busy_scope.h"
+#include "core/screen/snack_bar_service.h"
 
 #include <QPointer>
 

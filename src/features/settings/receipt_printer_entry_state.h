@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app_user.h"
-#include "viewer_screen_state.h"
+#include "core/auth/app_user.h"
+#include "core/screen/viewer_screen_state.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,7 +1,7 @@
-#include "security_section_state.h"
+#include "features/settings/security_section_state.h"
 
-#include "biometric_service.h"
-#include "snack_bar_service.h"
+#include "core/auth/biometric_service.h"
+#include "core/screen/snack_bar_service.h"
 
 #include <QPointer>
 

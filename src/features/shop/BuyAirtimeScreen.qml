@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Shop
 
 // "/buy-airtime": a +211 number (typed, or picked from the contacts) topped up from the shop's SSP
 // balance at one of its agencies, confirmed in a dialog; the receipt offers "Buy Another".

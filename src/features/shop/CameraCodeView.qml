@@ -1,6 +1,6 @@
 import QtQuick
 import QtMultimedia
-import Kelda
+import Kelda.Core
 
 // The live camera picture, cropped to fill, with its codes reported through `detected`.
 Item {

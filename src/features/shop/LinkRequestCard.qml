@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Shop
 
 // One link request waiting for the shop's answer, a row of the dashboard's linkRequests;
 // `answering` while its answer is on its way.

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Shop
 
 // The shop's home ("/dashboard" for shops, "/platform-commission" for the platform
 // administrator): the Pay ID, the total balance, quick actions, waiting link requests and the

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Merchants
+import Kelda.Shop
 
 // Every money-transfer agency the shop is registered with, and what it holds there.
 ListPage {

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Shop
 
 // The shop's Pay ID as a QR code for other shops to scan; pushed by the shop dashboard.
 // Saves the card to the pictures folder, shares it, prints it for display.

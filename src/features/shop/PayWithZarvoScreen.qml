@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Shop
 
 // "/pay-with-zarvo": two options; "Pay a Bill" loads the shop and the bill connectors and shows
 // the bill form, then its receipt with "Pay Another Bill"; "Buy Goods" is a notice for now.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // A shop's payment done: the tick and what was done, the payment's lines in a tinted box over its
 // amount, a note when there is one, and the button that starts the next payment, which takes the

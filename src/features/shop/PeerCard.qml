@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Shop
 
 // The shop found to send to: its name and Pay ID, and the agencies both are linked to.
 Rectangle {

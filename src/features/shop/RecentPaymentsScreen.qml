@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Shop
 
 // "/recent-payments": the payments branches collected for the shop, newest as the server orders
 // them; pulling the list down reloads it.

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Shop
 
 // Finding the shop to send to: its Pay ID, or one of the shops sent to lately.
 ColumnLayout {

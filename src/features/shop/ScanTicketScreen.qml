@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Shop
 
 // "/scan-ticket": a ticket's code from the camera or a picked image, checked once; the result
 // card marks a ticket used, "Scan Another" brings the camera back.

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Shop
 
 // "Confirm Transfer": to whom, through which agency, the fee and the total, before the PIN.
 ConfirmDialog {

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Shop
 
 // The transfer to the found shop: the agency it goes through, the balance there, the amount.
 ColumnLayout {

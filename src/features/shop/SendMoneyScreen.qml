@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Shop
 
 // "/send-money": find a shop by Pay ID (or a recent one), pick the shared agency, confirm the
 // summary with its fee and then the PIN; the receipt offers "Send Another".

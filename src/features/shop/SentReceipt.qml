@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Shop
 
 // The transfer sent: how much to whom, the fee and agency, the reference, and "Send Another".
 Rectangle {

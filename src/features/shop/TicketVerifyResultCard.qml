@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Shop
 
 // The outcome of checking a code: red for a code that is not the shop's, amber for a ticket used
 // before, green otherwise; "Confirm & Mark Used" for a ticket not used yet.

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Shop
 
 // "/withdraw": pick a business, a currency and an amount; the code for that business's staff
 // replaces the form until "Request Another Withdrawal"; the recent requests follow, the pending

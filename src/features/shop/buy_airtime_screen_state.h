@@ -1,11 +1,11 @@
 #pragma once
 
-#include "bill_payment.h"
-#include "contacts_service.h"
-#include "money_request_state.h"
-#include "my_shop.h"
-#include "result_refresh.h"
-#include "screen_state.h"
+#include "core/platform/contacts_service.h"
+#include "core/screen/money_request_state.h"
+#include "core/screen/result_refresh.h"
+#include "core/screen/screen_state.h"
+#include "models/bill_payment.h"
+#include "models/my_shop.h"
 
 #include <qcoro/qcorotask.h>
 

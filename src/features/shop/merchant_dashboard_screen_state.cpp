@@ -1,13 +1,14 @@
-#include "merchant_dashboard_screen_state.h"
+#include "features/shop/merchant_dashboard_screen_state.h"
 
-#include "amounts.h"
-#include "clipboard.h"
-#include "core_providers.h"
-#include "formatters.h"
-#include "hero_balance_card_state.h"
-#include "merchants_repository.h"
-#include "router.h"
-#include "snack_bar_service.h"
+#include "core/di/core_providers.h"
+#include "core/platform/clipboard.h"
+#include "core/router/route_table.h"
+#include "core/router/router.h"
+#include "core/screen/snack_bar_service.h"
+#include "core/utils/amounts.h"
+#include "core/utils/formatters.h"
+#include "core/widgets/hero_balance_card_state.h"
+#include "features/merchants/merchants_repository.h"
 
 #include <QPointer>
 
@@ -168,7 +169,7 @@ void MerchantDashboardScreenState::openPayIdQr() {
   container()
       .read(routerProvider)
       .pushComponent(
-          QUrl(QStringLiteral("qrc:/Kelda/PayIdQrScreen.qml")),
+          pageUrl(QStringLiteral("PayIdQrScreen")),
           {{QStringLiteral("payId"), m_shop->payId}, {QStringLiteral("shopName"), m_shop->name}, {QStringLiteral("logo"), merchantLogo()}});
 }
 

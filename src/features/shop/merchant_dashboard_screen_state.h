@@ -1,14 +1,14 @@
 #pragma once
 
-#include "hero_balance_card_state.h"
-#include "keyed_list_model.h"
-#include "merchant_balance_rows.h"
-#include "merchant_link_request.h"
-#include "money_request_state.h"
-#include "my_shop.h"
-#include "quick_action.h"
-#include "ticket_check_state.h"
-#include "viewer_screen_state.h"
+#include "core/screen/keyed_list_model.h"
+#include "core/screen/money_request_state.h"
+#include "core/screen/viewer_screen_state.h"
+#include "core/widgets/hero_balance_card_state.h"
+#include "core/widgets/quick_action.h"
+#include "features/merchants/merchant_balance_rows.h"
+#include "features/shop/ticket_check_state.h"
+#include "models/merchant_link_request.h"
+#include "models/my_shop.h"
 
 #include <qcoro/qcorotask.h>
 

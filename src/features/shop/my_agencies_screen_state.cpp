@@ -1,8 +1,8 @@
-#include "my_agencies_screen_state.h"
+#include "features/shop/my_agencies_screen_state.h"
 
-#include "amounts.h"
-#include "formatters.h"
-#include "merchants_repository.h"
+#include "core/utils/amounts.h"
+#include "core/utils/formatters.h"
+#include "features/merchants/merchants_repository.h"
 
 #include <utility>
 

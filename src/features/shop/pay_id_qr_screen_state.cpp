@@ -1,12 +1,12 @@
-#include "pay_id_qr_screen_state.h"
+#include "features/shop/pay_id_qr_screen_state.h"
 
-#include "formatters.h"
-#include "image_gallery.h"
-#include "provider_container.h"
-#include "qr_code_view.h"
-#include "receipt_printer_service.h"
-#include "share_sheet.h"
-#include "snack_bar_service.h"
+#include "core/di/provider_container.h"
+#include "core/platform/image_gallery.h"
+#include "core/platform/share_sheet.h"
+#include "core/printing/receipt_printer_service.h"
+#include "core/screen/snack_bar_service.h"
+#include "core/utils/formatters.h"
+#include "core/widgets/qr_code_view.h"
 
 #include <QBuffer>
 #include <QPainter>

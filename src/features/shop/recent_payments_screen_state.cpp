@@ -1,8 +1,8 @@
-#include "recent_payments_screen_state.h"
+#include "features/shop/recent_payments_screen_state.h"
 
-#include "formatters.h"
-#include "merchants_repository.h"
-#include "provider_container.h"
+#include "core/di/provider_container.h"
+#include "core/utils/formatters.h"
+#include "features/merchants/merchants_repository.h"
 
 RecentPaymentsScreenState::RecentPaymentsScreenState(QObject *parent) : ScreenState(parent) {
   setLoading(true);
@@ -35,5 +35,5 @@ void RecentPaymentsScreenState::load() {
   }));
 }
 
+#include "core/utils/shown_text.h"
 #include "moc_recent_payments_screen_state.cpp"
-#include "shown_text.h"

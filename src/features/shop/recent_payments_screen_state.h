@@ -1,8 +1,8 @@
 #pragma once
 
-#include "keyed_list_model.h"
-#include "merchant_payment.h"
-#include "screen_state.h"
+#include "core/screen/keyed_list_model.h"
+#include "core/screen/screen_state.h"
+#include "models/merchant_payment.h"
 
 #include <QList>
 #include <QVariantList>

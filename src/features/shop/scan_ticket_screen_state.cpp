@@ -1,9 +1,9 @@
-#include "scan_ticket_screen_state.h"
+#include "features/shop/scan_ticket_screen_state.h"
 
-#include "code_reader.h"
-#include "image_picker.h"
-#include "provider_container.h"
-#include "snack_bar_service.h"
+#include "core/di/provider_container.h"
+#include "core/platform/code_reader.h"
+#include "core/platform/image_picker.h"
+#include "core/screen/snack_bar_service.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "screen_state.h"
-#include "ticket_check_state.h"
+#include "core/screen/screen_state.h"
+#include "features/shop/ticket_check_state.h"
 
 #include <qcoro/qcorotask.h>
 

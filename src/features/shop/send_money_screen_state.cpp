@@ -1,12 +1,12 @@
-#include "send_money_screen_state.h"
+#include "features/shop/send_money_screen_state.h"
 
-#include "amounts.h"
-#include "auth_notifier.h"
-#include "busy_scope.h"
-#include "formatters.h"
-#include "merchants_repository.h"
-#include "provider_container.h"
-#include "shown_text.h"
+#include "core/auth/auth_notifier.h"
+#include "core/di/provider_container.h"
+#include "core/screen/busy_scope.h"
+#include "core/utils/amounts.h"
+#include "core/utils/formatters.h"
+#include "core/utils/shown_text.h"
+#include "features/merchants/merchants_repository.h"
 
 #include <QPointer>
 

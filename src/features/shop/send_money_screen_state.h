@@ -1,13 +1,13 @@
 #pragma once
 
-#include "keyed_list_model.h"
-#include "money_request_state.h"
-#include "my_shop.h"
-#include "peer_company.h"
-#include "pin_confirm_dialog_state.h"
-#include "result_refresh.h"
-#include "screen_state.h"
-#include "secure_storage_service.h"
+#include "core/auth/secure_storage_service.h"
+#include "core/screen/keyed_list_model.h"
+#include "core/screen/money_request_state.h"
+#include "core/screen/result_refresh.h"
+#include "core/screen/screen_state.h"
+#include "core/widgets/pin_confirm_dialog_state.h"
+#include "models/my_shop.h"
+#include "models/peer_company.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,7 +1,7 @@
-#include "shop_balance.h"
+#include "features/shop/shop_balance.h"
 
-#include "formatters.h"
-#include "shown_text.h"
+#include "core/utils/formatters.h"
+#include "core/utils/shown_text.h"
 
 double linkBalance(const QList<MerchantOrgLink> &links, const std::optional<QString> &organizationId, const QString &currency) {
   if (!organizationId) return 0;

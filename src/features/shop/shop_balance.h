@@ -1,6 +1,6 @@
 #pragma once
 
-#include "my_shop.h"
+#include "models/my_shop.h"
 
 #include <QList>
 #include <QString>

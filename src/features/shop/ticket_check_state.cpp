@@ -1,11 +1,11 @@
-#include "ticket_check_state.h"
+#include "features/shop/ticket_check_state.h"
 
-#include "formatters.h"
-#include "merchants_repository.h"
-#include "screen_state.h"
-#include "settled.h"
-#include "shown_text.h"
-#include "uncaught_error.h"
+#include "core/api/settled.h"
+#include "core/api/uncaught_error.h"
+#include "core/screen/screen_state.h"
+#include "core/utils/formatters.h"
+#include "core/utils/shown_text.h"
+#include "features/merchants/merchants_repository.h"
 
 #include <QPointer>
 

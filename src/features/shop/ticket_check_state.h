@@ -1,7 +1,7 @@
 #pragma once
 
-#include "merchant_verify_result.h"
-#include "money_request_state.h"
+#include "core/screen/money_request_state.h"
+#include "models/merchant_verify_result.h"
 
 #include <qcoro/qcorotask.h>
 

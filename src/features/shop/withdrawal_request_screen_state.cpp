@@ -1,14 +1,14 @@
-#include "withdrawal_request_screen_state.h"
+#include "features/shop/withdrawal_request_screen_state.h"
 
-#include "amounts.h"
-#include "busy_scope.h"
-#include "clipboard.h"
-#include "formatters.h"
-#include "merchants_repository.h"
-#include "provider_container.h"
-#include "shop_balance.h"
-#include "shown_text.h"
-#include "snack_bar_service.h"
+#include "core/di/provider_container.h"
+#include "core/platform/clipboard.h"
+#include "core/screen/busy_scope.h"
+#include "core/screen/snack_bar_service.h"
+#include "core/utils/amounts.h"
+#include "core/utils/formatters.h"
+#include "core/utils/shown_text.h"
+#include "features/merchants/merchants_repository.h"
+#include "features/shop/shop_balance.h"
 
 #include <QPointer>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "keyed_list_model.h"
-#include "merchant_withdrawal.h"
-#include "money_request_state.h"
-#include "my_shop.h"
-#include "result_refresh.h"
-#include "screen_state.h"
+#include "core/screen/keyed_list_model.h"
+#include "core/screen/money_request_state.h"
+#include "core/screen/result_refresh.h"
+#include "core/screen/screen_state.h"
+#include "models/merchant_withdrawal.h"
+#include "models/my_shop.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // A transfer page's wide action: an icon before the text, filled or outlined in `fill`. While
 // busy it is disabled and a small spinner stands in place of the icon.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // Asks why a transfer is cancelled. "Cancel Transfer" answers the typed reason (which may be
 // empty), as does Return in its field; "Back", Escape or a click outside answer null. answered

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Transactions
 
 // "/transactions/new": sender, recipient, destination branch, amount and commission, with the
 // commission summary following every change. A refusal shows at the top of the form; when the

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // A number field with its label above it whose every edit goes through `format` (text, caret),
 // which answers what the field shows and where the caret stands ({text, caret}). `shown` is the

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Transactions
 
 // A titled block of labelled values: the title in small grey bold, then each row's label in
 // small grey above its value, or the value alone when the label is empty.

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Transactions
 
 // "/transactions/:id": one transfer with the actions its viewer may take, the PIN or the plain
 // question before a change, the reason before a cancel, and the receipt (also Ctrl+Shift+P).

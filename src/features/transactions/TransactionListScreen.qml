@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Transactions
 
 // "/transactions", "/transactions/sending", "/transactions/receiving": the transfers 20 to a
 // page with the view switch, the search, the filters and the pager.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Kelda
+import Kelda.Core
 
 // sender → recipient, each name cut in its own share: a name that fits stays whole and the other
 // takes the rest, and two long ones take half each.

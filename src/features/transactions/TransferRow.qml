@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
+import Kelda.Transactions
 
 // One transfer of the list: who sends to whom, its code, day and creator, its amount over its
 // status chip; a thin divider above every row but the first.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "branch.h"
-#include "money_request_state.h"
-#include "screen_state.h"
+#include "core/screen/money_request_state.h"
+#include "core/screen/screen_state.h"
+#include "models/branch.h"
 
 #include <qcoro/qcorotask.h>
 

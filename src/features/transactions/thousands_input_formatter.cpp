@@ -1,4 +1,4 @@
-#include "thousands_input_formatter.h"
+#include "features/transactions/thousands_input_formatter.h"
 
 #include <algorithm>
 

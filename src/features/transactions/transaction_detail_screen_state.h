@@ -1,10 +1,10 @@
 #pragma once
 
-#include "money_request_state.h"
-#include "pin_confirm_dialog_state.h"
-#include "result_refresh.h"
-#include "transfer_card.h"
-#include "viewer_screen_state.h"
+#include "core/screen/money_request_state.h"
+#include "core/screen/result_refresh.h"
+#include "core/screen/viewer_screen_state.h"
+#include "core/widgets/pin_confirm_dialog_state.h"
+#include "features/transactions/transfer_card.h"
 
 #include <qcoro/qcorotask.h>
 

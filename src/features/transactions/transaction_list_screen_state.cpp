@@ -1,16 +1,16 @@
-#include "transaction_list_screen_state.h"
+#include "features/transactions/transaction_list_screen_state.h"
 
-#include "api_exception.h"
-#include "branches_repository.h"
-#include "clock.h"
-#include "core_providers.h"
-#include "formatters.h"
-#include "path.h"
-#include "router.h"
-#include "settled.h"
-#include "shown_text.h"
-#include "snack_bar_service.h"
-#include "transaction_repository.h"
+#include "core/api/api_exception.h"
+#include "core/api/path.h"
+#include "core/api/settled.h"
+#include "core/di/core_providers.h"
+#include "core/router/router.h"
+#include "core/screen/snack_bar_service.h"
+#include "core/utils/clock.h"
+#include "core/utils/formatters.h"
+#include "core/utils/shown_text.h"
+#include "features/branches/branches_repository.h"
+#include "features/transactions/transaction_repository.h"
 
 #include <QPointer>
 

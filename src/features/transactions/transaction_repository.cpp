@@ -1,8 +1,8 @@
-#include "transaction_repository.h"
+#include "features/transactions/transaction_repository.h"
 
-#include "api_client.h"
-#include "data_error.h"
-#include "record_reader.h"
+#include "core/api/api_client.h"
+#include "core/api/data_error.h"
+#include "models/record_reader.h"
 
 const Provider<TransactionRepository> transactionRepositoryProvider{
     "transactionRepositoryProvider",

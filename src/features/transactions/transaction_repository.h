@@ -1,7 +1,7 @@
 #pragma once
 
-#include "provider_container.h"
-#include "transaction.h"
+#include "core/di/provider_container.h"
+#include "models/transaction.h"
 
 #include <qcoro/qcorotask.h>
 

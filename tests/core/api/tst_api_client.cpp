@@ -1,7 +1,7 @@
-#include "api_client.h"
-#include "data_error.h"
+#include "core/api/api_client.h"
+#include "core/api/data_error.h"
+#include "core/api/network_rules.h"
 #include "fake_backend.h"
-#include "network_rules.h"
 #include "test_container.h"
 
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
-#include "api_exception.h"
+#include "core/api/api_exception.h"
+#include "core/api/uncaught_error.h"
 #include "log_capture.h"
-#include "uncaught_error.h"
 
 #include <qcoro/qcorotimer.h>
 

@@ -1,5 +1,5 @@
-#include "app_user.h"
-#include "data_error.h"
+#include "core/api/data_error.h"
+#include "core/auth/app_user.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
-#include "auth_repository.h"
-#include "data_error.h"
+#include "core/api/data_error.h"
+#include "core/auth/auth_repository.h"
 #include "fake_backend.h"
 #include "test_container.h"
 

@@ -1,7 +1,7 @@
-#include "auth_notifier.h"
+#include "core/auth/auth_notifier.h"
+#include "core/auth/idle_logout_gate.h"
+#include "core/di/qml_container.h"
 #include "fake_backend.h"
-#include "idle_logout_gate.h"
-#include "qml_container.h"
 #include "test_container.h"
 
 #include <QQmlApplicationEngine>
@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 #include "stored_session.h"
 
 namespace {
@@ -347,7 +347,7 @@ private Q_SLOTS:
     engine.loadData(R"(
       import QtQuick
       import QtQuick.Controls
-      import Kelda
+      import Kelda.Core
       ApplicationWindow {
         width: 300; height: 200; visible: true
         IdleLogoutGate { anchors.fill: parent; Rectangle { objectName: "page"; anchors.fill: parent } }

@@ -1,7 +1,7 @@
 //! ctest-keyring
 // The product's store against a real Secret Service (a private, unlocked gnome-keyring).
-#include "keychain_store.h"
-#include "secure_storage_service.h"
+#include "core/auth/keychain_store.h"
+#include "core/auth/secure_storage_service.h"
 #include "test_container.h"
 
 #include <QtTest>

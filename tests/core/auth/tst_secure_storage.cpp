@@ -1,5 +1,5 @@
+#include "core/auth/secure_storage_service.h"
 #include "memory_key_store.h"
-#include "secure_storage_service.h"
 #include "test_container.h"
 
 #include <QRegularExpression>

@@ -1,15 +1,15 @@
-#include "arrival_poller.h"
-#include "auth_notifier.h"
-#include "biometric_service.h"
-#include "client_start.h"
+#include "app/client_start.h"
+#include "app/session_wiring.h"
+#include "core/auth/auth_notifier.h"
+#include "core/auth/biometric_service.h"
+#include "core/auth/session_activity.h"
+#include "core/notifications/arrival_poller.h"
+#include "core/screen/snack_bar_service.h"
 #include "fake_backend.h"
 #include "fake_clipboard.h"
-#include "session_activity.h"
-#include "session_wiring.h"
-#include "snack_bar_service.h"
+#include "features/chat/unread_chat_notifier.h"
 #include "stored_session.h"
 #include "test_container.h"
-#include "unread_chat_notifier.h"
 
 #include <qcoro/qcorotimer.h>
 

@@ -1,4 +1,4 @@
-#include "alert_sound.h"
+#include "core/notifications/alert_sound.h"
 #include "log_capture.h"
 
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "alert_sound.h"
-#include "arrival_poller.h"
-#include "auth_notifier.h"
+#include "app/session_wiring.h"
+#include "core/auth/auth_notifier.h"
+#include "core/notifications/alert_sound.h"
+#include "core/notifications/arrival_poller.h"
 #include "fake_backend.h"
 #include "log_capture.h"
-#include "session_wiring.h"
 #include "stored_session.h"
 #include "test_container.h"
 

@@ -1,4 +1,4 @@
-#include "file_dialog_image_picker.h"
+#include "core/platform/file_dialog_image_picker.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

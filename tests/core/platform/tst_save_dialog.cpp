@@ -1,7 +1,7 @@
-#include "auth_notifier.h"
+#include "core/auth/auth_notifier.h"
+#include "core/screen/snack_bar_service.h"
 #include "fake_backend.h"
 #include "page_host.h"
-#include "snack_bar_service.h"
 #include "stored_session.h"
 #include "temporary_home.h"
 #include "test_container.h"
@@ -9,7 +9,7 @@
 #include <QQuickStyle>
 #include <QtTest>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "file_dialog.h"
-#include "share_sheet.h"
+#include "core/platform/file_dialog.h"
+#include "core/platform/share_sheet.h"
 #include "temporary_home.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "esc_pos_builder.h"
+#include "core/printing/esc_pos_builder.h"
+#include "core/printing/receipt_line.h"
+#include "core/printing/receipt_logo.h"
 #include "escpos_decoder.h"
-#include "receipt_line.h"
-#include "receipt_logo.h"
 
 #include <ZXing/ReadBarcode.h>
 

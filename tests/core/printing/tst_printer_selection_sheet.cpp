@@ -1,7 +1,7 @@
+#include "core/di/qml_container.h"
+#include "core/printing/printer_selection_sheet_state.h"
 #include "fake_printer_transport.h"
 #include "focus_ring.h"
-#include "printer_selection_sheet_state.h"
-#include "qml_container.h"
 #include "test_container.h"
 #include "test_paths.h"
 
@@ -12,7 +12,7 @@
 #include <QQuickWindow>
 #include <QtTest>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 // The printer sheet over a real page in a window: it scans, lists, ends with the row picked,
 // with nothing when closed, and with nothing when its page goes. No QML warnings.
@@ -64,7 +64,7 @@ private Q_SLOTS:
     chosen.reset();
     done = false;
     QQmlComponent c(engine.get());
-    c.setData("import QtQuick\nimport QtQuick.Controls\nimport Kelda\nApplicationWindow { visible: true; width: 800; height: 600\n"
+    c.setData("import QtQuick\nimport QtQuick.Controls\nimport Kelda.Core\nApplicationWindow { visible: true; width: 800; height: 600\n"
               "  property Item page: pageItem\n  Item { id: pageItem; anchors.fill: parent }\n  FocusRing {} }",
               QUrl::fromLocalFile(sourcePath(QStringLiteral("tests/core/printing/SheetWindow.qml"))));
     window.reset(c.create());

@@ -1,6 +1,6 @@
 #include "capture_printer.h"
+#include "core/printing/system_printer_transport.h"
 #include "fake_backend.h"
-#include "system_printer_transport.h"
 #include "test_container.h"
 
 #include <QTcpServer>

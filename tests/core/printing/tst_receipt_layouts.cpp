@@ -1,5 +1,5 @@
+#include "core/printing/receipt_layouts.h"
 #include "escpos_decoder.h"
-#include "receipt_layouts.h"
 #include "test_clock.h"
 
 #include <QDir>

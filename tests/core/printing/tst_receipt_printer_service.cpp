@@ -1,10 +1,10 @@
+#include "core/printing/printer_selection_sheet_state.h"
+#include "core/printing/receipt_printer_service.h"
 #include "escpos_decoder.h"
 #include "fake_backend.h"
 #include "fake_printer_transport.h"
-#include "printer_selection_sheet_state.h"
-#include "receipt_printer_service.h"
+#include "models/transaction.h"
 #include "test_container.h"
-#include "transaction.h"
 
 #include <QBuffer>
 #include <QPainter>

@@ -1,10 +1,10 @@
+#include "core/printing/receipt_printer_service.h"
+#include "core/utils/formatters.h"
 #include "demo_backend_process.h"
 #include "escpos_decoder.h"
 #include "fake_printer_transport.h"
-#include "formatters.h"
-#include "receipt_printer_service.h"
+#include "models/transaction.h"
 #include "test_container.h"
-#include "transaction.h"
 
 #include <httplib.h>
 

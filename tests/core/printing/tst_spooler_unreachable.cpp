@@ -2,7 +2,7 @@
 // With no print service to ask (no scheduler at the address the system names), listing the
 // printers, connecting a saved one and printing to it each say that no printer could be reached,
 // in the words of a printer that does not connect, and never the socket's "Bad file descriptor".
-#include "system_printer_transport.h"
+#include "core/printing/system_printer_transport.h"
 #include "test_container.h"
 
 #include <QtTest>

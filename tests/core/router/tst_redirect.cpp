@@ -1,6 +1,6 @@
-#include "nav_items.h"
-#include "redirect.h"
-#include "route_table.h"
+#include "core/router/redirect.h"
+#include "core/router/route_table.h"
+#include "shell/nav_items.h"
 
 #include <QtTest>
 

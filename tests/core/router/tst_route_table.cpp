@@ -1,8 +1,8 @@
-#include "route_table.h"
+#include "core/router/route_table.h"
 
 #include <QtTest>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 // A misspelt screen in the route table would show an error page for a page that exists.
 class TestRouteTable : public QObject {

@@ -1,6 +1,6 @@
-#include "auth_notifier.h"
+#include "core/auth/auth_notifier.h"
+#include "core/router/router.h"
 #include "fake_backend.h"
-#include "router.h"
 #include "stored_session.h"
 #include "test_container.h"
 
@@ -80,7 +80,7 @@ private Q_SLOTS:
     const Router::Page &p = r.router().stack().last();
     QCOMPARE(p.location, QStringLiteral("/branches?tab=2"));
     QVERIFY(p.inShell);
-    QCOMPARE(p.component, QUrl("qrc:/Kelda/BranchesScreen.qml"));
+    QCOMPARE(p.component, QUrl("qrc:/Kelda/Branches/BranchesScreen.qml"));
   }
 
   void pushAndPop() {
@@ -140,10 +140,10 @@ private Q_SLOTS:
     QTest::addColumn<QUrl>("second");
     QTest::addColumn<QVariantMap>("props");
     QTest::addColumn<int>("pages");
-    const QUrl viewer("qrc:/Kelda/ChatImageViewer.qml");
+    const QUrl viewer("qrc:/Kelda/Chat/ChatImageViewer.qml");
     QTest::newRow("same page") << viewer << QVariantMap{{"url", "a.png"}} << 3;
     QTest::newRow("other props") << viewer << QVariantMap{{"url", "b.png"}} << 4;
-    QTest::newRow("other component") << QUrl("qrc:/Kelda/PayIdQrScreen.qml") << QVariantMap{{"url", "a.png"}} << 4;
+    QTest::newRow("other component") << QUrl("qrc:/Kelda/Shop/PayIdQrScreen.qml") << QVariantMap{{"url", "a.png"}} << 4;
   }
   void pushPageOnTheSamePage() {
     QFETCH(QUrl, second);
@@ -153,7 +153,7 @@ private Q_SLOTS:
     r.signIn(user("ADMIN"));
     Router &router = r.router();
     router.pushRoute("/settings");
-    router.pushComponent(QUrl("qrc:/Kelda/ChatImageViewer.qml"), {{"url", "a.png"}});
+    router.pushComponent(QUrl("qrc:/Kelda/Chat/ChatImageViewer.qml"), {{"url", "a.png"}});
     QVariant again = 5;
     bool againDone = false;
     keep(router.pushPage(second, props), &again, &againDone);

@@ -1,4 +1,4 @@
-#include "first_failure.h"
+#include "core/screen/first_failure.h"
 #include "gate.h"
 #include "test_container.h"
 

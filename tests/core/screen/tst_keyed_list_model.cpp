@@ -1,7 +1,7 @@
 //! ctest-timeout: 60
-#include "keyed_list_model.h"
+#include "core/di/qml_container.h"
+#include "core/screen/keyed_list_model.h"
 #include "page_host.h"
-#include "qml_container.h"
 #include "test_container.h"
 
 #include <QAbstractItemModelTester>
@@ -17,7 +17,7 @@
 
 #include <algorithm>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 namespace {
 
@@ -186,7 +186,7 @@ private Q_SLOTS:
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 ApplicationWindow {
     width: 600; height: 500; visible: true
     property alias list: list

@@ -1,5 +1,5 @@
+#include "core/screen/screen_state.h"
 #include "gate.h"
-#include "screen_state.h"
 #include "test_container.h"
 
 #include <qcoro/qcorosignal.h>

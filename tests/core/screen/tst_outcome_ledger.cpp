@@ -1,8 +1,8 @@
+#include "core/screen/money_request_state.h"
+#include "core/screen/outcome_ledger.h"
+#include "core/screen/result_refresh.h"
+#include "core/screen/screen_state.h"
 #include "gate.h"
-#include "money_request_state.h"
-#include "outcome_ledger.h"
-#include "result_refresh.h"
-#include "screen_state.h"
 #include "test_container.h"
 
 #include <qcoro/qcorosignal.h>

@@ -1,7 +1,7 @@
-#include "api_exception.h"
-#include "data_error.h"
+#include "core/api/api_exception.h"
+#include "core/api/data_error.h"
+#include "core/screen/paged_screen_state.h"
 #include "log_capture.h"
-#include "paged_screen_state.h"
 
 #include <qcoro/qcorosignal.h>
 

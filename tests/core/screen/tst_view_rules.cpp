@@ -1,6 +1,6 @@
+#include "core/screen/view_rules.h"
+#include "core/widgets/tx_status_colors.h"
 #include "test_container.h"
-#include "tx_status_colors.h"
-#include "view_rules.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "asset_images.h"
+#include "core/theme/asset_images.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +13,7 @@
 
 #include <memory>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 // The program's own pictures come through the asset provider: drawn as Qt draws their files, and
 // read without loading Qt's image-format plugins.
@@ -32,8 +32,8 @@ class TestAssetImages : public QObject {
     s.engine = std::make_unique<QQmlEngine>();
     s.engine->addImportPath(QStringLiteral("qrc:/"));
     QQmlComponent c(s.engine.get());
-    c.setData("import QtQuick\nimport Kelda\nWindow { color: \"white\"; visible: true; width: " + QByteArray::number(size.width()) +
-                  "; height: " + QByteArray::number(size.height()) + "\n" + item + "\n}",
+    c.setData("import QtQuick\nimport Kelda.Core\nimport Kelda.Auth\nWindow { color: \"white\"; visible: true; width: " +
+                  QByteArray::number(size.width()) + "; height: " + QByteArray::number(size.height()) + "\n" + item + "\n}",
               QUrl());
     s.root.reset(c.create());
     if (!s.window()) {

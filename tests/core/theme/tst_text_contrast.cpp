@@ -3,13 +3,13 @@
 // tints of 10 to 25 %, white on a filled button (Theme.solid). And no text of the views takes a
 // tone, a hex colour or a colour handed in without its text shade.
 #include "contrast.h"
-#include "material_palette.h"
-#include "qml_container.h"
-#include "shell_rules.h"
+#include "core/di/qml_container.h"
+#include "core/theme/material_palette.h"
+#include "core/theme/theme_mode_notifier.h"
+#include "core/widgets/tx_status_colors.h"
+#include "shell/shell_rules.h"
 #include "test_container.h"
 #include "test_paths.h"
-#include "theme_mode_notifier.h"
-#include "tx_status_colors.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -20,7 +20,7 @@
 
 #include <memory>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ struct ThemeUnderTest {
     attachContainer(engine.get(), &t.container);
     QQmlComponent c(engine.get());
     // the shades as a view's binding takes them
-    c.setData("import QtQuick\nimport Kelda\nQtObject { readonly property QtObject theme: Theme; property color tone; "
+    c.setData("import QtQuick\nimport Kelda.Core\nQtObject { readonly property QtObject theme: Theme; property color tone; "
               "readonly property color ink: Theme.ink(tone); readonly property color solid: Theme.solid(tone); "
               "readonly property color inkOnBrand: Theme.inkOn(tone, Theme.brand) }",
               QUrl());

@@ -1,6 +1,6 @@
+#include "core/theme/theme_mode_notifier.h"
 #include "log_capture.h"
 #include "test_container.h"
-#include "theme_mode_notifier.h"
 
 #include <QGuiApplication>
 #include <QPalette>

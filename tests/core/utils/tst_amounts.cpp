@@ -1,4 +1,4 @@
-#include "amounts.h"
+#include "core/utils/amounts.h"
 
 #include <QtTest>
 

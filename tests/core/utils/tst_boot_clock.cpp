@@ -1,4 +1,4 @@
-#include "clock.h"
+#include "core/utils/clock.h"
 
 #include <QtTest>
 

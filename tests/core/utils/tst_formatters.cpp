@@ -1,6 +1,6 @@
 //! ctest-variant: utc TZ=UTC
 //! ctest-variant: juba TZ=Africa/Juba
-#include "formatters.h"
+#include "core/utils/formatters.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -10,7 +10,7 @@
 #include <cmath>
 #include <limits>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 namespace {
 // Juba is two hours east of UTC in the dates used here (2025).
@@ -174,7 +174,7 @@ private Q_SLOTS:
     engine.addImportPath(QStringLiteral("qrc:/"));
     QQmlComponent c(&engine);
     c.setData(R"(import QtQml
-import Kelda
+import Kelda.Core
 QtObject {
   property string money: Format.money("SSP", 1234.5)
   property string none: Format.dateTime(undefined)

@@ -1,5 +1,5 @@
-#include "countdown.h"
-#include "password_rules.h"
+#include "core/utils/countdown.h"
+#include "core/utils/password_rules.h"
 #include "test_container.h"
 
 #include <QtTest>

@@ -1,6 +1,6 @@
 //! ctest-variant: berlin TZ=Europe/Berlin
 //! ctest-variant: santiago TZ=America/Santiago
-#include "report_period.h"
+#include "core/utils/report_period.h"
 
 #include <QtTest>
 

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Kelda
+import Kelda.Core
 
 // Every shared widget once, for looking at them and for the warning-free load test.
 ApplicationWindow {

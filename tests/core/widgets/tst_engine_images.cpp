@@ -5,7 +5,7 @@
 
 #include <QtTest>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 using namespace std::chrono_literals;
 

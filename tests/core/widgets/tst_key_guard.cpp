@@ -1,10 +1,10 @@
 // The one rule of held keys: a press of a key already down is a repeat whatever its flag says,
 // and the repeats of Return, Enter and Space (off a text field) reach nothing; and what has just appeared takes no confirming key for a
 // moment of the container's clock.
-#include "core_providers.h"
-#include "input_policy.h"
-#include "key_guard.h"
-#include "qml_container.h"
+#include "core/di/core_providers.h"
+#include "core/di/qml_container.h"
+#include "core/widgets/input_policy.h"
+#include "core/widgets/key_guard.h"
 #include "test_container.h"
 
 #include <QQmlComponent>

@@ -1,4 +1,4 @@
-#include "list_search.h"
+#include "core/widgets/list_search.h"
 
 #include <QtTest>
 

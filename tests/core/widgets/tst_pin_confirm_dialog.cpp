@@ -1,7 +1,7 @@
-#include "api_exception.h"
+#include "core/api/api_exception.h"
+#include "core/api/settled.h"
+#include "core/widgets/pin_confirm_dialog_state.h"
 #include "log_capture.h"
-#include "pin_confirm_dialog_state.h"
-#include "settled.h"
 #include "test_container.h"
 
 #include <qcoro/qcorotimer.h>

@@ -1,12 +1,12 @@
+#include "core/widgets/plain_image.h"
 #include "fake_backend.h"
 #include "page_host.h"
-#include "plain_image.h"
 #include "test_container.h"
 
 #include <QBuffer>
 #include <QtTest>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 //! ctest-timeout: 60
-#include "hero_balance_card_state.h"
-#include "pin_confirm_dialog_state.h"
-#include "qml_container.h"
-#include "quick_action.h"
-#include "snack_bar_service.h"
+#include "core/di/qml_container.h"
+#include "core/screen/snack_bar_service.h"
+#include "core/widgets/hero_balance_card_state.h"
+#include "core/widgets/pin_confirm_dialog_state.h"
+#include "core/widgets/quick_action.h"
 #include "still.h"
 #include "test_container.h"
 #include "test_paths.h"
@@ -17,7 +17,7 @@
 #include <QtTest>
 #include <functional>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 // Loads every shared widget in one window and fails on any QML warning.
 class TestWidgetsQml : public QObject {
@@ -314,7 +314,7 @@ private Q_SLOTS:
     QVERIFY(bar);
     QCOMPARE(bar->window(), qobject_cast<QQuickWindow *>(root.get()));
     // the singleton QML draws is the one the states post to
-    QCOMPARE(engine->singletonInstance<SnackBarService *>(qmlTypeId("Kelda", 1, 0, "SnackBars")), &snacks);
+    QCOMPARE(engine->singletonInstance<SnackBarService *>(qmlTypeId("Kelda.Core", 1, 0, "SnackBars")), &snacks);
     QTRY_VERIFY(bar->isVisible() && bar->opacity() == 1.0);
     const QRectF drawn = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
     QVERIFY2(QRectF(0, 0, bar->window()->width(), bar->window()->height()).contains(drawn), qPrintable(QDebug::toString(drawn)));
@@ -358,9 +358,9 @@ private Q_SLOTS:
   }
 
   void darkThemeLoadsClean() {
-    QMetaObject::invokeMethod(engine->singletonInstance<QObject *>(qmlTypeId("Kelda", 1, 0, "AppTheme")), "setThemeMode",
+    QMetaObject::invokeMethod(engine->singletonInstance<QObject *>(qmlTypeId("Kelda.Core", 1, 0, "AppTheme")), "setThemeMode",
                               Q_ARG(QString, QStringLiteral("dark")));
-    QTRY_VERIFY(engine->singletonInstance<QObject *>(qmlTypeId("Kelda", 1, 0, "AppTheme"))->property("dark").toBool());
+    QTRY_VERIFY(engine->singletonInstance<QObject *>(qmlTypeId("Kelda.Core", 1, 0, "AppTheme"))->property("dark").toBool());
     QTest::qWait(250);
   }
 };

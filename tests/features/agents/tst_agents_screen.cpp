@@ -1,9 +1,9 @@
 //! ctest-variant: juba TZ=Africa/Juba
-#include "agent_form_sheet_state.h"
-#include "agent_oversight_screen_state.h"
-#include "agents_screen_state.h"
+#include "core/screen/snack_bar_service.h"
+#include "features/agents/agent_form_sheet_state.h"
+#include "features/agents/agent_oversight_screen_state.h"
+#include "features/agents/agents_screen_state.h"
 #include "signed_in.h"
-#include "snack_bar_service.h"
 
 #include <QtTest>
 

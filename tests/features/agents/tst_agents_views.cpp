@@ -1,13 +1,13 @@
-#include "agents_screen_state.h"
+#include "core/router/router.h"
+#include "core/screen/snack_bar_service.h"
 #include "demo_session.h"
+#include "features/agents/agents_screen_state.h"
 #include "page_host.h"
-#include "router.h"
-#include "snack_bar_service.h"
 
 #include <QQmlProperty>
 #include <QtTest>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 #include <optional>
 

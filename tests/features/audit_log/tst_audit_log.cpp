@@ -1,8 +1,8 @@
 //! ctest-variant: juba TZ=Africa/Juba
 #include "../opened_page.h"
-#include "audit_log_repository.h"
-#include "audit_log_screen_state.h"
-#include "data_error.h"
+#include "core/api/data_error.h"
+#include "features/audit_log/audit_log_repository.h"
+#include "features/audit_log/audit_log_screen_state.h"
 
 #include <QtTest>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "auth_notifier.h"
+#include "core/auth/auth_notifier.h"
+#include "core/platform/image_picker.h"
+#include "core/router/router.h"
+#include "core/screen/snack_bar_service.h"
 #include "fake_backend.h"
 #include "fake_image_picker.h"
-#include "image_picker.h"
-#include "router.h"
-#include "snack_bar_service.h"
 #include "stored_session.h"
 #include "test_container.h"
 

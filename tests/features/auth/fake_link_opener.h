@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link_opener.h"
+#include "core/platform/link_opener.h"
 
 #include <qcoro/qcorotimer.h>
 

@@ -1,6 +1,6 @@
 #include "auth_screens_fixture.h"
-#include "change_password_screen_state.h"
-#include "set_pin_screen_state.h"
+#include "features/auth/change_password_screen_state.h"
+#include "features/auth/set_pin_screen_state.h"
 #include "stored_session.h"
 
 #include <atomic>

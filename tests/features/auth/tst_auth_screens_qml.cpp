@@ -1,9 +1,9 @@
 #include "auth_screens_fixture.h"
-#include "qml_container.h"
-#include "qr_code_view.h"
-#include "sign_up_screen_state.h"
+#include "core/di/qml_container.h"
+#include "core/widgets/qr_code_view.h"
+#include "features/auth/sign_up_screen_state.h"
+#include "features/auth/two_factor_screen_state.h"
 #include "still.h"
-#include "two_factor_screen_state.h"
 
 #include <ZXing/ReadBarcode.h>
 
@@ -17,7 +17,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 using Json = nlohmann::ordered_json;
 
@@ -42,7 +42,7 @@ class TestAuthScreensQml : public QObject {
 
   std::unique_ptr<QObject> open(const QString &screen, const QVariantMap &props = {}) {
     QQmlComponent c(engine.get());
-    c.setData(QStringLiteral("import QtQuick\nimport Kelda\nWindow { width: 480; height: 900; visible: true; "
+    c.setData(QStringLiteral("import QtQuick\nimport Kelda.Core\nimport Kelda.Auth\nWindow { width: 480; height: 900; visible: true; "
                              "property Item page: shown; %1 { id: shown; anchors.fill: parent } }")
                   .arg(screen)
                   .toUtf8(),

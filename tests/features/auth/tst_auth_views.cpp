@@ -1,7 +1,8 @@
-#include "auth_notifier.h"
+#include "core/auth/auth_notifier.h"
+#include "core/di/qml_container.h"
+#include "core/router/route_table.h"
 #include "fake_backend.h"
 #include "fake_link_opener.h"
-#include "qml_container.h"
 #include "still.h"
 #include "test_container.h"
 
@@ -12,7 +13,7 @@
 #include <QQuickWindow>
 #include <QtTest>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 #include "stored_session.h"
 
 using OJson = nlohmann::ordered_json;
@@ -46,7 +47,7 @@ class TestAuthViews : public QObject {
       qWarning().noquote() << host.errorString();
       return nullptr;
     }
-    QQmlComponent c(engine.get(), QUrl(QStringLiteral("qrc:/Kelda/%1.qml").arg(screen)));
+    QQmlComponent c(engine.get(), pageUrl(screen));
     if (!c.isReady()) {
       qWarning().noquote() << c.errorString();
       return nullptr;

@@ -1,7 +1,7 @@
-#include "auth_notifier.h"
-#include "biometric_lock_screen_state.h"
+#include "core/auth/auth_notifier.h"
+#include "core/router/router.h"
 #include "fake_backend.h"
-#include "router.h"
+#include "features/auth/biometric_lock_screen_state.h"
 #include "stored_session.h"
 #include "test_container.h"
 

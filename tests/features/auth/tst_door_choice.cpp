@@ -1,7 +1,7 @@
-#include "auth_notifier.h"
-#include "door_choice_state.h"
-#include "door_style.h"
-#include "router.h"
+#include "core/auth/auth_notifier.h"
+#include "core/router/router.h"
+#include "features/auth/door_choice_state.h"
+#include "features/auth/door_style.h"
 #include "test_container.h"
 
 #include <QtTest>

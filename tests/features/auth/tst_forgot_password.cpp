@@ -1,5 +1,5 @@
 #include "auth_screens_fixture.h"
-#include "forgot_password_screen_state.h"
+#include "features/auth/forgot_password_screen_state.h"
 
 using namespace std::chrono_literals;
 using Json = nlohmann::ordered_json;

@@ -1,7 +1,7 @@
+#include "core/screen/snack_bar_service.h"
 #include "fake_link_opener.h"
-#include "get_in_touch_screen_state.h"
+#include "features/auth/get_in_touch_screen_state.h"
 #include "log_capture.h"
-#include "snack_bar_service.h"
 #include "test_container.h"
 
 #include <QtTest>

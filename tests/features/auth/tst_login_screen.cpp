@@ -1,8 +1,8 @@
-#include "auth_notifier.h"
+#include "core/auth/auth_notifier.h"
+#include "core/router/router.h"
 #include "fake_backend.h"
+#include "features/auth/login_screen_state.h"
 #include "log_capture.h"
-#include "login_screen_state.h"
-#include "router.h"
 #include "test_container.h"
 
 #include <QSignalSpy>

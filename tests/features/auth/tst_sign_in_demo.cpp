@@ -2,10 +2,10 @@
 // `scripts/run --demo` starts, passes the code step it asks for and lands where the router sends it.
 //! ctest-timeout: 120
 
-#include "auth_notifier.h"
+#include "core/auth/auth_notifier.h"
+#include "core/router/router.h"
 #include "demo_backend_process.h"
-#include "login_screen_state.h"
-#include "router.h"
+#include "features/auth/login_screen_state.h"
 #include "test_container.h"
 
 #include <QtTest>

@@ -1,5 +1,5 @@
 #include "auth_screens_fixture.h"
-#include "sign_up_screen_state.h"
+#include "features/auth/sign_up_screen_state.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

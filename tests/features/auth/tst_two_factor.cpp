@@ -1,5 +1,5 @@
 #include "auth_screens_fixture.h"
-#include "two_factor_screen_state.h"
+#include "features/auth/two_factor_screen_state.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

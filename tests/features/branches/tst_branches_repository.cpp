@@ -1,6 +1,6 @@
-#include "branches_repository.h"
-#include "data_error.h"
+#include "core/api/data_error.h"
 #include "fake_backend.h"
+#include "features/branches/branches_repository.h"
 #include "test_container.h"
 
 #include <QtTest>

@@ -1,9 +1,9 @@
 //! ctest-variant: juba TZ=Africa/Juba
-#include "branch_form_sheet_state.h"
-#include "branches_screen_state.h"
-#include "opening_balance_sheet_state.h"
+#include "core/screen/snack_bar_service.h"
+#include "features/branches/branch_form_sheet_state.h"
+#include "features/branches/branches_screen_state.h"
+#include "features/branches/opening_balance_sheet_state.h"
 #include "signed_in.h"
-#include "snack_bar_service.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
 //! ctest-variant: juba TZ=Africa/Juba
-#include "branches_screen_state.h"
+#include "features/branches/branches_screen_state.h"
 #include "page_host.h"
 #include "signed_in.h"
 
@@ -12,7 +12,7 @@
 #include <QQuickWindow>
 #include <QtTest>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 //! ctest-variant: juba TZ=Africa/Juba
-#include "expense_form_sheet_state.h"
-#include "expenses_screen_state.h"
+#include "features/branches/expense_form_sheet_state.h"
+#include "features/branches/expenses_screen_state.h"
 #include "signed_in.h"
 
 #include <QtTest>

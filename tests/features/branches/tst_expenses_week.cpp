@@ -1,6 +1,6 @@
 //! ctest-variant: berlin TZ=Europe/Berlin
 //! ctest-variant: santiago TZ=America/Santiago
-#include "expenses_screen_state.h"
+#include "features/branches/expenses_screen_state.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
+#include "core/screen/snack_bar_service.h"
+#include "features/branches/supply_request_sheet_state.h"
+#include "features/branches/supply_screen_state.h"
 #include "signed_in.h"
-#include "snack_bar_service.h"
-#include "supply_request_sheet_state.h"
-#include "supply_screen_state.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/platform/voice_media.h"
 #include "signed_in.h"
-#include "voice_media.h"
 
 #include <qcoro/qcorotimer.h>
 

@@ -2,13 +2,13 @@
 // own and others' texts, edits and voice messages reach the body-text contrast of 4.5:1.
 #include "chat_test_support.h"
 #include "contrast.h"
+#include "core/theme/theme_mode_notifier.h"
 #include "page_host.h"
-#include "theme_mode_notifier.h"
 
 #include <QQuickStyle>
 #include <QtTest>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "chat_image_viewer_state.h"
+#include "core/platform/image_gallery.h"
+#include "core/screen/snack_bar_service.h"
 #include "fake_backend.h"
+#include "features/chat/chat_image_viewer_state.h"
 #include "image_bytes.h"
-#include "image_gallery.h"
-#include "snack_bar_service.h"
 #include "test_container.h"
 
 #include <QImage>

@@ -1,13 +1,13 @@
 //! ctest-variant: juba TZ=Africa/Juba
-#include "chat_list_screen_state.h"
+#include "core/router/router.h"
+#include "features/chat/chat_list_screen_state.h"
 #include "page_host.h"
-#include "router.h"
 #include "signed_in.h"
 
 #include <QQmlProperty>
 #include <QtTest>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "chat_repository.h"
-#include "data_error.h"
+#include "core/api/data_error.h"
 #include "fake_backend.h"
+#include "features/chat/chat_repository.h"
 #include "test_container.h"
 
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "chat_test_support.h"
-#include "chat_thread_screen_state.h"
+#include "core/platform/image_picker.h"
 #include "fake_image_picker.h"
-#include "image_picker.h"
+#include "features/chat/chat_thread_screen_state.h"
 #include "log_capture.h"
 
 #include <QSignalSpy>

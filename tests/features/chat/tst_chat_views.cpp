@@ -1,15 +1,15 @@
 // The conversation in a window, pressed through real mouse and key events: its place kept through
 // reloads that bring nothing, markup shown as text, sending, holding the microphone.
 #include "chat_test_support.h"
+#include "core/platform/image_picker.h"
 #include "fake_image_picker.h"
 #include "image_bytes.h"
-#include "image_picker.h"
 #include "page_host.h"
 
 #include <QQmlProperty>
 #include <QtTest>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "chat_test_support.h"
-#include "snack_bar_service.h"
-#include "voice_messages.h"
+#include "core/screen/snack_bar_service.h"
+#include "features/chat/voice_messages.h"
 
 #include <QSignalSpy>
 #include <QtTest>

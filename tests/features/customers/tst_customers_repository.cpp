@@ -1,8 +1,8 @@
-#include "customers_repository.h"
-#include "data_error.h"
+#include "core/api/data_error.h"
 #include "fake_backend.h"
+#include "features/customers/customers_repository.h"
+#include "models/transaction.h"
 #include "test_container.h"
-#include "transaction.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

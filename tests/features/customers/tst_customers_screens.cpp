@@ -1,13 +1,13 @@
 //! ctest-variant: juba TZ=Africa/Juba
-#include "customer_detail_screen_state.h"
-#include "customers_screen_state.h"
+#include "core/platform/image_picker.h"
+#include "core/router/router.h"
+#include "core/screen/snack_bar_service.h"
 #include "fake_image_picker.h"
-#include "image_picker.h"
+#include "features/customers/customer_detail_screen_state.h"
+#include "features/customers/customers_screen_state.h"
 #include "log_capture.h"
-#include "router.h"
+#include "models/transaction.h"
 #include "signed_in.h"
-#include "snack_bar_service.h"
-#include "transaction.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

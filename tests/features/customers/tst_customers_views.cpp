@@ -1,13 +1,13 @@
 //! ctest-variant: juba TZ=Africa/Juba
-#include "customer_detail_screen_state.h"
-#include "customers_screen_state.h"
+#include "core/platform/image_picker.h"
+#include "core/router/router.h"
+#include "core/screen/snack_bar_service.h"
 #include "demo_session.h"
 #include "fake_backend.h"
 #include "fake_image_picker.h"
-#include "image_picker.h"
+#include "features/customers/customer_detail_screen_state.h"
+#include "features/customers/customers_screen_state.h"
 #include "page_host.h"
-#include "router.h"
-#include "snack_bar_service.h"
 #include "test_container.h"
 
 #include <QBuffer>
@@ -16,7 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "api_exception.h"
-#include "dashboard_repository.h"
-#include "data_error.h"
+#include "core/api/api_exception.h"
+#include "core/api/data_error.h"
 #include "fake_backend.h"
+#include "features/dashboard/dashboard_repository.h"
+#include "features/reports/reports_repository.h"
+#include "models/transaction.h"
 #include "record_probe.h"
-#include "reports_repository.h"
 #include "test_container.h"
-#include "transaction.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #include "../opened_page.h"
-#include "auth_notifier.h"
-#include "dashboard_screen_state.h"
-#include "uncaught_error.h"
+#include "core/api/uncaught_error.h"
+#include "core/auth/auth_notifier.h"
+#include "features/dashboard/dashboard_screen_state.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 //! ctest-timeout: 180
-#include "branch_table.h"
+#include "core/utils/formatters.h"
 #include "demo_session.h"
-#include "formatters.h"
+#include "features/dashboard/branch_table.h"
 #include "log_capture.h"
 #include "page_host.h"
 #include "signed_in.h"
@@ -19,7 +19,7 @@
 #include <memory>
 #include <optional>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "../opened_page.h"
-#include "fees_earned_screen_state.h"
+#include "features/dashboard/fees_earned_screen_state.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #include "../opened_page.h"
+#include "core/screen/snack_bar_service.h"
+#include "features/dashboard/platform_dashboard_state.h"
 #include "gadget_fields.h"
-#include "platform_dashboard_state.h"
-#include "snack_bar_service.h"
 
 #include <QtTest>
 

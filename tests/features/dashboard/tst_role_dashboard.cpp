@@ -1,10 +1,10 @@
 //! ctest-variant: juba TZ=Africa/Juba
 #include "../opened_page.h"
-#include "branch_table.h"
+#include "core/api/uncaught_error.h"
+#include "features/dashboard/branch_table.h"
+#include "features/dashboard/role_dashboard_state.h"
 #include "gadget_fields.h"
-#include "role_dashboard_state.h"
-#include "transaction.h"
-#include "uncaught_error.h"
+#include "models/transaction.h"
 
 #include <QtTest>
 

@@ -2,10 +2,10 @@
 // alerts and audit log, review alerts and open a flagged transfer, against the demo backend.
 //! ctest-timeout: 120
 
-#include "audit_log_screen_state.h"
+#include "core/router/router.h"
 #include "demo_session.h"
-#include "fraud_alerts_screen_state.h"
-#include "router.h"
+#include "features/audit_log/audit_log_screen_state.h"
+#include "features/fraud_alerts/fraud_alerts_screen_state.h"
 
 #include <QtTest>
 

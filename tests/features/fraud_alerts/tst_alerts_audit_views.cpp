@@ -9,7 +9,7 @@
 #include <QQuickWindow>
 #include <QtTest>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 //! ctest-variant: juba TZ=Africa/Juba
 #include "../opened_page.h"
-#include "api_exception.h"
-#include "data_error.h"
-#include "fraud_alerts_repository.h"
-#include "fraud_alerts_screen_state.h"
-#include "pager_row_state.h"
-#include "route_table.h"
-#include "snack_bar_service.h"
+#include "core/api/api_exception.h"
+#include "core/api/data_error.h"
+#include "core/router/route_table.h"
+#include "core/screen/snack_bar_service.h"
+#include "core/widgets/pager_row_state.h"
+#include "features/fraud_alerts/fraud_alerts_repository.h"
+#include "features/fraud_alerts/fraud_alerts_screen_state.h"
 
 #include <QtTest>
 

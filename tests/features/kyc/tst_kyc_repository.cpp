@@ -1,6 +1,6 @@
-#include "data_error.h"
+#include "core/api/data_error.h"
 #include "fake_backend.h"
-#include "kyc_repository.h"
+#include "features/kyc/kyc_repository.h"
 #include "test_container.h"
 
 #include <QtTest>

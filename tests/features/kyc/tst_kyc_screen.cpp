@@ -1,8 +1,8 @@
 //! ctest-variant: juba TZ=Africa/Juba
+#include "core/screen/snack_bar_service.h"
 #include "fake_backend.h"
-#include "kyc_management_screen_state.h"
+#include "features/kyc/kyc_management_screen_state.h"
 #include "log_capture.h"
-#include "snack_bar_service.h"
 #include "test_container.h"
 
 #include <QtTest>

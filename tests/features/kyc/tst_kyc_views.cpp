@@ -1,9 +1,9 @@
 //! ctest-variant: juba TZ=Africa/Juba
+#include "core/screen/snack_bar_service.h"
 #include "demo_session.h"
 #include "fake_backend.h"
-#include "kyc_management_screen_state.h"
+#include "features/kyc/kyc_management_screen_state.h"
 #include "page_host.h"
-#include "snack_bar_service.h"
 #include "test_container.h"
 
 #include <QBuffer>
@@ -12,7 +12,7 @@
 #include <QQmlProperty>
 #include <QtTest>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 namespace {
 

@@ -3,16 +3,16 @@
 // its agencies; through the page states against the demo backend that `scripts/run --demo` starts.
 //! ctest-timeout: 120
 
+#include "core/platform/image_picker.h"
 #include "demo_session.h"
 #include "fake_image_picker.h"
+#include "features/merchants/holdings_screen_state.h"
+#include "features/merchants/merchant_detail_screen_state.h"
+#include "features/merchants/merchant_sheets_state.h"
+#include "features/merchants/merchants_screen_state.h"
+#include "features/shop/merchant_dashboard_screen_state.h"
+#include "features/shop/my_agencies_screen_state.h"
 #include "gadget_fields.h"
-#include "holdings_screen_state.h"
-#include "image_picker.h"
-#include "merchant_dashboard_screen_state.h"
-#include "merchant_detail_screen_state.h"
-#include "merchant_sheets_state.h"
-#include "merchants_screen_state.h"
-#include "my_agencies_screen_state.h"
 
 #include <QFile>
 #include <QTemporaryDir>

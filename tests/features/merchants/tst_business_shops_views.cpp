@@ -15,7 +15,7 @@
 #include <QScopeGuard>
 #include <QtTest>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 namespace {
 

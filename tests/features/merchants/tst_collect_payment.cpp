@@ -1,7 +1,7 @@
-#include "collect_payment_screen_state.h"
+#include "core/screen/snack_bar_service.h"
 #include "fake_receipt_printer.h"
+#include "features/merchants/collect_payment_screen_state.h"
 #include "signed_in.h"
-#include "snack_bar_service.h"
 
 #include <QtTest>
 

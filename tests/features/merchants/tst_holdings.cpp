@@ -1,5 +1,5 @@
+#include "features/merchants/holdings_screen_state.h"
 #include "gadget_fields.h"
-#include "holdings_screen_state.h"
 #include "signed_in.h"
 
 #include <QtTest>

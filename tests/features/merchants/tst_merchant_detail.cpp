@@ -1,8 +1,8 @@
 //! ctest-variant: juba TZ=Africa/Juba
-#include "formatters.h"
-#include "merchant_detail_screen_state.h"
+#include "core/screen/snack_bar_service.h"
+#include "core/utils/formatters.h"
+#include "features/merchants/merchant_detail_screen_state.h"
 #include "signed_in.h"
-#include "snack_bar_service.h"
 
 #include <QtTest>
 

@@ -3,12 +3,12 @@
 // against the demo backend that `scripts/run --demo` starts.
 //! ctest-timeout: 120
 
-#include "collect_payment_screen_state.h"
+#include "core/screen/snack_bar_service.h"
 #include "demo_session.h"
 #include "escpos_decoder.h"
 #include "fake_receipt_printer.h"
-#include "redeem_withdrawal_screen_state.h"
-#include "snack_bar_service.h"
+#include "features/merchants/collect_payment_screen_state.h"
+#include "features/merchants/redeem_withdrawal_screen_state.h"
 
 #include <QtTest>
 

@@ -1,11 +1,11 @@
 //! ctest-variant: juba TZ=Africa/Juba
+#include "core/platform/image_picker.h"
+#include "core/screen/snack_bar_service.h"
+#include "core/utils/formatters.h"
 #include "fake_image_picker.h"
-#include "formatters.h"
-#include "image_picker.h"
-#include "merchant_sheets_state.h"
-#include "merchants_screen_state.h"
+#include "features/merchants/merchant_sheets_state.h"
+#include "features/merchants/merchants_screen_state.h"
 #include "signed_in.h"
-#include "snack_bar_service.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

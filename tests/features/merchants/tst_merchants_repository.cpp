@@ -1,6 +1,6 @@
-#include "data_error.h"
+#include "core/api/data_error.h"
 #include "fake_backend.h"
-#include "merchants_repository.h"
+#include "features/merchants/merchants_repository.h"
 #include "test_container.h"
 
 #include <QTemporaryDir>

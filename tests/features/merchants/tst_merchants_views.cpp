@@ -2,11 +2,11 @@
 // The collect-payment and payout pages in a window, pressed through real mouse and key events:
 // the picker, the fields and the buttons reach the state, the result views show, without a QML
 // warning.
-#include "collect_payment_screen_state.h"
 #include "fake_receipt_printer.h"
+#include "features/merchants/collect_payment_screen_state.h"
+#include "features/merchants/redeem_withdrawal_screen_state.h"
 #include "hostile_names.h"
 #include "page_host.h"
-#include "redeem_withdrawal_screen_state.h"
 #include "signed_in.h"
 
 #include <QQmlExtensionPlugin>
@@ -15,7 +15,7 @@
 
 #include <algorithm>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 namespace {
 

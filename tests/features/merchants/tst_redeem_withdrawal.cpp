@@ -1,9 +1,9 @@
 //! ctest-variant: juba TZ=Africa/Juba
+#include "core/screen/snack_bar_service.h"
+#include "core/utils/formatters.h"
 #include "fake_receipt_printer.h"
-#include "formatters.h"
-#include "redeem_withdrawal_screen_state.h"
+#include "features/merchants/redeem_withdrawal_screen_state.h"
 #include "signed_in.h"
-#include "snack_bar_service.h"
 
 #include <QtTest>
 

@@ -2,9 +2,9 @@
 // against the demo backend that `scripts/run --demo` starts.
 //! ctest-timeout: 120
 
+#include "core/screen/snack_bar_service.h"
 #include "demo_session.h"
-#include "organizations_tab_state.h"
-#include "snack_bar_service.h"
+#include "features/organizations/organizations_tab_state.h"
 
 #include <QtTest>
 

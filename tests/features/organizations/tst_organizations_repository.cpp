@@ -1,6 +1,6 @@
-#include "data_error.h"
+#include "core/api/data_error.h"
 #include "fake_backend.h"
-#include "organizations_repository.h"
+#include "features/organizations/organizations_repository.h"
 #include "test_container.h"
 
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 //! ctest-variant: juba TZ=Africa/Juba
-#include "organizations_tab_state.h"
+#include "core/screen/snack_bar_service.h"
+#include "features/organizations/organizations_tab_state.h"
 #include "signed_in.h"
-#include "snack_bar_service.h"
 
 #include <QtTest>
 

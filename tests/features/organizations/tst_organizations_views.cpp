@@ -1,4 +1,4 @@
-#include "organizations_tab_state.h"
+#include "features/organizations/organizations_tab_state.h"
 #include "page_host.h"
 #include "signed_in.h"
 
@@ -12,7 +12,7 @@
 #include <QQuickWindow>
 #include <QtTest>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 namespace {
 

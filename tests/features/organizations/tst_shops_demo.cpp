@@ -2,11 +2,11 @@
 // against the demo backend that `scripts/run --demo` starts.
 //! ctest-timeout: 120
 
+#include "core/screen/snack_bar_service.h"
 #include "demo_session.h"
-#include "hold_funds_sheet_state.h"
-#include "shops_tab_state.h"
-#include "snack_bar_service.h"
-#include "two_factor_recovery_tab_state.h"
+#include "features/organizations/hold_funds_sheet_state.h"
+#include "features/organizations/shops_tab_state.h"
+#include "features/organizations/two_factor_recovery_tab_state.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
-#include "hold_funds_sheet_state.h"
-#include "shops_tab_state.h"
+#include "core/screen/snack_bar_service.h"
+#include "features/organizations/hold_funds_sheet_state.h"
+#include "features/organizations/shops_tab_state.h"
 #include "signed_in.h"
-#include "snack_bar_service.h"
 
 #include <QtTest>
 

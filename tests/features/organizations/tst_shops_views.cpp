@@ -4,18 +4,18 @@
 // Material look).
 //! ctest-timeout: 120
 
+#include "core/screen/snack_bar_service.h"
 #include "demo_session.h"
+#include "features/organizations/shops_tab_state.h"
+#include "features/organizations/two_factor_recovery_tab_state.h"
 #include "page_host.h"
-#include "shops_tab_state.h"
 #include "signed_in.h"
-#include "snack_bar_service.h"
-#include "two_factor_recovery_tab_state.h"
 
 #include <QQmlExtensionPlugin>
 #include <QQmlProperty>
 #include <QtTest>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 namespace {
 
@@ -162,7 +162,7 @@ private Q_SLOTS:
     QVERIFY(tab);
     // the root window's snack bar
     QQmlComponent snackBar(local.engine.get());
-    snackBar.setData("import Kelda\nSnackBar {}", QUrl());
+    snackBar.setData("import Kelda.Core\nSnackBar {}", QUrl());
     std::unique_ptr<QObject> bar(snackBar.beginCreate(local.engine->rootContext()));
     QVERIFY2(bar, qPrintable(snackBar.errorString()));
     qobject_cast<QQuickItem *>(bar.get())->setParentItem(local.win()->contentItem());

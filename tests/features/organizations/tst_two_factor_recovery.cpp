@@ -1,6 +1,6 @@
+#include "core/screen/snack_bar_service.h"
+#include "features/organizations/two_factor_recovery_tab_state.h"
 #include "signed_in.h"
-#include "snack_bar_service.h"
-#include "two_factor_recovery_tab_state.h"
 
 #include <QtTest>
 

@@ -1,10 +1,10 @@
-#include "api_exception.h"
-#include "data_error.h"
+#include "core/api/api_exception.h"
+#include "core/api/data_error.h"
 #include "fake_backend.h"
+#include "features/reports/reports_repository.h"
+#include "models/transaction.h"
 #include "record_probe.h"
-#include "reports_repository.h"
 #include "test_container.h"
-#include "transaction.h"
 
 #include <QtTest>
 

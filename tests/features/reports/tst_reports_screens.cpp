@@ -1,7 +1,7 @@
 #include "../opened_page.h"
-#include "platform_reports_screen_state.h"
-#include "reports_screen_state.h"
-#include "router.h"
+#include "core/router/router.h"
+#include "features/reports/platform_reports_screen_state.h"
+#include "features/reports/reports_screen_state.h"
 
 #include <QtTest>
 

@@ -1,14 +1,14 @@
 //! ctest-timeout: 240
+#include "core/platform/share_sheet.h"
+#include "core/router/router.h"
 #include "demo_session.h"
 #include "page_host.h"
 #include "pdf_text.h"
-#include "router.h"
-#include "share_sheet.h"
 
 #include <QQuickItem>
 #include <QtTest>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "../opened_page.h"
+#include "core/platform/share_sheet.h"
+#include "core/screen/snack_bar_service.h"
+#include "features/reports/staff_activity_report_screen_state.h"
 #include "pdf_text.h"
-#include "share_sheet.h"
-#include "snack_bar_service.h"
-#include "staff_activity_report_screen_state.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
-#include "formatters.h"
+#include "core/utils/formatters.h"
+#include "features/reports/staff_activity_pdf.h"
 #include "pdf_text.h"
-#include "staff_activity_pdf.h"
 #include "test_container.h"
 
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
 #include "../auth/auth_screens_fixture.h"
-#include "first_run_guide.h"
-#include "getting_started_screen_state.h"
+#include "features/settings/first_run_guide.h"
+#include "features/settings/getting_started_screen_state.h"
 #include "stored_session.h"
 
 using Json = nlohmann::ordered_json;

@@ -2,12 +2,12 @@
 // session, the shell shows its name, and the server hands the very bytes back.
 //! ctest-timeout: 120
 
-#include "auth_notifier.h"
+#include "core/auth/auth_notifier.h"
+#include "core/screen/snack_bar_service.h"
 #include "demo_backend_process.h"
 #include "fake_image_picker.h"
-#include "settings_screen_state.h"
-#include "shell_state.h"
-#include "snack_bar_service.h"
+#include "features/settings/settings_screen_state.h"
+#include "shell/shell_state.h"
 #include "stored_session.h"
 #include "test_container.h"
 

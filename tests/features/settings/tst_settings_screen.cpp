@@ -1,9 +1,9 @@
 #include "../auth/auth_screens_fixture.h"
+#include "core/theme/theme_mode_notifier.h"
 #include "fake_receipt_printer.h"
-#include "receipt_printer_entry_state.h"
-#include "security_section_state.h"
-#include "settings_screen_state.h"
-#include "theme_mode_notifier.h"
+#include "features/settings/receipt_printer_entry_state.h"
+#include "features/settings/security_section_state.h"
+#include "features/settings/settings_screen_state.h"
 
 #include <QTemporaryDir>
 

@@ -1,6 +1,6 @@
 #include "../auth/auth_screens_fixture.h"
+#include "core/theme/theme_mode_notifier.h"
 #include "page_host.h"
-#include "theme_mode_notifier.h"
 
 #include <QQmlExtensionPlugin>
 #include <QQuickStyle>
@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 using Json = nlohmann::ordered_json;
 

@@ -1,6 +1,6 @@
 #include "../opened_page.h"
-#include "buy_airtime_screen_state.h"
-#include "contacts_service.h"
+#include "core/platform/contacts_service.h"
+#include "features/shop/buy_airtime_screen_state.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #include "../opened_page.h"
+#include "core/screen/snack_bar_service.h"
 #include "fake_clipboard.h"
-#include "merchant_dashboard_screen_state.h"
-#include "snack_bar_service.h"
+#include "features/shop/merchant_dashboard_screen_state.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 //! ctest-variant: juba TZ=Africa/Juba
-#include "formatters.h"
+#include "core/utils/formatters.h"
+#include "features/shop/my_agencies_screen_state.h"
 #include "gadget_fields.h"
-#include "my_agencies_screen_state.h"
 #include "signed_in.h"
 
 #include <QtTest>

@@ -1,10 +1,10 @@
-#include "code_reader.h"
+#include "core/platform/code_reader.h"
+#include "core/platform/image_gallery.h"
+#include "core/platform/share_sheet.h"
+#include "core/screen/snack_bar_service.h"
 #include "fake_receipt_printer.h"
-#include "image_gallery.h"
-#include "pay_id_qr_screen_state.h"
-#include "share_sheet.h"
+#include "features/shop/pay_id_qr_screen_state.h"
 #include "signed_in.h"
-#include "snack_bar_service.h"
 
 #include <qcoro/qcorotimer.h>
 

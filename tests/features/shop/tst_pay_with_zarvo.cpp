@@ -1,5 +1,5 @@
 #include "../opened_page.h"
-#include "pay_with_zarvo_screen_state.h"
+#include "features/shop/pay_with_zarvo_screen_state.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "../opened_page.h"
+#include "features/shop/send_money_screen_state.h"
 #include "log_capture.h"
-#include "send_money_screen_state.h"
 
 #include <QtTest>
 

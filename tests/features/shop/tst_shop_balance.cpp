@@ -1,4 +1,4 @@
-#include "shop_balance.h"
+#include "features/shop/shop_balance.h"
 
 #include <QtTest>
 

@@ -3,10 +3,10 @@
 // administrator's commission page has figures; through the page states against the demo backend.
 //! ctest-timeout: 120
 
+#include "core/screen/snack_bar_service.h"
 #include "demo_session.h"
-#include "merchant_dashboard_screen_state.h"
-#include "recent_payments_screen_state.h"
-#include "snack_bar_service.h"
+#include "features/shop/merchant_dashboard_screen_state.h"
+#include "features/shop/recent_payments_screen_state.h"
 
 #include <QtTest>
 

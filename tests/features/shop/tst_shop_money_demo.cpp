@@ -3,12 +3,12 @@
 // follows every step.
 //! ctest-timeout: 120
 
-#include "buy_airtime_screen_state.h"
 #include "demo_session.h"
-#include "merchants_repository.h"
-#include "pay_with_zarvo_screen_state.h"
-#include "send_money_screen_state.h"
-#include "withdrawal_request_screen_state.h"
+#include "features/merchants/merchants_repository.h"
+#include "features/shop/buy_airtime_screen_state.h"
+#include "features/shop/pay_with_zarvo_screen_state.h"
+#include "features/shop/send_money_screen_state.h"
+#include "features/shop/withdrawal_request_screen_state.h"
 
 #include <QtTest>
 

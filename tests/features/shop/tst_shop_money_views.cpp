@@ -1,19 +1,19 @@
 // The shop's money pages in a window, pressed through real mouse and key events: sending money,
 // requesting and cancelling a withdrawal, paying a bill, buying airtime.
+#include "core/screen/snack_bar_service.h"
+#include "core/widgets/pin_confirm_dialog_state.h"
+#include "features/shop/send_money_screen_state.h"
+#include "features/shop/withdrawal_request_screen_state.h"
 #include "hostile_names.h"
 #include "log_capture.h"
 #include "page_host.h"
-#include "pin_confirm_dialog_state.h"
-#include "send_money_screen_state.h"
 #include "signed_in.h"
-#include "snack_bar_service.h"
-#include "withdrawal_request_screen_state.h"
 
 #include <QQmlProperty>
 #include <QtTest>
 #include <atomic>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 namespace {
 

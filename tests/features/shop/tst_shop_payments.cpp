@@ -1,7 +1,7 @@
 //! ctest-variant: juba TZ=Africa/Juba
 #include "../opened_page.h"
-#include "formatters.h"
-#include "recent_payments_screen_state.h"
+#include "core/utils/formatters.h"
+#include "features/shop/recent_payments_screen_state.h"
 
 #include <QtTest>
 

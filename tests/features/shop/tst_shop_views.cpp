@@ -2,16 +2,16 @@
 // The shop's pages in a window, pressed through real mouse and key events: the dashboard's link
 // request, code box and reload in place; the Pay ID page's buttons; the scan page's upload.
 #include "contrast.h"
+#include "core/platform/image_gallery.h"
+#include "core/platform/image_picker.h"
+#include "core/platform/share_sheet.h"
+#include "core/router/router.h"
+#include "core/utils/formatters.h"
+#include "core/widgets/qr_code_view.h"
 #include "fake_image_picker.h"
 #include "fake_receipt_printer.h"
-#include "formatters.h"
-#include "image_gallery.h"
-#include "image_picker.h"
-#include "merchant_dashboard_screen_state.h"
+#include "features/shop/merchant_dashboard_screen_state.h"
 #include "page_host.h"
-#include "qr_code_view.h"
-#include "router.h"
-#include "share_sheet.h"
 #include "signed_in.h"
 
 #include <QQmlProperty>
@@ -21,7 +21,7 @@
 
 #include <algorithm>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 namespace {
 
@@ -136,7 +136,7 @@ private Q_SLOTS:
     QVERIFY(host.click("payIdQrButton"));
     const Router &router = session.t.container.read(routerProvider);
     QTRY_VERIFY(!router.stack().isEmpty());
-    QCOMPARE(router.stack().last().component, QUrl("qrc:/Kelda/PayIdQrScreen.qml"));
+    QCOMPARE(router.stack().last().component, QUrl("qrc:/Kelda/Shop/PayIdQrScreen.qml"));
     QCOMPARE(router.stack().last().props.value("payId").toString(), QStringLiteral("2984637"));
     QCOMPARE(router.stack().last().props.value("shopName").toString(), QStringLiteral("Nile Star Bus Company"));
     QVERIFY(host.quiet());

@@ -1,12 +1,12 @@
 //! ctest-variant: juba TZ=Africa/Juba
+#include "core/platform/image_picker.h"
+#include "core/screen/snack_bar_service.h"
+#include "core/utils/formatters.h"
+#include "core/widgets/qr_code_view.h"
 #include "fake_image_picker.h"
-#include "formatters.h"
-#include "image_picker.h"
-#include "qr_code_view.h"
-#include "scan_ticket_screen_state.h"
+#include "features/shop/scan_ticket_screen_state.h"
+#include "features/shop/ticket_check_state.h"
 #include "signed_in.h"
-#include "snack_bar_service.h"
-#include "ticket_check_state.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

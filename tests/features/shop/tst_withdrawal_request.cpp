@@ -1,6 +1,6 @@
 #include "../opened_page.h"
 #include "fake_clipboard.h"
-#include "withdrawal_request_screen_state.h"
+#include "features/shop/withdrawal_request_screen_state.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
-#include "create_transaction_screen_state.h"
-#include "router.h"
+#include "core/router/router.h"
+#include "features/transactions/create_transaction_screen_state.h"
+#include "features/transactions/thousands_input_formatter.h"
 #include "signed_in.h"
-#include "thousands_input_formatter.h"
 
 #include <QtTest>
 

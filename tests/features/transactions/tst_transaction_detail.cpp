@@ -1,13 +1,13 @@
 //! ctest-variant: juba TZ=Africa/Juba
+#include "core/printing/receipt_printer_service.h"
+#include "core/router/router.h"
+#include "core/screen/snack_bar_service.h"
+#include "core/screen/top_banner_service.h"
 #include "escpos_decoder.h"
 #include "fake_printer_transport.h"
-#include "receipt_printer_service.h"
-#include "router.h"
+#include "features/transactions/transaction_detail_screen_state.h"
+#include "models/transaction.h"
 #include "signed_in.h"
-#include "snack_bar_service.h"
-#include "top_banner_service.h"
-#include "transaction.h"
-#include "transaction_detail_screen_state.h"
 
 #include <qcoro/qcorotimer.h>
 

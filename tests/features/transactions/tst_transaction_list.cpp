@@ -1,8 +1,8 @@
 //! ctest-variant: juba TZ=Africa/Juba
 #include "../opened_page.h"
-#include "router.h"
-#include "transaction.h"
-#include "transaction_list_screen_state.h"
+#include "core/router/router.h"
+#include "features/transactions/transaction_list_screen_state.h"
+#include "models/transaction.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -1,7 +1,7 @@
-#include "data_error.h"
+#include "core/api/data_error.h"
 #include "fake_backend.h"
+#include "features/transactions/transaction_repository.h"
 #include "test_container.h"
-#include "transaction_repository.h"
 
 #include <QtTest>
 

@@ -1,15 +1,15 @@
+#include "core/screen/snack_bar_service.h"
+#include "features/transactions/transaction_detail_screen_state.h"
 #include "log_capture.h"
 #include "page_host.h"
 #include "signed_in.h"
-#include "snack_bar_service.h"
-#include "transaction_detail_screen_state.h"
 
 #include <QQmlProperty>
 #include <QtTest>
 
 #include <atomic>
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 // A transfer's page after a change whose outcome is unknown, pressed through real input: the page
 // keeps the transfer and the warning whatever its reload meets, says when the transfer could not be

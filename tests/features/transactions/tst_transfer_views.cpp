@@ -1,18 +1,18 @@
 //! ctest-variant: juba TZ=Africa/Juba
-#include "clock.h"
-#include "create_transaction_screen_state.h"
+#include "core/printing/receipt_printer_service.h"
+#include "core/router/router.h"
+#include "core/screen/top_banner_service.h"
+#include "core/utils/clock.h"
+#include "core/utils/formatters.h"
 #include "demo_session.h"
 #include "fake_printer_transport.h"
-#include "formatters.h"
+#include "features/dashboard/role_dashboard_state.h"
+#include "features/transactions/create_transaction_screen_state.h"
+#include "features/transactions/transaction_detail_screen_state.h"
+#include "features/transactions/transaction_list_screen_state.h"
+#include "models/transaction.h"
 #include "page_host.h"
-#include "receipt_printer_service.h"
-#include "role_dashboard_state.h"
-#include "router.h"
 #include "signed_in.h"
-#include "top_banner_service.h"
-#include "transaction.h"
-#include "transaction_detail_screen_state.h"
-#include "transaction_list_screen_state.h"
 
 #include <QQmlComponent>
 #include <QQmlProperty>
@@ -23,7 +23,7 @@
 
 //! ctest-timeout: 240
 
-#include "qml_module.h"
+#include "app/qml_module.h"
 
 // The new-transfer and transfer pages in a window against the demo backend, pressed and typed
 // into through real input events, without a QML warning.
@@ -69,7 +69,7 @@ int caretOf(PageHost &host, const QString &name) { return QQmlProperty::read(hos
 // The window's top-banner host, as the root window has one.
 std::unique_ptr<QObject> bannerHost(PageHost &host) {
   QQmlComponent c(host.engine.get());
-  c.setData("import Kelda\nTopBanner {}", QUrl());
+  c.setData("import Kelda.Core\nTopBanner {}", QUrl());
   std::unique_ptr<QObject> banner(c.create());
   if (auto *item = qobject_cast<QQuickItem *>(banner.get()); item && !item->parentItem()) item->setParentItem(host.win()->contentItem());
   return banner;

@@ -1,15 +1,15 @@
 #include "capture_printer.h"
-#include "create_transaction_screen_state.h"
+#include "core/printing/receipt_printer_service.h"
+#include "core/printing/system_printer_transport.h"
+#include "core/router/router.h"
+#include "core/screen/snack_bar_service.h"
 #include "demo_session.h"
 #include "escpos_decoder.h"
 #include "fake_printer_transport.h"
-#include "receipt_printer_service.h"
-#include "router.h"
-#include "snack_bar_service.h"
-#include "system_printer_transport.h"
-#include "transaction.h"
-#include "transaction_detail_screen_state.h"
-#include "transaction_list_screen_state.h"
+#include "features/transactions/create_transaction_screen_state.h"
+#include "features/transactions/transaction_detail_screen_state.h"
+#include "features/transactions/transaction_list_screen_state.h"
+#include "models/transaction.h"
 
 #include <QtTest>
 

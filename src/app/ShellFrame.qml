@@ -1,5 +1,7 @@
 import QtQuick
-import Kelda
+import Kelda.Core
+import Kelda.Shell
+import Kelda.App
 
 // The shell route: while the session is being restored the splash stands in place of the whole
 // frame; afterwards the application shell around the signed-in pages.

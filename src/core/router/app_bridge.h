@@ -1,14 +1,12 @@
 #pragma once
 
-#include "router.h"
+#include "core/router/router.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QQmlEngine>
 #include <QVariantMap>
 
 class ProviderContainer;
-class UnreadChatNotifier;
 
 // What views watch of the run, reached from QML as the App singleton: the router, the session
 // and the unread chat count.
@@ -31,7 +29,8 @@ public:
   Router *router() const;
   bool signedIn() const;
   QVariantMap user() const;
-  int unreadChatCount() const;
+  int unreadChatCount() const { return m_unreadChatCount; }
+  void setUnreadChatCount(int count);
 
   // Signs out; the router then shows the sign-in page.
   Q_INVOKABLE void logout();
@@ -41,8 +40,10 @@ Q_SIGNALS:
   void unreadChatCountChanged();
 
 private:
-  void watchUnreadCount();
-
   ProviderContainer &m_container;
-  QPointer<UnreadChatNotifier> m_unread;
+  int m_unreadChatCount = 0;
 };
+
+// What the layers above the core add to the bridge as it is made (the unread chat count and the
+// services the window starts with); defined where the client is put together (src/app).
+void wireAppBridge(AppBridge &bridge, ProviderContainer &container);
