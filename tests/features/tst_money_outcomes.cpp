@@ -154,6 +154,7 @@ struct Redeem : ActionOn<RedeemWithdrawalScreenState> {
   PinConfirmDialogState *pin() override { return state.pinDialog(); }
   bool busy() override { return state.redeeming(); }
   QString text() override { return state.error(); }
+  bool warningShown() override { return money().unknownOutcome(); }
   ResultRefresh *refresh() override { return state.refresh(); }
 };
 
@@ -205,6 +206,7 @@ struct SendMoney : ActionOn<SendMoneyScreenState> {
   PinConfirmDialogState *pin() override { return state.pinDialog(); }
   bool busy() override { return state.sending(); }
   QString text() override { return state.sendError(); }
+  bool warningShown() override { return money().unknownOutcome(); }
   // every key of a send's result may be missing: a success status is a send done
   bool readsReply() const override { return false; }
   ResultRefresh *refresh() override { return state.refresh(); }
@@ -254,6 +256,7 @@ struct Airtime : ActionOn<BuyAirtimeScreenState> {
   void answerSummary() override { state.answerConfirm(true); }
   bool busy() override { return state.paying(); }
   QString text() override { return state.payError(); }
+  bool warningShown() override { return money().unknownOutcome(); }
   ResultRefresh *refresh() override { return state.refresh(); }
 };
 
@@ -326,6 +329,7 @@ struct NewTransfer : ActionOn<CreateTransactionScreenState> {
   void typeAmount(const QString &t) override { state.editAmount(t, int(t.size())); }
   bool busy() override { return state.submitting(); }
   QString text() override { return state.error(); }
+  bool warningShown() override { return money().unknownOutcome(); }
   // the form shows no transfer list
   bool reloaded(const FakeBackend &) override { return true; }
 };
@@ -1192,8 +1196,8 @@ private Q_SLOTS:
     QCOMPARE(third->money().unknownOutcome(), !kShowsWhatItNames.contains(action));
   }
 
-  // After an unknown outcome a failed check shows its own message; the next press that passes the
-  // checks puts the warning back while it asks, and "Cancel" leaves it there.
+  // After an unknown outcome a failed check shows its own message beside the warning, which stays;
+  // the next press that passes the checks asks, and "Cancel" leaves the warning there.
   void aFailedCheckDoesNotTakeTheWarningAway() {
     FakeBackend backend;
     NewTransfer a;
@@ -1204,18 +1208,19 @@ private Q_SLOTS:
     QVERIFY(a.open(session.t.container));
     a.press();
     QTRY_VERIFY_WITH_TIMEOUT(!a.busy(), 10000);
-    QCOMPARE(a.text(), a.money().warning());
+    QVERIFY(a.warningShown());
 
     a.state.setProperty("recipientName", "");
     a.press();
     QCOMPARE(a.text(), QStringLiteral("Recipient name is required"));
+    QVERIFY(a.warningShown());
     QVERIFY(!a.money().asking());
     a.state.setProperty("recipientName", "Bol Garang");
     a.press();
     QVERIFY(a.money().asking());
-    QCOMPARE(a.text(), a.money().warning());
+    QVERIFY(a.warningShown());
     a.money().answer(false);
-    QCOMPARE(a.text(), a.money().warning());
+    QVERIFY(a.warningShown());
     QTest::qWait(50);
     QCOMPARE(backend.count("POST", "/transactions"), 1);
   }
@@ -1371,7 +1376,7 @@ private Q_SLOTS:
     QTRY_VERIFY_WITH_TIMEOUT(!a.busy(), 10000);
     QCOMPARE(backend.count("POST", "/transactions"), 1);
     QVERIFY(a.money().unknownOutcome());
-    QCOMPARE(a.text(), a.money().warning());
+    QVERIFY(a.warningShown());
     a.press();
     QVERIFY(a.money().asking());
     a.money().answer(false);

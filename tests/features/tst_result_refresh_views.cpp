@@ -2,7 +2,10 @@
 // the warning names has not come in, "Could not be refreshed" and Retry stand beside it, what was
 // shown before stays under the note, and nothing below moves when the note shows; once an answer
 // comes in the note goes and the server's figure shows.
+#include "core/router/router.h"
+#include "core/screen/outcome_ledger.h"
 #include "core/screen/sheet_state.h"
+#include "demo_session.h"
 #include "features/branches/expense_form_sheet_state.h"
 #include "features/branches/supply_request_sheet_state.h"
 #include "features/branches/supply_screen_state.h"
@@ -12,6 +15,7 @@
 #include "features/shop/pay_with_zarvo_screen_state.h"
 #include "features/shop/send_money_screen_state.h"
 #include "features/shop/withdrawal_request_screen_state.h"
+#include "features/transactions/create_transaction_screen_state.h"
 #include "features/transactions/transaction_detail_screen_state.h"
 #include "opened_page.h"
 #include "page_host.h"
@@ -380,6 +384,32 @@ bool windowShows(PageHost &host, const QString &text) {
   return findWithText(root, text) != nullptr;
 }
 
+// What a layout or column shows out of its place: a shown child beyond its parent's bounds (drawn
+// where no click on the parent's place reaches it) or over a sibling.
+QStringList misplaced(QQuickItem *item) {
+  QStringList out;
+  if (!item->isVisible()) return out;
+  if (item->inherits("QQuickLayout") || item->inherits("QQuickColumn")) {
+    QList<QQuickItem *> shown;
+    for (QQuickItem *c : item->childItems())
+      if (c->isVisible() && c->width() > 0 && c->height() > 0) shown.append(c);
+    const QRectF own = QRectF(0, 0, item->width(), item->height()).adjusted(-1, -1, 1, 1);
+    const auto named = [](QQuickItem *i) {
+      return (i->objectName().isEmpty() ? QString::fromLatin1(i->metaObject()->className()) : i->objectName()) +
+             QStringLiteral(" at %1,%2 %3x%4").arg(i->y()).arg(i->x()).arg(i->width()).arg(i->height());
+    };
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+      const QRectF r(shown[i]->position(), shown[i]->size());
+      if (!own.contains(r)) out << named(shown[i]) + QStringLiteral(" outside ") + named(item);
+      for (qsizetype j = i + 1; j < shown.size(); ++j) {
+        const QRectF both = r.intersected(QRectF(shown[j]->position(), shown[j]->size()));
+        if (both.width() > 1 && both.height() > 1) out << named(shown[i]) + QStringLiteral(" under ") + named(shown[j]);
+      }
+    }
+  }
+  for (QQuickItem *c : item->childItems()) out << misplaced(c);
+  return out;
+}
 }  // namespace
 
 class TestResultRefreshViews : public QObject {
@@ -470,18 +500,178 @@ private Q_SLOTS:
     // the reload that follows an outcome, sent after the first load and answered before it
     auto *refresh = state->property("refresh").value<ResultRefresh *>();
     QVERIFY(refresh);
-    refresh->retry();
+    // a page whose first load is the refresh itself (a balance) is asked again through its load
+    const bool firstIsRefresh = refresh->running();
+    if (firstIsRefresh)
+      QVERIFY(QMetaObject::invokeMethod(state, "load"));
+    else
+      refresh->retry();
     if (name == "send money") {
       QVERIFY(host.type("payIdField", "3159264"));
       host.press(Qt::Key_Return);
     }
     // the newer answer is in (on a list page, behind the first load's spinner)
-    QTRY_VERIFY_WITH_TIMEOUT(calls >= 2 && !refresh->running(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(calls >= 2 && (firstIsRefresh ? shown(host, p, p.after) : !refresh->running()), 10000);
     gate.open = true;
     QVERIFY(host.loaded());
     QTest::qWait(300);  // nothing more happens: the late answer is dropped
     QTRY_VERIFY(shown(host, p, p.after));
     QVERIFY(!p.beforeGoes || !shown(host, p, p.before));
+  }
+
+  // Send Money opened again while an unknown outcome is kept, as the router builds its pages (made
+  // at no width, then fitted to the window): the warning under the search moves the search's rows
+  // with it, so the Pay ID field is drawn where it is placed and takes the click there, and the
+  // card of the shop found comes under the field, not over it.
+  void aKeptWarningLeavesTheSearchInPlace_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1280 x 800") << QSize(1280, 800);
+    QTest::newRow("900 x 600") << QSize(900, 600);
+  }
+  void aKeptWarningLeavesTheSearchInPlace() {
+    QFETCH(QSize, size);
+    DemoSession demo;
+    QVERIFY2(demo.start(QStringLiteral("u-shop")), qPrintable(demo.error));
+    PageHost host;
+    QQuickWindow *w = host.openApp(demo.container());
+    QVERIFY(w);
+    w->resize(size);
+    QVERIFY(host.waitFor(QStringLiteral("sidebarMenu"), nullptr, 10000));
+    Router &router = demo.container().read(routerProvider);
+    router.go(QStringLiteral("/send-money"));
+    QVERIFY(host.waitFor("payIdField") && host.loaded());
+    router.go(QStringLiteral("/dashboard"));
+    QTRY_VERIFY(!host.find("payIdField"));
+    QVERIFY(host.loaded());
+    demo.container().read(outcomeLedgerProvider).record(QStringLiteral("sendMoney"), QStringLiteral("2984637"));
+    router.go(QStringLiteral("/send-money"));
+    QVERIFY(host.waitFor("sendWarning") && host.loaded());
+    QQuickItem *scroll = host.find("sendScroll");
+    QVERIFY(scroll);
+    const QStringList before = misplaced(scroll);
+    QVERIFY2(before.isEmpty(), qPrintable(before.join(QStringLiteral("; "))));
+    const auto rect = [&host](const char *name) {
+      QQuickItem *i = host.find(QString::fromLatin1(name));
+      return i ? i->mapRectToScene(QRectF(0, 0, i->width(), i->height())) : QRectF();
+    };
+    QVERIFY(rect("payIdField").bottom() <= rect("sendWarning").top());
+
+    QVERIFY(host.type("payIdField", "2984637"));
+    host.press(Qt::Key_Return);
+    QVERIFY(host.waitFor("peerName", nullptr, 10000));
+    QVERIFY(host.loaded());
+    const QStringList after = misplaced(scroll);
+    QVERIFY2(after.isEmpty(), qPrintable(after.join(QStringLiteral("; "))));
+    QVERIFY(rect("payIdField").bottom() <= rect("peerCard").top());
+    QCOMPARE(QQmlProperty::read(host.find("sendFormWarning"), "text").toString(),
+             QStringLiteral("We could not confirm whether this transfer was sent. Check the available balance before sending again."));
+  }
+
+  // Send Money's balance, its first load failing: the box says it could not be refreshed, with a
+  // Retry, where no box read as no balance to check (the page opened again after an unknown
+  // outcome asks the user to check just that).
+  void aFailedBalanceIsNoMissingBalance_data() {
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<int>("status");
+    QTest::newRow("outcome kept, refused") << true << 503;
+    QTest::newRow("outcome kept, unreadable") << true << 200;
+    QTest::newRow("unreadable") << false << 200;
+  }
+  void aFailedBalanceIsNoMissingBalance() {
+    QFETCH(bool, kept);
+    QFETCH(int, status);
+    const RefreshPage p = refreshPage("send money");
+    FakeBackend backend;
+    p.serve(backend, false);
+    if (status == 200)
+      backend.on("GET", "/merchants/me", FakeBackend::Reply{200, "<html>proxy</html>", "text/html"});
+    else
+      backend.onJson("GET", "/merchants/me", status, {{"success", false}, {"message", "Down for a moment"}});
+    Timing timing = SignedIn::shortTiming();
+    timing.silentReload = std::chrono::hours(1);
+    SignedIn session(backend, p.user, timing);
+    QVERIFY(session.ready());
+    if (kept) session.t.container.read(outcomeLedgerProvider).record(QStringLiteral("sendMoney"), QStringLiteral("2984637"));
+    PageHost host;
+    QQuickItem *page = host.open(session.t.container, p.page, p.props);
+    QVERIFY(page);
+    QTRY_VERIFY(backend.count("GET", "/merchants/me") == 1);
+    QVERIFY(host.type("payIdField", "3159264"));
+    host.press(Qt::Key_Return);
+    QVERIFY(host.waitFor("peerName", nullptr, 10000));
+    QTRY_VERIFY(host.find("balanceRefresh.text"));
+    QVERIFY(host.loaded());
+    QCOMPARE(QQmlProperty::read(host.find("balanceLine"), "text").toString(), QStringLiteral("Available balance:"));
+    QCOMPARE(QQmlProperty::read(host.find("balanceRefresh.text"), "text").toString(), QStringLiteral("Could not be refreshed"));
+
+    p.serve(backend, false);
+    QVERIFY(host.click("balanceRefresh.retry"));
+    QTRY_COMPARE(QQmlProperty::read(host.find("balanceLine"), "text").toString(), QStringLiteral("Available balance: SSP 500"));
+    QTRY_VERIFY(!host.find("balanceRefresh.text"));
+  }
+
+  // The warning comes into view under the main button, which stays where the user reached for it.
+  void theWarningMovesNoButton_data() {
+    QTest::addColumn<QString>("name");
+    for (const char *name : {"send money", "bill", "airtime", "withdrawal request", "redeem withdrawal", "new transfer"})
+      QTest::newRow(name) << QString::fromLatin1(name);
+  }
+  void theWarningMovesNoButton() {
+    QFETCH(QString, name);
+    const bool transfer = name == "new transfer";
+    RefreshPage p = transfer ? RefreshPage{"CreateTransactionScreen",
+                                           {},
+                                           userJson("AGENT", "b-own"),
+                                           "POST",
+                                           "/transactions",
+                                           {},
+                                           [](FakeBackend &b, bool) {
+                                             b.onData("GET", "/branches", Json::array({{{"id", "b-wau"}, {"name", "Wau Market"}}}));
+                                           },
+                                           [](PageHost &host, QQuickItem *) { return host.click("createButton"); },
+                                           "",
+                                           "",
+                                           "",
+                                           "createButton"}
+                             : refreshPage(name);
+    QVERIFY(p.serve);
+    FakeBackend backend;
+    p.serve(backend, false);
+    backend.onJson(p.method, p.path, 504, {{"message", "Gateway Timeout"}});
+    SignedIn session(backend, p.user, SignedIn::shortTiming());
+    QVERIFY(session.ready());
+    PageHost host;
+    QQuickItem *page = host.open(session.t.container, p.page, p.props);
+    QVERIFY(page && host.loaded());
+    QVERIFY(!p.ready || p.ready(host));
+    if (name == "send money") {
+      // the form and its button show once the shop is found; the way to the request then finds it
+      QVERIFY(host.type("payIdField", "3159264"));
+      host.press(Qt::Key_Return);
+      QVERIFY(host.waitFor("amountField", nullptr, 10000));
+      p.act = [](PageHost &h, QQuickItem *pg) {
+        if (!h.type("amountField", "100") || !h.click("sendButton") || !h.click("confirmSend")) return false;
+        givePin(stateOf<SendMoneyScreenState>(pg)->pinDialog());
+        return true;
+      };
+    }
+    if (transfer) {
+      auto *s = stateOf<CreateTransactionScreenState>(page);
+      QVERIFY(s);
+      s->setProperty("senderName", "Achol Deng");
+      s->setProperty("recipientName", "Bol Garang");
+      s->setDestinationId("b-wau");
+      s->editAmount("1000", 4);
+    }
+    QQuickItem *button = host.waitFor(p.button);
+    QVERIFY(button && host.loaded());
+    const QPointF at = placeOf(button);
+    QVERIFY(p.act(host, page));
+    QTRY_VERIFY_WITH_TIMEOUT(!warning(page).isEmpty(), 10000);
+    QTRY_VERIFY(windowShows(host, warning(page).front()->warning()));
+    QTRY_VERIFY(!PageHost::popupShown(page));
+    QVERIFY(host.calm());
+    QCOMPARE(placeOf(button), at);
   }
 
   // "No pending withdrawal codes" follows only a list that answered: a failed load says it failed.

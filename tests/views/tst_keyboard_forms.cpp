@@ -788,12 +788,12 @@ private Q_SLOTS:
                      "key Tab", "key Tab", "type Bol Garang", "tabTo amountField.input", "type 1500", "tabTo createButton", "key Return"})
       QVERIFY2(step(host, s, why), qPrintable(s + ": " + why));
     QTRY_VERIFY_WITH_TIMEOUT(!demo.writes().empty(), 10000);
-    QQuickItem *shownError = host.waitFor("formError", nullptr, 10000);
-    QVERIFY(shownError);
-    QTRY_VERIFY(shownError->property("text").toString().startsWith(QStringLiteral("We could not confirm")));
-    QQuickItem *flick = PageHost::flickableAround(shownError);
+    QQuickItem *shownWarning = host.waitFor("createWarning", nullptr, 10000);
+    QVERIFY(shownWarning);
+    QTRY_VERIFY(shownWarning->property("text").toString().startsWith(QStringLiteral("We could not confirm")));
+    QQuickItem *flick = PageHost::flickableAround(shownWarning);
     QVERIFY(flick);
-    QTRY_VERIFY(wholeIn(flick, shownError));
+    QTRY_VERIFY(wholeIn(flick, shownWarning));
     QCOMPARE(demo.writes().size(), size_t(1));
   }
 };

@@ -218,6 +218,11 @@ ListPage {
                     allowed: screen.redeemEnabled
                     onClicked: screen.redeem()
                 }
+                // under the button: the warning coming into view moves nothing the user is about to press
+                MoneyWarning {
+                    objectName: "redeemWarning"
+                    request: screen.money
+                }
             }
 
             // The payout.

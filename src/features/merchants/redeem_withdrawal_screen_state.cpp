@@ -22,7 +22,8 @@ RedeemWithdrawalScreenState::RedeemWithdrawalScreenState(QObject *parent)
       m_money(QStringLiteral("withdrawalPayout"),
               QStringLiteral("We could not confirm whether this withdrawal was paid out. Check the business's pending requests before "
                              "paying out again."),
-              this, [this](const QString &line) { setError(line); }) {
+              // the warning has a line of its own under the button, which it never moves
+              this) {
   m_matchesModel.follow(this, &RedeemWithdrawalScreenState::formChanged, [this] { return matches(); });
   m_matchesModel.offerKeys({QStringLiteral("merchantId"), QStringLiteral("name"), QStringLiteral("payIdText")});
   m_pendingModel.offerKeys({QStringLiteral("dateText"), QStringLiteral("amountText")});

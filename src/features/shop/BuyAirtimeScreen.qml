@@ -226,6 +226,11 @@ ListPage {
                     allowed: screen.payEnabled
                     onClicked: screen.confirmAndPay()
                 }
+                // under the button: the warning coming into view moves nothing the user is about to press
+                MoneyWarning {
+                    objectName: "airtimeWarning"
+                    request: screen.money
+                }
                 Label {
                     objectName: "airtimeNotLinked"
                     Layout.fillWidth: true

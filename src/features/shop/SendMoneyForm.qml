@@ -94,4 +94,9 @@ ColumnLayout {
         allowed: form.sendState.sendEnabled
         onClicked: form.sendState.send()
     }
+    // under the button: the warning coming into view moves nothing the user is about to press
+    MoneyWarning {
+        objectName: "sendFormWarning"
+        request: form.sendState.money
+    }
 }

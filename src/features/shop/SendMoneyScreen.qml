@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Kelda.Core
 import Kelda.Shop
 
@@ -33,7 +32,11 @@ ListPage {
             clip: true
             ScrollBar.vertical: ScrollBar {}
 
-            ColumnLayout {
+            // A positioner, not a layout: it places each part again whenever one's height or
+            // visibility changes. A layout of these nested layouts, built at no width and widened
+            // with the warning shown, kept the search's rows where the narrow width had put them:
+            // the Pay ID field drawn lower than its place and the card over it.
+            Column {
                 id: column
                 y: 16
                 x: (flick.width - width) / 2
@@ -41,28 +44,29 @@ ListPage {
                 spacing: 12
 
                 RecipientSearch {
-                    Layout.fillWidth: true
+                    width: column.width
                     sendState: screen
                 }
                 // an unknown outcome met before the page was opened: said until the form says it
                 MoneyWarning {
                     objectName: "sendWarning"
+                    width: column.width
                     request: screen.money
                     visible: screen.money.unknownOutcome && !(screen.hasRecipient && !screen.hasResult)
                 }
                 PeerCard {
-                    Layout.fillWidth: true
+                    width: column.width
                     visible: screen.hasRecipient
                     sendState: screen
                 }
                 SendMoneyForm {
                     id: sendForm
-                    Layout.fillWidth: true
+                    width: column.width
                     visible: screen.hasRecipient && !screen.hasResult
                     sendState: screen
                 }
                 SentReceipt {
-                    Layout.fillWidth: true
+                    width: column.width
                     visible: screen.hasRecipient && screen.hasResult
                     sendState: screen
                     // the recipient kept, the next thing typed is the amount

@@ -20,11 +20,8 @@ BuyAirtimeScreenState::BuyAirtimeScreenState(QObject *parent)
     : ScreenState(parent),
       m_money(QStringLiteral("airtimeBuy"),
               QStringLiteral("We could not confirm whether this top-up went through. Check the available balance before buying again."),
-              this,
-              [this](const QString &line) {
-                m_payError = line;
-                Q_EMIT formChanged();
-              }),
+              // the warning has a line of its own under the button, which it never moves
+              this),
       m_refresh(this, [this] { return reloadBalance(); }) {
   setLoading(true);
   m_refresh.names(m_money);

@@ -26,16 +26,14 @@ QString payIdOf(const QString &typed) {
 
 SendMoneyScreenState::SendMoneyScreenState(QObject *parent)
     : ScreenState(parent), m_pin(this),
+      // the warning has a line of its own under the Send button, which it never moves
       m_money(QStringLiteral("sendMoney"),
               QStringLiteral("We could not confirm whether this transfer was sent. Check the available balance before sending again."),
-              this,
-              [this](const QString &line) {
-                m_sendError = line;
-                Q_EMIT formChanged();
-              }),
+              this),
       m_refresh(this, [this] { return fetchLinks(); }) {
   m_recentsModel.offerKeys({QStringLiteral("payId"), QStringLiteral("name")});
   m_refresh.names(m_money);
+  connect(&m_refresh, &ResultRefresh::changed, this, &SendMoneyScreenState::formChanged);
 }
 
 void SendMoneyScreenState::setPayIdText(const QString &t) {
@@ -110,6 +108,9 @@ QString SendMoneyScreenState::balanceLine() const {
     for (const auto &b : link.balances) parts.append(formatMoney(b.currency, b.balance));
     return QStringLiteral("Available balance: ") + parts.join(QStringLiteral(" · "));
   }
+  // the shop's links never came in: the box says its figure is being fetched or could not be,
+  // where an absent box would read as no balance to check
+  if (!m_linksKnown && (m_refresh.running() || m_refresh.failed())) return QStringLiteral("Available balance:");
   return {};
 }
 
@@ -139,7 +140,8 @@ void SendMoneyScreenState::showRecents() {
 
 void SendMoneyScreenState::load() {
   start(loadRecents());
-  start(loadLinks());
+  // through the refresh: a failed first load is said beside the balance, and tried again
+  start(m_refresh.run());
 }
 
 QCoro::Task<> SendMoneyScreenState::loadRecents() {
@@ -165,6 +167,7 @@ QCoro::Task<bool> SendMoneyScreenState::fetchLinks() {
   // a refusal only leaves the balance box out; an answer older than the one shown changes nothing
   if (got.value && mayKeep(ticket)) {
     m_links = std::move(got.value->links);
+    m_linksKnown = true;
     m_refresh.markCurrent();
     Q_EMIT formChanged();
   }
@@ -181,8 +184,7 @@ void SendMoneyScreenState::search() {
   m_searchError.clear();
   clearRecipient();
   m_result.reset();
-  // the warning of an unknown outcome stays in the form of the next recipient
-  m_sendError = m_money.unknownOutcome() ? m_money.warning() : QString();
+  m_sendError.clear();
   m_amount.clear();
   Q_EMIT formChanged();
   start(runSearch(q));

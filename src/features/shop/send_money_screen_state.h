@@ -81,7 +81,8 @@ class SendMoneyScreenState : public ScreenState {
   Q_PROPERTY(PeerLines recipient READ recipient NOTIFY formChanged)
   // The recipient's shared agencies ({id, name}) when there is a choice to make, else empty.
   Q_PROPERTY(QVariantList agencyChoices READ agencyChoices NOTIFY choicesChanged)
-  // "Available balance: …" of the chosen agency's link, empty when there is nothing to show.
+  // "Available balance: …" of the chosen agency's link; "Available balance:" alone while the shop's
+  // links have not come in and are being fetched or could not be; empty when there is nothing to show.
   Q_PROPERTY(QString balanceLine READ balanceLine NOTIFY formChanged)
   Q_PROPERTY(bool sending READ sending NOTIFY formChanged)
   Q_PROPERTY(QString sendError READ sendError NOTIFY formChanged)
@@ -176,6 +177,7 @@ private:
   std::optional<SendMoneyResult> m_result;
   QList<SecureStorageService::Recipient> m_recents;
   QList<MerchantOrgLink> m_links;
+  bool m_linksKnown = false;  // an answer of the shop's links has been kept
   SendSummary m_summary;
   double m_confirmAmount = 0;
   QString m_confirmCurrency;

@@ -203,6 +203,11 @@ Page {
                     busy: screen.submitting
                     onClicked: screen.submit()
                 }
+                // under the button: the warning coming into view moves nothing the user is about to press
+                MoneyWarning {
+                    objectName: "createWarning"
+                    request: screen.money
+                }
             }
         }
     }

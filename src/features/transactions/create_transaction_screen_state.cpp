@@ -42,8 +42,8 @@ CreateTransactionScreenState::CreateTransactionScreenState(QObject *parent)
     : ScreenState(parent),
       m_money(QStringLiteral("transferCreate"),
               QStringLiteral("We could not confirm whether this transfer was created. Check the transfer list before creating it again."),
-              // the warning comes into view as a refusal does; its clearing as a send starts moves nothing
-              this, [this](const QString &line) { line.isEmpty() ? setError({}) : stop(line, {}); }) {}
+              // the warning has a line of its own under the button, which it never moves
+              this) {}
 
 void CreateTransactionScreenState::setCurrency(const QString &c) {
   const QString next = SheetState::currencyOrDefault(c);

@@ -209,7 +209,7 @@ private Q_SLOTS:
     host.press(Qt::Key_Return);
     const QString warning =
         QStringLiteral("We could not confirm whether this transfer was sent. Check the available balance before sending again.");
-    QTRY_COMPARE(textIn(host.find("sendError")), warning);
+    QTRY_COMPARE(textIn(host.find("sendFormWarning")), warning);
     QTRY_VERIFY(!host.find("pinField"));
     QCOMPARE(textIn(host.waitFor("amountField.input")), QStringLiteral("100"));
 
@@ -219,7 +219,7 @@ private Q_SLOTS:
     QVERIFY(!host.waitFor("confirmSend", nullptr, 50));
     QCOMPARE(backend.count("POST", "/merchants/send"), 1);
     // the page still says where to look
-    QTRY_COMPARE(textIn(host.find("sendError")), warning);
+    QTRY_COMPARE(textIn(host.find("sendFormWarning")), warning);
     // yes leads on to the summary and the PIN, as the first time
     QVERIFY(host.click("sendButton"));
     QVERIFY(host.click("moneyRetry.action"));
@@ -249,7 +249,7 @@ private Q_SLOTS:
     const char *path = send ? "/merchants/send" : "/merchants/pay-bill";
     const QString formButton = send ? QStringLiteral("sendButton") : QStringLiteral("buyAirtimeButton");
     const QString action = send ? QStringLiteral("confirmSend") : QStringLiteral("airtimeConfirmBuy");
-    const QString error = send ? QStringLiteral("sendError") : QStringLiteral("airtimePayError");
+    const QString shownWarning = send ? QStringLiteral("sendFormWarning") : QStringLiteral("airtimeWarning");
     const QString warning =
         send ? QStringLiteral("We could not confirm whether this transfer was sent. Check the available balance before sending again.")
              : QStringLiteral("We could not confirm whether this top-up went through. Check the available balance before buying again.");
@@ -290,7 +290,7 @@ private Q_SLOTS:
       // a second Enter buys nothing more
       enter();
     }
-    QTRY_COMPARE(textIn(host.find(error)), warning);
+    QTRY_COMPARE(textIn(host.find(shownWarning)), warning);
     QTRY_VERIFY(!host.find(action));
     QCOMPARE(backend.count("POST", path), 1);
 
@@ -475,7 +475,7 @@ private Q_SLOTS:
     QTRY_VERIFY_WITH_TIMEOUT(log.countStartingWith("Uncaught async error") > 0, 10000);
     QTest::qWait(50);
     QCOMPARE(backend.count("GET", "/merchants/me"), 2);
-    QCOMPARE(textIn(host.waitFor(airtime ? "airtimePayError" : "moneyWarning")), warning);
+    QCOMPARE(textIn(host.waitFor(airtime ? "airtimeWarning" : "moneyWarning")), warning);
     QVERIFY(host.waitFor(airtime ? "buyAirtimeButton" : "requestButton"));
     QCOMPARE(textIn(host.waitFor(airtime ? "airtimeAmount.input" : "withdrawAmount.input")), action == "cancel" ? QString()
                                                                                              : airtime          ? "50"
@@ -502,7 +502,7 @@ private Q_SLOTS:
       QVERIFY(!findUsable(host.win()->contentItem(), "moneyWarning"));
     } else {
       QCOMPARE(textIn(host.waitFor(airtime ? "airtimeAvailable" : "availableLine")), QStringLiteral("SSP 450 available"));
-      QCOMPARE(textIn(host.waitFor(airtime ? "airtimePayError" : "moneyWarning")), warning);
+      QCOMPARE(textIn(host.waitFor(airtime ? "airtimeWarning" : "moneyWarning")), warning);
     }
     QVERIFY(host.quiet());
   }
