@@ -13,7 +13,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHttpMultiPart>
 #include <QMimeDatabase>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
@@ -21,6 +20,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QPromise>
+#include <QRandomGenerator>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -178,28 +178,28 @@ QString dispositionName(const QString &s) {
   return out;
 }
 
-QHttpMultiPart *buildMultipart(const Multipart &form) {
-  auto multi = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
-  for (const auto &[name, value] : form.fields) {
-    QHttpPart part;
-    part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(dispositionName(name)));
-    part.setBody(value.toUtf8());
-    multi->append(part);
-  }
+// A form's bytes, whole: sent as any other body, so Qt cannot send an upload a second time by
+// itself (a QHttpMultiPart rewinds, and a dropped connection had a picture or a logo go twice).
+QByteArray multipartBytes(const Multipart &form, const QByteArray &boundary) {
+  QByteArray out;
+  const auto part = [&](const QString &disposition, const QString &type, const QByteArray &body) {
+    out += "--" + boundary + "\r\nContent-Disposition: " + disposition.toUtf8() + "\r\n";
+    if (!type.isEmpty()) out += "Content-Type: " + type.toUtf8() + "\r\n";
+    out += "\r\n" + body + "\r\n";
+  };
+  for (const auto &[name, value] : form.fields)
+    part(QStringLiteral("form-data; name=\"%1\"").arg(dispositionName(name)), {}, value.toUtf8());
   static const QMimeDatabase mimes;
   for (const auto &file : form.files) {
-    auto *f = new QFile(file.filePath, multi.get());
-    if (!f->open(QIODevice::ReadOnly)) throw ApiException(QStringLiteral("Could not read the selected file."));
-    QHttpPart part;
-    part.setHeader(
-        QNetworkRequest::ContentDispositionHeader,
-        QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
-            .arg(dispositionName(file.field), dispositionName(file.sendAs.isEmpty() ? QFileInfo(file.filePath).fileName() : file.sendAs)));
-    if (file.namesType) part.setHeader(QNetworkRequest::ContentTypeHeader, mimes.mimeTypeForFile(file.filePath).name());
-    part.setBodyDevice(f);
-    multi->append(part);
+    QFile f(file.filePath);
+    if (!f.open(QIODevice::ReadOnly)) throw ApiException(QStringLiteral("Could not read the selected file."));
+    const QByteArray bytes = f.readAll();
+    part(QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
+             .arg(dispositionName(file.field), dispositionName(file.sendAs.isEmpty() ? QFileInfo(file.filePath).fileName() : file.sendAs)),
+         file.namesType ? mimes.mimeTypeForFile(file.filePath).name() : QString(), bytes);
   }
-  return multi.release();
+  out += "--" + boundary + "--\r\n";
+  return out;
 }
 
 // A body Qt cannot rewind. Qt sends a request again by itself when the connection closes while it
@@ -287,16 +287,16 @@ QCoro::Task<Json> ApiClient::send(Method method, Path p, Query query, std::optio
   if (token && sameOrigin(request.url(), QUrl(m_config.apiBase()))) request.setRawHeader("Authorization", "Bearer " + token->toUtf8());
 
   QNetworkReply *raw = nullptr;
-  qint64 bodyBytes = form ? -1 : 0;
-  if (form) {
-    QHttpMultiPart *multi = buildMultipart(*form);
-    raw = m_nam.sendCustomRequest(request, verbOf(method), multi);
-    multi->setParent(raw);  // lives as long as the upload
-  } else if (method == Method::Get) {
+  qint64 bodyBytes = 0;
+  if (method == Method::Get && !form) {
     raw = m_nam.get(request);
   } else {
     QByteArray bytes;
-    if (body) {
+    if (form) {
+      const QByteArray boundary = "kelda-" + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+      request.setHeader(QNetworkRequest::ContentTypeHeader, QString::fromLatin1("multipart/form-data; boundary=" + boundary));
+      bytes = multipartBytes(*form, boundary);
+    } else if (body) {
       request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
       bytes = QByteArray::fromStdString(body->dump());
     }
