@@ -1,5 +1,7 @@
 //! ctest-timeout: 900
+#include "core/platform/image_picker.h"
 #include "core/screen/result_refresh.h"
+#include "fake_image_picker.h"
 #include "features/agents/agent_form_sheet_state.h"
 #include "features/agents/agents_screen_state.h"
 #include "features/branches/branch_form_sheet_state.h"
@@ -8,6 +10,7 @@
 #include "features/branches/opening_balance_sheet_state.h"
 #include "features/branches/supply_request_sheet_state.h"
 #include "features/branches/supply_screen_state.h"
+#include "features/chat/chat_thread_screen_state.h"
 #include "features/customers/customer_detail_screen_state.h"
 #include "features/fraud_alerts/fraud_alerts_screen_state.h"
 #include "features/kyc/kyc_management_screen_state.h"
@@ -20,6 +23,7 @@
 #include "features/organizations/organizations_tab_state.h"
 #include "features/organizations/shops_tab_state.h"
 #include "features/organizations/two_factor_recovery_tab_state.h"
+#include "features/settings/settings_screen_state.h"
 #include "features/shop/buy_airtime_screen_state.h"
 #include "features/shop/merchant_dashboard_screen_state.h"
 #include "features/shop/pay_with_zarvo_screen_state.h"
@@ -31,7 +35,9 @@
 #include "opened_page.h"
 #include "test_paths.h"
 
+#include <QImage>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <atomic>
@@ -129,6 +135,33 @@ struct Collect : ActionOn<CollectPaymentScreenState> {
   QString text() override { return state.formError(); }
   // nothing on this page lists the shop's payments
   bool reloaded(const FakeBackend &) override { return true; }
+};
+
+// A ticket's one print, claimed on the server before the receipt prints: a claim whose outcome is
+// unknown may have spent it, so nothing prints and the next claim is asked about.
+struct TicketPrintClaim : Collect {
+  void serve(FakeBackend &b) const override {
+    Collect::serve(b);
+    b.onData("POST", "/merchants/m-bus/payments",
+             {{"id", "p-1"}, {"merchantId", "m-bus"}, {"referenceCode", "TK-9"}, {"amount", 150}, {"sellsTickets", true}});
+  }
+  std::string path() const override { return "/merchants/verify/TK-9/print"; }
+  bool open(ProviderContainer &c) override {
+    if (!Collect::open(c)) return false;
+    state.collect();
+    if (PinConfirmDialogState *pin = state.pinDialog(); pin && pin->isOpen()) {
+      pin->setPin("1234");
+      pin->submit();
+    }
+    return QTest::qWaitFor([this] { return state.hasResult(); }, kOpenBound);
+  }
+  void press() override { state.printReceipt(nullptr); }
+  PinConfirmDialogState *pin() override { return nullptr; }
+  MoneyRequestState &money() override { return *state.printMoney(); }
+  bool busy() override { return state.printing(); }
+  QString text() override { return {}; }
+  bool readsReply() const override { return false; }
+  bool warningShown() override { return money().unknownOutcome(); }
 };
 
 struct Redeem : ActionOn<RedeemWithdrawalScreenState> {
@@ -709,6 +742,90 @@ struct ShopUpdate : KeptSheet<EditMerchantSheetState> {
   }
 };
 
+// A conversation: a message sent, or one of the user's own changed. A message whose outcome is
+// unknown keeps its draft and is never sent again unasked.
+struct ChatWrite : ListWrite<ChatThreadScreenState> {
+  bool editing;
+  explicit ChatWrite(bool edit)
+      : ListWrite(
+            userJson("ADMIN"),
+            [](FakeBackend &b) {
+              b.onData("GET", "/messages/u2",
+                       Json::array({{{"id", "msg-1"}, {"senderId", "u1"}, {"recipientId", "u2"}, {"body", "Cash is ready"}}}));
+              b.onData("GET", "/messages/contacts", Json::array({{{"id", "u2"}, {"name", "Mary Akol"}}}));
+              b.onData("PUT", "/messages/u2/read", nullptr);
+            },
+            edit ? "PUT" : "POST", edit ? "/messages/edit/msg-1" : "/messages", "/messages/u2", edit ? "chatEdit" : "chatSend",
+            [](ChatThreadScreenState &s) {
+              if (!s.editingId().isEmpty())
+                s.saveEdit();
+              else
+                s.send();
+            },
+            true),
+        editing(edit) {}
+  bool open(ProviderContainer &c) override {
+    state.setUserId(QStringLiteral("u2"));
+    if (!ListWrite::open(c)) return false;
+    if (editing) {
+      state.startEdit(QStringLiteral("msg-1"));
+      state.setEditText(QStringLiteral("Cash is ready at Juba"));
+    } else {
+      state.setDraft(QStringLiteral("On my way"));
+    }
+    return true;
+  }
+  bool busy() override { return state.sending() || ListWrite::busy(); }
+};
+
+// A picture sent as an upload: the picker answers with a small PNG file.
+struct PicturePick {
+  QTemporaryDir dir;
+  void install(ProviderContainer &c) {
+    QImage image(QSize(64, 40), QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    auto picker = std::make_unique<FakeImagePicker>();
+    picker->next = dir.filePath(QStringLiteral("picture.png"));
+    image.save(*picker->next, "PNG");
+    c.override(imagePickerProvider, std::unique_ptr<ImagePicker>(std::move(picker)));
+  }
+};
+
+// The customer's ID photo replaced.
+struct CustomerPhoto : CustomerUpdate {
+  PicturePick pick;
+  CustomerPhoto() {
+    route = "/customers/c1/id-photo";
+    kind = QStringLiteral("customerPhoto");
+    act = [](CustomerDetailScreenState &s) { s.pickAndUploadPhoto(); };
+  }
+  bool open(ProviderContainer &c) override {
+    pick.install(c);
+    return CustomerUpdate::open(c);
+  }
+  bool busy() override { return state.uploading() || ListWrite::busy(); }
+};
+
+// The logo of the signed-in shop, or of the administrator's organization, from the settings page.
+struct LogoUpload : ListWrite<SettingsScreenState> {
+  PicturePick pick;
+  static Json owner(bool shop) {
+    Json u = userJson(shop ? "COMPANY" : "ADMIN");
+    if (!shop) u["organizationId"] = "org-1";
+    return u;
+  }
+  explicit LogoUpload(bool shop)
+      : ListWrite(
+            owner(shop), [shop](FakeBackend &b) { b.onData("GET", "/auth/me", owner(shop)); }, "PUT",
+            shop ? "/merchants/me/logo" : "/organizations/org-1/logo", "/auth/me", "logoUpload",
+            [](SettingsScreenState &s) { s.pickAndUpload(); }, true) {}
+  bool open(ProviderContainer &c) override {
+    pick.install(c);
+    return ListWrite::open(c);
+  }
+  bool busy() override { return state.uploading() || ListWrite::busy(); }
+};
+
 // The platform administrator turns off an account's two-factor sign-in after looking it up.
 struct TotpDisable : ListWrite<TwoFactorRecoveryTabState> {
   TotpDisable()
@@ -790,6 +907,12 @@ std::unique_ptr<MoneyAction> moneyAction(const QString &name) {
                      "/merchants", "linkCancel", [](MerchantsScreenState &s) { s.cancelRequest(QStringLiteral("lr-1")); });
   if (name == "shop update") return std::make_unique<ShopUpdate>();
   if (name == "customer update") return std::make_unique<CustomerUpdate>();
+  if (name == "chat send") return std::make_unique<ChatWrite>(false);
+  if (name == "ticket print claim") return std::make_unique<TicketPrintClaim>();
+  if (name == "customer photo") return std::make_unique<CustomerPhoto>();
+  if (name == "shop logo") return std::make_unique<LogoUpload>(true);
+  if (name == "organization logo") return std::make_unique<LogoUpload>(false);
+  if (name == "chat edit") return std::make_unique<ChatWrite>(true);
 
   const auto staffAction = [](std::string method, std::string path, QString kind, std::function<void(AgentsScreenState &)> press) {
     return std::make_unique<ListWrite<AgentsScreenState>>(userJson("ADMIN"), serveStaff, std::move(method), std::move(path), "/agents",
@@ -885,7 +1008,13 @@ const QStringList kMoneyActions = {"collect payment",
                                    "two-factor disable",
                                    "link cancel",
                                    "shop update",
-                                   "customer update"};
+                                   "customer update",
+                                   "chat send",
+                                   "chat edit",
+                                   "ticket print claim",
+                                   "customer photo",
+                                   "shop logo",
+                                   "organization logo"};
 
 // The repository calls each row sends (or, for the rows of one route, the first of them).
 const QMap<QString, QStringList> kRouteRows = {
@@ -929,6 +1058,12 @@ const QMap<QString, QStringList> kRouteRows = {
     {"KycRepository::reactivate", {"kyc reactivate"}},
     {"FraudAlertsRepository::markReviewed", {"alert reviewed"}},
     {"CustomersRepository::update", {"customer update"}},
+    {"ChatRepository::sendMessage", {"chat send"}},
+    {"ChatRepository::editMessage", {"chat edit"}},
+    {"MerchantsRepository::claimTicketPrint", {"ticket print claim"}},
+    {"CustomersRepository::uploadIdPhoto", {"customer photo"}},
+    {"MerchantsRepository::uploadLogo", {"shop logo"}},
+    {"OrganizationsRepository::uploadLogo", {"organization logo"}},
 };
 
 // State-changing calls the table has no row for yet, each with why.
@@ -938,15 +1073,10 @@ const QMap<QString, QString> kRoutesWithoutRow = {
     // nothing a user asked for: sent again on its own, harmless when repeated
     {"ChatRepository::markRead", "not a user's change"},
     {"ChatRepository::sendTyping", "not a user's change"},
-    {"CustomersRepository::uploadIdPhoto", "no row yet"},
     {"MerchantsRepository::linkBusiness", "no row yet"},
-    {"MerchantsRepository::claimTicketPrint", "no rule yet"},
-    {"MerchantsRepository::uploadLogo", "no rule yet"},
-    {"OrganizationsRepository::uploadLogo", "no rule yet"},
-    {"ChatRepository::sendMessage", "no rule yet"},
-    {"ChatRepository::sendAudio", "no rule yet"},
-    {"ChatRepository::sendImage", "no rule yet"},
-    {"ChatRepository::editMessage", "no rule yet"},
+    // through the same rule as a text (sendOne), without the question: each is picked or recorded anew
+    {"ChatRepository::sendAudio", "no row"},
+    {"ChatRepository::sendImage", "no row"},
 };
 
 // The repository methods that send a state-changing request: read from the repositories' sources.
@@ -1006,7 +1136,10 @@ const QStringList kShowsWhatItNames = {"code payout",
                                        "shop integration",
                                        "two-factor disable",
                                        "link cancel",
-                                       "customer update"};
+                                       "customer update",
+                                       "chat send",
+                                       "chat edit",
+                                       "customer photo"};
 
 // Takes the action from the press to the request: the summary, then the PIN where one is asked.
 void takeThrough(MoneyAction &a) {
@@ -1171,7 +1304,8 @@ private Q_SLOTS:
       QVERIFY(!refresh->failed());
     }
     released = true;
-    if (refresh) QTRY_VERIFY_WITH_TIMEOUT(refresh->failed() && !refresh->running(), 10000);
+    // "Could not be refreshed" (tried again meanwhile at the silent-reload interval)
+    if (refresh) QTRY_VERIFY_WITH_TIMEOUT(refresh->failed(), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(a->money().unknownOutcome() && !a->busy(), 10000);
     a.reset();
 

@@ -17,6 +17,8 @@ public:
 
   QCoro::Task<std::optional<QString>> pickImage(QObject *) override {
     ++picks;
-    co_return next;
+    // a copy: returning the member itself would move it out, and the next pick would get nothing
+    const std::optional<QString> out = next;
+    co_return out;
   }
 };

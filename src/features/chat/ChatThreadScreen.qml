@@ -85,7 +85,7 @@ Page {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.top: parent.top
-                anchors.bottom: composer.top
+                anchors.bottom: chatWarnings.top
                 loading: screen.loading
                 error: screen.error
                 hasError: screen.hasError
@@ -142,6 +142,16 @@ Page {
                         thread: screen
                     }
                 }
+            }
+
+            // a message whose outcome is unknown stays said above the composer, with the thread's note
+            WriteWarnings {
+                id: chatWarnings
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: composer.top
+                writes: screen.writes
+                noteName: "threadRefresh"
             }
 
             // the composer row, or the recording bar over it while recording

@@ -31,7 +31,15 @@ QString draftAfterSent(const QString &draft, const QString &sent) {
 
 ChatThreadScreenState::ChatThreadScreenState(QObject *parent)
     : ViewerScreenState(parent), m_voice([this]() -> ProviderContainer & { return container(); },
-                                         [this](QString path, int seconds) { return sendRecording(std::move(path), seconds); }) {
+                                         [this](QString path, int seconds) { return sendRecording(std::move(path), seconds); }),
+      m_writes(this, [this] {
+        return silentReloadCameIn(container().read(chatRepositoryProvider).getThread(m_userId),
+                                  [this](QList<ChatMessage> list) { keepLoaded(std::move(list)); });
+      }) {
+  m_writes.add(QStringLiteral("chatSend"),
+               QStringLiteral("We could not confirm whether this message was sent. Check the conversation before sending it again."));
+  m_writes.add(QStringLiteral("chatEdit"),
+               QStringLiteral("We could not confirm whether this message was changed. Check the conversation before saving it again."));
   setLoading(true);
   connect(&m_poll, &QTimer::timeout, this, [this] {
     // neither waits for the ones before
@@ -50,6 +58,8 @@ ChatThreadScreenState::~ChatThreadScreenState() = default;
 void ChatThreadScreenState::setUserId(const QString &id) {
   if (id == m_userId) return;
   m_userId = id;
+  // only this conversation's unknown outcomes concern the page
+  for (MoneyRequestState *m : m_writes.requests()) m->setScope(id);
   Q_EMIT userIdChanged();
 }
 
@@ -127,6 +137,12 @@ void ChatThreadScreenState::keepMessages(QList<ChatMessage> messages) {
   Q_EMIT messagesChanged();
 }
 
+void ChatThreadScreenState::keepLoaded(QList<ChatMessage> messages) {
+  keepMessages(std::move(messages));
+  // the conversation every warning names has answered
+  m_writes.loaded();
+}
+
 void ChatThreadScreenState::keepReplied(QList<ChatMessage> messages) {
   // a list asked for before this reply came back lacks it: such answers are dropped from now on
   mayKeep(takeLoadTicket());
@@ -166,7 +182,7 @@ QCoro::Task<> ChatThreadScreenState::fullLoad() {
   if (!failure) failure = unreadableFailure(thread.escaped ? thread.escaped : contacts.escaped);
   Settled marked;
   if (thread.value && contacts.value) {
-    if (mayKeep(ticket)) keepMessages(std::move(*thread.value));
+    if (mayKeep(ticket)) keepLoaded(std::move(*thread.value));
     m_title = QStringLiteral("Chat");
     for (const auto &c : *contacts.value)
       if (c.id == m_userId) {
@@ -204,7 +220,7 @@ QCoro::Task<> ChatThreadScreenState::silentReload() {
   bool grew = false;
   auto reload = runNewestSilently(container().read(chatRepositoryProvider).getThread(m_userId), [this, &grew](QList<ChatMessage> list) {
     grew = list.size() > m_messages.size();
-    keepMessages(std::move(list));
+    keepLoaded(std::move(list));
   });
   co_await std::move(reload);
   if (!self || !grew) co_return;
@@ -230,7 +246,8 @@ QCoro::Task<> ChatThreadScreenState::pollTyping() {
 QCoro::Task<bool> ChatThreadScreenState::sendOne(QCoro::Task<ChatMessage> request) {
   QPointer<ChatThreadScreenState> self(this);
   setSending(true);
-  auto got = co_await settle(std::move(request));
+  // an unknown outcome keeps what was typed and asks before the next: a message is never sent twice unasked
+  auto got = co_await m_writes.send(QStringLiteral("chatSend"), std::move(request), m_userId);
   if (!self) {
     got.rethrow();
     co_return false;
@@ -255,7 +272,10 @@ QCoro::Task<bool> ChatThreadScreenState::sendOne(QCoro::Task<ChatMessage> reques
 void ChatThreadScreenState::send() {
   const QString text = m_draft.trimmed();
   if (text.isEmpty() || m_sending) return;
-  start(runSend(text));
+  m_writes.runOrAskFirst(QStringLiteral("chatSend"), [this] {
+    const QString now = m_draft.trimmed();
+    if (!now.isEmpty() && !m_sending) start(runSend(now));
+  });
 }
 
 QCoro::Task<> ChatThreadScreenState::runSend(QString text) {
@@ -293,12 +313,15 @@ void ChatThreadScreenState::cancelEdit() {
 void ChatThreadScreenState::saveEdit() {
   const QString text = m_editText.trimmed();
   if (text.isEmpty() || !m_editingId) return;
-  start(runSaveEdit(*m_editingId, text));
+  m_writes.runOrAskFirst(QStringLiteral("chatEdit"), [this] {
+    const QString now = m_editText.trimmed();
+    if (!now.isEmpty() && m_editingId) start(runSaveEdit(*m_editingId, now));
+  });
 }
 
 QCoro::Task<> ChatThreadScreenState::runSaveEdit(QString id, QString text) {
   QPointer<ChatThreadScreenState> self(this);
-  auto editing = settle(container().read(chatRepositoryProvider).editMessage(id, text));
+  auto editing = m_writes.send(QStringLiteral("chatEdit"), container().read(chatRepositoryProvider).editMessage(id, text), m_userId);
   auto got = co_await std::move(editing);
   if (!self) {
     got.rethrow();
@@ -318,6 +341,7 @@ QCoro::Task<> ChatThreadScreenState::runSaveEdit(QString id, QString text) {
 
 void ChatThreadScreenState::pickAndSendImage() {
   if (m_sending) return;
+  // a picture or a recording is chosen or made anew each time: only the kept draft is sent again by one press
   start(runPickImage());
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/screen/keyed_list_model.h"
 #include "core/screen/viewer_screen_state.h"
+#include "core/screen/write_outcomes.h"
 #include "features/chat/voice_messages.h"
 #include "models/chat_message.h"
 
@@ -60,6 +61,9 @@ class ChatThreadScreenState : public ViewerScreenState {
   Q_PROPERTY(KeyedListModel *messages READ messagesModel CONSTANT)
   Q_PROPERTY(bool otherTyping READ otherTyping NOTIFY otherTypingChanged)
   Q_PROPERTY(bool sending READ sending NOTIFY sendingChanged)
+  // A message sent or changed whose outcome is unknown: said above the composer, the thread
+  // reloaded, asked about before the next; nothing is sent again by itself.
+  Q_PROPERTY(WriteOutcomes *writes READ writes CONSTANT)
   // the composer's text; cleared once a message has gone
   Q_PROPERTY(QString draft READ draft WRITE setDraft NOTIFY draftChanged)
   Q_PROPERTY(QString editingId READ editingId NOTIFY editingChanged)
@@ -77,6 +81,7 @@ public:
   KeyedListModel *messagesModel() { return &m_rows; }
   bool otherTyping() const { return m_otherTyping; }
   bool sending() const { return m_sending; }
+  WriteOutcomes *writes() { return &m_writes; }
   QString draft() const { return m_draft; }
   // A change the user made in the composer: also the typing signal, at most one per interval.
   void setDraft(const QString &text);
@@ -141,6 +146,7 @@ private:
   void keepReplied(QList<ChatMessage> messages);
   // Sends one message of the composer's kinds; appends it and scrolls when it went.
   QCoro::Task<bool> sendOne(QCoro::Task<ChatMessage> request);
+  void keepLoaded(QList<ChatMessage> messages);
   void setSending(bool v);
 
   struct Bubble {
@@ -164,4 +170,5 @@ private:
   VoiceMessages m_voice;
   KeyedListModel m_rows{this};
   QTimer m_poll;
+  WriteOutcomes m_writes;
 };

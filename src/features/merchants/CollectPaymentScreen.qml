@@ -28,6 +28,7 @@ ListPage {
 
     PinConfirmDialog { pinState: screen.pinDialog }
     MoneyRetryDialog { request: screen.money }
+    MoneyRetryDialog { request: screen.printMoney }
 
     Label {
         anchors.centerIn: parent
@@ -236,6 +237,11 @@ ListPage {
                 busy: screen.printing
                 allowed: screen.printEnabled
                 onClicked: screen.printReceipt(page)
+            }
+            MoneyWarning {
+                objectName: "printWarning"
+                visible: screen.hasResult && screen.printMoney.unknownOutcome
+                request: screen.printMoney
             }
             ResultActionButton {
                 id: anotherButton

@@ -25,7 +25,11 @@ CollectPaymentScreenState::CollectPaymentScreenState(QObject *parent)
               QStringLiteral("We could not confirm whether this payment was recorded. Check the shop's payments on its page before "
                              "collecting again."),
               // the warning comes into view; its clearing as a payment starts moves nothing
-              this, [this](const QString &line) { line.isEmpty() ? setFormError({}) : stop(line, {}); }) {
+              this, [this](const QString &line) { line.isEmpty() ? setFormError({}) : stop(line, {}); }),
+      m_printMoney(QStringLiteral("ticketPrintClaim"),
+                   QStringLiteral("We could not confirm whether this ticket's print was claimed. Check the ticket before printing it "
+                                  "again."),
+                   this) {
   setLoading(true);
 }
 
@@ -314,7 +318,16 @@ bool CollectPaymentScreenState::printEnabled() const { return m_result && !m_pri
 
 void CollectPaymentScreenState::printReceipt(QObject *page) {
   if (!printEnabled()) return;
-  start(runPrint(page));
+  QPointer<QObject> at(page);
+  const bool ticket = m_result->sellsTickets;
+  const auto go = [this, at] {
+    if (printEnabled()) start(runPrint(at));
+  };
+  // only a ticket's print is claimed on the server
+  if (ticket)
+    m_printMoney.runOrAskFirst(go);
+  else
+    go();
 }
 
 QCoro::Task<> CollectPaymentScreenState::runPrint(QObject *pageObject) {
@@ -338,7 +351,9 @@ QCoro::Task<> CollectPaymentScreenState::runPrint(QObject *pageObject) {
       announcePrintResult(snack, PrintResult::failed(QStringLiteral("Print failed: ") + *why));
       co_return;
     }
-    auto claim = co_await settle(container().read(merchantsRepositoryProvider).claimTicketPrint(payment.referenceCode));
+    // unknown: the one print may be spent, and a print now could be the ticket's second
+    auto claim = co_await m_printMoney.send(container().read(merchantsRepositoryProvider).claimTicketPrint(payment.referenceCode),
+                                            payment.referenceCode);
     if (!self) co_return;
     const bool same = number == m_resultNumber;
     if (!claim.done) {

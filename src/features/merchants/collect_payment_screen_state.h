@@ -96,6 +96,9 @@ class CollectPaymentScreenState : public ScreenState {
 
   Q_PROPERTY(PinConfirmDialogState *pinDialog READ pinDialog CONSTANT)
   Q_PROPERTY(MoneyRequestState *money READ money CONSTANT)
+  // A ticket's print claim whose outcome is unknown: the ticket may have spent its one print, so
+  // nothing prints; said under the button, asked about before the next claim.
+  Q_PROPERTY(MoneyRequestState *printMoney READ printMoney CONSTANT)
 
 public:
   explicit CollectPaymentScreenState(QObject *parent = nullptr);
@@ -138,6 +141,7 @@ public:
 
   PinConfirmDialogState *pinDialog() { return &m_pin; }
   MoneyRequestState *money() { return &m_money; }
+  MoneyRequestState *printMoney() { return &m_printMoney; }
 
   // Fetched when the page opens; nothing reloads it.
   Q_INVOKABLE void load() override;
@@ -200,4 +204,5 @@ private:
   quint64 m_resultNumber = 0;
   PinConfirmDialogState m_pin;
   MoneyRequestState m_money;
+  MoneyRequestState m_printMoney;
 };

@@ -100,6 +100,13 @@ SecurityFormPage {
             }
         }
 
+        // a logo upload whose outcome is unknown is said on the card, also after the page was left
+        WriteWarnings {
+            Layout.fillWidth: true
+            writes: screen.writes
+            noteName: "profileRefresh"
+        }
+
         Rectangle {
             Layout.fillWidth: true
             Layout.topMargin: 16

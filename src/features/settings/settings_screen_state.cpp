@@ -3,6 +3,7 @@
 #include "core/api/api_exception.h"
 #include "core/api/uncaught_error.h"
 #include "core/auth/auth_notifier.h"
+#include "core/auth/auth_repository.h"
 #include "core/platform/image_picker.h"
 #include "core/router/router.h"
 #include "core/screen/busy_scope.h"
@@ -16,7 +17,20 @@
 #include <QPointer>
 #include <QStringList>
 
-SettingsScreenState::SettingsScreenState(QObject *parent) : ViewerScreenState(parent) {}
+SettingsScreenState::SettingsScreenState(QObject *parent)
+    : ViewerScreenState(parent), m_writes(this, [this] { return ResultRefresh::answered(reloadProfile()); }) {
+  m_writes.add(QStringLiteral("logoUpload"),
+               QStringLiteral("We could not confirm whether this logo was uploaded. Check the logo on this page before uploading again."));
+}
+
+QCoro::Task<> SettingsScreenState::reloadProfile() {
+  QPointer<SettingsScreenState> self(this);
+  ProviderContainer &c = container();
+  // a failed read leaves the session alone (the session's own reload signs out on one)
+  co_await c.read(authRepositoryProvider).me();
+  co_await c.read(authProvider).refreshUser();
+  if (self) m_writes.loaded();
+}
 
 void SettingsScreenState::attach() {
   if (m_attached) return;
@@ -128,8 +142,12 @@ void SettingsScreenState::openPage(const QString &route) { container().read(rout
 void SettingsScreenState::pickAndUpload() {
   const auto u = viewer();
   if (!u || !canChangeLogoOf(u->role) || m_busy) return;
-  m_busy = true;
-  start(uploadTask(*u));
+  m_writes.runOrAskFirst(QStringLiteral("logoUpload"), [this] {
+    const auto u = viewer();
+    if (!u || m_busy) return;
+    m_busy = true;
+    start(uploadTask(*u));
+  });
 }
 
 void SettingsScreenState::clearUploading() {
@@ -148,20 +166,24 @@ QCoro::Task<> SettingsScreenState::uploadTask(AppUser user) {
   if (!self || !file) co_return;
   m_uploading = true;
   Q_EMIT uploadingChanged();
-  try {
-    if (user.role == AppRole::company) {
-      co_await c.read(merchantsRepositoryProvider).uploadLogo(*file);
-    } else {
-      // an administrator without an organization has nothing to upload to
-      if (!user.organizationId) co_return;
-      co_await c.read(organizationsRepositoryProvider).uploadLogo(*user.organizationId, *file);
-    }
-  } catch (const ApiException &e) {
-    if (self) c.read(snackBarProvider).show(e.message);
+  // an administrator without an organization has nothing to upload to
+  if (user.role != AppRole::company && !user.organizationId) co_return;
+  auto got = co_await m_writes.send(QStringLiteral("logoUpload"), upload(user, *file), user.id);
+  if (!got.done) {
+    if (self && got.refusal) c.read(snackBarProvider).show(*got.refusal);
+    got.rethrow();
     co_return;
   }
   co_await c.read(authProvider).refreshUser();
   if (self) c.read(snackBarProvider).show(QStringLiteral("Logo updated"));
+}
+
+QCoro::Task<> SettingsScreenState::upload(AppUser user, QString file) {
+  ProviderContainer &c = container();
+  if (user.role == AppRole::company)
+    co_await c.read(merchantsRepositoryProvider).uploadLogo(file);
+  else
+    co_await c.read(organizationsRepositoryProvider).uploadLogo(*user.organizationId, file);
 }
 
 #include "moc_settings_screen_state.cpp"

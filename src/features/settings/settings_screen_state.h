@@ -2,6 +2,7 @@
 
 #include "core/auth/app_user.h"
 #include "core/screen/viewer_screen_state.h"
+#include "core/screen/write_outcomes.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -50,6 +51,9 @@ class SettingsScreenState : public ViewerScreenState {
   Q_PROPERTY(QString logo READ logo NOTIFY viewChanged)
   Q_PROPERTY(bool canChangeLogo READ canChangeLogo NOTIFY viewChanged)
   Q_PROPERTY(bool uploading READ uploading NOTIFY uploadingChanged)
+  // A logo upload whose outcome is unknown: said on the profile card, the profile reloaded, asked
+  // about before the next.
+  Q_PROPERTY(WriteOutcomes *writes READ writes CONSTANT)
   // under the profile's divider
   Q_PROPERTY(QList<ProfileLine> infoRows READ infoRows NOTIFY viewChanged)
   Q_PROPERTY(bool showChangePassword READ showChangePassword NOTIFY viewChanged)
@@ -69,6 +73,7 @@ public:
   QString logo();
   bool canChangeLogo();
   bool uploading() const { return m_uploading; }
+  WriteOutcomes *writes() { return &m_writes; }
   QList<ProfileLine> infoRows();
   bool showChangePassword();
   bool showTransactionPin();
@@ -100,10 +105,14 @@ Q_SIGNALS:
 
 private:
   QCoro::Task<> uploadTask(AppUser user);
+  QCoro::Task<> upload(AppUser user, QString file);
+  // the profile read again, then taken by the session only once it answered
+  QCoro::Task<> reloadProfile();
   void clearUploading();
 
   bool m_attached = false;
   bool m_uploading = false;
   // a pick or an upload is under way; a second tap starts nothing
   bool m_busy = false;
+  WriteOutcomes m_writes;
 };
