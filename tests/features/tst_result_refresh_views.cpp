@@ -305,11 +305,45 @@ RefreshPage refreshPage(const QString &name) {
             "PENDING",
             "CONFIRMED",
             "newSupply"};
+  // a list page's change, through its WriteOutcomes: the note stands in the title bar
+  if (name == "staff page")
+    return {"AgentsScreen",
+            {},
+            userJson("ADMIN"),
+            "PUT",
+            "/agents/a1",
+            {"/agents", "/branches"},
+            [](FakeBackend &b, bool after) {
+              b.onData("GET", "/agents",
+                       Json::array({{{"id", "a1"}, {"name", "Mary Akol"}, {"role", "AGENT"}, {"branchId", "b-1"}, {"isActive", !after}}}));
+              b.onData("GET", "/branches", Json::array({{{"id", "b-1"}, {"name", "Juba"}}}));
+            },
+            [](PageHost &host, QQuickItem *) { return host.click("toggleAgent:a1"); },
+            "agentsRefresh",
+            "Active",
+            "Inactive",
+            ""};
+  if (name == "branches page")
+    return {"BranchesScreen",
+            {},
+            userJson("ADMIN"),
+            "PUT",
+            "/branches/b-1",
+            {"/branches"},
+            [](FakeBackend &b, bool after) {
+              b.onData("GET", "/branches", Json::array({{{"id", "b-1"}, {"name", "Juba"}, {"isActive", !after}}}));
+            },
+            [](PageHost &host, QQuickItem *) { return host.click("toggleBranch:b-1"); },
+            "branchesRefresh",
+            "Active",
+            "Inactive",
+            ""};
   return {};
 }
 
 const QStringList kRefreshPages = {"send money",        "bill",          "airtime",       "withdrawal request", "transfer page",
-                                   "redeem withdrawal", "merchant page", "expense sheet", "supply sheet",       "supply decision"};
+                                   "redeem withdrawal", "merchant page", "expense sheet", "supply sheet",       "supply decision",
+                                   "staff page",        "branches page"};
 
 // Holds the reloads until opened, so the page can be seen between the outcome and the failure.
 struct Gate {
