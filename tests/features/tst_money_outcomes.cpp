@@ -806,6 +806,25 @@ struct CustomerPhoto : CustomerUpdate {
   bool busy() override { return state.uploading() || ListWrite::busy(); }
 };
 
+// An organization asks to link a shop, with the contact's ID photo.
+struct BusinessLink : KeptSheet<LinkBusinessSheetState> {
+  PicturePick pick;
+  Json user() const override { return userJson("ADMIN"); }
+  void serve(FakeBackend &) const override {}
+  std::string method() const override { return "POST"; }
+  std::string path() const override { return "/merchants/link"; }
+  bool open(ProviderContainer &c) override {
+    pick.install(c);
+    state.setContainer(&c);
+    state.setProperty("payId", "4821730");
+    state.setProperty("fullName", "Achol Deng");
+    state.setProperty("phone", "0912345678");
+    state.setProperty("idNumber", "SS-1234");
+    state.pickIdPhoto();
+    return QTest::qWaitFor([this] { return state.hasPhoto(); }, kOpenBound);
+  }
+};
+
 // The logo of the signed-in shop, or of the administrator's organization, from the settings page.
 struct LogoUpload : ListWrite<SettingsScreenState> {
   PicturePick pick;
@@ -910,6 +929,7 @@ std::unique_ptr<MoneyAction> moneyAction(const QString &name) {
   if (name == "chat send") return std::make_unique<ChatWrite>(false);
   if (name == "ticket print claim") return std::make_unique<TicketPrintClaim>();
   if (name == "customer photo") return std::make_unique<CustomerPhoto>();
+  if (name == "business link") return std::make_unique<BusinessLink>();
   if (name == "shop logo") return std::make_unique<LogoUpload>(true);
   if (name == "organization logo") return std::make_unique<LogoUpload>(false);
   if (name == "chat edit") return std::make_unique<ChatWrite>(true);
@@ -1014,7 +1034,8 @@ const QStringList kMoneyActions = {"collect payment",
                                    "ticket print claim",
                                    "customer photo",
                                    "shop logo",
-                                   "organization logo"};
+                                   "organization logo",
+                                   "business link"};
 
 // The repository calls each row sends (or, for the rows of one route, the first of them).
 const QMap<QString, QStringList> kRouteRows = {
@@ -1063,6 +1084,7 @@ const QMap<QString, QStringList> kRouteRows = {
     {"MerchantsRepository::claimTicketPrint", {"ticket print claim"}},
     {"CustomersRepository::uploadIdPhoto", {"customer photo"}},
     {"MerchantsRepository::uploadLogo", {"shop logo"}},
+    {"MerchantsRepository::linkBusiness", {"business link"}},
     {"OrganizationsRepository::uploadLogo", {"organization logo"}},
 };
 
@@ -1073,7 +1095,6 @@ const QMap<QString, QString> kRoutesWithoutRow = {
     // nothing a user asked for: sent again on its own, harmless when repeated
     {"ChatRepository::markRead", "not a user's change"},
     {"ChatRepository::sendTyping", "not a user's change"},
-    {"MerchantsRepository::linkBusiness", "no row yet"},
     // through the same rule as a text (sendOne), without the question: each is picked or recorded anew
     {"ChatRepository::sendAudio", "no row"},
     {"ChatRepository::sendImage", "no row"},
