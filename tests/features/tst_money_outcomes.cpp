@@ -1037,7 +1037,7 @@ const QStringList kMoneyActions = {"collect payment",
                                    "organization logo",
                                    "business link"};
 
-// The repository calls each row sends (or, for the rows of one route, the first of them).
+// Each state-changing repository call and the rows that send it.
 const QMap<QString, QStringList> kRouteRows = {
     {"MerchantsRepository::collectPayment", {"collect payment"}},
     {"MerchantsRepository::redeemWithdrawalCode", {"code payout", "payout sheet"}},
@@ -1184,10 +1184,14 @@ private Q_SLOTS:
     QVERIFY(calls.size() > 30);
     for (const QString &call : calls)
       QVERIFY2(kRouteRows.contains(call) || kRoutesWithoutRow.contains(call), qPrintable(call + QStringLiteral(" has no row")));
+    QStringList routed;
     for (const auto &[call, rows] : kRouteRows.asKeyValueRange()) {
       QVERIFY2(calls.contains(call), qPrintable(call + QStringLiteral(" is no longer sent")));
       for (const QString &row : rows) QVERIFY2(kMoneyActions.contains(row) && moneyAction(row), qPrintable(row));
+      routed += rows;
     }
+    // and every row says which call it sends
+    for (const QString &row : kMoneyActions) QVERIFY2(routed.contains(row), qPrintable(row + QStringLiteral(" names no call")));
   }
 
   void everyMoneyAction_data() {
