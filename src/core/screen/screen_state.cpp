@@ -1,6 +1,5 @@
 #include "core/screen/screen_state.h"
 
-#include "core/api/api_exception.h"
 #include "core/api/data_error.h"
 #include "core/api/uncaught_error.h"
 #include "core/di/core_providers.h"
@@ -48,27 +47,6 @@ void ScreenState::classBegin() {
 }
 
 void ScreenState::start(QCoro::Task<> task) { uncaught::runGuarded(std::move(task)); }
-
-QCoro::Task<> ScreenState::runLoad(QCoro::Task<> fetch) {
-  QPointer<ScreenState> self(this);
-  setLoading(true);
-  setFailure(std::nullopt);
-  std::optional<QString> failure;
-  std::exception_ptr escaped;
-  try {
-    co_await std::move(fetch);
-  } catch (const ApiException &e) {
-    failure = e.message;
-  } catch (...) {
-    escaped = std::current_exception();
-    failure = unreadableFailure(escaped);
-  }
-  if (self) {
-    setFailure(failure);
-    setLoading(false);
-  }
-  if (escaped) std::rethrow_exception(escaped);
-}
 
 void ScreenState::startSilentReload(std::function<QCoro::Task<>()> reload) {
   m_silentReload = std::move(reload);

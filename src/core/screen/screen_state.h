@@ -66,13 +66,13 @@ Q_SIGNALS:
 protected:
   // Runs a started task on; whatever it lets escape goes to the uncaught-error handler.
   void start(QCoro::Task<> task);
-  // A page's load around `fetch` (which only fetches and keeps what it got): loading while it
-  // runs, a refusal or an unreadable answer shown as the page's error, anything else passed on
-  // (an unreadable answer too, so the uncaught handler still logs it).
-  QCoro::Task<> runLoad(QCoro::Task<> fetch);
-  // A load that a newer one supersedes (a new search, filter or page, a reload after an action):
-  // as runLoad, but only the newest load's answer reaches `keep`, its error text and the loading
-  // flag; older answers are dropped.
+  // A page's load: `fetch` only fetches, `keep` keeps what it got. Loading while it runs, a refusal
+  // or an unreadable answer shown as the page's error, anything else passed on (an unreadable
+  // answer too, so the uncaught handler still logs it). Every load of a page goes this way (or
+  // through runNewestSilently, or takes a ticket): a newer load (a new search, filter or page,
+  // Retry, a reload after an action) supersedes it, and only the newest load's answer reaches
+  // `keep`, its error text and the loading flag, never an answer to a request sent before the
+  // answer already kept.
   template <class T, class Keep> QCoro::Task<> runNewestLoad(QCoro::Task<T> fetch, Keep keep) {
     QPointer<ScreenState> self(this);
     const quint64 ticket = ++m_loadTicket;

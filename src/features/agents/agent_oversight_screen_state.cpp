@@ -5,8 +5,6 @@
 #include "features/agents/agents_repository.h"
 #include "features/agents/agents_screen_state.h"
 
-#include <QPointer>
-
 #include <exception>
 
 AgentOversightScreenState::AgentOversightScreenState(QObject *parent) : ScreenState(parent) {
@@ -64,14 +62,11 @@ QVariantList AgentOversightScreenState::tiles() const {
   return out;
 }
 
-void AgentOversightScreenState::load() { start(runLoad(fullLoad())); }
-
-QCoro::Task<> AgentOversightScreenState::fullLoad() {
-  QPointer<AgentOversightScreenState> self(this);
-  QList<Agent> list = co_await container().read(agentsRepositoryProvider).list();
-  if (!self) co_return;
-  m_agents = std::move(list);
-  Q_EMIT viewChanged();
+void AgentOversightScreenState::load() {
+  start(runNewestLoad(container().read(agentsRepositoryProvider).list(), [this](QList<Agent> list) {
+    m_agents = std::move(list);
+    Q_EMIT viewChanged();
+  }));
 }
 
 void AgentOversightScreenState::openActivityReport(const QString &id, const QString &name) {

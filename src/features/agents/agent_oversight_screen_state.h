@@ -39,8 +39,6 @@ Q_SIGNALS:
   void viewChanged();
 
 private:
-  QCoro::Task<> fullLoad();
-
   QList<Agent> m_agents;
   QString m_search;
   QString m_role;

@@ -133,12 +133,8 @@ QVariantList AgentsScreenState::rows() {
   return out;
 }
 
-void AgentsScreenState::load() { start(runLoad(fullLoad())); }
-
-QCoro::Task<> AgentsScreenState::fullLoad() {
-  QPointer<AgentsScreenState> self(this);
-  auto got = co_await fetch();
-  if (self) keep(std::move(got));
+void AgentsScreenState::load() {
+  start(runNewestLoad(fetch(), [this](Loaded got) { keep(std::move(got)); }));
 }
 
 QCoro::Task<AgentsScreenState::Loaded> AgentsScreenState::fetch() {

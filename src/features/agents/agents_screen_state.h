@@ -117,7 +117,6 @@ private:
   };
   QCoro::Task<Loaded> fetch();
   void keep(Loaded got);
-  QCoro::Task<> fullLoad();
   QCoro::Task<> runToggle(QString key, QString id, bool active);
   QCoro::Task<> runUnlock(QString key, QString id, QString name);
   QCoro::Task<> runResetPin(QString key, QString id, QString name);
