@@ -220,4 +220,17 @@ inline QString describe(const std::vector<FakeBackend::Request> &requests) {
   return out.join(QLatin1Char('\n'));
 }
 
+// What is wrong with `writes` for a row whose one write is `write` ("METHOD /path", or empty for
+// any) with a body holding the keys of `body` (JSON); empty when nothing is.
+inline QString oneWriteWrong(const std::vector<FakeBackend::Request> &writes, const QString &write, const QString &body) {
+  if (writes.size() != 1) return describe(writes);
+  const QString made = QString::fromStdString(writes[0].method + " " + writes[0].path);
+  if (!write.isEmpty() && made != write) return made;
+  const Json sent = writes[0].json();
+  const Json expected = Json::parse(body.toStdString());
+  for (const auto &[key, value] : expected.items())
+    if (!sent.contains(key) || sent[key] != value) return QString::fromStdString(key + ": " + sent.dump());
+  return {};
+}
+
 }  // namespace keyboard_steps

@@ -346,13 +346,8 @@ private:
     }
     QTRY_VERIFY_WITH_TIMEOUT(!demo.writes().empty(), 10000);
     QTest::qWait(300);  // a second request would be on its way by now
-    const auto writes = demo.writes();
-    QVERIFY2(writes.size() == 1, qPrintable(describe(writes)));
-    QCOMPARE(QString::fromStdString(writes[0].method + " " + writes[0].path), write);
-    const Json sent = writes[0].json();
-    const Json expected = Json::parse(body.toStdString());
-    for (const auto &[key, value] : expected.items())
-      QVERIFY2(sent.contains(key) && sent[key] == value, qPrintable(QString::fromStdString(key + ": " + sent.dump())));
+    const QString wrong = oneWriteWrong(demo.writes(), write, body);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     QVERIFY(host.quiet());
   }
 

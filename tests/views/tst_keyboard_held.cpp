@@ -224,13 +224,8 @@ private Q_SLOTS:
       QVERIFY2(step(host, s, why), qPrintable(s + ": " + why));
     }
     QTRY_VERIFY_WITH_TIMEOUT(!demo.writes().empty(), 10000);
-    const auto writes = demo.writes();
-    QVERIFY2(writes.size() == 1, qPrintable(describe(writes)));
-    if (!write.isEmpty()) QCOMPARE(QString::fromStdString(writes[0].method + " " + writes[0].path), write);
-    const Json sent = writes[0].json();
-    const Json expected = Json::parse(body.toStdString());
-    for (const auto &[key, value] : expected.items())
-      QVERIFY2(sent.contains(key) && sent[key] == value, qPrintable(QString::fromStdString(key + ": " + sent.dump())));
+    const QString wrong = oneWriteWrong(demo.writes(), write, body);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
   }
 };
 

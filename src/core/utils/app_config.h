@@ -25,9 +25,10 @@ struct Timing {
   ms logoDownload{15000};
   ms bannerHold{4000};
   ms biometricCheck{400};
-  // how long what has just appeared (a summary, a PIN dialog, a result's next action) takes no
-  // confirming key: about a double-click's time, so a second tap of a double press lands in it
-  ms keyMoment{500};
+  // how long after the press that opened it what has just appeared (a summary, a PIN dialog, a
+  // result's next action) takes no confirming key, unless the person types in it: past the
+  // slowest second tap of a double press (400 ms), short of a summary read and confirmed
+  ms keyMoment{450};
   // how long a control that came under the still pointer unseen takes no click: longer than a
   // double click, and than a row's wait for its list to move up after its action
   ms pointerMoment{1000};

@@ -17,7 +17,7 @@ namespace {
 constexpr ulong kPairSlack = 30;
 // Nor does any system repeat a key held for less than this.
 constexpr ulong kShortestDelay = 100;
-constexpr std::chrono::milliseconds kDefaultMoment{500};
+constexpr std::chrono::milliseconds kDefaultMoment{450};
 
 int keyOf(const QKeyEvent &e) {
   if (e.key() != 0 && e.key() != Qt::Key_unknown) return e.key();
@@ -69,39 +69,108 @@ void KeyGuard::settleWindowOf(QObject *from) {
   if (item && item->window()) settleItem(item->window()->contentItem(), from);
 }
 
+namespace {
+struct MomentOf {
+  QPointer<ProviderContainer> container;
+  std::chrono::milliseconds length;
+};
+
+MomentOf momentNear(const QObject *context) {
+  if (ProviderContainer *c = containerOf(context)) return {c, c->read(appConfigProvider).timing.keyMoment};
+  return {nullptr, kDefaultMoment};
+}
+
+// what a press in `window` answers to: its focus, else the window (an item of a window made in C++)
+const QObject *contextOf(QObject *window) {
+  if (containerOf(window)) return window;
+  QQuickItem *focus = focusOf(window);
+  return focus ? static_cast<const QObject *>(focus) : window;
+}
+
+// A typed character, not a key that moves, confirms or leaves.
+bool typing(const QKeyEvent &e) {
+  if (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  return !e.text().isEmpty() && e.text().at(0).isPrint();
+}
+}  // namespace
+
+const Clock *KeyGuard::ClockOf::get() const {
+  static const Clock systemClock;
+  if (system) return &systemClock;
+  return container ? &container->read(clockProvider) : nullptr;
+}
+
+bool KeyGuard::ClockOf::operator==(const ClockOf &o) const { return system == o.system && container == o.container; }
+
 void KeyGuard::settleItem(QQuickItem *item, const QObject *context) {
   if (!item) return;
-  static const Clock systemClock;
-  const Clock *clock = &systemClock;
-  std::chrono::milliseconds moment = kDefaultMoment;
-  if (ProviderContainer *c = containerOf(context)) {
-    clock = &c->read(clockProvider);
-    moment = c->read(appConfigProvider).timing.keyMoment;
-  }
-  std::erase_if(m_settling, [&](const Settling &s) { return !s.scope || s.scope == item; });
-  m_settling.push_back({item, clock, clock->monotonic() + moment});
+  const MomentOf m = momentNear(context);
+  const ClockOf clock{m.container, !m.container};
+  const std::chrono::milliseconds moment = m.length;
+  const auto now = clock.get()->monotonic();
+  // counted from the press that opened it: what the moment tells apart is a second tap of that
+  // press from a deliberate one, however long the scope took to show
+  auto from = now;
+  if (m_press && m_press->clock == clock && m_press->at <= now && now - m_press->at < moment) from = m_press->at;
+  // the same opening settled again (a dialog's start and the end of its showing) keeps its moment
+  const auto same = std::find_if(m_settling.begin(), m_settling.end(), [&](const Settling &s) { return s.scope == item; });
+  if (same != m_settling.end() && same->openedBy == m_presses && same->clock == clock && now < same->until) return;
+  std::erase_if(m_settling, [&](const Settling &s) { return !s.scope || !s.clock.get() || s.scope == item; });
+  m_settling.push_back({item, clock, from + moment, m_presses});
 }
 
 bool KeyGuard::settled(QQuickItem *item) const {
   if (!item) return true;
   return std::none_of(m_settling.begin(), m_settling.end(), [item](const Settling &s) {
-    return s.scope && (s.scope == item || s.scope->isAncestorOf(item)) && s.clock->monotonic() < s.until;
+    const Clock *clock = s.clock.get();
+    return s.scope && clock && !s.typed && (s.scope == item || s.scope->isAncestorOf(item)) && clock->monotonic() < s.until;
   });
+}
+
+void KeyGuard::typedIn(const QQuickItem *focus) {
+  if (!focus) return;
+  for (Settling &s : m_settling)
+    if (s.scope && (s.scope == focus || s.scope->isAncestorOf(focus))) s.typed = true;
+}
+
+void KeyGuard::notePress(const QObject *context) {
+  const MomentOf m = momentNear(context);
+  const ClockOf clock{m.container, !m.container};
+  m_press = Press{clock, clock.get()->monotonic()};
+  ++m_presses;
+}
+
+void KeyGuard::passed(QObject *window, const QKeyEvent &key, int id, bool repeat) {
+  m_passed.insert(id);
+  if (confirming(key, focusOf(window))) {
+    m_passedConfirming.insert(id);
+    if (!repeat) notePress(contextOf(window));
+  } else if (typing(key)) {
+    typedIn(focusOf(window));
+  }
 }
 
 bool KeyGuard::drops(QObject *window, const QKeyEvent &key) {
   const QQuickItem *focus = focusOf(window);
   if (!confirming(key, focus)) return false;
-  std::erase_if(m_settling, [](const Settling &s) { return !s.scope || s.clock->monotonic() >= s.until; });
+  std::erase_if(m_settling, [](const Settling &s) {
+    const Clock *clock = s.clock.get();
+    return !s.scope || !clock || clock->monotonic() >= s.until;
+  });
   return !settled(const_cast<QQuickItem *>(focus));
 }
 
 bool KeyGuard::filter(QObject *watched, QEvent *event) {
   const auto type = event->type();
+  if (type == QEvent::MouseButtonPress && watched->isWindowType()) {
+    notePress(contextOf(watched));
+    return false;
+  }
   if (type == QEvent::FocusOut && watched->isWindowType()) {
     // the window no longer hears the keys: what it thought down may come up elsewhere
     m_down.clear();
     m_passed.clear();
+    m_passedConfirming.clear();
     m_released.reset();
     m_decided.reset();
     return false;
@@ -124,6 +193,7 @@ bool KeyGuard::filter(QObject *watched, QEvent *event) {
     // a button pressed by a key acts as the key comes up: a second tap on it, a moment on, answers
     // what it did (the same row's action again, before the list has changed) and goes nowhere
     QQuickItem *focus = focusOf(watched);
+    m_passedConfirming.remove(id);
     if (m_passed.remove(id) && focus && confirming(key, focus) && focus->isEnabled() && focus->inherits("QQuickAbstractButton"))
       settle(focus);
     return false;
@@ -135,9 +205,10 @@ bool KeyGuard::filter(QObject *watched, QEvent *event) {
     m_down.insert(id, m_decided->held);
     if (m_released && m_released->key == id) m_released.reset();
     // the focus may have moved since (a dialog that opened in between): what it is on now decides too
-    const bool drop = m_decided->drop || (m_decided->repeat && confirming(key, focusOf(watched))) || drops(watched, key);
+    const bool repeat = m_decided->repeat;
+    const bool drop = m_decided->drop || (repeat && confirming(key, focusOf(watched))) || drops(watched, key);
     m_decided.reset();
-    if (!drop) m_passed.insert(id);
+    if (!drop) passed(watched, key, id, repeat);
     return drop;
   }
   bool repeat = key.isAutoRepeat();
@@ -159,7 +230,7 @@ bool KeyGuard::filter(QObject *watched, QEvent *event) {
     // accepted, it is no shortcut, and its press, dropped below, reaches nothing
     if (drop) event->accept();
   } else if (!drop) {
-    m_passed.insert(id);
+    passed(watched, key, id, repeat);
   }
   return drop;
 }

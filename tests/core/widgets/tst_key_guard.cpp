@@ -1,6 +1,7 @@
 // The one rule of held keys: a press of a key already down is a repeat whatever its flag says,
-// and the repeats of Return, Enter and Space (off a text field) reach nothing; and what has just appeared takes no confirming key for a
-// moment of the container's clock.
+// and the repeats of Return, Enter and Space (off a text field) reach nothing; and what has just
+// appeared takes no confirming key for a moment of the container's clock after the press that
+// opened it, or until the person types in it.
 #include "core/di/core_providers.h"
 #include "core/di/qml_container.h"
 #include "core/widgets/input_policy.h"
@@ -113,6 +114,51 @@ private Q_SLOTS:
     QCOMPARE(w.presses(), 1);  // nothing kept
     play(&w.window, Qt::Key_Return, "P-R");
     QCOMPARE(w.presses(), 2);
+  }
+
+  // The moment counts from the press that opened the scope, however long the scope took to show,
+  // and settling it again for that opening (a dialog's start and the end of its showing) keeps it;
+  // the person typing in it ends it.
+  void theMomentCountsFromTheOpeningPress_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("from");  // ms after the opening press at which Return first reaches the focus
+    QTest::newRow("shown 100 ms after the press") << "press, 100, settle" << 500;
+    QTest::newRow("settled again as it finishes showing") << "press, 100, settle, 200, settle" << 500;
+    QTest::newRow("shown with no press before it") << "settle, 300, settle" << 500;
+    QTest::newRow("a press long before it is no opening") << "press, 600, settle" << 1100;
+    QTest::newRow("typed in") << "press, 100, settle, 50, type" << 150;
+    QTest::newRow("typed in, then settled again as it finishes showing") << "press, 100, settle, 50, type, 100, settle" << 250;
+  }
+  void theMomentCountsFromTheOpeningPress() {
+    QFETCH(QString, how);
+    QFETCH(int, from);
+    Window w;
+    int at = 0;
+    int presses = 0;
+    for (const QString &s : how.split(QStringLiteral(", "))) {
+      if (s == QLatin1String("press")) {
+        play(&w.window, Qt::Key_Return, "P-R");
+        presses = w.presses();
+      } else if (s == QLatin1String("settle")) {
+        KeyGuard::instance()->settle(w.item);
+      } else if (s == QLatin1String("type")) {
+        qt_handleKeyEvent(&w.window, QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        qt_handleKeyEvent(&w.window, QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QCoreApplication::processEvents();
+        presses = w.presses();
+      } else {
+        w.t.clock->advance(std::chrono::milliseconds(s.toInt()));
+        at += s.toInt();
+      }
+    }
+    if (from > at) {
+      w.t.clock->advance(std::chrono::milliseconds(from - 1 - at));
+      play(&w.window, Qt::Key_Return, "P-R");
+      QCOMPARE(w.presses(), presses);
+      w.t.clock->advance(std::chrono::milliseconds(1));
+    }
+    play(&w.window, Qt::Key_Return, "P-R");
+    QCOMPARE(w.presses(), presses + 1);
   }
 
   // A button a key has pressed takes no second press of it for the moment (a double tap on a
