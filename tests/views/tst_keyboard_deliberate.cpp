@@ -1,6 +1,6 @@
 // Deliberate presses are never lost: a confirming key waits only as long after the press that
 // opened a step as tells a second tap of it from a press of its own, and less once the person
-// types in the step.
+// types in the step; and characters typed while the keyboard is on its way to a field reach it.
 // The key moment runs on the test clock, which a row moves by hand ("at N": N ms after "mark"),
 // so each row's timing is exact however loaded the machine; the window's own transitions run in
 // real time, a dialog's opening ending after the clock has been moved past it.
@@ -44,8 +44,8 @@ bool runStep(Run &run, const QString &line, QString &why) {
     return true;
   }
   if (verb == QLatin1String("down") || verb == QLatin1String("up")) {
-    qt_handleKeyEvent(run.host.win(), verb == QLatin1String("down") ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Return,
-                      Qt::NoModifier, QStringLiteral("\r"));
+    qt_handleKeyEvent(run.host.win(), verb == QLatin1String("down") ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier,
+                      QStringLiteral("\r"));
     QCoreApplication::processEvents();
     return true;
   }
@@ -94,32 +94,124 @@ private Q_SLOTS:
     QTest::newRow("PIN typed at 60 ms a digit, then Return at once")
         << "u-manager"
         << "TransactionDetailScreen?transactionId=tx-0170"
-        << markSent + QStringList{"at 320", "type 1", "at 380", "type 2", "at 440", "type 3", "at 500", "type 4", "down Return", "up Return",
-                                  "wait printButton"}
-        << "PUT /transactions/tx-0170/status" << R"({"status":"SENT"})";
+        << markSent + QStringList{"at 320", "type 1", "at 380",      "type 2",    "at 440",          "type 3",
+                                  "at 500", "type 4", "down Return", "up Return", "wait printButton"}
+        << "PUT /transactions/tx-0170/status"
+        << R"({"status":"SENT"})";
     QTest::newRow("a summary confirmed 350 ms after it showed")
         << "u-shop"
         << "BuyAirtimeScreen" << airtime + QStringList{"at 610", "down Return", "up Return", "wait buyAnotherButton"}
-        << "POST /merchants/pay-bill" << R"({"amount":50})";
+        << "POST /merchants/pay-bill"
+        << R"({"amount":50})";
     QTest::newRow("a summary confirmed 450 ms after it showed")
         << "u-shop"
         << "BuyAirtimeScreen" << airtime + QStringList{"at 710", "down Return", "up Return", "wait buyAnotherButton"}
-        << "POST /merchants/pay-bill" << R"({"amount":50})";
+        << "POST /merchants/pay-bill"
+        << R"({"amount":50})";
     QTest::newRow("Confirm Transfer 350 ms after it showed, then the PIN")
         << "u-shop"
-        << "SendMoneyScreen"
-        << sendMoney + QStringList{"at 610", "down Return", "up Return", "focus pinField", "type 1234", "key Return", "wait sendAnotherButton"}
-        << "POST /merchants/send" << R"({"amount":100,"pin":"1234"})";
+        << "SendMoneyScreen" << sendMoney + QStringList{"at 610",     "down Return",           "up Return", "focus pinField", "type 1234",
+                                                        "key Return", "wait sendAnotherButton"}
+        << "POST /merchants/send"
+        << R"({"amount":100,"pin":"1234"})";
     // a second tap of the opening press stays one, whatever the step shows by then
-    QTest::newRow("a double tap 400 ms apart")
-        << "u-shop"
-        << "BuyAirtimeScreen" << airtime + QStringList{"at 400", "down Return", "up Return", "still airtimeConfirmBuy"} << "" << "{}";
+    QTest::newRow("a double tap 400 ms apart") << "u-shop"
+                                               << "BuyAirtimeScreen"
+                                               << airtime + QStringList{"at 400", "down Return", "up Return", "still airtimeConfirmBuy"}
+                                               << ""
+                                               << "{}";
     QTest::newRow("a double tap on the PIN dialog")
         << "u-manager"
         << "TransactionDetailScreen?transactionId=tx-0170"
-        << markSent + QStringList{"at 400", "down Return", "up Return", "still pinField", "has pinField "} << "" << "{}";
+        << markSent + QStringList{"at 400", "down Return", "up Return", "still pinField", "has pinField "} << ""
+        << "{}";
   }
   void aDeliberatePressActs() { runRow(true); }
+
+  // Characters typed while the keyboard is on its way to a field reach it: pressed before the
+  // Return that asked for the next form has come up, or at once after it; typed as a dialog opens.
+  void noTypedKeyIsLost_data() {
+    addColumns();
+    const QStringList sent{"click payIdField",
+                           "type 3159264",
+                           "key Return",
+                           "wait sendForm",
+                           "tabTo amountField.input",
+                           "type 100",
+                           "key Return",
+                           "opened confirmSend",
+                           "key Return",
+                           "focus pinField",
+                           "type 1234",
+                           "key Return",
+                           "focus sendAnotherButton"};
+    QTest::newRow("Send Another, the next key down before Return is up")
+        << "u-shop"
+        << "SendMoneyScreen" << sent + QStringList{"down Return", "type 1", "up Return", "type 50", "has amountField.input 150"}
+        << "POST /merchants/send"
+        << R"({"amount":100})";
+    QTest::newRow("Send Another, the next key at once after Return")
+        << "u-shop"
+        << "SendMoneyScreen" << sent + QStringList{"down Return", "up Return", "type 150", "has amountField.input 150"}
+        << "POST /merchants/send"
+        << R"({"amount":100})";
+    QTest::newRow("Buy Another") << "u-shop"
+                                 << "BuyAirtimeScreen"
+                                 << QStringList{"wait phoneField",
+                                                "click phoneField",
+                                                "type 929123456",
+                                                "tabTo airtimeAmount.input",
+                                                "type 50",
+                                                "key Return",
+                                                "opened airtimeConfirmBuy",
+                                                "key Return",
+                                                "focus buyAnotherButton",
+                                                "down Return",
+                                                "type 9",
+                                                "up Return",
+                                                "type 29555111",
+                                                "has phoneField.input 929555111"}
+                                 << "POST /merchants/pay-bill"
+                                 << R"({"amount":50})";
+    QTest::newRow("Collect Another Payment") << "u-agent"
+                                             << "CollectPaymentScreen"
+                                             << QStringList{"wait merchantPicker",
+                                                            "click merchantPicker.input",
+                                                            "type nile",
+                                                            "key Return",
+                                                            "tabTo amountField.input",
+                                                            "type 150",
+                                                            "key Return",
+                                                            "focus pinField",
+                                                            "type 1234",
+                                                            "key Return",
+                                                            "focus anotherButton",
+                                                            "down Return",
+                                                            "type n",
+                                                            "up Return",
+                                                            "type ile",
+                                                            "has merchantPicker.input nile"}
+                                             << "POST /merchants/sh-04/payments"
+                                             << R"({"amount":150})";
+    QTest::newRow("Cancel Transfer, the reason typed as it opens")
+        << "u-manager"
+        << "TransactionDetailScreen?transactionId=tx-0170" << QStringList{"click cancelButton",
+                                                                          "type Sender changed their mind",
+                                                                          "opened cancelReasonField",
+                                                                          "has cancelReasonField Sender changed their mind",
+                                                                          "key Return",
+                                                                          "wait processingSection"}
+        << "PUT /transactions/tx-0170/status"
+        << R"({"status":"CANCELLED","cancelReason":"Sender changed their mind"})";
+    QTest::newRow("the PIN typed as its dialog opens")
+        << "u-manager"
+        << "TransactionDetailScreen?transactionId=tx-0170"
+        << QStringList{"focus markSentButton", "key Return", "type 1234",       "opened pinField",
+                       "has pinField 1234",    "key Return", "wait printButton"}
+        << "PUT /transactions/tx-0170/status"
+        << R"({"status":"SENT"})";
+  }
+  void noTypedKeyIsLost() { runRow(false); }
 
 private:
   // Each row: who signs in, the page, its steps, its one write ("METHOD /path", or empty for

@@ -6,10 +6,18 @@
 #include <QQuickItem>
 #include <QTimer>
 
+#include <memory>
+#include <vector>
+
+class QKeyEvent;
+
 // Moves the keyboard to a control a page chose (its first field when it opens, the next action
 // once one is done), with the focus ring when the user works by keys: the last press the
 // application saw was a key's, not a mouse button's or a touch. A key pressed while no control
-// holds the keyboard (the window does, once what had it is gone) goes to `strayKeys`.
+// holds the keyboard (the window does, once what had it is gone) goes to `strayKeys`. Characters
+// typed while the keyboard is on its way to a field (a button still down under the key that
+// pressed it, a form's first field not given yet, a dialog or sheet coming or going) wait and
+// reach the field it comes to.
 class KeyFocus : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -17,6 +25,7 @@ class KeyFocus : public QObject {
   Q_PROPERTY(QQuickItem *strayKeys READ strayKeys WRITE setStrayKeys NOTIFY strayKeysChanged)
 public:
   explicit KeyFocus(QObject *parent = nullptr);
+  ~KeyFocus() override;
 
   // Gives `item` the keyboard focus; nothing for an item that is missing, hidden or disabled. A
   // button given it takes no confirming key for a moment (KeyGuard).
@@ -24,7 +33,7 @@ public:
   // that has gone: the dialog would hand the keyboard back to what opened it.
   Q_INVOKABLE void give(QQuickItem *item);
   // Gives the first text field in Tab order inside `within` the keyboard; false when there is none.
-  Q_INVOKABLE bool giveFirstField(QQuickItem *within) const;
+  Q_INVOKABLE bool giveFirstField(QQuickItem *within);
   // The same once the field shows (a form shown again after a reset may first load), the views
   // around it scrolled back to their start.
   Q_INVOKABLE void giveFirstFieldSoon(QQuickItem *within);
@@ -54,6 +63,19 @@ private:
   void waitForPopups();
   void stopWaiting();
   Q_SLOT void popupClosed();
-  void giveNow(QQuickItem *item) const;
+  void giveNow(QQuickItem *item);
   static QQuickItem *firstFieldIn(QQuickItem *within);
+
+  // the characters typed ahead, in order, their releases with them
+  std::vector<std::unique_ptr<QKeyEvent>> m_ahead;
+  QPointer<QQuickWindow> m_aheadWindow;
+  QList<int> m_aheadDown;
+  bool m_delivering = false;
+  QTimer m_aheadBound;
+  QList<QMetaObject::Connection> m_aheadWaits;
+  bool onItsWay(QQuickWindow *window);
+  bool holdsAhead(QQuickWindow *window, QKeyEvent *event);
+  void checkAheadSoon();
+  Q_SLOT void checkAhead();
+  void deliverAhead();
 };
