@@ -82,10 +82,11 @@ Json orderedShop(const std::string &mark, Json more = Json::object()) {
 }
 
 const std::vector<std::string> kOrderedPages = {
-    "transfers",     "branches",           "staff",         "staff oversight", "organizations",        "platform shops",
-    "merchants",     "holdings",           "customers",     "kyc",             "fraud alerts",         "audit log",
-    "period report", "role dashboard",     "platform dashboard", "shop dashboard", "recent payments",   "my agencies",
-    "withdrawals",   "chat contacts",      "expenses",      "supply",          "buy airtime"};
+    "transfers",      "branches",        "staff",         "staff oversight", "organizations",
+    "platform shops", "merchants",       "holdings",      "customers",       "kyc",
+    "fraud alerts",   "audit log",       "period report", "role dashboard",  "platform dashboard",
+    "shop dashboard", "recent payments", "my agencies",   "withdrawals",     "chat contacts",
+    "expenses",       "supply",          "buy airtime"};
 
 OrderedPage orderedPage(const std::string &name) {
   const auto read = [](std::string path, std::function<Json(const std::string &)> body) { return OrderedRead{std::move(path), body}; };
@@ -164,7 +165,8 @@ OrderedPage orderedPage(const std::string &name) {
             userJson("SUPER_ADMIN"),
             {read("/kyc/links",
                   [](const std::string &m) {
-                    return Json{{"links", Json::array({{{"id", "k1"}, {"merchant_name", "Kator " + m}}})}, {"total", 1}, {"page", 1}, {"pages", 1}};
+                    return Json{
+                        {"links", Json::array({{{"id", "k1"}, {"merchant_name", "Kator " + m}}})}, {"total", 1}, {"page", 1}, {"pages", 1}};
                   })},
             "Kator Before",
             "Kator After"};
@@ -186,7 +188,8 @@ OrderedPage orderedPage(const std::string &name) {
             {read("/audit-logs",
                   [](const std::string &m) {
                     return Json{
-                        {"logs", Json::array({{{"id", "al-1"}, {"userName", "Deng " + m}, {"userRole", "MANAGER"}, {"action", "CREATE_USER"}}})},
+                        {"logs",
+                         Json::array({{{"id", "al-1"}, {"userName", "Deng " + m}, {"userRole", "MANAGER"}, {"action", "CREATE_USER"}}})},
                         {"pages", 1}};
                   })},
             "Deng Before",
@@ -204,7 +207,10 @@ OrderedPage orderedPage(const std::string &name) {
   if (name == "role dashboard")
     return {ordered<RoleDashboardState>(),
             userJson("MANAGER", "b1"),
-            {read("/dashboard/stats", [](const std::string &m) { return Json{{"overall", {{"total", figureOf(m)}}}}; }),
+            {read("/dashboard/stats",
+                  [](const std::string &m) {
+                    return Json{{"overall", {{"total", figureOf(m)}}}};
+                  }),
              read("/merchants", fixed(Json::array()))},
             "Total Transactions 4321",
             "Total Transactions 8765"};
@@ -243,11 +249,8 @@ OrderedPage orderedPage(const std::string &name) {
             "James Before",
             "James After"};
   if (name == "my agencies")
-    return {ordered<MyAgenciesScreenState>(),
-            userJson("COMPANY"),
-            {read("/merchants/me", shop)},
-            "Nile Express Before",
-            "Nile Express After"};
+    return {
+        ordered<MyAgenciesScreenState>(), userJson("COMPANY"), {read("/merchants/me", shop)}, "Nile Express Before", "Nile Express After"};
   if (name == "withdrawals")
     return {ordered<WithdrawalRequestScreenState>(),
             userJson("COMPANY"),
@@ -265,7 +268,10 @@ OrderedPage orderedPage(const std::string &name) {
   if (name == "chat contacts")
     return {ordered<ChatListScreenState>(),
             userJson("MANAGER", "b1"),
-            {read("/messages/contacts", [](const std::string &m) { return Json::array({namedAs("u2", "Bol " + m, {{"role", "MANAGER"}})}); })},
+            {read("/messages/contacts",
+                  [](const std::string &m) {
+                    return Json::array({namedAs("u2", "Bol " + m, {{"role", "MANAGER"}})});
+                  })},
             "Bol Before",
             "Bol After"};
   if (name == "expenses")

@@ -644,14 +644,19 @@ private Q_SLOTS:
     QTRY_VERIFY(!host.find("balanceRefresh.text"));
   }
 
-  // The warning comes into view under the main button, which stays where the user reached for it.
+  // The warning comes into view under the main button, which stays where the user reached for it;
+  // in a short window, where the line falls under the fold, the view scrolls just enough to show it.
   void theWarningMovesNoButton_data() {
     QTest::addColumn<QString>("name");
-    for (const char *name : {"send money", "bill", "airtime", "withdrawal request", "redeem withdrawal", "new transfer"})
-      QTest::newRow(name) << QString::fromLatin1(name);
+    QTest::addColumn<bool>("shortWindow");
+    for (const char *name : {"send money", "bill", "airtime", "withdrawal request", "redeem withdrawal", "new transfer"}) {
+      QTest::addRow("%s", name) << QString::fromLatin1(name) << false;
+      QTest::addRow("%s, short window", name) << QString::fromLatin1(name) << true;
+    }
   }
   void theWarningMovesNoButton() {
     QFETCH(QString, name);
+    QFETCH(bool, shortWindow);
     const bool transfer = name == "new transfer";
     RefreshPage p = transfer ? RefreshPage{"CreateTransactionScreen",
                                            {},
@@ -677,6 +682,11 @@ private Q_SLOTS:
     PageHost host;
     QQuickItem *page = host.open(session.t.container, p.page, p.props);
     QVERIFY(page && host.loaded());
+    if (shortWindow) {
+      host.win()->resize(900, 420);
+      page->setHeight(420);
+      QVERIFY(host.calm());
+    }
     QVERIFY(!p.ready || p.ready(host));
     if (name == "send money") {
       // the form and its button show once the shop is found; the way to the request then finds it
@@ -700,12 +710,26 @@ private Q_SLOTS:
     QQuickItem *button = host.waitFor(p.button);
     QVERIFY(button && host.loaded());
     const QPointF at = placeOf(button);
+    QQuickItem *view = PageHost::flickableAround(button);
+    QVERIFY(view);
+    // a list view's content position counts from its origin, which moves as its rows are made
+    const auto scrolledTo = [view] { return view->property("contentY").toReal() - view->property("originY").toReal(); };
+    const qreal scrolledFrom = scrolledTo();
     QVERIFY(p.act(host, page));
     QTRY_VERIFY_WITH_TIMEOUT(!warning(page).isEmpty(), 10000);
     QTRY_VERIFY(windowShows(host, warning(page).front()->warning()));
     QTRY_VERIFY(!PageHost::popupShown(page));
     QVERIFY(host.calm());
-    QCOMPARE(placeOf(button), at);
+    // nothing pushed the button: it moved only as far as the view scrolled to show the line
+    const qreal scrolled = scrolledTo() - scrolledFrom;
+    QVERIFY(scrolled >= 0);
+    QCOMPARE(placeOf(button), at - QPointF(0, scrolled));
+    QQuickItem *line = nullptr;
+    for (QQuickItem *i : page->findChildren<QQuickItem *>())
+      if (auto *m = i->property("request").value<MoneyRequestState *>(); i->isVisible() && m && m->unknownOutcome()) line = i;
+    QVERIFY(line);
+    const qreal top = line->mapToItem(view, QPointF(0, 0)).y();
+    QVERIFY2(top >= 0 && top + line->height() <= view->height(), qPrintable(QStringLiteral("at %1 of %2").arg(top).arg(view->height())));
   }
 
   // "No pending withdrawal codes" follows only a list that answered: a failed load says it failed.

@@ -19,15 +19,23 @@ Label {
     color: Theme.error
     wrapMode: Text.Wrap
 
-    // until the line has its place in the layout
+    // From the outcome until the line has its place: the layouts around it place it over the next
+    // frames, so each move is looked at again, and none after the time runs out.
     property bool revealing: false
     onHeightChanged: if (revealing) reveal()
     onYChanged: if (revealing) reveal()
+    Timer {
+        id: revealTime
+        interval: 1000
+        onTriggered: warning.revealing = false
+    }
     Connections {
         target: warning.request
         function onUnknownOutcomeChanged() {
             warning.revealing = warning.request.unknownOutcome
-            if (warning.revealing) Qt.callLater(warning.reveal)
+            if (!warning.revealing) return
+            revealTime.restart()
+            Qt.callLater(warning.reveal)
         }
     }
     function reveal() {
@@ -36,16 +44,12 @@ Label {
         for (let p = warning.parent; p; p = p.parent) {
             // a Flickable: it has a content position and extent
             if (p.contentY === undefined || p.contentHeight === undefined || p.originY === undefined) continue
-            const top = warning.mapToItem(p, 0, 0).y
-            const bottom = top + warning.height
-            // above the view: not in its place yet; tried again as the layout moves it
-            if (top < 0) return
-            warning.revealing = false
+            const bottom = warning.mapToItem(p, 0, warning.height).y
             if (warning.height + 2 * margin > p.height || bottom <= p.height - margin) return
+            warning.revealing = false
             // not held to the content's end: the content takes in the line as it is laid out
             p.contentY += bottom - p.height + margin
             return
         }
-        warning.revealing = false
     }
 }
