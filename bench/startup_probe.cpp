@@ -73,6 +73,7 @@ int clientRun(int argc, char *argv[]) {
     QQuickStyle::setStyle(QStringLiteral("Material"));
     engine = std::make_unique<QQmlApplicationEngine>();
     attachContainer(engine.get(), &container);
+    engine->addImportPath(QStringLiteral("qrc:/"));
     engine->loadData("import QtQuick\nimport QtQuick.Controls\nApplicationWindow { width: 1280; height: 800; visible: true;"
                      " Loader { anchors.fill: parent; source: \"qrc:/Kelda/Auth/LoginChoiceScreen.qml\" } }");
     if (engine->rootObjects().isEmpty()) return 1;

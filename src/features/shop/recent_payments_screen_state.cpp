@@ -2,6 +2,7 @@
 
 #include "core/di/provider_container.h"
 #include "core/utils/formatters.h"
+#include "core/utils/shown_text.h"
 #include "features/merchants/merchants_repository.h"
 
 RecentPaymentsScreenState::RecentPaymentsScreenState(QObject *parent) : ScreenState(parent) {

@@ -1,4 +1,5 @@
 #include "chat_test_support.h"
+#include "core/api/data_error.h"
 #include "core/screen/snack_bar_service.h"
 #include "features/chat/voice_messages.h"
 
