@@ -338,12 +338,47 @@ RefreshPage refreshPage(const QString &name) {
             "Active",
             "Inactive",
             ""};
+  if (name == "kyc page")
+    return {"KycManagementScreen",
+            {},
+            userJson("SUPER_ADMIN"),
+            "PUT",
+            "/kyc/links/k1/revoke",
+            {"/kyc/links"},
+            [](FakeBackend &b, bool after) {
+              b.onData("GET", "/kyc/links",
+                       {{"links",
+                         Json::array({{{"id", "k1"}, {"is_active", !after}, {"merchant_name", "Konyo"}, {"organization_name", "Nile"}}})},
+                        {"total", 1},
+                        {"page", 1},
+                        {"pages", 1}});
+            },
+            [](PageHost &host, QQuickItem *) { return host.click("kycToggle:k1") && host.click("kycToggleDialog.action"); },
+            "kycRefresh",
+            "Active",
+            "Revoked",
+            ""};
+  if (name == "customer page")
+    return {"CustomerDetailScreen",
+            {{"customerId", "c1"}},
+            userJson("SUPER_ADMIN"),
+            "PUT",
+            "/customers/c1",
+            {"/customers/c1"},
+            [](FakeBackend &b, bool after) {
+              b.onData("GET", "/customers/c1", {{"customer", {{"id", "c1"}, {"name", after ? "Achol Deng Majok" : "Achol Deng"}}}});
+            },
+            [](PageHost &host, QQuickItem *) { return host.click("saveButton"); },
+            "customerRefresh",
+            "Achol Deng",
+            "Achol Deng Majok",
+            "saveButton"};
   return {};
 }
 
 const QStringList kRefreshPages = {"send money",        "bill",          "airtime",       "withdrawal request", "transfer page",
                                    "redeem withdrawal", "merchant page", "expense sheet", "supply sheet",       "supply decision",
-                                   "staff page",        "branches page"};
+                                   "staff page",        "branches page", "kyc page",      "customer page"};
 
 // Holds the reloads until opened, so the page can be seen between the outcome and the failure.
 struct Gate {
