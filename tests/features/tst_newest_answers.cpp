@@ -349,36 +349,56 @@ void openOrdered(ScreenState &state) {
 class TestNewestAnswers : public QObject {
   Q_OBJECT
 private Q_SLOTS:
+  // The later load is the page's own (Retry, pull-to-refresh), or, on a page that reloads itself,
+  // its background reload.
   void anOlderAnswerIsDropped_data() {
     QTest::addColumn<QString>("name");
-    for (const std::string &name : kOrderedPages) QTest::newRow(name.c_str()) << QString::fromStdString(name);
+    QTest::addColumn<bool>("silent");
+    for (const std::string &name : kOrderedPages) QTest::newRow(name.c_str()) << QString::fromStdString(name) << false;
+    for (const char *name : {"branches", "merchants", "role dashboard", "shop dashboard", "chat contacts"})
+      QTest::addRow("%s, in the background", name) << QString::fromLatin1(name) << true;
   }
   void anOlderAnswerIsDropped() {
-    const std::string name = QString(QTest::currentDataTag()).toStdString();
-    const OrderedPage p = orderedPage(name);
+    QFETCH(QString, name);
+    QFETCH(bool, silent);
+    const OrderedPage p = orderedPage(name.toStdString());
     QVERIFY(p.state);
     FakeBackend backend;
     std::atomic<bool> release{false}, firstAnswered{false};
     std::atomic<int> calls{0};
+    // the loads asked once the first is let go wait until the end: its answer comes in last
+    struct Finished {
+      std::atomic<bool> done{false};
+      ~Finished() { done = true; }
+    } finished;
+    const auto waitUntil = [](const std::atomic<bool> &flag) {
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (!flag && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    };
     for (const OrderedRead &r : p.reads) backend.onData("GET", r.path, r.body("After"));
     const OrderedRead held = p.reads.front();
     backend.on("GET", held.path, [&](const FakeBackend::Request &) {
-      if (++calls > 1) return FakeBackend::data(held.body("After"));
-      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-      while (!release && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      if (++calls > 1) {
+        if (release) waitUntil(finished.done);
+        return FakeBackend::data(held.body("After"));
+      }
+      waitUntil(release);
       firstAnswered = true;
       return FakeBackend::data(held.body("Before"));
     });
     Timing timing = SignedIn::shortTiming();
-    timing.silentReload = std::chrono::hours(1);
+    if (silent)
+      timing.silentReload = std::chrono::milliseconds(40);
+    else
+      timing.silentReload = std::chrono::hours(1);
     SignedIn session(backend, p.user, timing);
     QVERIFY(session.ready());
     std::unique_ptr<ScreenState> state = p.state();
     state->setContainer(&session.t.container);
     openOrdered(*state);
-    QTRY_VERIFY(calls == 1);
+    QTRY_VERIFY(calls >= 1);
     // a later load, answered while the first is held
-    QVERIFY(QMetaObject::invokeMethod(state.get(), "load"));
+    if (!silent) QVERIFY(QMetaObject::invokeMethod(state.get(), "load"));
     const QString after = QString::fromStdString(p.after), before = QString::fromStdString(p.before);
     QTRY_VERIFY2_WITH_TIMEOUT(calls >= 2 && shownBy(state.get()).contains(after), qPrintable(shownBy(state.get())), 10000);
     release = true;
