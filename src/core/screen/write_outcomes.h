@@ -64,7 +64,11 @@ public:
   // After an unknown outcome (a sheet's, through SheetOpener): the list reloads under its note.
   Q_INVOKABLE void reloadAfterUnknown();
   // The page's own load kept the list: it is current, and what each warning names has answered.
-  void loaded() { m_refresh.markCurrent(); }
+  // While the reload after an unknown outcome is out, that reload decides: a load kept meanwhile
+  // may have been asked for before the change (a background reload), and is no answer to it.
+  void loaded() {
+    if (!m_refresh.running()) m_refresh.markCurrent();
+  }
 
 Q_SIGNALS:
   void changed();

@@ -2,6 +2,7 @@
 #include "core/screen/outcome_ledger.h"
 #include "core/screen/result_refresh.h"
 #include "core/screen/screen_state.h"
+#include "core/screen/write_outcomes.h"
 #include "gate.h"
 #include "test_container.h"
 
@@ -112,6 +113,26 @@ private Q_SLOTS:
     first.open();
     QTRY_VERIFY(!refresh.running());
     QVERIFY(!refresh.failed());
+  }
+
+  // A page's list kept while the reload after an unknown outcome is out (a background reload asked
+  // for before the change) does not pass the list off as current: the reload's failure is said.
+  // Kept once no such reload is out, the list is current again.
+  void aListKeptDuringTheReloadIsNoAnswer() {
+    TestContainer t;
+    OutcomePage page;
+    page.setContainer(&t.container);
+    Gate gate;
+    WriteOutcomes writes(&page, [&gate] { return reloadWhenOpened(&gate, false); });
+    writes.add(QStringLiteral("branchDelete"), QStringLiteral("Check first."));
+    writes.reloadAfterUnknown();
+    QVERIFY(writes.refresh()->running());
+    writes.loaded();
+    gate.open();
+    QTRY_VERIFY(!writes.refresh()->running());
+    QVERIFY(writes.refresh()->failed());
+    writes.loaded();
+    QVERIFY(!writes.refresh()->failed());
   }
 };
 
