@@ -206,6 +206,46 @@ ActingPage actingPage(const QString &name) {
 
 QRectF actingRect(const QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
 
+const char *const kActingPages[] = {"organizations, approve",
+                                    "supply, confirm",
+                                    "supply, reject",
+                                    "shops, verify",
+                                    "shops, on/off",
+                                    "shops, withdrawals back on",
+                                    "staff, on/off",
+                                    "staff, unlock",
+                                    "branches, on/off",
+                                    "fraud alerts, reviewed",
+                                    "platform dashboard, on/off",
+                                    "link requests, approve",
+                                    "link requests, reject",
+                                    "sent link requests, cancel",
+                                    "withdrawal requests, cancel"};
+
+// The page's backend: its reads answer `after` once the first row's action has gone out.
+struct ActingBackend {
+  FakeBackend backend;
+  std::shared_ptr<std::atomic<bool>> acted = std::make_shared<std::atomic<bool>>(false);
+
+  explicit ActingBackend(const ActingPage &p) {
+    for (const ActingRead &read : p.reads)
+      backend.on("GET", read.path, [acted = acted, read](const FakeBackend::Request &) {
+        return FakeBackend::data(*acted && !read.after.is_null() ? read.after : read.before);
+      });
+    backend.on(p.method, p.firstPath, [acted = acted, answer = p.answer](const FakeBackend::Request &) {
+      *acted = true;
+      return FakeBackend::data(answer);
+    });
+    backend.onData(p.method, p.secondPath, p.answer);
+  }
+};
+
+QQuickItem *listAround(QQuickItem *item) {
+  for (QQuickItem *p = item ? item->parentItem() : nullptr; p; p = p->parentItem())
+    if (p->inherits("QQuickListView")) return p;
+  return nullptr;
+}
+
 }  // namespace
 
 class TestRowActionsViews : public QObject {
@@ -214,10 +254,7 @@ private Q_SLOTS:
   void anActionBringsNoOtherUnderThePointer_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("waits");  // the person waits the moment out, or moves the pointer
-    for (const char *name :
-         {"organizations, approve", "supply, confirm", "supply, reject", "shops, verify", "shops, on/off", "shops, withdrawals back on",
-          "staff, on/off", "staff, unlock", "branches, on/off", "fraud alerts, reviewed", "platform dashboard, on/off",
-          "link requests, approve", "link requests, reject", "sent link requests, cancel", "withdrawal requests, cancel"})
+    for (const char *name : kActingPages)
       for (const bool waits : {false, true})
         QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name), waits ? "waited" : "moved")))
             << QString::fromLatin1(name) << waits;
@@ -227,17 +264,8 @@ private Q_SLOTS:
     QFETCH(bool, waits);
     const ActingPage p = actingPage(name);
     QVERIFY2(!p.page.isEmpty(), "no such page");
-    FakeBackend backend;
-    auto acted = std::make_shared<std::atomic<bool>>(false);
-    for (const ActingRead &read : p.reads)
-      backend.on("GET", read.path, [acted, read](const FakeBackend::Request &) {
-        return FakeBackend::data(*acted && !read.after.is_null() ? read.after : read.before);
-      });
-    backend.on(p.method, p.firstPath, [acted, answer = p.answer](const FakeBackend::Request &) {
-      *acted = true;
-      return FakeBackend::data(answer);
-    });
-    backend.onData(p.method, p.secondPath, p.answer);
+    ActingBackend acting(p);
+    FakeBackend &backend = acting.backend;
     SignedIn s(backend, p.user);
     QVERIFY(s.ready());
     // on the test clock, which stands still but where the test moves it
@@ -274,6 +302,48 @@ private Q_SLOTS:
     QTest::mouseClick(host.win(), Qt::LeftButton, Qt::NoModifier, pointer.toPoint());
     QTRY_COMPARE(backend.count(p.method, p.secondPath), 1);
     QVERIFY(host.quiet());
+  }
+
+  // Done by keys, a row's action leaves the keyboard in the list, on a control of the row that
+  // now stands where it stood (its own, if it stays), never on nothing; and its ring shows.
+  void anActionByKeysKeepsTheKeyboardInTheList_data() {
+    QTest::addColumn<QString>("name");
+    // the shop's link requests stand in its dashboard's column, not in a list
+    for (const char *name : kActingPages)
+      if (!QByteArray(name).startsWith("link requests")) QTest::newRow(name) << QString::fromLatin1(name);
+  }
+  void anActionByKeysKeepsTheKeyboardInTheList() {
+    QFETCH(QString, name);
+    const ActingPage p = actingPage(name);
+    ActingBackend acting(p);
+    SignedIn s(acting.backend, p.user);
+    QVERIFY(s.ready());
+    PageHost host;
+    QVERIFY(host.open(s.t.container, p.page));
+    QVERIFY(host.loaded());
+    QQuickItem *first = host.waitFor(p.first);
+    QVERIFY(first);
+    QQuickItem *list = listAround(first);
+    QVERIFY(list);
+    first->forceActiveFocus(Qt::TabFocusReason);
+    host.press(Qt::Key_Return);
+    QTRY_COMPARE(acting.backend.count(p.method, p.firstPath), 1);
+    QVERIFY(host.loaded());
+    const auto inList = [&] {
+      QQuickItem *f = host.win()->activeFocusItem();
+      return f && list->isAncestorOf(f) && f->property("visualFocus").toBool() && !PageHost::popupShown(host.win());
+    };
+    QTRY_VERIFY2(inList(), qPrintable(focusNameIn(host)));
+    QTest::qWait(300);  // and it stays there
+    QVERIFY2(inList(), qPrintable(focusNameIn(host)));
+    QVERIFY(host.quiet());
+  }
+
+private:
+  static QString focusNameIn(PageHost &host) {
+    QQuickItem *f = host.win()->activeFocusItem();
+    return f ? QStringLiteral("the focus is on %1 \"%2\"").arg(QLatin1String(f->metaObject()->className()), f->objectName())
+             : QStringLiteral("no focus");
   }
 };
 

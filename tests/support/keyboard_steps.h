@@ -180,7 +180,9 @@ inline bool step(PageHost &host, const QString &line, QString &why) {
   }
   if (verb == QLatin1String("ringed")) {
     if (!QTest::qWaitFor([&] { return focusName(host) == arg && shownFocusRing(host.win()); }, 3000)) {
-      why = QStringLiteral("the focus is on \"%1\", no ring round %2").arg(focusName(host), arg);
+      QQuickItem *f = host.win()->activeFocusItem();
+      why = QStringLiteral("the focus is on \"%1\" (focus reason %3), no ring round %2")
+                .arg(focusName(host), arg, f ? f->property("focusReason").toString() : QString());
       return false;
     }
     // once the view has scrolled it in

@@ -586,6 +586,67 @@ private Q_SLOTS:
     QVERIFY(host.quiet());
   }
 
+  // Shift+Tab from the floating button comes back to a row the list shows (at its top and further
+  // down), never to one it has made out of sight ("Cancel" of a sent supply); Tab from it, coming
+  // round to the rows, lands on a row shown too. After a row has moved, the list's own order of
+  // its rows is behind what the screen shows.
+  void aTabIntoAListLandsOnTheRowsItShows() {
+    RecordedDemo demo;
+    QVERIFY2(demo.start(QStringLiteral("u-manager")), qPrintable(demo.session.error));
+    PageHost host;
+    QVERIFY(host.open(demo.session.container(), QStringLiteral("SupplyScreen")));
+    QQuickItem *list = host.waitFor(QStringLiteral("supplyList"), nullptr, 10000);
+    QVERIFY(list);
+    QVERIFY(host.loaded());
+    QQuickItem *floating = host.waitFor(QStringLiteral("newSupply"));
+    QVERIFY(floating);
+    auto *content = list->property("contentItem").value<QQuickItem *>();
+    const auto rowOf = [&](QQuickItem *item) {
+      for (QQuickItem *p = item; p; p = p->parentItem())
+        if (p->parentItem() == content) return p;
+      return static_cast<QQuickItem *>(nullptr);
+    };
+    const auto shown = [&] {
+      QSet<QQuickItem *> rows;
+      for (QQuickItem *r : content->childItems())
+        if (r->isVisible() &&
+            QRectF(0, 0, list->width(), list->height()).intersects(r->mapRectToItem(list, QRectF(0, 0, r->width(), r->height()))))
+          rows.insert(r);
+      return rows;
+    };
+    // a supply confirmed: its row moves down to the confirmed ones, made where it stood
+    QVERIFY(host.click(QStringLiteral("supply-confirm:sp-0001")));
+    QTRY_VERIFY_WITH_TIMEOUT(!demo.writes().empty(), 10000);
+    QVERIFY(host.loaded());
+    const qreal top = list->property("originY").toReal() - list->property("topMargin").toReal();
+    const qreal extent = list->property("contentHeight").toReal() - list->height();
+    QVERIFY2(extent > 200, "the rows fit the window");
+    for (const qreal at : {0.0, 0.4, 0.6}) {
+      list->setProperty("contentY", top + extent * at);
+      QVERIFY(listSettled(list));
+      const QString where = QStringLiteral("scrolled %1: ").arg(at);
+      floating->forceActiveFocus(Qt::TabFocusReason);
+      QSet<QQuickItem *> rows = shown();
+      host.press(Qt::Key_Tab, Qt::ShiftModifier);
+      QQuickItem *f = host.win()->activeFocusItem();
+      // where no row shown has a stop, past the list (here: nothing else, it stays)
+      QVERIFY2(f && (rows.contains(rowOf(f)) || !list->isAncestorOf(f)),
+               qPrintable(where + (f ? f->objectName() : QStringLiteral("nothing")) + " is on no row shown"));
+      QVERIFY(listSettled(list));
+      list->setProperty("contentY", top + extent * at);
+      QVERIFY(listSettled(list));
+      rows = shown();
+      // the page has no stop but its rows and the button: Tab from it comes round to the rows
+      floating->forceActiveFocus(Qt::TabFocusReason);
+      host.press(Qt::Key_Tab);
+      f = host.win()->activeFocusItem();
+      QVERIFY2(f && (rows.contains(rowOf(f)) || !list->isAncestorOf(f)),
+               qPrintable(where + "Tab: " + (f ? f->objectName() : QStringLiteral("nothing")) + " is on no row shown"));
+    }
+    QCOMPARE(demo.writes().size(), size_t(1));
+    QVERIFY(host.quiet());
+  }
+
   // Tab goes down a list's rows as they stand, a row that came in at the top (the request just
   // made) first.
   void theRowsTabAsTheyStand() {

@@ -19,12 +19,22 @@ InputPolicy *InputPolicy::instance() {
 
 void InputPolicy::install() { (void)instance(); }
 
-void InputPolicy::follow(QObject *follower) {
+void InputPolicy::follow(QObject *follower, bool first) {
   InputPolicy *p = instance();
-  if (follower && !p->m_followers.contains(follower)) p->m_followers.append(follower);
+  if (!follower || p->m_followers.contains(follower)) return;
+  if (first)
+    p->m_followers.insert(p->m_firsts++, follower);
+  else
+    p->m_followers.append(follower);
 }
 
-void InputPolicy::unfollow(QObject *follower) { instance()->m_followers.removeAll(follower); }
+void InputPolicy::unfollow(QObject *follower) {
+  InputPolicy *p = instance();
+  const qsizetype at = p->m_followers.indexOf(follower);
+  if (at < 0) return;
+  p->m_followers.removeAt(at);
+  if (at < p->m_firsts) --p->m_firsts;
+}
 
 bool InputPolicy::eventFilter(QObject *watched, QEvent *event) {
   if (m_keys && m_keys->filter(watched, event)) return true;

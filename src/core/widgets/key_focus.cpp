@@ -56,12 +56,51 @@ QList<QObject *> modalsInMotion(const QQuickWindow *window) {
 
 // How long typed characters wait for the field at most: what a form takes to show again.
 constexpr int kAheadBoundMs = 1000;
+
+// The list `item` lies in and its row there (the delegate), or nulls.
+std::pair<QQuickItem *, QQuickItem *> rowOf(QQuickItem *item) {
+  for (QQuickItem *p = item; p && p->parentItem(); p = p->parentItem()) {
+    QQuickItem *view = p->parentItem()->parentItem();
+    if (view && view->inherits("QQuickListView")) return {view, p};
+  }
+  return {nullptr, nullptr};
+}
+
+// The window's own item holds the keyboard: no control does.
+bool onNothing(const QQuickItem *f) { return !f || !f->parentItem() || !f->parentItem()->parentItem(); }
+
+// The first Tab stop of a row: the row itself, or one inside it.
+QQuickItem *firstStopIn(QQuickItem *row) {
+  if (row->activeFocusOnTab() && row->isEnabled()) return row;
+  QQuickItem *next = row->nextItemInFocusChain(true);
+  return next && row->isAncestorOf(next) ? next : nullptr;
+}
+// The last Tab stop of a row, or null.
+QQuickItem *lastStopIn(QQuickItem *row) {
+  QQuickItem *last = row->activeFocusOnTab() && row->isEnabled() ? row : nullptr;
+  int left = 500;
+  for (QQuickItem *i = row->nextItemInFocusChain(true); i && row->isAncestorOf(i) && left-- > 0; i = i->nextItemInFocusChain(true))
+    last = i;
+  return last;
+}
+
+// The rows of `list` that show in it, top to bottom.
+QList<QQuickItem *> shownRows(QQuickItem *list) {
+  QList<QQuickItem *> rows;
+  auto *content = list->property("contentItem").value<QQuickItem *>();
+  if (!content) return rows;
+  const QRectF view(0, 0, list->width(), list->height());
+  for (QQuickItem *r : content->childItems())
+    if (r->isVisible() && r->height() > 0 && view.intersects(r->mapRectToItem(list, QRectF(0, 0, r->width(), r->height())))) rows << r;
+  std::stable_sort(rows.begin(), rows.end(), [](const QQuickItem *a, const QQuickItem *b) { return a->y() < b->y(); });
+  return rows;
+}
 }  // namespace
 
 KeyFocus::~KeyFocus() = default;
 
 KeyFocus::KeyFocus(QObject *parent) : QObject(parent) {
-  InputPolicy::follow(this);
+  InputPolicy::follow(this, true);
   m_aheadBound.setSingleShot(true);
   m_aheadBound.setInterval(kAheadBoundMs);
   connect(&m_aheadBound, &QTimer::timeout, this, &KeyFocus::deliverAhead);
@@ -203,6 +242,90 @@ void KeyFocus::deliverAhead() {
   m_delivering = false;
 }
 
+void KeyFocus::notePlace(QQuickWindow *window) {
+  QQuickItem *focus = window->activeFocusItem();
+  watchFocusOf(window);
+  const auto [list, row] = rowOf(focus);
+  m_list = list;
+  m_row = row;
+  m_inRow = list ? focus : nullptr;
+  if (!list) return;
+  m_rowY = row->y();
+}
+
+void KeyFocus::watchFocusOf(QQuickWindow *window) {
+  if (!window || m_focusWatched.contains(window)) return;
+  m_focusWatched.removeAll(nullptr);
+  m_focusWatched << window;
+  connect(window, &QQuickWindow::activeFocusItemChanged, this, [this, window] { focusMoved(window); });
+}
+
+void KeyFocus::focusMoved(const QQuickWindow *window) {
+  if (!m_byKeys) return;
+  QQuickItem *f = window->activeFocusItem();
+  if (!m_list || m_list->window() != window) return;
+  // once the row has gone for good: an item is taken away after its focus, which its scope (the
+  // row's loader, the list) keeps
+  if (onNothing(f) || f == m_list || (m_list->isAncestorOf(f) && !f->activeFocusOnTab()))
+    QMetaObject::invokeMethod(this, &KeyFocus::keepInList, Qt::QueuedConnection);
+}
+
+void KeyFocus::keepInList() {
+  QQuickWindow *window = m_list && m_byKeys ? m_list->window() : nullptr;
+  if (!window) return;
+  const QQuickItem *f = window->activeFocusItem();
+  if (!onNothing(f) && f != m_list && !(m_list->isAncestorOf(f) && !f->activeFocusOnTab())) return;
+  // still there (a dialog it opened has closed): FocusRing hands the keyboard back to it
+  if (m_inRow && m_inRow->isVisible() && m_inRow->isEnabled() && m_inRow->window() == window) return;
+  auto *content = m_list->property("contentItem").value<QQuickItem *>();
+  if (!content) return;
+  QList<QQuickItem *> below, above;
+  for (QQuickItem *r : content->childItems()) {
+    if (!r->isVisible() || r->height() <= 0 || r == m_row) continue;
+    (r->y() >= m_rowY - 0.5 ? below : above) << r;
+  }
+  // the row that now stands where it stood, then those below it, then those above, nearest first
+  std::stable_sort(below.begin(), below.end(), [](const QQuickItem *a, const QQuickItem *b) { return a->y() < b->y(); });
+  std::stable_sort(above.begin(), above.end(), [](const QQuickItem *a, const QQuickItem *b) { return a->y() > b->y(); });
+  if (m_row && m_row->isVisible()) below.prepend(m_row);
+  for (QQuickItem *row : below + above) {
+    if (QQuickItem *stop = firstStopIn(row)) {
+      give(stop);
+      return;
+    }
+  }
+  m_list->forceActiveFocus(Qt::TabFocusReason);
+}
+
+bool KeyFocus::tabsIntoShownRows(QQuickWindow *window, const QKeyEvent &key) {
+  if (key.key() != Qt::Key_Tab && key.key() != Qt::Key_Backtab) return false;
+  if (key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) return false;
+  QQuickItem *focus = window->activeFocusItem();
+  if (!focus) return false;
+  const bool forward = key.key() == Qt::Key_Tab && !(key.modifiers() & Qt::ShiftModifier);
+  const auto [list, row] = rowOf(focus->nextItemInFocusChain(forward));
+  // moving from row to row goes on below the foot, which the view scrolls in
+  if (!list || list->isAncestorOf(focus)) return false;
+  QList<QQuickItem *> rows = shownRows(list);
+  if (rows.contains(row)) return false;
+  if (!forward) std::reverse(rows.begin(), rows.end());
+  const Qt::FocusReason reason = forward ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+  for (QQuickItem *r : std::as_const(rows)) {
+    if (QQuickItem *stop = forward ? firstStopIn(r) : lastStopIn(r)) {
+      stop->forceActiveFocus(reason);
+      return true;
+    }
+  }
+  // no row it shows has a stop: past the list to the stop beyond it, or none stays where it is
+  int left = 5000;
+  for (QQuickItem *i = focus->nextItemInFocusChain(forward); i && i != focus && left-- > 0; i = i->nextItemInFocusChain(forward)) {
+    if (list->isAncestorOf(i)) continue;
+    i->forceActiveFocus(reason);
+    return true;
+  }
+  return true;
+}
+
 void KeyFocus::tabBefore(QQuickItem *item, QQuickItem *other) const {
   // the focus chain follows the order of a parent's children
   if (item && other && item != other && item->parentItem() == other->parentItem()) item->stackBefore(other);
@@ -250,7 +373,11 @@ bool KeyFocus::eventFilter(QObject *watched, QEvent *event) {
     break;
   case QEvent::KeyPress:
     m_byKeys = true;
-    if (auto *window = qobject_cast<QQuickWindow *>(watched); window && holdsAhead(window, static_cast<QKeyEvent *>(event))) return true;
+    if (auto *window = qobject_cast<QQuickWindow *>(watched)) {
+      auto *key = static_cast<QKeyEvent *>(event);
+      notePlace(window);
+      if (holdsAhead(window, key) || tabsIntoShownRows(window, *key)) return true;
+    }
     if (m_strayKeys && watched == m_strayKeys->window()) {
       // the window's own item holds the keyboard: no control would see the key
       const QQuickItem *f = m_strayKeys->window()->activeFocusItem();

@@ -17,7 +17,10 @@ class QKeyEvent;
 // holds the keyboard (the window does, once what had it is gone) goes to `strayKeys`. Characters
 // typed while the keyboard is on its way to a field (a button still down under the key that
 // pressed it, a form's first field not given yet, a dialog or sheet coming or going) wait and
-// reach the field it comes to.
+// reach the field it comes to. Where a row's action done by keys takes the row away (or the
+// control the keyboard was on), the keyboard stays in the list: on the row that now stands there.
+// Tab or Shift+Tab into a list from outside it lands on the rows it shows, never on one it has made
+// out of sight (below its foot, or under the page's floating button).
 class KeyFocus : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -78,4 +81,14 @@ private:
   void checkAheadSoon();
   Q_SLOT void checkAhead();
   void deliverAhead();
+
+  // where the keyboard last pressed a key in a list's row, for when that row goes
+  QPointer<QQuickItem> m_list, m_row, m_inRow;
+  qreal m_rowY = 0;
+  QList<QPointer<QQuickWindow>> m_focusWatched;
+  void watchFocusOf(QQuickWindow *window);
+  void notePlace(QQuickWindow *window);
+  void focusMoved(const QQuickWindow *window);
+  Q_SLOT void keepInList();
+  bool tabsIntoShownRows(QQuickWindow *window, const QKeyEvent &key);
 };
