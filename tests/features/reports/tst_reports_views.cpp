@@ -285,7 +285,7 @@ private Q_SLOTS:
     QVERIFY(host.click("staffPeriod.1"));
     QTRY_VERIFY(!host.find("staffDate"));
     QVERIFY(host.waitFor("staffMore", nullptr, 10000));
-    QCOMPARE(textOf(host, "staffRange").count(" — "), 1);
+    QTRY_COMPARE(textOf(host, "staffRange").count(" — "), 1);
     QTest::qWait(200);
     host.shoot("staff-report-week");
     QVERIFY(host.click("savePdf"));
