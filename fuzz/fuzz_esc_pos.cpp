@@ -3,7 +3,7 @@
 // ReceiptEncodingError may escape; a text line carries no control byte (outside the builder's own
 // commands, every byte below 0x20 or from 0x7F to 0x9F is the builder's), and no real-time command
 // (DLE EOT, DLE ENQ, DLE DC4) is anywhere outside the builder's own commands.
-#include "esc_pos_builder.h"
+#include "core/printing/esc_pos_builder.h"
 
 #include <algorithm>
 #include <cstddef>

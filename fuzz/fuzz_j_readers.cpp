@@ -1,6 +1,6 @@
 // The lenient field readers, the number reader and the date parser. The readers never throw;
 // what they give back must be usable (finite numbers, valid dates).
-#include "j.h"
+#include "core/api/j.h"
 
 #include <QRegularExpression>
 

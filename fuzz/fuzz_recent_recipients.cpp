@@ -1,5 +1,5 @@
 // The recent recipients list as it comes back from the protected store.
-#include "secure_storage_service.h"
+#include "core/auth/secure_storage_service.h"
 
 #include <cstddef>
 #include <cstdint>

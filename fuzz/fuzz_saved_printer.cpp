@@ -1,6 +1,6 @@
 // The saved printer's record as it comes back from the protected store: a record it accepts
 // must come back unchanged through its own saved form.
-#include "receipt_printer.h"
+#include "core/printing/receipt_printer.h"
 
 #include <cstddef>
 #include <cstdint>
